@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running the tool need on Debian 12, as root.
+# Does nothing when everything is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
+  libgtest-dev libgmock-dev libsqlite3-dev
+  unixodbc unixodbc-dev tdsodbc freetds-bin
+  python3 xvfb xauth imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Faltam pacotes (${missing[*]}); corra este script como root." >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Register the FreeTDS ODBC driver under the name the tool asks for.
+if ! odbcinst -q -d -n FreeTDS >/dev/null 2>&1; then
+  driver=$(dpkg -L tdsodbc | grep -E '/libtdsodbc\.so$' | head -n 1)
+  setup=$(dpkg -L tdsodbc | grep -E '/libtdsS\.so$' | head -n 1 || true)
+  tmp=$(mktemp)
+  {
+    echo "[FreeTDS]"
+    echo "Description=FreeTDS ODBC driver for SQL Server"
+    echo "Driver=$driver"
+    [ -n "$setup" ] && echo "Setup=$setup"
+  } >"$tmp"
+  odbcinst -i -d -f "$tmp" >/dev/null
+  rm -f "$tmp"
+fi

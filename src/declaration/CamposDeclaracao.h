@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace m10 {
+
+// The window's fields as the declaration uses them, by `Campo` index.
+struct CamposDeclaracao {
+    QString ano;          // 0 "Ano"
+    QString ficheiro;     // 1 "Ficheiro"
+    QString nif;          // 2 "NIF"
+    QString repFinancas;  // 3 "Rep.Finanças"
+    QString nifToc;       // 4 "NIF TOC"
+    QString nifRepLegal;  // 5 "NIF Rep.Legal"
+};
+
+// Today's local date; tests set it.
+class Relogio {
+public:
+    virtual ~Relogio() = default;
+    virtual QDate hoje() const = 0;
+};
+
+class RelogioSistema final : public Relogio {
+public:
+    QDate hoje() const override { return QDate::currentDate(); }
+};
+
+}  // namespace m10

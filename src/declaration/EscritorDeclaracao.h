@@ -1,0 +1,36 @@
+#pragma once
+
+#include "declaration/CamposDeclaracao.h"
+#include "declaration/Resultado.h"
+#include "declaration/TotaisDeclaracao.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+namespace m10 {
+
+// Puts a file's whole content at a path, replacing what was there, or leaves
+// the path as it was and says why.
+class GravadorFicheiro {
+public:
+    virtual ~GravadorFicheiro() = default;
+    virtual Estado Gravar(const QString& caminho, const QByteArray& conteudo) = 0;
+};
+
+// Employees a complete file can carry: the record counts N + 5 and N + 7 are
+// 16-bit numbers.
+constexpr int MaximoFuncionariosDeclaracao = 32760;
+
+// The declaration's bytes: records 001 to 005, J01, one J02 per slot, J99, 006
+// and 999, each 172 characters and CR LF. A value that cannot be laid out
+// exactly (an employee tax number not of 9 characters, an amount wider than
+// its field, too many employees) is a failure naming it.
+Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+                                         QDate dataEscrita);
+
+// Builds the declaration with today's date and saves it at `campos.ficheiro`.
+Estado EscreveTxt(const CamposDeclaracao& campos, const TotaisDeclaracao& totais, const Relogio& relogio,
+                  GravadorFicheiro& gravador);
+
+}  // namespace m10

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "declaration/CamposDeclaracao.h"
+#include "declaration/EscritorDeclaracao.h"
+#include "declaration/Registos.h"
+#include "declaration/Resultado.h"
+#include "declaration/TotaisDeclaracao.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace m10 {
+
+// Opens a named company database of the configured server (`LIgarBd`).
+class LigadorBd {
+public:
+    virtual ~LigadorBd() = default;
+    virtual Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& empresa) = 0;
+};
+
+struct Progresso {
+    int base = 0;               // 1-based position of the database being read
+    int totalBases = 0;
+    QString nomeBase;
+    int funcionario = 0;        // employees read so far in this database
+    int totalFuncionarios = 0;  // employees listed in this database (0 while unknown)
+};
+using ReceptorProgresso = std::function<void(const Progresso&)>;
+
+struct ResultadoDeclaracao {
+    enum class Desfecho {
+        NadaEscolhido,  // no database was chosen: nothing was done
+        Escrito,        // the file was written
+        NenhumaValida,  // no chosen database passed the check: no file written
+        Falhou,         // connecting, reading or writing failed
+    };
+    Desfecho desfecho = Desfecho::NadaEscolhido;
+    QStringList declaradas;  // databases the file on disk covers
+    QStringList ignoradas;   // databases that are not payroll databases of this system
+    QString baseFalhada;     // with Falhou: where it stopped
+    Falha falha;             // with Falhou: what failed
+
+    // The message for the user, in Portuguese.
+    QString mensagem() const;
+};
+
+// The declaration run shared by the window and the command line: resets the
+// totals once, then per chosen database connects, checks, totals, writes and
+// closes. Totals continue across databases; the file is rewritten after each
+// database that passes the check, so the last file covers them all.
+class ExecucaoDeclaracao {
+public:
+    ExecucaoDeclaracao(LigadorBd& ligador, GravadorFicheiro& gravador, const Relogio& relogio);
+
+    ResultadoDeclaracao Executar(const CamposDeclaracao& campos, const QStringList& escolhidas,
+                                 TotaisDeclaracao& totais, const ReceptorProgresso& progresso = {});
+
+private:
+    LigadorBd& ligador_;
+    GravadorFicheiro& gravador_;
+    const Relogio& relogio_;
+};
+
+}  // namespace m10

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <compare>
+#include <cstdint>
+
+namespace m10 {
+
+// A euro amount as a signed count of ten-thousandths. Never a binary floating
+// point number: parsed exactly from decimal text, added with overflow checks.
+class Moeda {
+public:
+    static constexpr qint64 Escala = 10000;
+
+    constexpr Moeda() = default;
+    static constexpr Moeda deDezMilesimas(qint64 valor) { return Moeda(valor); }
+    constexpr qint64 dezMilesimas() const { return valor_; }
+
+    // Decimal text: optional sign, digits, optional "." and fraction, optional
+    // exponent ("1.5E+3"). Surrounding blanks are ignored. More than four
+    // decimals round half to even. Anything else, or a value outside the range,
+    // is a failure.
+    static Resultado<Moeda> deTexto(QStringView texto);
+
+    // A database value: integer types exactly, text through deTexto, a double
+    // through the shortest text that reads back as the same double. A null or
+    // non-numeric value is a failure.
+    static Resultado<Moeda> deValor(const QVariant& valor);
+
+    Resultado<Moeda> somar(Moeda outra) const;
+    Resultado<Moeda> subtrair(Moeda outra) const;
+
+    // The amount times 100 as decimal text: "-" when negative, the whole part
+    // without leading zeros ("0" when zero), then "." and the remaining digits
+    // of a fraction of a cent without trailing zeros. -12.34 gives "-1234";
+    // 0.0005 gives "0.05".
+    QString textoCentimos() const;
+
+    // Plain decimal text with four decimals ("-12.3400"), for people.
+    QString textoEuros() const;
+
+    friend constexpr auto operator<=>(Moeda, Moeda) = default;
+
+private:
+    constexpr explicit Moeda(qint64 valor) : valor_(valor) {}
+    qint64 valor_ = 0;
+};
+
+}  // namespace m10

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+
+#include <QString>
+
+namespace m10 {
+
+// Server, login and password as stored in the settings file.
+struct DefinicoesLigacao {
+    QString servidor;
+    QString utilizador;
+    QString password;
+};
+
+// Whether a server name names the embedded engine ("sqlite:FOLDER").
+bool ServidorEmbutido(const QString& servidor);
+
+// Builds the connection text. Server names "sqlite:FOLDER" name the embedded
+// engine, where each FOLDER/NAME.db is the database NAME; any other name is a
+// SQL Server ("HOST", "HOST\INSTANCE", "HOST,PORT") reached through ODBC.
+class ConstrutorLigacao {
+public:
+    void Provedor(const QString& provedor) { provedor_ = provedor; }
+    void Definicao(qint32 valor) { definicao_ = valor; }
+    void Servidor(const QString& servidor) { servidor_ = servidor; }
+    void BaseDados(const QString& baseDados) { baseDados_ = baseDados; }
+    void Utilizador(const QString& utilizador) { utilizador_ = utilizador; }
+    void Password(const QString& password) { password_ = password; }
+    // Seconds a login may take before it fails.
+    void TempoLigacao(int segundos) { tempoLigacao_ = segundos; }
+
+    // A failure when a value cannot be carried intact.
+    Resultado<QString> TextoLigacao() const;
+
+private:
+    QString provedor_;
+    qint32 definicao_ = 0;
+    QString servidor_;
+    QString baseDados_;
+    QString utilizador_;
+    QString password_;
+    int tempoLigacao_ = 15;
+};
+
+}  // namespace m10

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+
+#include <QString>
+
+namespace m10 {
+
+// The settings file: sections of keys and texts. A missing file or key reads
+// as the empty text. Created readable and writable by its owner only.
+class FicheiroConfiguracao {
+public:
+    void DefinirFicheiro(const QString& caminho) { caminho_ = caminho; }
+    const QString& ficheiro() const { return caminho_; }
+
+    Resultado<QString> LerValor(const QString& seccao, const QString& chave) const;
+    Estado GravarValor(const QString& seccao, const QString& chave, const QString& valor);
+
+private:
+    QString caminho_;
+};
+
+// Reversible transform of stored settings. It hides them from a casual look;
+// it is not encryption.
+class CodificadorTexto {
+public:
+    static QString Codificar(const QString& texto);
+    // A stored value that was not made by Codificar is a failure.
+    static Resultado<QString> Descodificar(const QString& texto);
+};
+
+}  // namespace m10

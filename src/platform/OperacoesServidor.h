@@ -1,0 +1,32 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+#include "platform/ConstrutorLigacao.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace m10 {
+
+// The databases of a server, in the server's own order.
+Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes);
+
+// Connects with the login and disconnects at once.
+Estado VerificarLogin(const DefinicoesLigacao& definicoes);
+
+struct OpcoesDescoberta {
+    QList<QHostAddress> anfitrioes{QHostAddress(QHostAddress::LocalHost)};
+    quint16 porta = 1434;
+    bool difusao = false;  // also ask the local network; only when the user enabled it
+    int prazoMs = 2000;
+    std::function<void()> processarEventos;  // lets the window breathe while waiting
+};
+
+// Servers that answer the SQL Server Resolution Protocol, as "HOST" or
+// "HOST\INSTANCE", in the order they answered.
+Resultado<QStringList> ProcurarServidores(const OpcoesDescoberta& opcoes);
+
+}  // namespace m10
