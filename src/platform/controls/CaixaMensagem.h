@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace m10 {
+
+// Every modal message box of the program goes through here, so tests can
+// answer them without a person and see what was shown.
+class CaixaMensagem {
+public:
+    struct Mensagem {
+        QMessageBox::Icon icone = QMessageBox::NoIcon;
+        QString titulo;
+        QString texto;
+        QMessageBox::StandardButtons botoes;
+        QMessageBox::StandardButton omissao = QMessageBox::NoButton;
+    };
+
+    // Shows the box modally and returns the button pressed.
+    static QMessageBox::StandardButton Mostrar(QWidget* pai, const Mensagem& mensagem);
+
+    // For tests: from now on no box is shown; each is recorded and answered
+    // with the next queued answer, or with its default button (OK when it has
+    // none).
+    static void ModoTeste(bool ativo);
+    static void DefinirProximaResposta(QMessageBox::StandardButton resposta);
+    static QList<Mensagem> Mostradas();  // in the order shown
+    static void LimparMostradas();
+    // Runs while a box is "shown" in test mode (to look at focus, for example).
+    static void AoMostrar(std::function<void(const Mensagem&)> observador);
+};
+
+// The open-file dialog, with the same kind of seam.
+class DialogoFicheiro {
+public:
+    struct Pedido {
+        QString pastaInicial;
+        QString filtro;  // as QFileDialog takes it, e.g. "(*.txt) (*.txt)"
+    };
+
+    // The chosen path, or the empty text when cancelled.
+    static QString Abrir(QWidget* pai, const Pedido& pedido);
+
+    // For tests: the next Abrir returns this (empty = cancelled) without a dialog.
+    static void DefinirProximaResposta(const QString& caminho);
+    static std::optional<Pedido> UltimoPedido();
+};
+
+}  // namespace m10

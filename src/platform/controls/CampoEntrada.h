@@ -1,0 +1,65 @@
+#pragma once
+
+#include "declaration/Moeda.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace m10 {
+
+// The input field the windows place in their `Campo` arrays: a text value,
+// a maximum length, a kind (`tipo_campo` 2 hides the text: passwords), an input
+// format (`formato_campo` 1 accepts digits only), a range for the year check,
+// and the validation event raised before the focus leaves it for a control
+// that causes validation.
+class CampoEntrada : public QWidget {
+    Q_OBJECT
+public:
+    explicit CampoEntrada(int indice = 0, QWidget* parent = nullptr);
+
+    int indice() const { return indice_; }
+
+    QString valor() const;
+    void setValor(const QString& valor);
+
+    int maxlength() const;
+    void setMaxlength(int comprimento);
+
+    int tipoCampo() const { return tipoCampo_; }
+    void setTipoCampo(int tipo);
+
+    int formatoCampo() const { return formatoCampo_; }
+    void setFormatoCampo(int formato);
+
+    Moeda valorminimo() const { return valorMinimo_; }
+    void setValorminimo(Moeda valor) { valorMinimo_ = valor; }
+    Moeda valormaximo() const { return valorMaximo_; }
+    void setValormaximo(Moeda valor) { valorMaximo_ = valor; }
+
+    QLineEdit* editor() const { return editor_; }
+
+signals:
+    // Before the focus leaves for a control that causes validation; setting
+    // `cancelar` keeps the focus here and swallows the action.
+    void Validar(int indice, bool& cancelar);
+
+private:
+    int indice_;
+    int tipoCampo_ = 0;
+    int formatoCampo_ = 0;
+    Moeda valorMinimo_;
+    Moeda valorMaximo_;
+    QLineEdit* editor_;
+};
+
+// Whether moving the focus to `controlo` (click, Tab, access key) first makes
+// the field being left validate itself. Every control does unless told not to.
+void DefinirCausaValidacao(QWidget* controlo, bool causa);
+bool CausaValidacao(const QWidget* controlo);
+
+// Installs, once per application, what raises CampoEntrada::Validar before the
+// focus moves.
+void InstalarValidacao();
+
+}  // namespace m10
