@@ -1,0 +1,77 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// Payroll databases for tests, described in a few lines:
+//
+//   BasePagamentos base;
+//   base.func1 = {{"17", "123456789"}};
+//   base.mov = {{2024, "17", "001", "1000.00"}, {2024, "17", "053", "150.00"}};
+//   base.empresa = {{"501234567", "1234", "123456789", "987654321"}};
+//   ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPA.db", base).ok());
+//
+// The tables carry the same column types as the sample databases. A null
+// QVariant is a NULL in the database.
+namespace m10::teste {
+
+struct LinhaMov {
+    int ano = 0;
+    QString nfunc;
+    QVariant cdalt;
+    QVariant valbrut;
+    int mes = 1;
+};
+
+struct LinhaFunc1 {
+    QString nfunc;
+    QVariant nfiscal;
+    QString nome = {};
+};
+
+struct LinhaEmpresa {
+    QVariant numContr;
+    QVariant repfin;
+    QVariant nifToc;
+    QVariant nifRepL;
+    int numreg = 1;
+    QString nome = QStringLiteral("Empresa de Teste, Lda");
+};
+
+struct LinhaParamApl {
+    int numreg = 1;
+    QVariant aplic;
+};
+
+struct BasePagamentos {
+    QList<LinhaMov> mov;
+    QList<LinhaFunc1> func1;
+    QList<LinhaEmpresa> empresa;
+    // The application code of a payroll database of this system; nullopt
+    // leaves the table out altogether.
+    std::optional<QList<LinhaParamApl>> paramApl = QList<LinhaParamApl>{{1, QStringLiteral("1QOR0410")}};
+    // Declared types other than the usual ones, by "TABLE.Column" (e.g.
+    // {"MOV.CDALT", "INT"} for a numeric movement code).
+    QMap<QString, QString> tipos;
+};
+
+// Creates (or replaces) the database file at `caminho`.
+m10::Estado CriarBasePagamentos(const QString& caminho, const BasePagamentos& base);
+
+// A single-employee company: employee `nfunc` with tax number `nif` and the
+// movements given as (year, code, amount).
+struct MovimentoSimples {
+    int ano;
+    QVariant cdalt;
+    QVariant valbrut;
+};
+BasePagamentos UmFuncionario(const QString& nfunc, const QVariant& nif,
+                             const QList<MovimentoSimples>& movimentos);
+
+}  // namespace m10::teste
