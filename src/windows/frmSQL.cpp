@@ -1,0 +1,199 @@
+#include "windows/frmSQL.h"
+
+#include "platform/controls/CaixaMensagem.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace m10 {
+
+namespace {
+
+// Positions are kept in twips, as the window was laid out; 15 to a pixel.
+constexpr int Px(int twips)
+{
+    return twips / 15;
+}
+
+QRect Twips(int esquerda, int topo, int largura, int altura)
+{
+    return {Px(esquerda), Px(topo), Px(largura), Px(altura)};
+}
+
+// Error numbers of failures that come from objects are shown a second time
+// relative to the base of such numbers, -2147221504.
+constexpr qint64 kBaseErrosObjecto = -2147221504LL;
+
+QString TextoFalhaPesquisa(const Falha& falha)
+{
+    return QStringLiteral("Não foi possivel carregar a lista de servidores") + QStringLiteral("\r\n") +
+           QStringLiteral("Erro:") + QString::number(falha.numero) + QStringLiteral("-") +
+           QString::number(falha.numero - kBaseErrosObjecto) + QStringLiteral("\r\n") +
+           QStringLiteral("Descrição:") + falha.descricao;
+}
+
+class CursorOcupado {
+public:
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
+    CursorOcupado(const CursorOcupado&) = delete;
+    CursorOcupado& operator=(const CursorOcupado&) = delete;
+};
+
+std::function<void(frmSQL&)>& AccaoAoMostrar()
+{
+    static std::function<void(frmSQL&)> accao;
+    return accao;
+}
+
+}  // namespace
+
+frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
+    : QDialog(parent), descoberta_(std::move(descoberta)), procura_(ProcurarServidores)
+{
+    setWindowTitle(QStringLiteral("Pesquisa de Servidor"));
+    setFixedSize(Px(5025), Px(1950));
+
+    cbServidores = new QComboBox(this);
+    cbServidores->setObjectName(QStringLiteral("cbServidores"));
+    cbServidores->setEditable(true);  // a server the search did not find can be typed
+    cbServidores->setInsertPolicy(QComboBox::NoInsert);
+    cbServidores->setGeometry(Twips(1500, 210, 3495, 315));
+
+    for (int i = 0; i < 2; ++i) {
+        Campo[i] = new CampoEntrada(i, this);
+        Campo[i]->setObjectName(QStringLiteral("Campo%1").arg(i));
+    }
+    Campo[0]->setGeometry(Twips(1500, 600, 3495, 315));
+    Campo[1]->setGeometry(Twips(1500, 990, 3495, 315));
+    Campo[1]->setTipoCampo(2);
+
+    btConf = new QPushButton(QStringLiteral("&Confirmar"), this);
+    btConf->setObjectName(QStringLiteral("btConf"));
+    btConf->setGeometry(Twips(120, 1470, 1095, 360));
+
+    const QStringList titulos{QStringLiteral("Servidor"), QStringLiteral("Username"),
+                              QStringLiteral("Password")};
+    const int topos[] = {210, 600, 990};
+    QFont letra(QStringLiteral("Verdana"));
+    letra.setPointSizeF(8.25);
+    letra.setBold(true);
+    for (int i = 0; i < 3; ++i) {
+        Titulo[i] = new QLabel(titulos[i], this);
+        Titulo[i]->setObjectName(QStringLiteral("Titulo%1").arg(i));
+        Titulo[i]->setFont(letra);
+        Titulo[i]->setGeometry(Twips(135, topos[i], 1950, 315));
+    }
+
+    btSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btSair->setObjectName(QStringLiteral("btSair"));
+    btSair->setGeometry(Twips(3870, 1470, 1095, 360));
+    DefinirCausaValidacao(btSair, false);
+
+    setTabOrder(cbServidores, Campo[0]);
+    setTabOrder(Campo[0], Campo[1]);
+    setTabOrder(Campo[1], btConf);
+    setTabOrder(btConf, btSair);
+
+    connect(btConf, &QPushButton::clicked, this, &frmSQL::btConf_Click);
+    connect(btSair, &QPushButton::clicked, this, &frmSQL::btSair_Click);
+
+    descoberta_.processarEventos = [] { QCoreApplication::processEvents(); };
+}
+
+void frmSQL::AoMostrar(std::function<void(frmSQL&)> accao)
+{
+    AccaoAoMostrar() = std::move(accao);
+}
+
+DefinicoesLigacao frmSQL::definicoes() const
+{
+    return {cbServidores->currentText(), Campo[0]->valor(), Campo[1]->valor()};
+}
+
+void frmSQL::Mostra()
+{
+    Limpaform();
+    CarregaServidores();
+    Centrar();
+    if (const auto& accao = AccaoAoMostrar()) {
+        QTimer::singleShot(0, this, [this, accao] {
+            accao(*this);
+            if (isVisible()) close();
+        });
+    }
+    exec();
+}
+
+void frmSQL::Limpaform()
+{
+    cbServidores->clear();
+    cbServidores->clearEditText();
+    Campo[0]->setValor(QString());
+    Campo[1]->setValor(QString());
+}
+
+void frmSQL::CarregaServidores()
+{
+    cbServidores->clear();
+    const Resultado<QStringList> servidores = procura_(descoberta_);
+    QCoreApplication::processEvents();
+    if (!servidores) {
+        CaixaMensagem::Mostrar(this,
+                               {QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                                TextoFalhaPesquisa(servidores.falha()), QMessageBox::Ok, QMessageBox::Ok});
+        return;
+    }
+    for (const QString& nome : *servidores) {
+        QCoreApplication::processEvents();
+        cbServidores->addItem(nome);
+    }
+    cbServidores->setCurrentIndex(0);
+}
+
+bool frmSQL::VerificarPassword()
+{
+    Estado ligacao;
+    {
+        CursorOcupado ocupado;
+        ligacao = VerificarLogin(definicoes());
+    }
+    if (ligacao) return true;
+    const Falha& falha = ligacao.falha();
+    CaixaMensagem::Mostrar(this, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                                  QStringLiteral("Erro ") + QString::number(falha.numero) +
+                                      QStringLiteral("\r\n") + falha.descricao,
+                                  QMessageBox::Ok, QMessageBox::Ok});
+    return false;
+}
+
+void frmSQL::btConf_Click()
+{
+    if (VerificarPassword()) {
+        Saida = 1;
+        done(QDialog::Accepted);
+        return;
+    }
+    cbServidores->setFocus();
+}
+
+void frmSQL::btSair_Click()
+{
+    done(QDialog::Rejected);
+}
+
+void frmSQL::Centrar()
+{
+    const QScreen* ecra = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecra) return;
+    const QRect area = ecra->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+}  // namespace m10

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/OperacoesServidor.h"
+#include "platform/controls/CampoEntrada.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace m10 {
+
+// The small modal dialog that asks for the server and its login when none is
+// stored. It offers the servers found on the network and lets the user go on
+// only after a connection with the three values has succeeded (or leave).
+class frmSQL : public QDialog {
+    Q_OBJECT
+public:
+    using Procura = std::function<Resultado<QStringList>(const OpcoesDescoberta&)>;
+
+    // `descoberta` says where to look for servers; its `processarEventos` is
+    // the dialog's own.
+    explicit frmSQL(OpcoesDescoberta descoberta = {}, QWidget* parent = nullptr);
+
+    // Empties the dialog, looks for servers (before anything is on the
+    // screen) and shows the dialog modally; returns once it is hidden.
+    void Mostra();
+
+    void Limpaform();
+    void CarregaServidores();
+    // Connects with the three values and disconnects; shows the failure itself.
+    bool VerificarPassword();
+
+    // 1 once the login check succeeded; stays 0 when the dialog was left
+    // with "&Sair", Escape or through its frame.
+    int Saida = 0;
+
+    QComboBox* cbServidores;
+    std::array<CampoEntrada*, 2> Campo{};  // 0 user name, 1 password
+    QPushButton* btConf;
+    QPushButton* btSair;
+    std::array<QLabel*, 3> Titulo{};  // "Servidor", "Username", "Password"
+
+    // What the dialog holds now: the server combo's text, user, password.
+    DefinicoesLigacao definicoes() const;
+
+    // For tests: replaces the network search.
+    void DefinirProcura(Procura procura) { procura_ = std::move(procura); }
+
+    // For tests: runs once the modal dialog is on the screen, inside its event
+    // loop, in place of a person. Should the dialog still be open afterwards,
+    // it is closed as through its frame, so a test never blocks. An empty
+    // function removes the hook.
+    static void AoMostrar(std::function<void(frmSQL&)> accao);
+
+private:
+    void btConf_Click();
+    void btSair_Click();
+    void Centrar();
+
+    OpcoesDescoberta descoberta_;
+    Procura procura_;
+};
+
+}  // namespace m10
