@@ -21,8 +21,12 @@ public:
     void Fechar() override;
     bool aberta() const;
 
+    // The database's name, for messages.
+    const QString& nomeBase() const { return nomeBase_; }
+
 private:
     QString nomeLigacao_;
+    QString nomeBase_;
 };
 
 }  // namespace m10

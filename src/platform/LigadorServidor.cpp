@@ -1,0 +1,24 @@
+#include "platform/LigadorServidor.h"
+
+#include "platform/Ligacao.h"
+
+namespace m10 {
+
+Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& empresa)
+{
+    ConstrutorLigacao construtor;
+    construtor.Provedor(QStringLiteral("MSDataShape"));
+    construtor.Definicao(1);
+    construtor.Servidor(definicoes_.servidor);
+    construtor.BaseDados(empresa);
+    construtor.Utilizador(definicoes_.utilizador);
+    construtor.Password(definicoes_.password);
+    auto texto = construtor.TextoLigacao();
+    if (!texto) return texto.falha();
+
+    auto ligacao = std::make_unique<Ligacao>();
+    if (auto aberta = ligacao->Abrir(*texto); !aberta) return aberta.falha();
+    return std::unique_ptr<FonteDados>(std::move(ligacao));
+}
+
+}  // namespace m10

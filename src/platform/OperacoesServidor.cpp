@@ -1,0 +1,73 @@
+#include "platform/OperacoesServidor.h"
+
+#include "platform/Ligacao.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace m10 {
+
+namespace {
+
+QString PastaEmbutida(const QString& servidor)
+{
+    return servidor.mid(QStringLiteral("sqlite:").size());
+}
+
+Estado VerificarPastaEmbutida(const QString& servidor)
+{
+    const QString pasta = PastaEmbutida(servidor);
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        return Falha{2, QStringLiteral("A pasta das bases de dados \"%1\" não existe.").arg(QDir::toNativeSeparators(pasta))};
+    return {};
+}
+
+// The server's "master" database, through the configured login.
+Resultado<std::unique_ptr<Ligacao>> LigarMaster(const DefinicoesLigacao& definicoes)
+{
+    ConstrutorLigacao construtor;
+    construtor.Servidor(definicoes.servidor);
+    construtor.BaseDados(QStringLiteral("master"));
+    construtor.Utilizador(definicoes.utilizador);
+    construtor.Password(definicoes.password);
+    auto texto = construtor.TextoLigacao();
+    if (!texto) return texto.falha();
+    auto ligacao = std::make_unique<Ligacao>();
+    if (auto aberta = ligacao->Abrir(*texto); !aberta) return aberta.falha();
+    return ligacao;
+}
+
+}  // namespace
+
+Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes)
+{
+    if (ServidorEmbutido(definicoes.servidor)) {
+        if (auto pasta = VerificarPastaEmbutida(definicoes.servidor); !pasta) return pasta.falha();
+        QStringList nomes;
+        const QFileInfoList ficheiros = QDir(PastaEmbutida(definicoes.servidor))
+                                            .entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+        for (const QFileInfo& ficheiro : ficheiros) nomes.append(ficheiro.completeBaseName());
+        return nomes;
+    }
+
+    auto ligacao = LigarMaster(definicoes);
+    if (!ligacao) return ligacao.falha();
+    // sysdatabases exists on every version; dbid gives the server's own order.
+    auto registos = (*ligacao)->Consultar(QStringLiteral("SELECT name FROM master.dbo.sysdatabases ORDER BY dbid"));
+    (*ligacao)->Fechar();
+    if (!registos) return registos.falha();
+    QStringList nomes;
+    for (; !registos->Fim(); registos->Seguinte()) nomes.append(registos->Valor(u"name")->toString());
+    return nomes;
+}
+
+Estado VerificarLogin(const DefinicoesLigacao& definicoes)
+{
+    if (ServidorEmbutido(definicoes.servidor)) return VerificarPastaEmbutida(definicoes.servidor);
+    auto ligacao = LigarMaster(definicoes);
+    if (!ligacao) return ligacao.falha();
+    (*ligacao)->Fechar();
+    return {};
+}
+
+}  // namespace m10
