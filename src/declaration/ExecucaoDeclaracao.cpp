@@ -1,0 +1,122 @@
+#include "declaration/ExecucaoDeclaracao.h"
+
+#include "declaration/LeituraEmpresa.h"
+
+namespace m10 {
+namespace {
+
+QString listaBases(const QStringList& bases)
+{
+    return bases.join(QStringLiteral(", "));
+}
+
+QString linhaIgnoradas(const QStringList& ignoradas)
+{
+    return (ignoradas.size() == 1
+                ? QStringLiteral("A base de dados %1 foi ignorada: não é uma base de dados de salários desta "
+                                 "aplicação.")
+                : QStringLiteral(
+                      "As bases de dados %1 foram ignoradas: não são bases de dados de salários desta "
+                      "aplicação."))
+        .arg(listaBases(ignoradas));
+}
+
+}  // namespace
+
+QString ResultadoDeclaracao::mensagem() const
+{
+    switch (desfecho) {
+        case Desfecho::NadaEscolhido:
+            return QStringLiteral("Deve selecionar pelo menos uma empresa!");
+        case Desfecho::Escrito: {
+            QString texto = QStringLiteral("Operação concluída!");
+            if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
+            return texto;
+        }
+        case Desfecho::NenhumaValida:
+            return linhaIgnoradas(ignoradas) + QStringLiteral("\nNenhum ficheiro foi gravado.");
+        case Desfecho::Falhou: {
+            QString texto = QStringLiteral("A declaração parou na base de dados %1.\n%2")
+                                .arg(baseFalhada, falha.descricao);
+            if (declaradas.isEmpty()) {
+                texto += QStringLiteral("\nNenhum ficheiro foi gravado.");
+            } else {
+                texto += QStringLiteral("\nO ficheiro gravado só contém %1 %2.")
+                             .arg(declaradas.size() == 1 ? QStringLiteral("a base de dados")
+                                                         : QStringLiteral("as bases de dados"),
+                                  listaBases(declaradas));
+            }
+            if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
+            return texto;
+        }
+    }
+    return {};
+}
+
+ExecucaoDeclaracao::ExecucaoDeclaracao(LigadorBd& ligador, GravadorFicheiro& gravador, const Relogio& relogio)
+    : ligador_(ligador), gravador_(gravador), relogio_(relogio)
+{
+}
+
+ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
+                                                 const QStringList& escolhidas, TotaisDeclaracao& totais,
+                                                 const ReceptorProgresso& progresso)
+{
+    ResultadoDeclaracao resultado;
+    QStringList nomes;
+    for (const QString& escolhida : escolhidas) nomes.append(escolhida.trimmed());
+    if (nomes.isEmpty()) {
+        resultado.desfecho = ResultadoDeclaracao::Desfecho::NadaEscolhido;
+        return resultado;
+    }
+
+    totais.Reset();
+    const int totalBases = static_cast<int>(nomes.size());
+    for (int i = 0; i < totalBases; ++i) {
+        const QString& nome = nomes[i];
+        Progresso estado{i + 1, totalBases, nome, 0, 0};
+        if (progresso) progresso(estado);
+
+        auto falhar = [&](const Falha& falha) {
+            resultado.desfecho = ResultadoDeclaracao::Desfecho::Falhou;
+            resultado.baseFalhada = nome;
+            resultado.falha = falha;
+            return resultado;
+        };
+
+        Resultado<std::unique_ptr<FonteDados>> ligada = ligador_.LIgarBd(nome);
+        if (!ligada) return falhar(ligada.falha());
+        // Closed whatever happens below; the run never holds a connection
+        // between databases.
+        const std::unique_ptr<FonteDados> bd = std::move(*ligada);
+        struct Fecho {
+            FonteDados& bd;
+            ~Fecho() { bd.Fechar(); }
+        } fecho{*bd};
+
+        bool ok = true;
+        VerificaBD(*bd, ok);
+        if (!ok) {
+            resultado.ignoradas.append(nome);
+            continue;
+        }
+        const Estado lidos =
+            LerMovimentos(*bd, campos.ano, totais, [&](int funcionario, int totalFuncionarios) {
+                if (!progresso) return;
+                estado.funcionario = funcionario;
+                estado.totalFuncionarios = totalFuncionarios;
+                progresso(estado);
+            });
+        if (!lidos) return falhar(lidos.falha());
+        if (const Estado escrito = EscreveTxt(campos, totais, relogio_, gravador_); !escrito) {
+            return falhar(escrito.falha());
+        }
+        resultado.declaradas.append(nome);
+    }
+
+    resultado.desfecho = resultado.declaradas.isEmpty() ? ResultadoDeclaracao::Desfecho::NenhumaValida
+                                                        : ResultadoDeclaracao::Desfecho::Escrito;
+    return resultado;
+}
+
+}  // namespace m10

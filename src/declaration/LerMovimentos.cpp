@@ -1,0 +1,180 @@
+#include "declaration/LeituraEmpresa.h"
+#include "declaration/TextoValor.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace m10 {
+namespace {
+
+QString textoListaFuncionarios(const QString& ano)
+{
+    return QStringLiteral(
+               "Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC") +
+           QStringLiteral(" where Ano=") + ano + QStringLiteral(" group by MOV.NFunc,Func1.NFiscal");
+}
+
+QString textoMovimentos(const QString& ano, const QString& nfunc)
+{
+    // A quote inside the number would end the literal early.
+    QString numero = nfunc;
+    numero.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("Select *  from MOV where Ano=") + ano + QStringLiteral("  and NFunc ='") + numero +
+           QStringLiteral("' ");
+}
+
+// Which movement codes feed which amount. Codes are compared as text,
+// exactly: "1" or "001 " are not "001".
+struct RegraCodigo {
+    QList<QStringView> codigos;
+    Coluna coluna;
+    bool subtrai;
+};
+
+const std::array<RegraCodigo, 5>& regrasCodigos()
+{
+    static const std::array<RegraCodigo, 5> regras{{
+        {{u"001", u"017", u"018", u"005", u"006", u"500"}, Coluna::Rendimentos, false},
+        {{u"053"}, Coluna::Retencoes, false},
+        {{u"054"}, Coluna::Contribuicoes, false},
+        {{u"070", u"071"}, Coluna::Quotizacoes, false},
+        {{u"073"}, Coluna::Quotizacoes, true},
+    }};
+    return regras;
+}
+
+bool codigoNaRegra(const RegraCodigo& regra, const QString& codigo)
+{
+    for (QStringView c : regra.codigos) {
+        if (c == codigo) return true;
+    }
+    return false;
+}
+
+struct Funcionario {
+    QString nfunc;
+    QString nif;
+};
+
+// Every employee of the list, with its tax number. An employee number listed
+// with several tax numbers would have all its movements declared once per
+// number, so it stops the reading before anything is added.
+Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
+{
+    QList<Funcionario> funcionarios;
+    QMap<QString, QStringList> nifsPorNumero;
+    for (; !lista.Fim(); lista.Seguinte()) {
+        const Resultado<QVariant> nfunc = lista.Valor(u"NFunc");
+        if (!nfunc) return nfunc.falha();
+        const Resultado<QVariant> nif = lista.Valor(u"NFISCAL");
+        if (!nif) return nif.falha();
+        const QString numero = TextoValor(*nfunc);
+        if (nif->isNull()) {
+            return Falha{0,
+                         QStringLiteral("O funcionário %1 não tem número de contribuinte (NFISCAL) na tabela "
+                                        "FUNC1.")
+                             .arg(numero)};
+        }
+        funcionarios.append({numero, TextoValor(*nif)});
+        QStringList& nifs = nifsPorNumero[numero];
+        if (!nifs.contains(funcionarios.last().nif)) nifs.append(funcionarios.last().nif);
+    }
+    for (auto it = nifsPorNumero.cbegin(); it != nifsPorNumero.cend(); ++it) {
+        if (it.value().size() > 1) {
+            return Falha{
+                0, QStringLiteral("O funcionário %1 tem %2 números de contribuinte diferentes na tabela "
+                                  "FUNC1 (%3). Os seus rendimentos seriam declarados mais de uma vez; "
+                                  "corrija a tabela FUNC1 antes de declarar esta empresa.")
+                       .arg(it.key())
+                       .arg(it.value().size())
+                       .arg(it.value().join(QStringLiteral(", ")))};
+        }
+    }
+    return funcionarios;
+}
+
+Falha comFuncionario(const Falha& falha, const QString& nfunc, const QString& ano)
+{
+    return {falha.numero, QStringLiteral("Funcionário %1, ano %2: %3").arg(nfunc, ano, falha.descricao)};
+}
+
+// Folds one employee's movement rows into its slot.
+Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
+{
+    for (; !movimentos.Fim(); movimentos.Seguinte()) {
+        const Resultado<QVariant> cdalt = movimentos.Valor(u"CDALT");
+        if (!cdalt) return cdalt.falha();
+        if (cdalt->isNull()) continue;
+        const QString codigo = TextoValor(*cdalt);
+
+        std::optional<Moeda> montante;  // read only for a code that counts
+        for (const RegraCodigo& regra : regrasCodigos()) {
+            if (!codigoNaRegra(regra, codigo)) continue;
+            if (!montante) {
+                const Resultado<QVariant> valbrut = movimentos.Valor(u"VALBRUT");
+                if (!valbrut) return valbrut.falha();
+                const Resultado<Moeda> valor = Moeda::deValor(*valbrut);
+                if (!valor) {
+                    return Falha{0,
+                                 QStringLiteral("o montante (VALBRUT) de um movimento com o código %1 não é "
+                                                "válido. %2")
+                                     .arg(codigo, valor.falha().descricao)};
+                }
+                montante = *valor;
+            }
+            Moeda parcela = *montante;
+            if (regra.subtrai) {
+                const Resultado<Moeda> simetrico = Moeda().subtrair(parcela);
+                if (!simetrico) return simetrico.falha();
+                parcela = *simetrico;
+            }
+            if (Estado somado = totais.AdicionarValor(regra.coluna, slot, parcela); !somado) return somado;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totais,
+                     const std::function<void(int, int)>& progresso)
+{
+    Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
+    if (!lista) {
+        return Falha{lista.falha().numero,
+                     QStringLiteral("Não foi possível ler a lista de funcionários do ano %1. %2")
+                         .arg(ano, lista.falha().descricao)};
+    }
+    if (lista->ContagemRegistos() <= 0) return {};
+
+    const Resultado<QList<Funcionario>> funcionarios = lerListaFuncionarios(*lista);
+    if (!funcionarios) return funcionarios.falha();
+
+    const int total = static_cast<int>(funcionarios->size());
+    if (progresso) progresso(0, total);
+    int lidos = 0;
+    for (const Funcionario& funcionario : *funcionarios) {
+        Resultado<Registos> movimentos = bd.Consultar(textoMovimentos(ano, funcionario.nfunc));
+        if (!movimentos) {
+            return comFuncionario(
+                {movimentos.falha().numero,
+                 QStringLiteral("não foi possível ler os movimentos. ") + movimentos.falha().descricao},
+                funcionario.nfunc, ano);
+        }
+        if (movimentos->ContagemRegistos() > 0) {
+            const Resultado<int> slot = totais.AdicionarFuncionario(funcionario.nif);
+            if (!slot) return comFuncionario(slot.falha(), funcionario.nfunc, ano);
+            if (Estado somado = somarMovimentos(*movimentos, *slot, totais); !somado) {
+                return comFuncionario(somado.falha(), funcionario.nfunc, ano);
+            }
+        }
+        ++lidos;
+        if (progresso) progresso(lidos, total);
+    }
+    return {};
+}
+
+}  // namespace m10
