@@ -26,7 +26,9 @@ public:
 
     // For tests: from now on no box is shown; each is recorded and answered
     // with the next queued answer, or with its default button (OK when it has
-    // none).
+    // none). Switching it (on or off) forgets the queued answers, the boxes
+    // recorded, the observer and the file dialog's queued answer. While it is
+    // on, the file dialog never opens either (see DialogoFicheiro).
     static void ModoTeste(bool ativo);
     static void DefinirProximaResposta(QMessageBox::StandardButton resposta);
     static QList<Mensagem> Mostradas();  // in the order shown
@@ -35,7 +37,9 @@ public:
     static void AoMostrar(std::function<void(const Mensagem&)> observador);
 };
 
-// The open-file dialog, with the same kind of seam.
+// The file dialog in which the output file is chosen: a name that does not
+// exist yet may be typed, and an existing file is taken without a question.
+// Same kind of seam as the message box.
 class DialogoFicheiro {
 public:
     struct Pedido {
@@ -46,8 +50,11 @@ public:
     // The chosen path, or the empty text when cancelled.
     static QString Abrir(QWidget* pai, const Pedido& pedido);
 
-    // For tests: the next Abrir returns this (empty = cancelled) without a dialog.
+    // For tests: the next Abrir returns this (empty = cancelled) without a
+    // dialog. In CaixaMensagem's test mode an Abrir with nothing queued
+    // returns the empty text, as if cancelled.
     static void DefinirProximaResposta(const QString& caminho);
+    // What the last Abrir was asked for, in test mode or not.
     static std::optional<Pedido> UltimoPedido();
 };
 

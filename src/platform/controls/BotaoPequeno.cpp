@@ -1,0 +1,15 @@
+#include "platform/controls/BotaoPequeno.h"
+
+#include "platform/controls/FonteControlos.h"
+
+namespace m10 {
+
+BotaoPequeno::BotaoPequeno(int indice, QWidget* parent)
+    : QPushButton(QStringLiteral("..."), parent), indice_(indice)
+{
+    setFont(FonteControlos());
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { emit Clicado(indice_); });
+}
+
+}  // namespace m10

@@ -1,0 +1,119 @@
+#include "platform/controls/CaixaMensagem.h"
+
+#include <QFileDialog>
+#include <QQueue>
+
+namespace m10 {
+
+namespace {
+
+struct EstadoTeste {
+    bool ativo = false;
+    QQueue<QMessageBox::StandardButton> respostas;
+    QList<CaixaMensagem::Mensagem> mostradas;
+    std::function<void(const CaixaMensagem::Mensagem&)> observador;
+
+    std::optional<QString> proximoFicheiro;
+    std::optional<DialogoFicheiro::Pedido> ultimoPedido;
+};
+
+EstadoTeste& estado()
+{
+    static EstadoTeste e;
+    return e;
+}
+
+QMessageBox::StandardButton respostaPorOmissao(const CaixaMensagem::Mensagem& mensagem)
+{
+    if (mensagem.omissao != QMessageBox::NoButton) return mensagem.omissao;
+    if (mensagem.botoes.testFlag(QMessageBox::Ok) || mensagem.botoes == QMessageBox::NoButton) {
+        return QMessageBox::Ok;
+    }
+    // The lowest standard button the box has.
+    for (unsigned bit = 1; bit != 0; bit <<= 1) {
+        const auto botao = static_cast<QMessageBox::StandardButton>(bit);
+        if (mensagem.botoes.testFlag(botao)) return botao;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem& mensagem)
+{
+    EstadoTeste& e = estado();
+    if (e.ativo) {
+        e.mostradas.append(mensagem);
+        if (e.observador) e.observador(mensagem);
+        return e.respostas.isEmpty() ? respostaPorOmissao(mensagem) : e.respostas.dequeue();
+    }
+
+    QMessageBox caixa(mensagem.icone, mensagem.titulo, mensagem.texto,
+                      mensagem.botoes == QMessageBox::NoButton ? QMessageBox::Ok : mensagem.botoes, pai);
+    if (mensagem.omissao != QMessageBox::NoButton) caixa.setDefaultButton(mensagem.omissao);
+    caixa.exec();
+    return caixa.standardButton(caixa.clickedButton());
+}
+
+void CaixaMensagem::ModoTeste(bool ativo)
+{
+    EstadoTeste& e = estado();
+    e = EstadoTeste{};
+    e.ativo = ativo;
+}
+
+void CaixaMensagem::DefinirProximaResposta(QMessageBox::StandardButton resposta)
+{
+    estado().respostas.enqueue(resposta);
+}
+
+QList<CaixaMensagem::Mensagem> CaixaMensagem::Mostradas()
+{
+    return estado().mostradas;
+}
+
+void CaixaMensagem::LimparMostradas()
+{
+    estado().mostradas.clear();
+}
+
+void CaixaMensagem::AoMostrar(std::function<void(const Mensagem&)> observador)
+{
+    estado().observador = std::move(observador);
+}
+
+QString DialogoFicheiro::Abrir(QWidget* pai, const Pedido& pedido)
+{
+    EstadoTeste& e = estado();
+    e.ultimoPedido = pedido;
+    if (e.proximoFicheiro || e.ativo) {
+        const QString caminho = e.proximoFicheiro.value_or(QString());
+        e.proximoFicheiro.reset();
+        return caminho;
+    }
+
+    // A save-style dialog, so that the name of a file that does not exist yet
+    // can be typed; an existing file is replaced without a question.
+    QFileDialog dialogo(pai);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!pedido.pastaInicial.isEmpty()) dialogo.setDirectory(pedido.pastaInicial);
+    dialogo.setNameFilter(pedido.filtro);
+    dialogo.selectFile(QString());
+    if (dialogo.exec() != QDialog::Accepted) return QString();
+    const QStringList escolhidos = dialogo.selectedFiles();
+    return escolhidos.isEmpty() ? QString() : escolhidos.first();
+}
+
+void DialogoFicheiro::DefinirProximaResposta(const QString& caminho)
+{
+    estado().proximoFicheiro = caminho;
+}
+
+std::optional<DialogoFicheiro::Pedido> DialogoFicheiro::UltimoPedido()
+{
+    return estado().ultimoPedido;
+}
+
+}  // namespace m10

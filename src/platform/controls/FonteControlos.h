@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFont>
+
+namespace m10 {
+
+// The small sans-serif face of the input fields and of the small button.
+QFont FonteControlos();
+
+}  // namespace m10

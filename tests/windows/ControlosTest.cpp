@@ -1,0 +1,223 @@
+// The input field, the validation before the focus moves, and the seams of
+// the message box and the file dialog.
+
+#include "platform/controls/BotaoPequeno.h"
+#include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/CampoEntrada.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace m10 {
+namespace {
+
+// Clicks as a person does: through the window, so that the application's
+// event filters see the press before the widget gets the focus.
+void Clicar(QWidget* w, QPoint ponto = {})
+{
+    if (ponto.isNull()) ponto = w->rect().center();
+    QWidget* janela = w->window();
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, w->mapTo(janela, ponto));
+}
+
+void Teclar(QWidget* janela, Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
+{
+    QTest::keyClick(janela->windowHandle(), tecla, modificadores);
+}
+
+// Two fields, a list and buttons; field 0 refuses to be left while empty.
+class JanelaValidacao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstalarValidacao();
+        auto* disposicao = new QVBoxLayout(&janela);
+        ano = new CampoEntrada(0);
+        outro = new CampoEntrada(1);
+        lista = new QListWidget;
+        lista->setSelectionMode(QAbstractItemView::MultiSelection);
+        lista->addItems({"EMPA", "EMPB"});
+        confirmar = new QPushButton("&Confirmar");
+        cancelar = new QPushButton("C&ancelar");
+        DefinirCausaValidacao(cancelar, false);
+        for (QWidget* w : std::initializer_list<QWidget*>{ano, outro, lista, confirmar, cancelar}) {
+            disposicao->addWidget(w);
+        }
+        QObject::connect(ano, &CampoEntrada::Validar, [this](int indice, bool& recusar) {
+            indicesValidados.append(indice);
+            recusar = ano->valor().isEmpty();
+        });
+        QObject::connect(outro, &CampoEntrada::Validar, [this](int indice, bool&) {
+            indicesValidados.append(indice);
+        });
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        ano->setFocus();
+        QApplication::processEvents();
+    }
+
+    QWidget janela;
+    CampoEntrada* ano = nullptr;
+    CampoEntrada* outro = nullptr;
+    QListWidget* lista = nullptr;
+    QPushButton* confirmar = nullptr;
+    QPushButton* cancelar = nullptr;
+    QList<int> indicesValidados;
+};
+
+TEST_F(JanelaValidacao, AClickOnAValidatingButtonWaitsForTheFieldAndIsLostWhenItRefuses)
+{
+    QSignalSpy cliques(confirmar, &QPushButton::clicked);
+    Clicar(confirmar);
+    EXPECT_EQ(indicesValidados, QList<int>{0});
+    EXPECT_EQ(cliques.count(), 0);
+    EXPECT_TRUE(ano->editor()->hasFocus());
+
+    ano->setValor("2020");
+    Clicar(confirmar);
+    EXPECT_EQ(indicesValidados, (QList<int>{0, 0}));
+    EXPECT_EQ(cliques.count(), 1);
+    EXPECT_TRUE(confirmar->hasFocus());
+}
+
+TEST_F(JanelaValidacao, AButtonThatDoesNotCauseValidationActsWhileTheFieldIsInvalid)
+{
+    QSignalSpy cliques(cancelar, &QPushButton::clicked);
+    Clicar(cancelar);
+    EXPECT_TRUE(indicesValidados.isEmpty());
+    EXPECT_EQ(cliques.count(), 1);
+
+    ano->setFocus();
+    Teclar(&janela, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(cliques.wait(1000));
+    EXPECT_TRUE(indicesValidados.isEmpty());
+}
+
+TEST_F(JanelaValidacao, AnAccessKeyValidatesFirst)
+{
+    QSignalSpy cliques(confirmar, &QPushButton::clicked);
+    Teclar(&janela, Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(indicesValidados, QList<int>{0});
+    EXPECT_EQ(cliques.count(), 0);
+    EXPECT_TRUE(ano->editor()->hasFocus());
+
+    ano->setValor("2020");
+    Teclar(&janela, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(cliques.wait(1000));
+}
+
+TEST_F(JanelaValidacao, TabAndClicksBetweenFieldsValidate)
+{
+    Teclar(&janela, Qt::Key_Tab);
+    Clicar(outro);
+    EXPECT_EQ(indicesValidados, (QList<int>{0, 0}));
+    EXPECT_TRUE(ano->editor()->hasFocus());
+
+    ano->setValor("2020");
+    Teclar(&janela, Qt::Key_Tab);
+    EXPECT_TRUE(outro->editor()->hasFocus());
+    // Leaving the second field raises its own index; going back is allowed.
+    Teclar(&janela, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(indicesValidados, (QList<int>{0, 0, 0, 1}));
+    EXPECT_TRUE(ano->editor()->hasFocus());
+}
+
+TEST_F(JanelaValidacao, ARefusedClickOnTheListChangesNoChoice)
+{
+    const QRect linha = lista->visualItemRect(lista->item(0));
+    // A first click, accepted, chooses EMPA and leaves the list holding a
+    // pressed entry; a later refused press must not turn its release into
+    // a click on the same entry.
+    ano->setValor("2020");
+    Clicar(lista->viewport(), linha.center());
+    ASSERT_TRUE(lista->item(0)->isSelected());
+    QSignalSpy cliquesLista(lista, &QListWidget::itemClicked);
+
+    ano->setFocus();
+    ano->setValor("");
+    Clicar(lista->viewport(), linha.center());
+    EXPECT_TRUE(lista->item(0)->isSelected());
+    EXPECT_EQ(cliquesLista.count(), 0);
+    EXPECT_TRUE(ano->editor()->hasFocus());
+}
+
+TEST_F(JanelaValidacao, APressOnAPlaceThatTakesNoFocusDoesNotValidate)
+{
+    Clicar(&janela, QPoint(1, 1));
+    EXPECT_TRUE(indicesValidados.isEmpty());
+    outro->setEnabled(false);
+    Clicar(outro);
+    EXPECT_TRUE(indicesValidados.isEmpty());
+}
+
+TEST(CampoEntrada, TypingKeepsToTheLengthAndTheFormatButTheProgramSetsAnyText)
+{
+    CampoEntrada campo;
+    campo.setFormatoCampo(1);
+    campo.setMaxlength(4);
+    QTest::keyClicks(campo.editor(), "2a0-1 95");
+    EXPECT_EQ(campo.valor(), "2019");
+
+    CampoEntrada caminho;
+    caminho.setMaxlength(200);
+    const QString longo = "/pasta/" + QString(250, 'x') + ".txt";
+    caminho.setValor(longo);
+    EXPECT_EQ(caminho.valor(), longo);
+    caminho.setValor("");
+    EXPECT_EQ(caminho.valor(), "");
+}
+
+TEST(CampoEntrada, TypeTwoHidesTheText)
+{
+    CampoEntrada campo;
+    EXPECT_EQ(campo.editor()->echoMode(), QLineEdit::Normal);
+    campo.setTipoCampo(2);
+    EXPECT_EQ(campo.editor()->echoMode(), QLineEdit::Password);
+}
+
+TEST(BotaoPequeno, ReportsItsIndex)
+{
+    BotaoPequeno botao(1);
+    QSignalSpy cliques(&botao, &BotaoPequeno::Clicado);
+    botao.click();
+    ASSERT_EQ(cliques.count(), 1);
+    EXPECT_EQ(cliques.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(botao.text(), "...");
+}
+
+TEST(CaixaMensagem, TestModeRecordsAndAnswersInTurnThenWithTheDefault)
+{
+    CaixaMensagem::ModoTeste(true);
+    CaixaMensagem::DefinirProximaResposta(QMessageBox::Cancel);
+    const CaixaMensagem::Mensagem pergunta{QMessageBox::Information, "Informação", "Continuar?",
+                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
+    EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, pergunta), QMessageBox::Cancel);
+    EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, pergunta), QMessageBox::Ok);
+    const CaixaMensagem::Mensagem simNao{QMessageBox::Question, "Informação", "Sim?",
+                                        QMessageBox::Yes | QMessageBox::No};
+    EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, simNao), QMessageBox::Yes);
+    ASSERT_EQ(CaixaMensagem::Mostradas().size(), 3);
+    EXPECT_EQ(CaixaMensagem::Mostradas().at(2).texto, "Sim?");
+    CaixaMensagem::ModoTeste(false);
+}
+
+TEST(DialogoFicheiro, TestAnswersAreUsedOnceThenTheDialogCancels)
+{
+    CaixaMensagem::ModoTeste(true);
+    DialogoFicheiro::DefinirProximaResposta("/tmp/m10.txt");
+    EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {"/tmp", "(*.txt) (*.txt)"}), "/tmp/m10.txt");
+    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt) (*.txt)");
+    EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {}), "");
+    CaixaMensagem::ModoTeste(false);
+}
+
+}  // namespace
+}  // namespace m10
