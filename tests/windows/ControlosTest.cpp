@@ -54,9 +54,8 @@ protected:
             indicesValidados.append(indice);
             recusar = ano->valor().isEmpty();
         });
-        QObject::connect(outro, &CampoEntrada::Validar, [this](int indice, bool&) {
-            indicesValidados.append(indice);
-        });
+        QObject::connect(outro, &CampoEntrada::Validar,
+                         [this](int indice, bool&) { indicesValidados.append(indice); });
         janela.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
         ano->setFocus();
@@ -198,11 +197,11 @@ TEST(CaixaMensagem, TestModeRecordsAndAnswersInTurnThenWithTheDefault)
     CaixaMensagem::ModoTeste(true);
     CaixaMensagem::DefinirProximaResposta(QMessageBox::Cancel);
     const CaixaMensagem::Mensagem pergunta{QMessageBox::Information, "Informação", "Continuar?",
-                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
+                                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
     EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, pergunta), QMessageBox::Cancel);
     EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, pergunta), QMessageBox::Ok);
     const CaixaMensagem::Mensagem simNao{QMessageBox::Question, "Informação", "Sim?",
-                                        QMessageBox::Yes | QMessageBox::No};
+                                         QMessageBox::Yes | QMessageBox::No};
     EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, simNao), QMessageBox::Yes);
     ASSERT_EQ(CaixaMensagem::Mostradas().size(), 3);
     EXPECT_EQ(CaixaMensagem::Mostradas().at(2).texto, "Sim?");

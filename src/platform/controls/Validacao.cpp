@@ -71,23 +71,23 @@ public:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         switch (evento->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return objeto->isWindowType() && aoPremirRato(objeto, static_cast<QMouseEvent*>(evento));
-        case QEvent::MouseButtonRelease:
-            // The release of a press that was refused must not reach the
-            // control either (a list would take it as a click).
-            if (objeto->isWindowType() && objeto == janelaRecusada_) {
-                janelaRecusada_ = nullptr;
-                return true;
-            }
-            return false;
-        case QEvent::KeyPress:
-            return aoPremirTecla(objeto, static_cast<QKeyEvent*>(evento));
-        case QEvent::Shortcut:
-            return objeto->isWidgetType() && !PodeMover(static_cast<QWidget*>(objeto));
-        default:
-            return false;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                return objeto->isWindowType() && aoPremirRato(objeto, static_cast<QMouseEvent*>(evento));
+            case QEvent::MouseButtonRelease:
+                // The release of a press that was refused must not reach the
+                // control either (a list would take it as a click).
+                if (objeto->isWindowType() && objeto == janelaRecusada_) {
+                    janelaRecusada_ = nullptr;
+                    return true;
+                }
+                return false;
+            case QEvent::KeyPress:
+                return aoPremirTecla(objeto, static_cast<QKeyEvent*>(evento));
+            case QEvent::Shortcut:
+                return objeto->isWidgetType() && !PodeMover(static_cast<QWidget*>(objeto));
+            default:
+                return false;
         }
     }
 
@@ -110,8 +110,7 @@ private:
         if (!tab || (evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
         QWidget* foco = QApplication::focusWidget();
         if (!foco || objeto != foco) return false;
-        const bool paraTras =
-            evento->key() == Qt::Key_Backtab || (evento->modifiers() & Qt::ShiftModifier);
+        const bool paraTras = evento->key() == Qt::Key_Backtab || (evento->modifiers() & Qt::ShiftModifier);
         QWidget* destino = seguinteNaTabulacao(foco, paraTras);
         return destino && !PodeMover(destino);
     }
