@@ -1,10 +1,148 @@
 #include "platform/TextoLigacaoOdbc.h"
 
+#include <QStringList>
+
+#ifdef Q_OS_WIN
+#include <QSettings>
+#endif
+
 namespace m10 {
 
-Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc&)
+namespace {
+
+// Where the server name says which port or instance to reach.
+struct Destino {
+    QString anfitriao;
+    QString instancia;
+    QString porta;
+};
+
+Resultado<Destino> LerServidor(const QString& servidor)
 {
-    return Falha{0, QStringLiteral("Ligação a SQL Server ainda não disponível.")};
+    QString texto = servidor.trimmed();
+    if (texto.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive)) texto = texto.mid(4);
+    Destino destino;
+    const qsizetype virgula = texto.indexOf(u',');
+    if (virgula >= 0) {
+        destino.porta = texto.mid(virgula + 1).trimmed();
+        texto = texto.left(virgula).trimmed();
+        bool numero = false;
+        const uint porta = destino.porta.toUInt(&numero);
+        if (!numero || porta == 0 || porta > 65535)
+            return Falha{0, QStringLiteral("A porta \"%1\" do servidor \"%2\" não é válida.").arg(destino.porta, servidor)};
+        destino.porta = QString::number(porta);
+    }
+    const qsizetype barra = texto.indexOf(u'\\');
+    if (barra >= 0) {
+        // With an explicit port the instance is not looked up, as SQL Server's own clients do.
+        if (destino.porta.isEmpty()) destino.instancia = texto.mid(barra + 1).trimmed();
+        texto = texto.left(barra).trimmed();
+        if (destino.porta.isEmpty() && destino.instancia.isEmpty())
+            return Falha{0, QStringLiteral("Falta o nome da instância no servidor \"%1\".").arg(servidor)};
+    }
+    if (texto == u'.' || texto.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
+        texto = QStringLiteral("127.0.0.1");
+    if (texto.isEmpty()) return Falha{0, QStringLiteral("Não foi indicado o servidor SQL Server.")};
+    destino.anfitriao = texto;
+    return destino;
+}
+
+#ifdef Q_OS_WIN
+// The newest SQL Server ODBC driver installed.
+QString ControladorOdbc()
+{
+    const QSettings instalados(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers"),
+                               QSettings::NativeFormat);
+    for (const QString& nome : {QStringLiteral("ODBC Driver 18 for SQL Server"),
+                                QStringLiteral("ODBC Driver 17 for SQL Server"),
+                                QStringLiteral("SQL Server Native Client 11.0")}) {
+        if (instalados.contains(nome)) return nome;
+    }
+    return QStringLiteral("SQL Server");
+}
+
+// ODBC's own rule: braces, with "}" doubled. Every character can be carried.
+Resultado<QString> Chaveta(const QString&, const QString& valor)
+{
+    QString dobrado = valor;
+    dobrado.replace(u'}', QStringLiteral("}}"));
+    return u'{' + dobrado + u'}';
+}
+
+QString AtributosServidor(const QString& controlador, const QString& servidor, const Destino& destino)
+{
+    QString nome = destino.anfitriao;
+    if (!destino.instancia.isEmpty()) nome += u'\\' + destino.instancia;
+    if (!destino.porta.isEmpty()) nome += u',' + destino.porta;
+    QString texto = QStringLiteral("Server=") + *Chaveta(servidor, nome) + u';';
+    // Version 18 insists on an encrypted, verified connection by default;
+    // office servers usually carry a certificate of their own making.
+    if (controlador.contains(QStringLiteral(" 18 "))) texto += QStringLiteral("Encrypt=Optional;");
+    return texto;
+}
+#else
+QString ControladorOdbc()
+{
+    return QStringLiteral("FreeTDS");
+}
+
+// The driver manager ends a braced value at the first "}" that is not doubled
+// and reads "}}" as one "}"; this FreeTDS ends it at the first "};" and keeps
+// "}}" as it is, while newer ones undouble it. Only a value without "}" reads
+// the same everywhere, so one with "}" is refused rather than risk a
+// different password, or an attribute smuggled in.
+Resultado<QString> Chaveta(const QString& nome, const QString& valor)
+{
+    if (valor.contains(u'}'))
+        return Falha{0, QStringLiteral("O controlador ODBC FreeTDS não consegue receber intacto %1 porque contém o "
+                                       "carácter \"}\". Altere-o no servidor e na configuração.")
+                            .arg(nome)};
+    return u'{' + valor + u'}';
+}
+
+QString AtributosServidor(const QString&, const QString& nome, const Destino& destino)
+{
+    QString servidor = destino.anfitriao;
+    // FreeTDS asks the host's resolution service (UDP 1434) for the instance's port.
+    if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
+    QString texto = QStringLiteral("Server=") + *Chaveta(nome, servidor) + u';';
+    if (!destino.porta.isEmpty()) texto += QStringLiteral("Port=") + destino.porta + u';';
+    return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
+}
+#endif
+
+}  // namespace
+
+Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros)
+{
+    auto destino = LerServidor(parametros.servidor);
+    if (!destino) return destino.falha();
+
+    const QString nomeServidor = QStringLiteral("o nome do servidor");
+    const std::pair<QString, QString> valores[] = {
+        {nomeServidor, destino->anfitriao + u'\\' + destino->instancia},
+        {QStringLiteral("o nome da base de dados"), parametros.baseDados},
+        {QStringLiteral("o utilizador"), parametros.utilizador},
+        {QStringLiteral("a password"), parametros.password},
+    };
+    QStringList chavetas;
+    for (const auto& [nome, valor] : valores) {
+        if (valor.contains(QChar(0)))
+            return Falha{0, QStringLiteral("O controlador ODBC não consegue receber %1 porque contém um carácter nulo.").arg(nome)};
+        // Qt's ODBC driver takes any connection text with ".dsn" in it for the name of a file data source.
+        if (valor.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
+            return Falha{0, QStringLiteral("O controlador ODBC não consegue receber %1 porque contém \".dsn\".").arg(nome)};
+        auto chaveta = Chaveta(nome, valor);
+        if (!chaveta) return chaveta.falha();
+        chavetas.append(*chaveta);
+    }
+
+    const QString controlador = ControladorOdbc();
+    const int segundos = parametros.tempoLigacao > 0 ? parametros.tempoLigacao : 15;
+    return AtributoTempoLigacao.toString() + QStringLiteral("=%1;").arg(segundos) +
+           QStringLiteral("DRIVER={%1};").arg(controlador) +
+           AtributosServidor(controlador, nomeServidor, *destino) + QStringLiteral("Database=") + chavetas[1] +
+           QStringLiteral(";UID=") + chavetas[2] + QStringLiteral(";PWD=") + chavetas[3] + u';';
 }
 
 }  // namespace m10

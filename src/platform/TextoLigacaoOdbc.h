@@ -14,13 +14,14 @@ struct ParametrosOdbc {
     int tempoLigacao = 15;  // seconds
 };
 
-// The ODBC connection string for a SQL Server, for the driver of this system.
-// A value the driver cannot carry intact is a failure.
+// The ODBC connection string for a SQL Server, for this system's driver. A
+// value the driver (or the driver manager in front of it) cannot carry intact
+// is a failure, never truncated or passed on.
 Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros);
 
-// The attribute of the connection string that carries the login timeout. It is
-// taken out again before the string reaches the driver and set as the
-// connection's login timeout.
+// Our own attribute that leads the text and carries the login timeout in
+// seconds. Ligacao takes it out before the text reaches the driver and sets it
+// as the connection's login timeout.
 inline constexpr QStringView AtributoTempoLigacao = u"M10_TempoLigacao";
 
 }  // namespace m10
