@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+
+namespace m10 {
+
+// The busy pointer while the window waits on a server; restored when the
+// scope ends, or earlier, before a message is shown.
+class CursorOcupado {
+public:
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { Repor(); }
+    CursorOcupado(const CursorOcupado&) = delete;
+    CursorOcupado& operator=(const CursorOcupado&) = delete;
+
+    void Repor()
+    {
+        if (ativo_) QApplication::restoreOverrideCursor();
+        ativo_ = false;
+    }
+
+private:
+    bool ativo_ = true;
+};
+
+}  // namespace m10

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "declaration/CamposDeclaracao.h"
+#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/Registos.h"
+#include "declaration/TotaisDeclaracao.h"
+#include "platform/ConstrutorLigacao.h"
+#include "platform/controls/BotaoPequeno.h"
+#include "platform/controls/CampoEntrada.h"
+
+#include <QWidget>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QItemSelection;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace m10 {
+
+// The main window: the year, the output file, the company databases of the
+// configured server and the company's four fiscal identifiers, and the
+// button that writes the declaration. Every message goes through Avisa.
+class frmImportacao : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmImportacao(DefinicoesLigacao definicoes, const Relogio& relogio, QWidget* parent = nullptr);
+    ~frmImportacao() override;
+
+    // The load handling: clears the window and lists the server's databases.
+    // False when the list could not be had: the message has been shown and
+    // the program must end.
+    bool Carregar();
+
+    // What "&Sair" does once the field being left has accepted: ends the
+    // program (QCoreApplication::exit) unless replaced.
+    void DefinirTerminar(std::function<void()> terminar);
+
+    // How long a run goes before its progress window appears.
+    void DefinirEsperaProgresso(std::chrono::milliseconds espera) { esperaProgresso_ = espera; }
+
+    // A modal box titled "Informação". Kinds: 1 a required field named by
+    // `NomeCampo` (warning), 2 the text (information, OK), 3 the text with OK and
+    // Cancel (Cancel by default), 4 the text with Yes and No; any other shows
+    // nothing. Returns the button pressed as 1 OK, 2 Cancel, 6 Yes, 7 No, and
+    // 0 for kinds 1 and 2 and when nothing is shown.
+    int Avisa(const QString& NomeCampo, const QString& Aviso, int Tipo);
+
+    void LimparForm();
+    void LimpaParametros();
+    // Fills the list; false (after the message) when the server cannot list.
+    bool ListaBD();
+    // The file field and the four parameter fields must hold some text; each
+    // missing one is named in turn and takes the focus. Only ever sets `ok`
+    // to false.
+    void ValidaCampos(bool& ok);
+    // The year must be a number within its field's range.
+    void AoValidarCampo(int indice, bool& cancelar);
+    // The path chosen in the file dialog, or the empty text when cancelled;
+    // `Tmp` receives the name without its folder.
+    QString EscolheFicheiro(QString& Tmp, const QString& RecPercurso, const QString& Prefixo);
+
+    // The figures of the last run (kept until the next one starts).
+    const TotaisDeclaracao& Totais() const { return totais_; }
+
+    // The controls, by their names on the window.
+    std::array<CampoEntrada*, 6> Campo{};
+    QListWidget* Lista = nullptr;
+    BotaoPequeno* btFx1 = nullptr;
+    QPushButton* btConf = nullptr;
+    QPushButton* btCancelar = nullptr;
+    QPushButton* btSair = nullptr;
+    QFrame* Frame4 = nullptr;
+    QLabel* Label3 = nullptr;
+    std::array<QLabel*, 7> Label1{};
+
+private:
+    void CriarControlos();
+    void DefinirOrdemTabulacao();
+
+    void Lista_SelecaoMudou(const QItemSelection& escolhidas, const QItemSelection& largadas);
+    void EscolhidaNaLista(int posicao);
+    void btConf_Click();
+    void btCancelar_Click();
+    void btSair_Click();
+    void btFx_Click(int indice);
+
+    CamposDeclaracao camposDeclaracao() const;
+    void MostrarFalhaAbertura(const QString& nome, const Falha& falha);
+
+    DefinicoesLigacao definicoes_;
+    const Relogio& relogio_;
+    TotaisDeclaracao totais_;
+    // Open only while a database operation runs.
+    std::unique_ptr<FonteDados> bd_;
+    std::function<void()> terminar_;
+    std::chrono::milliseconds esperaProgresso_{500};
+    // Changes of the list made by the program are not the user's choices.
+    bool aMudarLista_ = false;
+};
+
+}  // namespace m10

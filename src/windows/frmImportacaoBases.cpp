@@ -1,0 +1,107 @@
+// The list of the server's databases, and what choosing one of them does.
+
+#include "declaration/LeituraEmpresa.h"
+#include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
+#include "windows/CursorOcupado.h"
+#include "windows/frmImportacao.h"
+
+#include <QListWidget>
+
+namespace m10 {
+
+namespace {
+
+// The four parameter fields as they stand, copied so that a company record
+// that cannot be read whole changes none of them.
+class ParametrosEmEspera final : public CamposParametros {
+public:
+    explicit ParametrosEmEspera(const std::array<CampoEntrada*, 6>& campos)
+    {
+        for (int i = 2; i <= 5; ++i) valores_[i] = campos[i]->valor();
+    }
+    QString valorCampo(int indice) const override { return valores_[indice]; }
+    void definirCampo(int indice, const QString& valor) override { valores_[indice] = valor; }
+
+    void Aplicar(const std::array<CampoEntrada*, 6>& campos) const
+    {
+        for (int i = 2; i <= 5; ++i) {
+            if (campos[i]->valor() != valores_[i]) campos[i]->setValor(valores_[i]);
+        }
+    }
+
+private:
+    std::array<QString, 6> valores_;
+};
+
+}  // namespace
+
+bool frmImportacao::Carregar()
+{
+    LimparForm();
+    return ListaBD();
+}
+
+bool frmImportacao::ListaBD()
+{
+    CursorOcupado ocupado;
+    const Resultado<QStringList> bases = ListarBasesDados(definicoes_);
+    ocupado.Repor();
+    if (!bases) {
+        // Line feed before carriage return, as the message has always shown.
+        Avisa(QString(),
+              QStringLiteral("Situação Anómala") + QChar(10) + QChar(13) + QStringLiteral("Erro: ") +
+                  bases.falha().descricao,
+              2);
+        return false;
+    }
+    aMudarLista_ = true;
+    Lista->clear();
+    Lista->addItems(*bases);
+    aMudarLista_ = false;
+    return true;
+}
+
+void frmImportacao::Lista_SelecaoMudou(const QItemSelection& escolhidas, const QItemSelection& largadas)
+{
+    if (aMudarLista_) return;
+    for (const QModelIndex& indice : escolhidas.indexes()) EscolhidaNaLista(indice.row());
+    if (!largadas.isEmpty() && Lista->selectedItems().isEmpty()) LimpaParametros();
+}
+
+void frmImportacao::EscolhidaNaLista(int posicao)
+{
+    const QString nome = Lista->item(posicao)->text().trimmed();
+    ParametrosEmEspera parametros(Campo);
+    Estado lidos;
+    {
+        CursorOcupado ocupado;
+        LigadorServidor ligador(definicoes_);
+        Resultado<std::unique_ptr<FonteDados>> ligada = ligador.LIgarBd(nome);
+        if (!ligada) {
+            lidos = ligada.falha();
+        } else {
+            bd_ = std::move(*ligada);
+            lidos = LerParametros(*bd_, parametros);
+            bd_->Fechar();
+            bd_.reset();
+        }
+    }
+    if (!lidos) {
+        MostrarFalhaAbertura(nome, lidos.falha());
+        return;
+    }
+    parametros.Aplicar(Campo);
+}
+
+void frmImportacao::MostrarFalhaAbertura(const QString& nome, const Falha& falha)
+{
+    const QString quebra = QStringLiteral("\r\n");
+    Avisa(QString(),
+          QStringLiteral("Não foi possível Abrir a base de dados indicada !") + quebra +
+              QStringLiteral(" Servidor =") + definicoes_.servidor + quebra +
+              QStringLiteral("Base de dados =") + nome + quebra + falha.descricao,
+          2);
+}
+
+}  // namespace m10
