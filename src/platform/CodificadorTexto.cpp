@@ -1,0 +1,67 @@
+#include "platform/FicheiroConfiguracao.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+namespace m10 {
+
+// Obfuscation only: UTF-8 bytes and their checksum mixed with a fixed key, in
+// base64, after a marker. Marker and checksum tell a stored value from one
+// typed or cut by hand.
+
+namespace {
+
+constexpr QStringView Marca = u"m10:";
+constexpr char Chave[] = "Modelo10-Declaracao-Anual";
+
+QByteArray Misturar(QByteArray bytes)
+{
+    constexpr qsizetype tamanho = sizeof(Chave) - 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ Chave[i % tamanho] ^ static_cast<char>(i * 7));
+    return bytes;
+}
+
+Falha FalhaValor()
+{
+    return Falha{0, QStringLiteral("Um valor do ficheiro de configuração não foi gravado por este programa "
+                                   "(foi alterado à mão?) e não pode ser lido. Apague o ficheiro de "
+                                   "configuração e volte a indicar o servidor.")};
+}
+
+}  // namespace
+
+QString CodificadorTexto::Codificar(const QString& texto)
+{
+    if (texto.isEmpty()) return {};
+    QByteArray bytes = texto.toUtf8();
+    const quint16 soma = qChecksum(bytes);
+    bytes.append(static_cast<char>(soma >> 8)).append(static_cast<char>(soma & 0xFF));
+    return Marca.toString() + QString::fromLatin1(Misturar(bytes).toBase64());
+}
+
+Resultado<QString> CodificadorTexto::Descodificar(const QString& texto)
+{
+    if (texto.isEmpty()) return QString();
+    if (!texto.startsWith(Marca)) return FalhaValor();
+    const QString base64 = texto.mid(Marca.size());
+    if (base64.isEmpty()) return FalhaValor();
+    for (const QChar c : base64) {
+        if (c.unicode() > 127) return FalhaValor();
+    }
+    const auto descodificado =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!descodificado || descodificado.decoded.size() < 2) return FalhaValor();
+    const QByteArray bytes = Misturar(descodificado.decoded);
+    const QByteArray texto8 = bytes.left(bytes.size() - 2);
+    const quint16 soma = qChecksum(texto8);
+    if (static_cast<quint8>(bytes[bytes.size() - 2]) != (soma >> 8) ||
+        static_cast<quint8>(bytes[bytes.size() - 1]) != (soma & 0xFF))
+        return FalhaValor();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString resultado = utf8(texto8);
+    if (utf8.hasError()) return FalhaValor();
+    return resultado;
+}
+
+}  // namespace m10

@@ -1,0 +1,168 @@
+#include "platform/FicheiroConfiguracao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace m10 {
+
+// The file is plain text in UTF-8:
+//
+//   [SQL]
+//   Servidor=...
+//
+// Sections and keys are found without regard to case. A value is written
+// between double quotes when it has blanks at either end or starts with a
+// quote; backslash, line feed and carriage return are written as \\, \n, \r.
+// Lines the program does not know (comments, other sections) are kept.
+
+namespace {
+
+QString Escapar(const QString& valor)
+{
+    QString texto;
+    texto.reserve(valor.size());
+    for (const QChar c : valor) {
+        if (c == u'\\') texto += QStringLiteral("\\\\");
+        else if (c == u'\n') texto += QStringLiteral("\\n");
+        else if (c == u'\r') texto += QStringLiteral("\\r");
+        else texto += c;
+    }
+    const bool aspas = !texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace() || texto.front() == u'"');
+    return aspas ? u'"' + texto + u'"' : texto;
+}
+
+QString Desescapar(QStringView bruto)
+{
+    QStringView texto = bruto.trimmed();
+    if (texto.size() >= 2 && texto.front() == u'"' && texto.back() == u'"') texto = texto.mid(1, texto.size() - 2);
+    QString valor;
+    valor.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == u'\\' && i + 1 < texto.size()) {
+            const QChar seguinte = texto[++i];
+            if (seguinte == u'n') valor += u'\n';
+            else if (seguinte == u'r') valor += u'\r';
+            else valor += seguinte;
+        } else {
+            valor += texto[i];
+        }
+    }
+    return valor;
+}
+
+QString NomeSeccao(QStringView linha)
+{
+    const QStringView texto = linha.trimmed();
+    if (texto.size() < 2 || texto.front() != u'[' || texto.back() != u']') return {};
+    return texto.mid(1, texto.size() - 2).trimmed().toString();
+}
+
+bool ELinhaDaChave(QStringView linha, const QString& chave)
+{
+    const qsizetype igual = linha.indexOf(u'=');
+    return igual > 0 && linha.left(igual).trimmed().compare(chave, Qt::CaseInsensitive) == 0;
+}
+
+bool NomeValido(const QString& nome)
+{
+    return !nome.trimmed().isEmpty() && nome == nome.trimmed() && !nome.contains(u'=') && !nome.contains(u'[') &&
+           !nome.contains(u']') && !nome.contains(u'\n') && !nome.contains(u'\r');
+}
+
+struct Conteudo {
+    QStringList linhas;
+    bool existe = false;
+};
+
+Resultado<Conteudo> LerLinhas(const QString& caminho)
+{
+    QFile ficheiro(caminho);
+    if (!ficheiro.exists()) return Conteudo{};
+    if (!ficheiro.open(QIODevice::ReadOnly))
+        return Falha{static_cast<qint64>(ficheiro.error()),
+                     QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
+                         .arg(QDir::toNativeSeparators(caminho), ficheiro.errorString())};
+    QString texto = QString::fromUtf8(ficheiro.readAll());
+    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList linhas = texto.split(u'\n');
+    if (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
+    return Conteudo{linhas, true};
+}
+
+}  // namespace
+
+Resultado<QString> FicheiroConfiguracao::LerValor(const QString& seccao, const QString& chave) const
+{
+    auto conteudo = LerLinhas(caminho_);
+    if (!conteudo) return conteudo.falha();
+    bool naSeccao = false;
+    for (const QString& linha : conteudo->linhas) {
+        const QString nome = NomeSeccao(linha);
+        if (!nome.isEmpty()) {
+            naSeccao = nome.compare(seccao, Qt::CaseInsensitive) == 0;
+        } else if (naSeccao && ELinhaDaChave(linha, chave)) {
+            return Desescapar(QStringView(linha).mid(linha.indexOf(u'=') + 1));
+        }
+    }
+    return QString();
+}
+
+Estado FicheiroConfiguracao::GravarValor(const QString& seccao, const QString& chave, const QString& valor)
+{
+    if (!NomeValido(seccao) || !NomeValido(chave))
+        return Falha{0, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
+                            .arg(seccao, chave)};
+    auto conteudo = LerLinhas(caminho_);
+    if (!conteudo) return conteudo.falha();
+    QStringList& linhas = conteudo->linhas;
+    const QString nova = chave + u'=' + Escapar(valor);
+
+    qsizetype inicio = -1;  // the line after the section's header
+    qsizetype fim = -1;     // after the section's last non-blank line
+    bool gravada = false;
+    for (qsizetype i = 0; i < linhas.size() && !gravada; ++i) {
+        const QString nome = NomeSeccao(linhas[i]);
+        if (!nome.isEmpty()) {
+            if (inicio >= 0) break;
+            if (nome.compare(seccao, Qt::CaseInsensitive) == 0) inicio = fim = i + 1;
+        } else if (inicio >= 0) {
+            if (ELinhaDaChave(linhas[i], chave)) {
+                linhas[i] = nova;
+                gravada = true;
+            } else if (!linhas[i].trimmed().isEmpty()) {
+                fim = i + 1;
+            }
+        }
+    }
+    if (!gravada) {
+        if (inicio >= 0) {
+            linhas.insert(fim, nova);
+        } else {
+            if (!linhas.isEmpty() && !linhas.back().trimmed().isEmpty()) linhas.append(QString());
+            linhas.append(u'[' + seccao + u']');
+            linhas.append(nova);
+        }
+    }
+
+    // Written whole to a temporary file and renamed over the old one: a failure
+    // leaves the previous settings as they were.
+    QSaveFile ficheiro(caminho_);
+    const auto falhaGravar = [&] {
+        return Falha{static_cast<qint64>(ficheiro.error()),
+                     QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")
+                         .arg(QDir::toNativeSeparators(caminho_), ficheiro.errorString())};
+    };
+    if (!ficheiro.open(QIODevice::WriteOnly)) return falhaGravar();
+    // It holds the login: only its owner may read it.
+    ficheiro.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = (linhas.join(u'\n') + u'\n').toUtf8();
+    if (ficheiro.write(bytes) != bytes.size()) return falhaGravar();
+    if (!ficheiro.commit()) return falhaGravar();
+    return {};
+}
+
+}  // namespace m10

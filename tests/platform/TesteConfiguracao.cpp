@@ -1,0 +1,140 @@
+// The settings file and the transform of its stored values.
+
+#include "platform/FicheiroConfiguracao.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace m10;
+
+namespace {
+
+class Configuracao : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta_.isValid());
+        ficheiro_.DefinirFicheiro(pasta_.filePath(QStringLiteral("Viduva10.zan")));
+    }
+
+    QString ler(const QString& seccao, const QString& chave) const
+    {
+        const auto valor = ficheiro_.LerValor(seccao, chave);
+        EXPECT_TRUE(valor.ok()) << valor.falha().descricao.toStdString();
+        return valor.ok() ? *valor : QStringLiteral("<falhou>");
+    }
+
+    void escreverAMao(const QByteArray& texto)
+    {
+        QFile f(ficheiro_.ficheiro());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+
+    QByteArray conteudo() const
+    {
+        QFile f(ficheiro_.ficheiro());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir pasta_;
+    FicheiroConfiguracao ficheiro_;
+};
+
+TEST_F(Configuracao, FicheiroOuChaveEmFaltaLeTextoVazio)
+{
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QString());
+    EXPECT_FALSE(QFile::exists(ficheiro_.ficheiro()));
+    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("X")).ok());
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("UserName")), QString());
+    EXPECT_EQ(ler(QStringLiteral("Outra"), QStringLiteral("Servidor")), QString());
+}
+
+TEST_F(Configuracao, QualquerValorVoltaComoFoiGravado)
+{
+    const QStringList valores = {
+        QString(),
+        QStringLiteral("SRV01\\SQLEXPRESS"),
+        QStringLiteral("  espaços nas pontas \t"),
+        QStringLiteral("\"entre aspas\""),
+        QStringLiteral("\""),
+        QStringLiteral("a=b;c=[d]#e"),
+        QStringLiteral("duas\nlinhas\r\nfim\\n"),
+        QStringLiteral("\\"),
+        QStringLiteral("çãé € 漢字 😀"),
+        QStringLiteral("[SQL]"),
+    };
+    for (int i = 0; i < valores.size(); ++i)
+        ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Chave%1").arg(i), valores[i]).ok());
+    for (int i = 0; i < valores.size(); ++i) {
+        EXPECT_EQ(ler(QStringLiteral("sql"), QStringLiteral("CHAVE%1").arg(i)), valores[i]) << i;
+        const QString codificado = CodificadorTexto::Codificar(valores[i]);
+        const auto descodificado = CodificadorTexto::Descodificar(codificado);
+        ASSERT_TRUE(descodificado.ok()) << i;
+        EXPECT_EQ(*descodificado, valores[i]) << i;
+        if (!valores[i].isEmpty()) {
+            EXPECT_FALSE(codificado.contains(valores[i])) << i;
+        }
+    }
+    EXPECT_EQ(CodificadorTexto::Codificar(QString()), QString());
+}
+
+TEST_F(Configuracao, GravarMantemOsOutrosValoresEComentarios)
+{
+    escreverAMao("; feito a mao\r\n[Outra]\r\nServidor=fica\r\n\r\n[sql]\r\n# nota\r\nUserName = ana \r\n\r\n[Fim]\r\nA=1\r\n");
+    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("SRV")).ok());
+    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("username"), QStringLiteral("rui")).ok());
+    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("Nova"), QStringLiteral("B"), QStringLiteral("2")).ok());
+    EXPECT_EQ(ler(QStringLiteral("Outra"), QStringLiteral("Servidor")), QStringLiteral("fica"));
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("SRV"));
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("UserName")), QStringLiteral("rui"));
+    EXPECT_EQ(ler(QStringLiteral("Fim"), QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_EQ(ler(QStringLiteral("Nova"), QStringLiteral("B")), QStringLiteral("2"));
+    const QByteArray texto = conteudo();
+    EXPECT_TRUE(texto.startsWith("; feito a mao\n[Outra]\nServidor=fica\n\n[sql]\n# nota\nusername=rui\nServidor=SRV\n\n[Fim]"))
+        << texto.toStdString();
+    EXPECT_EQ(texto.count("Servidor="), 2);
+}
+
+TEST_F(Configuracao, CriadoSoParaODono)
+{
+    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("x")).ok());
+    EXPECT_EQ(QFile::permissions(ficheiro_.ficheiro()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // A file that others could read is narrowed when it is written again.
+    QFile::setPermissions(ficheiro_.ficheiro(), QFile::permissions(ficheiro_.ficheiro()) | QFileDevice::ReadOther);
+    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("y")).ok());
+    EXPECT_FALSE(QFile::permissions(ficheiro_.ficheiro()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+}
+
+TEST_F(Configuracao, PastaInexistenteOuNomeInvalidoFalham)
+{
+    FicheiroConfiguracao perdido;
+    perdido.DefinirFicheiro(pasta_.filePath(QStringLiteral("nao/existe/Viduva10.zan")));
+    const auto estado = perdido.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("x"));
+    ASSERT_FALSE(estado.ok());
+    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("Viduva10.zan")));
+    EXPECT_FALSE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("A=B"), QStringLiteral("x")).ok());
+    EXPECT_FALSE(ficheiro_.GravarValor(QStringLiteral("S]"), QStringLiteral("A"), QStringLiteral("x")).ok());
+}
+
+TEST_F(Configuracao, ValorAlteradoAMaoNaoSeDescodifica)
+{
+    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"),
+                                      CodificadorTexto::Codificar(QStringLiteral("SRV01"))).ok());
+    const QString guardado = ler(QStringLiteral("SQL"), QStringLiteral("Servidor"));
+    ASSERT_EQ(*CodificadorTexto::Descodificar(guardado), QStringLiteral("SRV01"));
+    QString trocado = guardado;
+    trocado[6] = trocado[6] == u'A' ? u'B' : u'A';
+    for (const QString& mao : {QStringLiteral("SRV01"), QStringLiteral("m10:"), QStringLiteral("m10:***"),
+                               guardado.left(guardado.size() - 4), trocado, QStringLiteral("m10:çã"),
+                               QStringLiteral("m10:") + QString::fromLatin1(QByteArray("\xff\xfe").toBase64())}) {
+        const auto valor = CodificadorTexto::Descodificar(mao);
+        ASSERT_FALSE(valor.ok()) << mao.toStdString() << " -> " << valor->toStdString();
+        EXPECT_TRUE(valor.falha().descricao.contains(QStringLiteral("ficheiro de configuração")));
+    }
+}
+
+}  // namespace
