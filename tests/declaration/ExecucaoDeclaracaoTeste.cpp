@@ -1,0 +1,287 @@
+#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/ServidorPagamentos.h"
+
+#include <gtest/gtest.h>
+
+namespace m10::teste {
+namespace {
+
+Moeda euros(const char* texto)
+{
+    return *Moeda::deTexto(QString::fromLatin1(texto));
+}
+
+class RelogioFixo final : public Relogio {
+public:
+    QDate hoje() const override { return QDate(2025, 3, 14); }
+};
+
+// The file on disk as the run leaves it: every successful write replaces it,
+// a failed one leaves it as it was.
+class GravadorEmDisco final : public GravadorFicheiro {
+public:
+    Estado Gravar(const QString& caminho, const QByteArray& conteudo) override
+    {
+        ++tentativas;
+        if (tentativas == falharNaTentativa) return Falha{28, QStringLiteral("Não há espaço no disco.")};
+        ficheiro = caminho;
+        gravacoes.append(conteudo);
+        return {};
+    }
+    int falharNaTentativa = 0;
+    int tentativas = 0;
+    QString ficheiro;
+    QList<QByteArray> gravacoes;
+};
+
+// Counts the connections the run opens and closes.
+class LigadorContado final : public LigadorBd {
+public:
+    explicit LigadorContado(DefinicoesLigacao definicoes) : real_(std::move(definicoes)) {}
+
+    Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& empresa) override
+    {
+        pedidas.append(empresa);
+        auto ligada = real_.LIgarBd(empresa);
+        if (!ligada) return ligada.falha();
+        ++abertas;
+        return std::unique_ptr<FonteDados>(std::make_unique<Contada>(std::move(*ligada), fechadas));
+    }
+
+    QStringList pedidas;
+    int abertas = 0;
+    int fechadas = 0;
+
+private:
+    class Contada final : public FonteDados {
+    public:
+        Contada(std::unique_ptr<FonteDados> real, int& fechadas) : real_(std::move(real)), fechadas_(fechadas)
+        {
+        }
+        Resultado<Registos> Consultar(const QString& sql) override { return real_->Consultar(sql); }
+        void Fechar() override
+        {
+            ++fechadas_;
+            real_->Fechar();
+        }
+
+    private:
+        std::unique_ptr<FonteDados> real_;
+        int& fechadas_;
+    };
+
+    LigadorServidor real_;
+};
+
+BasePagamentos empresaA()
+{
+    BasePagamentos base;
+    base.func1 = {{"1", "100000001"}, {"2", "100000002"}};
+    base.mov = {{2024, "1", "001", "1000.00"},
+                {2024, "1", "053", "100.00"},
+                {2024, "2", "001", "2000.00"},
+                {2024, "2", "054", "220.00"}};
+    return base;
+}
+
+BasePagamentos empresaB()
+{
+    BasePagamentos base;
+    base.func1 = {{"1", "200000001"}, {"2", "200000002"}, {"3", "200000003"}};
+    base.mov = {{2024, "1", "001", "500.00"},
+                {2024, "2", "070", "10.00"},
+                {2024, "3", "001", "300.00"},
+                {2024, "3", "053", "30.00"}};
+    return base;
+}
+
+class ExecucaoDeclaracaoTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servidor.criar("EMPA", empresaA());
+        servidor.criar("EMPB", empresaB());
+        BasePagamentos outra;
+        outra.paramApl = std::nullopt;
+        servidor.criar("OUTRA", outra);
+        BasePagamentos outraAplicacao = empresaA();
+        outraAplicacao.paramApl = QList<LinhaParamApl>{{1, "2ABC0100"}};
+        servidor.criar("EMPX", outraAplicacao);
+        BasePagamentos nifDuplo = empresaB();
+        nifDuplo.func1.append(LinhaFunc1{"2", "299999992"});
+        servidor.criar("EMPD", nifDuplo);
+    }
+
+    ResultadoDeclaracao executar(const QStringList& escolhidas, const ReceptorProgresso& progresso = {})
+    {
+        ExecucaoDeclaracao execucao(ligador, gravador, relogio);
+        return execucao.Executar(campos, escolhidas, totais, progresso);
+    }
+
+    QByteArray conteudoEsperado() const { return *ConteudoDeclaracao(campos, totais, relogio.hoje()); }
+
+    ServidorPagamentos servidor;
+    LigadorContado ligador{servidor.definicoes()};
+    GravadorEmDisco gravador;
+    RelogioFixo relogio;
+    TotaisDeclaracao totais;
+    CamposDeclaracao campos{"2024",     "/declaracoes/modelo10.txt", "501234567", "0345", "123456789",
+                            "987654321"};
+};
+
+TEST_F(ExecucaoDeclaracaoTeste, DuasEmpresasNumFicheiroComOsTotaisDeAmbas)
+{
+    const ResultadoDeclaracao resultado = executar({" EMPA ", "EMPB"});
+
+    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito)
+        << resultado.mensagem().toStdString();
+    EXPECT_EQ(resultado.mensagem(), "Operação concluída!");
+    EXPECT_EQ(resultado.declaradas, (QStringList{"EMPA", "EMPB"}));
+    EXPECT_EQ(ligador.pedidas, (QStringList{"EMPA", "EMPB"}));
+    EXPECT_EQ(totais.Nifs(),
+              (QVector<QString>{"", "100000001", "100000002", "200000001", "200000002", "200000003"}));
+    EXPECT_EQ(totais.TotRendimentos(), euros("3800"));
+    EXPECT_EQ(totais.TotRetencoes(), euros("130"));
+    EXPECT_EQ(totais.TotContribuicoes(), euros("220"));
+    EXPECT_EQ(totais.TotQuotizacoes(), euros("10"));
+
+    // Written after each company; the last file covers both.
+    ASSERT_EQ(gravador.gravacoes.size(), 2);
+    EXPECT_EQ(gravador.ficheiro, campos.ficheiro);
+    EXPECT_TRUE(gravador.gravacoes[0].contains("100000002"));
+    EXPECT_FALSE(gravador.gravacoes[0].contains("200000001"));
+    EXPECT_EQ(gravador.gravacoes[1], conteudoEsperado());
+    EXPECT_EQ(ligador.fechadas, ligador.abertas);
+}
+
+TEST_F(ExecucaoDeclaracaoTeste, ProgressoPorEmpresaEPorFuncionario)
+{
+    QList<std::tuple<int, int, QString, int, int>> avisos;
+    const ResultadoDeclaracao resultado = executar({"EMPA", "EMPB"}, [&](const Progresso& p) {
+        avisos.append({p.base, p.totalBases, p.nomeBase, p.funcionario, p.totalFuncionarios});
+    });
+    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    const QList<std::tuple<int, int, QString, int, int>> esperados{
+        {1, 2, "EMPA", 0, 0}, {1, 2, "EMPA", 0, 2}, {1, 2, "EMPA", 1, 2},
+        {1, 2, "EMPA", 2, 2}, {2, 2, "EMPB", 0, 0}, {2, 2, "EMPB", 0, 3},
+        {2, 2, "EMPB", 1, 3}, {2, 2, "EMPB", 2, 3}, {2, 2, "EMPB", 3, 3},
+    };
+    EXPECT_EQ(avisos, esperados);
+}
+
+TEST_F(ExecucaoDeclaracaoTeste, SegundaExecucaoComecaDoZero)
+{
+    ASSERT_EQ(executar({"EMPA", "EMPB"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    ASSERT_EQ(executar({"EMPB"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+
+    EXPECT_EQ(totais.Nifs(), (QVector<QString>{"", "200000001", "200000002", "200000003"}));
+    EXPECT_EQ(totais.TotRendimentos(), euros("800"));
+    EXPECT_EQ(totais.TotRetencoes(), euros("30"));
+    EXPECT_EQ(totais.TotContribuicoes(), Moeda());
+    EXPECT_EQ(gravador.gravacoes.last(), conteudoEsperado());
+}
+
+TEST_F(ExecucaoDeclaracaoTeste, DesfechosSemFalhas)
+{
+    using D = ResultadoDeclaracao::Desfecho;
+    struct Caso {
+        QStringList escolhidas;
+        D desfecho;
+        QStringList declaradas;
+        QStringList ignoradas;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {{}, D::NadaEscolhido, {}, {}, "Deve selecionar pelo menos uma empresa!"},
+        {{"OUTRA", "EMPX"},
+         D::NenhumaValida,
+         {},
+         {"OUTRA", "EMPX"},
+         "As bases de dados OUTRA, EMPX foram ignoradas: não são bases de dados de salários desta "
+         "aplicação.\n"
+         "Nenhum ficheiro foi gravado."},
+        {{"EMPA", "OUTRA"},
+         D::Escrito,
+         {"EMPA"},
+         {"OUTRA"},
+         "Operação concluída!\n"
+         "A base de dados OUTRA foi ignorada: não é uma base de dados de salários desta aplicação."},
+        {{"EMPX", "EMPB"},
+         D::Escrito,
+         {"EMPB"},
+         {"EMPX"},
+         "Operação concluída!\n"
+         "A base de dados EMPX foi ignorada: não é uma base de dados de salários desta aplicação."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.escolhidas.join(',').toStdString());
+        gravador.gravacoes.clear();
+        const ResultadoDeclaracao resultado = executar(caso.escolhidas);
+        EXPECT_EQ(resultado.desfecho, caso.desfecho);
+        EXPECT_EQ(resultado.declaradas, caso.declaradas);
+        EXPECT_EQ(resultado.ignoradas, caso.ignoradas);
+        EXPECT_EQ(resultado.mensagem(), caso.mensagem);
+        EXPECT_EQ(gravador.gravacoes.size(), caso.declaradas.size());
+        EXPECT_EQ(ligador.fechadas, ligador.abertas);
+    }
+}
+
+TEST_F(ExecucaoDeclaracaoTeste, NadaEscolhidoNaoLigaNemMexeNosTotais)
+{
+    ASSERT_EQ(executar({"EMPA"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    ligador.pedidas.clear();
+
+    EXPECT_EQ(executar({}).desfecho, ResultadoDeclaracao::Desfecho::NadaEscolhido);
+    EXPECT_TRUE(ligador.pedidas.isEmpty());
+    EXPECT_EQ(totais.N(), 2);
+    EXPECT_EQ(gravador.gravacoes.size(), 1);
+}
+
+TEST_F(ExecucaoDeclaracaoTeste, FalhaAMeioParaNessaBaseEDizOQueOFicheiroContem)
+{
+    struct Caso {
+        const char* nome;
+        QString segunda;
+        int falharNaGravacao;
+        QString causa;  // part of the failure's description
+    };
+    const Caso casos[] = {
+        {"ligação", "NAOEXISTE", 0, "NAOEXISTE"},
+        {"leitura", "EMPD", 0, "299999992"},
+        {"gravação", "EMPB", 2, "Não há espaço no disco."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        gravador = GravadorEmDisco();
+        gravador.falharNaTentativa = caso.falharNaGravacao;
+
+        const ResultadoDeclaracao resultado = executar({"EMPA", caso.segunda, "EMPB"});
+
+        EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Falhou);
+        EXPECT_EQ(resultado.baseFalhada, caso.segunda);
+        EXPECT_EQ(resultado.declaradas, QStringList{"EMPA"});
+        EXPECT_TRUE(Contem(resultado.falha.descricao, caso.causa));
+        EXPECT_EQ(resultado.mensagem(), QStringLiteral("A declaração parou na base de dados %1.\n%2\n"
+                                                       "O ficheiro gravado só contém a base de dados EMPA.")
+                                            .arg(caso.segunda, resultado.falha.descricao));
+        // The file on disk is the one written after EMPA; nothing after the failure is read.
+        ASSERT_EQ(gravador.gravacoes.size(), 1);
+        EXPECT_TRUE(gravador.gravacoes[0].contains("100000001"));
+        EXPECT_FALSE(gravador.gravacoes[0].contains("200000001"));
+        EXPECT_EQ(ligador.pedidas.last(), caso.segunda);
+        EXPECT_EQ(ligador.fechadas, ligador.abertas);
+    }
+}
+
+TEST_F(ExecucaoDeclaracaoTeste, FalhaNaPrimeiraBaseNaoGravaNada)
+{
+    const ResultadoDeclaracao resultado = executar({"NAOEXISTE", "EMPA"});
+    EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Falhou);
+    EXPECT_TRUE(resultado.declaradas.isEmpty());
+    EXPECT_TRUE(resultado.mensagem().endsWith("\nNenhum ficheiro foi gravado."))
+        << resultado.mensagem().toStdString();
+    EXPECT_TRUE(gravador.gravacoes.isEmpty());
+}
+
+}  // namespace
+}  // namespace m10::teste
