@@ -1,0 +1,299 @@
+#include "declaration/EscritorDeclaracao.h"
+
+#include "declaration/CamposRegisto.h"
+#include "declaration/Windows1252.h"
+
+#include <QByteArrayView>
+
+namespace m10 {
+namespace {
+
+constexpr qsizetype LarguraRegisto = 172;
+constexpr qsizetype LarguraNif = 9;
+
+Falha falha(const QString& descricao)
+{
+    return {0, descricao};
+}
+
+// The window's values as the bytes that go into the file.
+struct ValoresEmpresa {
+    QByteArray ano;
+    QByteArray nif;
+    QByteArray repFinancas;
+    QByteArray nifToc;
+    QByteArray nifRepLegal;
+};
+
+bool anoValido(const QString& ano)
+{
+    if (ano.size() != 4) return false;
+    for (const QChar c : ano) {
+        if (c < u'0' || c > u'9') return false;
+    }
+    return true;
+}
+
+Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
+{
+    // The year is copied as it is, so anything but four digits would move every
+    // later column of records 002 and J01.
+    if (!anoValido(campos.ano)) {
+        return falha(QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(campos.ano));
+    }
+    const struct {
+        const QString& valor;
+        const char16_t* rotulo;
+    } campos_[] = {
+        {campos.nif, u"NIF"},
+        {campos.repFinancas, u"Rep.Finanças"},
+        {campos.nifToc, u"NIF TOC"},
+        {campos.nifRepLegal, u"NIF Rep.Legal"},
+    };
+    for (const auto& campo : campos_) {
+        if (temCaracterControlo(campo.valor)) {
+            return falha(QStringLiteral("O campo \"%1\" contém caracteres de controlo (por exemplo, uma "
+                                        "mudança de linha), que não podem ir para a declaração.")
+                             .arg(QStringView(campo.rotulo)));
+        }
+    }
+    return ValoresEmpresa{paraWindows1252(campos.ano), paraWindows1252(campos.nif),
+                          paraWindows1252(campos.repFinancas), paraWindows1252(campos.nifToc),
+                          paraWindows1252(campos.nifRepLegal)};
+}
+
+// An employee tax number is copied as it is: one that is not of 9 characters
+// would move every later column of its J02 record.
+Resultado<QVector<QByteArray>> nifsFuncionarios(const TotaisDeclaracao& totais)
+{
+    const QVector<QString>& nifs = totais.Nifs();
+    QVector<QByteArray> bytes;
+    bytes.reserve(nifs.size());
+    bytes.append(QByteArray());  // slot 0 is never declared
+    for (int slot = 1; slot <= totais.N(); ++slot) {
+        const QString& nif = nifs[slot];
+        if (temCaracterControlo(nif)) {
+            return falha(QStringLiteral("O NIF do funcionário %1 contém caracteres de controlo (por exemplo, "
+                                        "uma mudança de linha).")
+                             .arg(slot));
+        }
+        QByteArray convertido = paraWindows1252(nif);
+        if (convertido.size() != LarguraNif) {
+            return falha(QStringLiteral("O NIF do funcionário %1 (\"%2\") não tem 9 caracteres.")
+                             .arg(QString::number(slot), nif));
+        }
+        bytes.append(std::move(convertido));
+    }
+    return bytes;
+}
+
+QString nomeMontante(Coluna coluna)
+{
+    switch (coluna) {
+        case Coluna::Rendimentos:
+            return QStringLiteral("rendimentos");
+        case Coluna::Retencoes:
+            return QStringLiteral("retenções");
+        case Coluna::Contribuicoes:
+            return QStringLiteral("contribuições");
+        case Coluna::Quotizacoes:
+            return QStringLiteral("quotizações");
+    }
+    return {};
+}
+
+// Lays the records one after another into a single buffer, each checked to be
+// exactly one record wide before its line end is added.
+class Construtor {
+public:
+    Construtor(const TotaisDeclaracao& totais, qsizetype registos) : totais_(totais)
+    {
+        bytes_.reserve(registos * (LarguraRegisto + 2));
+    }
+
+    void novoRegisto(const char* tipo)
+    {
+        inicio_ = bytes_.size();
+        tipo_ = tipo;
+        bytes_.append(tipo);
+    }
+
+    void fixo(QByteArrayView texto) { bytes_.append(texto); }
+    void repete(char c, qsizetype vezes) { bytes_.append(vezes, c); }
+    void texto(QByteArrayView valor, qsizetype largura) { acrescentaTexto(bytes_, valor, largura); }
+    void numero(quint64 valor, qsizetype largura) { acrescentaNumero(bytes_, valor, largura); }
+
+    Estado montanteFuncionario(Coluna coluna, int slot, qsizetype largura)
+    {
+        const Moeda valor = totais_.valores(coluna)[slot];
+        if (acrescentaMontante(bytes_, valor, largura)) return {};
+        return falha(
+            QStringLiteral("O valor de %1 do funcionário %2 (NIF %3), %4 €, não cabe nas %5 posições "
+                           "do registo %6.")
+                .arg(nomeMontante(coluna), QString::number(slot), totais_.Nifs()[slot], valor.textoEuros(),
+                     QString::number(largura), QLatin1StringView(tipo_)));
+    }
+
+    Estado total(Coluna coluna, qsizetype largura)
+    {
+        const Moeda valor = totais_.total(coluna);
+        if (acrescentaMontante(bytes_, valor, largura)) return {};
+        return falha(QStringLiteral("O total de %1, %2 €, não cabe nas %3 posições do registo %4.")
+                         .arg(nomeMontante(coluna), valor.textoEuros(), QString::number(largura),
+                              QLatin1StringView(tipo_)));
+    }
+
+    Estado fechaRegisto()
+    {
+        const qsizetype largura = bytes_.size() - inicio_;
+        if (largura != LarguraRegisto) {
+            return falha(QStringLiteral("Erro interno: o registo %1 da declaração ficou com %2 caracteres em "
+                                        "vez de %3.")
+                             .arg(QLatin1StringView(tipo_))
+                             .arg(largura)
+                             .arg(LarguraRegisto));
+        }
+        bytes_.append("\r\n");
+        return {};
+    }
+
+    QByteArray bytes() && { return std::move(bytes_); }
+
+private:
+    const TotaisDeclaracao& totais_;
+    QByteArray bytes_;
+    qsizetype inicio_ = 0;
+    const char* tipo_ = "";
+};
+
+#define M10_TENTA(expressao)                  \
+    do {                                      \
+        const Estado estado_ = (expressao);   \
+        if (!estado_) return estado_.falha(); \
+    } while (false)
+
+}  // namespace
+
+Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+                                         QDate dataEscrita)
+{
+    const int n = totais.N();
+    if (n > MaximoFuncionariosDeclaracao) {
+        return falha(QStringLiteral("A declaração tem %1 funcionários, mais do que os %2 que o ficheiro "
+                                    "admite. Nada foi gravado.")
+                         .arg(n)
+                         .arg(MaximoFuncionariosDeclaracao));
+    }
+    if (!dataEscrita.isValid() || dataEscrita.year() < 1 || dataEscrita.year() > 9999) {
+        return falha(QStringLiteral("A data de escrita da declaração não é válida."));
+    }
+    const Resultado<ValoresEmpresa> lidos = valoresEmpresa(campos);
+    if (!lidos) return lidos.falha();
+    const ValoresEmpresa& empresa = *lidos;
+    const Resultado<QVector<QByteArray>> nifs = nifsFuncionarios(totais);
+    if (!nifs) return nifs.falha();
+
+    Construtor r(totais, n + 9);
+
+    r.novoRegisto("001");
+    r.fixo("ASCII12");
+    r.numero(static_cast<quint64>(dataEscrita.year()), 4);
+    r.numero(static_cast<quint64>(dataEscrita.month()), 2);
+    r.numero(static_cast<quint64>(dataEscrita.day()), 2);
+    r.repete(' ', 154);
+    M10_TENTA(r.fechaRegisto());
+
+    r.novoRegisto("002");
+    r.fixo("DANUAL");
+    r.texto(empresa.nif, 9);
+    r.fixo(empresa.ano);
+    r.fixo("0101");
+    r.fixo(empresa.ano);
+    r.fixo("1231");
+    r.fixo(empresa.ano);
+    r.fixo("EUR");
+    r.repete(' ', 131);
+    M10_TENTA(r.fechaRegisto());
+
+    // The legal representative comes before the accountant here.
+    r.novoRegisto("003");
+    r.texto(empresa.repFinancas, 4);
+    r.fixo("000000000000000001000000000");
+    r.texto(empresa.nifRepLegal, 9);
+    r.texto(empresa.nifToc, 9);
+    r.fixo("  00000000");
+    r.repete(' ', 110);
+    M10_TENTA(r.fechaRegisto());
+
+    r.novoRegisto("004");
+    r.fixo("0000000001000000");
+    r.repete(' ', 153);
+    M10_TENTA(r.fechaRegisto());
+
+    r.novoRegisto("005");
+    r.fixo("001");
+    r.repete(' ', 166);
+    M10_TENTA(r.fechaRegisto());
+
+    r.novoRegisto("J01");
+    r.texto(empresa.nif, 9);
+    r.fixo(empresa.ano);
+    r.repete('0', 6 * 13);
+    M10_TENTA(r.total(Coluna::Retencoes, 13));
+    r.repete('0', 3 * 13);
+    M10_TENTA(r.total(Coluna::Quotizacoes, 13));
+    r.repete(' ', 13);
+    M10_TENTA(r.fechaRegisto());
+
+    for (int slot = 1; slot <= n; ++slot) {
+        r.novoRegisto("J02");
+        r.numero(static_cast<quint64>(slot), 7);
+        r.fixo((*nifs)[slot]);
+        r.repete('0', 20);
+        M10_TENTA(r.montanteFuncionario(Coluna::Rendimentos, slot, 14));
+        r.fixo("H  C ");
+        M10_TENTA(r.montanteFuncionario(Coluna::Retencoes, slot, 13));
+        M10_TENTA(r.montanteFuncionario(Coluna::Contribuicoes, slot, 13));
+        r.repete('0', 13);
+        M10_TENTA(r.montanteFuncionario(Coluna::Quotizacoes, slot, 13));
+        r.repete(' ', 62);
+        M10_TENTA(r.fechaRegisto());
+    }
+
+    // The same retention total fills three positions.
+    r.novoRegisto("J99");
+    M10_TENTA(r.total(Coluna::Retencoes, 15));
+    M10_TENTA(r.total(Coluna::Retencoes, 15));
+    M10_TENTA(r.total(Coluna::Retencoes, 15));
+    M10_TENTA(r.total(Coluna::Rendimentos, 15));
+    r.repete('0', 15);
+    M10_TENTA(r.total(Coluna::Contribuicoes, 14));
+    r.repete('0', 14);
+    M10_TENTA(r.total(Coluna::Quotizacoes, 14));
+    r.numero(static_cast<quint64>(n), 7);
+    r.repete(' ', 45);
+    M10_TENTA(r.fechaRegisto());
+
+    // Records 004 to 006, and every record but 001 and 999.
+    r.novoRegisto("006");
+    r.numero(static_cast<quint64>(n + 5), 9);
+    r.repete(' ', 160);
+    M10_TENTA(r.fechaRegisto());
+
+    r.novoRegisto("999");
+    r.numero(static_cast<quint64>(n + 7), 9);
+    r.repete(' ', 160);
+    M10_TENTA(r.fechaRegisto());
+
+    return std::move(r).bytes();
+}
+
+Estado EscreveTxt(const CamposDeclaracao& campos, const TotaisDeclaracao& totais, const Relogio& relogio,
+                  GravadorFicheiro& gravador)
+{
+    const Resultado<QByteArray> conteudo = ConteudoDeclaracao(campos, totais, relogio.hoje());
+    if (!conteudo) return conteudo.falha();
+    return gravador.Gravar(campos.ficheiro, *conteudo);
+}
+
+}  // namespace m10

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+
+namespace m10 {
+
+// One byte per character in the Windows-1252 code page, the one the tax
+// administration's files are read in; "?" for a character it lacks. A
+// character outside the 16-bit range (a surrogate pair) also gives a single
+// "?", so the byte count equals the character count.
+QByteArray paraWindows1252(QStringView texto);
+
+// True when the text holds a control character (C0, DEL or C1), which would
+// break a line of fixed-width records.
+bool temCaracterControlo(QStringView texto);
+
+}  // namespace m10

@@ -1,0 +1,96 @@
+#include "declaration/CamposRegisto.h"
+#include "declaration/ImpressaoQt.h"
+#include "declaration/Windows1252.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+using namespace m10;
+
+TEST(CamposRegisto, MontanteEmCentimos)
+{
+    struct Caso {
+        qint64 dezMilesimas;
+        int largura;
+        std::optional<QByteArray> campo;  // nullopt: does not fit
+    };
+    const Caso casos[] = {
+        {0, 13, "0000000000000"},
+        {-123400, 13, "00000000-1234"},  // minus sign inside the zero fill
+        {-50000, 13, "000000000-500"},
+        {500, 13, "0000000000005"},  // 0.05 €
+        {5, 13, "0000000000.05"},    // 0.0005 €: "0." before a fraction of a cent
+        {-5, 13, "00000000-0.05"},
+        {1, 13, "0000000000.01"},
+        {1230, 13, "00000000012.3"},  // 0.123 €: trailing zero of the fraction dropped
+        {12345678, 15, "000000123456.78"},
+        {-10, 6, "00-0.1"},
+        {999999999999900, 13, "9999999999999"},  // exactly the width
+        {-99999999999900, 13, "-999999999999"},
+        {1000000000000000, 13, std::nullopt},  // one digit over: never cut
+        {-100000000000000, 13, std::nullopt},  // would lose its sign
+        {999999999999910, 13, std::nullopt},   // whole cents fit, the fraction does not
+        {std::numeric_limits<qint64>::min(), 15, std::nullopt},
+        {std::numeric_limits<qint64>::min(), 21, "-92233720368547758.08"},
+    };
+    for (const Caso& caso : casos) {
+        const Moeda valor = Moeda::deDezMilesimas(caso.dezMilesimas);
+        EXPECT_EQ(campoMontante(valor, caso.largura), caso.campo) << caso.dezMilesimas;
+
+        // A refused amount leaves the line as it was.
+        QByteArray linha("J02");
+        EXPECT_EQ(acrescentaMontante(linha, valor, caso.largura), caso.campo.has_value());
+        EXPECT_EQ(linha, caso.campo ? "J02" + *caso.campo : QByteArray("J02"));
+    }
+}
+
+TEST(CamposRegisto, TextoAlinhadoAEsquerdaENumeroComZeros)
+{
+    EXPECT_EQ(campoTexto("501234567", 9), "501234567");
+    EXPECT_EQ(campoTexto("50123456", 9), "50123456 ");
+    EXPECT_EQ(campoTexto("5012345678", 9), "501234567");
+    EXPECT_EQ(campoTexto("318", 4), "318 ");
+    EXPECT_EQ(campoTexto("", 4), "    ");
+
+    EXPECT_EQ(campoNumero(0, 7), "0000000");
+    EXPECT_EQ(campoNumero(5, 9), "000000005");
+    EXPECT_EQ(campoNumero(32767, 7), "0032767");
+    EXPECT_EQ(campoNumero(12345678, 7), "2345678");  // the last digits are kept
+    EXPECT_EQ(campoNumero(std::numeric_limits<quint64>::max(), 22), "0018446744073709551615");
+}
+
+TEST(Windows1252, UmBytePorCaracterComPontoDeInterrogacaoParaOQueFalta)
+{
+    struct Caso {
+        QString texto;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("501234567"), "501234567"},
+        {QString::fromUtf8("ãçéÃÇÉºª"), "\xE3\xE7\xE9\xC3\xC7\xC9\xBA\xAA"},
+        {QString::fromUtf8("\u00A0ÿ"), "\xA0\xFF"},
+        // The typographic block that differs from Latin-1.
+        {QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"),
+         "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B"
+         "\x9C\x9E"
+         "\x9F"},
+        {QString::fromUtf8("łΩ中"), "???"},
+        {QString(QChar(0x0081)) + QChar(0x008D), "??"},    // Latin-1 controls have no byte here
+        {QString::fromUtf8("a\xF0\x9F\x98\x80z"), "a?z"},  // a surrogate pair is one character
+        {QString(QChar(0xD800)) + u'x', "?x"},             // a lone surrogate as well
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(paraWindows1252(caso.texto), caso.bytes) << caso.texto.toStdString();
+}
+
+TEST(Windows1252, CaracteresDeControlo)
+{
+    EXPECT_FALSE(temCaracterControlo(QString::fromUtf8("Sé 1503 ~")));
+    EXPECT_FALSE(temCaracterControlo(QString::fromUtf8("\u00A0\u2028")));
+    for (const char16_t c : {u'\0', u'\t', u'\n', u'\r', u'\x1F', u'\x7F', u'\x80', u'\x9F'}) {
+        EXPECT_TRUE(temCaracterControlo(QStringLiteral("12") + QChar(c) + QStringLiteral("34")))
+            << static_cast<int>(c);
+    }
+}
