@@ -1,0 +1,132 @@
+#include "platform/GravadorFicheiroAtomico.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace m10;
+
+namespace {
+
+QByteArray conteudoDe(const QString& caminho)
+{
+    QFile ficheiro(caminho);
+    if (!ficheiro.open(QIODevice::ReadOnly)) return "<sem ficheiro>";
+    return ficheiro.readAll();
+}
+
+void cria(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile ficheiro(caminho);
+    ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(ficheiro.write(conteudo), conteudo.size());
+}
+
+QStringList entradas(const QTemporaryDir& pasta)
+{
+    return QDir(pasta.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+class GravadorFicheiroAtomicoTeste : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pasta.isValid()); }
+
+    QTemporaryDir pasta;
+    GravadorFicheiroAtomico gravador;
+};
+
+}  // namespace
+
+TEST_F(GravadorFicheiroAtomicoTeste, CriaOFicheiroSemDeixarTemporarios)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
+    const QByteArray conteudo("001ASCII12\r\n\x80\xFF\r\n", 16);
+
+    const Estado estado = gravador.Gravar(caminho, conteudo);
+
+    ASSERT_TRUE(estado.ok()) << estado.falha().descricao.toStdString();
+    EXPECT_EQ(conteudoDe(caminho), conteudo);
+    EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
+    // Readable and writable by its owner at least: it is a normal document.
+    const QFileDevice::Permissions permissoes = QFile::permissions(caminho);
+    EXPECT_TRUE(permissoes.testFlag(QFileDevice::ReadOwner));
+    EXPECT_TRUE(permissoes.testFlag(QFileDevice::WriteOwner));
+}
+
+TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
+    cria(caminho, QByteArray(10000, 'x'));
+
+    ASSERT_TRUE(gravador.Gravar(caminho, "novo\r\n").ok());
+    EXPECT_EQ(conteudoDe(caminho), "novo\r\n");
+    ASSERT_TRUE(gravador.Gravar(caminho, QByteArray()).ok());
+    EXPECT_EQ(conteudoDe(caminho), QByteArray());
+    EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
+}
+
+TEST_F(GravadorFicheiroAtomicoTeste, FicheiroSoDeLeituraERecusadoEFicaComoEstava)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
+    cria(caminho, "antigo\r\n");
+    const QFileDevice::Permissions soLeitura =
+        QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(caminho, soLeitura));
+
+    const Estado estado = gravador.Gravar(caminho, "novo\r\n");
+
+    ASSERT_FALSE(estado.ok());
+    EXPECT_EQ(
+        estado.falha().descricao,
+        QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro existente é só de leitura.")
+            .arg(QDir::toNativeSeparators(caminho)));
+    EXPECT_EQ(conteudoDe(caminho), "antigo\r\n");
+    // The "User" flags describe whoever runs the test (everything, for root).
+    const QFileDevice::Permissions utilizador =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(caminho) & ~utilizador, soLeitura & ~utilizador);
+    EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
+}
+
+TEST_F(GravadorFicheiroAtomicoTeste, PastaInexistenteFalhaSemCriarNada)
+{
+    const QString semPasta = pasta.filePath(QStringLiteral("nao/existe"));
+    const QString caminho = semPasta + QStringLiteral("/m10.txt");
+
+    const Estado estado = gravador.Gravar(caminho, "novo\r\n");
+
+    ASSERT_FALSE(estado.ok());
+    EXPECT_EQ(estado.falha().descricao,
+              QStringLiteral("Não foi possível gravar o ficheiro \"%1\": a pasta \"%2\" não existe.")
+                  .arg(QDir::toNativeSeparators(caminho), QDir::toNativeSeparators(semPasta)));
+    EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_TRUE(entradas(pasta).isEmpty());
+}
+
+TEST_F(GravadorFicheiroAtomicoTeste, CaminhoQueNaoServeEFalhaComOMotivo)
+{
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("pasta.txt")));
+    const Estado pastaComoFicheiro = gravador.Gravar(pasta.filePath(QStringLiteral("pasta.txt")), "x");
+    ASSERT_FALSE(pastaComoFicheiro.ok());
+    EXPECT_TRUE(
+        pastaComoFicheiro.falha().descricao.endsWith(QStringLiteral(": o caminho indicado é uma pasta.")));
+    EXPECT_TRUE(QFileInfo(pasta.filePath(QStringLiteral("pasta.txt"))).isDir());
+
+    // A file where a folder should be: the system's own reason follows the path.
+    cria(pasta.filePath(QStringLiteral("ficheiro")), "f");
+    const QString dentroDeFicheiro = pasta.filePath(QStringLiteral("ficheiro/m10.txt"));
+    const Estado estado = gravador.Gravar(dentroDeFicheiro, "x");
+    ASSERT_FALSE(estado.ok());
+    EXPECT_TRUE(
+        estado.falha().descricao.startsWith(QStringLiteral("Não foi possível gravar o ficheiro \"%1\": ")
+                                                .arg(QDir::toNativeSeparators(dentroDeFicheiro))))
+        << estado.falha().descricao.toStdString();
+    EXPECT_EQ(conteudoDe(pasta.filePath(QStringLiteral("ficheiro"))), "f");
+
+    const Estado vazio = gravador.Gravar(QString(), "x");
+    ASSERT_FALSE(vazio.ok());
+    EXPECT_EQ(vazio.falha().descricao, QStringLiteral("Não foi indicado o ficheiro a gravar."));
+}
