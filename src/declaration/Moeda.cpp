@@ -99,11 +99,10 @@ Resultado<Moeda> Moeda::deTexto(QStringView original)
     quint64 magnitude = 0;  // at most 19 digits: fits
     for (const QChar c : inteiros) magnitude = magnitude * 10 + (c.unicode() - u'0');
     if (arredondarParaCima) ++magnitude;
-    if (magnitude > static_cast<quint64>(std::numeric_limits<qint64>::max())) {
-        return falhaIntervalo(original);
-    }
-    const auto valor = static_cast<qint64>(magnitude);
-    return Moeda(negativo ? -valor : valor);
+    // The negative side reaches one further than the positive.
+    const quint64 limite = static_cast<quint64>(std::numeric_limits<qint64>::max()) + (negativo ? 1 : 0);
+    if (magnitude > limite) return falhaIntervalo(original);
+    return Moeda(static_cast<qint64>(negativo ? 0 - magnitude : magnitude));
 }
 
 Resultado<Moeda> Moeda::deValor(const QVariant& valor)
