@@ -2,6 +2,7 @@
 
 #include "declaration/Resultado.h"
 #include "platform/ConstrutorLigacao.h"
+#include "platform/FicheiroConfiguracao.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -24,6 +25,10 @@ struct OpcoesDescoberta {
     int prazoMs = 2000;
     std::function<void()> processarEventos;  // lets the window breathe while waiting
 };
+
+// The search options the settings file asks for: section "SQL", key
+// "ProcurarNaRede" = "1" also asks the local network by broadcast.
+OpcoesDescoberta OpcoesDescobertaDe(const FicheiroConfiguracao& configuracao);
 
 // Servers that answer the SQL Server Resolution Protocol, as "HOST" or
 // "HOST\INSTANCE", in the order they answered.
