@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QProcess;
+
+namespace m10::teste {
+
+// Starts tests/support/servidor_tds.py on a free port of `endereco`; stops it (SIGTERM, wait) when
+// destroyed. Every NAME.db in `pasta` is the database NAME. With the environment variable
+// M10_REGISTO_TDS set to a file name, the server logs every request it receives there.
+class ServidorTds {
+public:
+    static std::unique_ptr<ServidorTds> Iniciar(const QString& pasta, const QString& utilizador,
+                                               const QString& password, QString* erro,
+                                               const QString& endereco = "127.0.0.1");
+    ~ServidorTds();
+    ServidorTds(const ServidorTds&) = delete;
+    ServidorTds& operator=(const ServidorTds&) = delete;
+
+    quint16 porta() const { return porta_; }
+    QString endereco() const { return endereco_; }
+    QString nomeServidor() const;  // "ADDRESS,PORT" as a user would type it
+
+private:
+    ServidorTds() = default;
+
+    std::unique_ptr<QProcess> processo_;
+    QString endereco_;
+    quint16 porta_ = 0;
+};
+
+// Answers the SQL Server Resolution Protocol on UDP port 1434 of one loopback address, so that
+// "ADDRESS\NOME" resolves to the instance's port.
+class RespondedorSsrp {
+public:
+    struct Instancia {
+        QString nome;
+        quint16 porta;
+    };
+    static std::unique_ptr<RespondedorSsrp> Iniciar(const QList<Instancia>& instancias, QString* erro,
+                                                   const QString& endereco = {});  // empty = random 127.x.y.z
+    ~RespondedorSsrp();
+    RespondedorSsrp(const RespondedorSsrp&) = delete;
+    RespondedorSsrp& operator=(const RespondedorSsrp&) = delete;
+
+    QString endereco() const { return endereco_; }
+
+private:
+    RespondedorSsrp() = default;
+
+    std::unique_ptr<QProcess> processo_;
+    QString endereco_;
+};
+
+// A random address in 127.0.0.0/8 other than 127.0.0.1, e.g. for a responder and its TDS server.
+QString EnderecoLoopbackAleatorio();
+
+}  // namespace m10::teste

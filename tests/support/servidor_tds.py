@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""A stand-in SQL Server for the tests: a TDS server backed by SQLite files.
+
+    servidor_tds.py --pasta DIR --utilizador U --password P
+                    [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
+
+Every DIR/NAME.db is the database NAME, besides master, tempdb, model and msdb,
+which are empty. When listening it prints "PORTA <n>" on standard output; it
+serves until SIGTERM or until its standard input closes, so a test that dies
+never leaves it behind. It listens on loopback addresses only.
+
+What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
+- PRELOGIN: answers "encryption not supported" and no MARS.
+- LOGIN7: one SQL login (user name ignoring case, exact password); a wrong
+  login gets error 18456, an unknown database error 4060. The reply carries
+  the database, collation, language and packet-size ENVCHANGEs and LOGINACK
+  as "Microsoft SQL Server" 15.0.2000.
+- SQL batches: SET, BEGIN/COMMIT/ROLLBACK and USE are answered here; the
+  database list (master.dbo.sysdatabases, sys.databases) lists master,
+  tempdb, model, msdb and then the files in name order; @@VERSION, @@SPID,
+  DB_NAME(), SERVERPROPERTY(...) and the like become constants; everything
+  else runs on the current database's SQLite file, opened read-only. SQLite
+  errors come back as the server's errors (208 unknown table, 207 unknown
+  column, 102 syntax, 3906 writing).
+- Result columns: INTN (1, 2, 4 or 8 bytes), DECIMALN with the declared
+  precision and scale, MONEYN, FLTN 8, BITN, NVARCHAR (VARBINARY for blobs),
+  as nvarchar(max)/varbinary(max) beyond 8000 bytes; see tds_tipos.py.
+- RPC: sp_executesql, sp_prepare, sp_execute, sp_prepexec, sp_unprepare.
+- Transaction manager requests: acknowledged; nothing is transactional.
+- ATTENTION: answered with DONE carrying the attention flag.
+Anything else (other packet types, TDS 4.2/5.0 or 7.0 logins, server
+cursors, TLS) gets an error and the connection is closed.
+"""
+
+import argparse
+import itertools
+import os
+import signal
+import socket
+import socketserver
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import tds_protocolo as p  # noqa: E402
+import tds_rpc  # noqa: E402
+from tds_sql import Sessao  # noqa: E402
+from tds_tipos import ErroSql, Leitor  # noqa: E402
+
+NOME_SERVIDOR = "M10TESTE"
+PROGRAMA = "Microsoft SQL Server"
+VERSAO_PROGRAMA = (15, 0, 0x07, 0xD0)  # 15.0.2000
+
+
+class Registo:
+    """Optional log of every request, for finding out what a client sends."""
+
+    def __init__(self, caminho):
+        self._ficheiro = open(caminho, "a", encoding="utf-8") if caminho else None
+        self._trinco = threading.Lock()
+
+    def escrever(self, ligacao, texto):
+        if self._ficheiro is None:
+            return
+        with self._trinco:
+            self._ficheiro.write("%s [%d] %s\n" % (time.strftime("%H:%M:%S"), ligacao, texto))
+            self._ficheiro.flush()
+
+
+class Configuracao:
+    def __init__(self, pasta, utilizador, password, registo):
+        self.pasta = pasta
+        self.utilizador = utilizador
+        self.password = password
+        self.registo = registo
+        self.spids = itertools.count(51)
+
+
+class Ligacao(socketserver.BaseRequestHandler):
+    """One client connection, from PRELOGIN to close."""
+
+    def setup(self):
+        self.config = self.server.config
+        self.spid = next(self.config.spids)
+        self.versao = p.VERSAO_7_4
+        self.tamanho_pacote = p.TAMANHO_PACOTE_INICIAL
+        self.sessao = None
+        self.preparados = tds_rpc.Preparados()
+
+    def registar(self, texto):
+        self.config.registo.escrever(self.spid, texto)
+
+    def enviar(self, tokens):
+        self.request.sendall(p.pacotes(p.PACOTE_RESPOSTA, tokens, self.tamanho_pacote, self.spid))
+
+    def handle(self):
+        self.registar("ligação de %s:%d" % self.client_address)
+        try:
+            self._servir()
+        except p.ErroProtocolo as e:
+            self.registar("protocolo: %s" % e)
+        except (ConnectionError, OSError) as e:
+            self.registar("ligação perdida: %s" % e)
+        finally:
+            if self.sessao is not None:
+                self.sessao.fechar()
+            self.registar("fim da ligação")
+
+    def _servir(self):
+        while True:
+            mensagem = self._ler_mensagem()
+            if mensagem is None:
+                return
+            tipo, estado, dados = mensagem
+            if not self._tratar(tipo, estado, dados):
+                return
+
+    def _ler_mensagem(self):
+        """A whole message (its packets joined); an ATTENTION cuts a message short."""
+        partes = []
+        tipo_mensagem = None
+        while True:
+            pacote = p.ler_pacote(self.request)
+            if pacote is None:
+                return None
+            tipo, estado, corpo = pacote
+            if tipo == p.PACOTE_ATENCAO:
+                return tipo, estado, b""
+            if tipo_mensagem is None:
+                tipo_mensagem, estado_mensagem = tipo, estado
+            partes.append(corpo)
+            if estado & p.ESTADO_FIM_MENSAGEM:
+                return tipo_mensagem, estado_mensagem, b"".join(partes)
+
+    def _tratar(self, tipo, estado, dados):
+        """False closes the connection."""
+        if tipo == p.PACOTE_PRELOGIN and self.sessao is None:
+            self.registar("PRELOGIN %r" % p.ler_prelogin(dados))
+            self.enviar(p.resposta_prelogin())
+            return True
+        if tipo == p.PACOTE_LOGIN7 and self.sessao is None:
+            return self._login(dados)
+        if self.sessao is not None:
+            if tipo == p.PACOTE_SQL:
+                self._lote(estado, dados)
+                return True
+            if tipo == p.PACOTE_RPC:
+                self._rpc(dados)
+                return True
+            if tipo == p.PACOTE_ATENCAO:
+                self.registar("ATTENTION")
+                self.enviar(p.done(self.versao, p.DONE_ATENCAO))
+                return True
+            if tipo == p.PACOTE_TRANSACAO:
+                self._transacao(dados)
+                return True
+        self.registar("pacote 0x%02X não suportado; a fechar" % tipo)
+        self._erro_fatal(4002, "The incoming tabular data stream (TDS) protocol stream is incorrect. "
+                               "Packet type 0x%02X is not supported by this server." % tipo)
+        return False
+
+    def _erro_fatal(self, numero, texto, classe=20):
+        tokens = p.mensagem(p.TOKEN_ERROR, self.versao, numero, 1, classe, texto, NOME_SERVIDOR)
+        try:
+            self.enviar(tokens + p.done(self.versao, p.DONE_ERRO))
+        except OSError:
+            pass
+
+    # --- login --------------------------------------------------------------
+
+    def _login(self, dados):
+        pedido = p.ler_login7(dados)
+        self.registar("LOGIN7 versão=0x%08X pacote=%d anfitrião=%r utilizador=%r aplicação=%r servidor=%r "
+                      "biblioteca=%r idioma=%r base=%r extensões=%s"
+                      % (pedido.versao, pedido.tamanho_pacote, pedido.anfitriao, pedido.utilizador,
+                         pedido.aplicacao, pedido.servidor, pedido.biblioteca, pedido.idioma,
+                         pedido.base_dados, pedido.extensoes))
+        if pedido.versao < p.VERSAO_MINIMA:
+            self._erro_fatal(4002, "TDS version 0x%08X is not supported by this server; use 7.1 or later."
+                             % pedido.versao)
+            return False
+        self.versao = min(pedido.versao, p.VERSAO_7_4)
+        if (pedido.utilizador.lower() != self.config.utilizador.lower()
+                or pedido.password != self.config.password):
+            self.registar("login recusado")
+            self._erro_fatal(18456, "Login failed for user '%s'." % pedido.utilizador, classe=14)
+            return False
+        sessao = Sessao(self.config.pasta, NOME_SERVIDOR, pedido.utilizador, self.spid, self.versao)
+        tokens = []
+        if pedido.base_dados:
+            try:
+                tokens.append(sessao.mudar_base(pedido.base_dados, erro_inexistente=4060))
+            except ErroSql as e:
+                sessao.fechar()
+                self.registar("base desconhecida: %s" % pedido.base_dados)
+                self._erro_fatal(e.numero, e.texto, classe=e.classe)
+                return False
+        else:
+            tokens.append(p.envchange_texto(p.ENV_BASE_DADOS, "master", "master"))
+        tokens.append(p.envchange_binario(p.ENV_COLACAO, p.COLACAO, b""))
+        tokens.append(p.envchange_texto(p.ENV_IDIOMA, "us_english", ""))
+        tokens.append(p.mensagem(p.TOKEN_INFO, self.versao, 5703, 1, 0, "Changed language setting to us_english.",
+                                 NOME_SERVIDOR))
+        tokens.append(p.loginack(self.versao, PROGRAMA, VERSAO_PROGRAMA))
+        tamanho = pedido.tamanho_pacote if 512 <= pedido.tamanho_pacote <= 32767 else p.TAMANHO_PACOTE_INICIAL
+        tokens.append(p.envchange_texto(p.ENV_TAMANHO_PACOTE, str(tamanho), str(p.TAMANHO_PACOTE_INICIAL)))
+        if pedido.extensoes and self.versao >= p.VERSAO_7_4:
+            tokens.append(p.featureextack_vazio())
+        tokens.append(p.done(self.versao, p.DONE_FINAL))
+        self.enviar(b"".join(tokens))
+        self.tamanho_pacote = tamanho
+        self.sessao = sessao
+        return True
+
+    # --- requests -----------------------------------------------------------
+
+    def _sem_cabecalhos(self, dados):
+        """From TDS 7.2 on, batches and RPCs start with ALL_HEADERS; skip them."""
+        if self.versao >= p.VERSAO_7_2 and len(dados) >= 4:
+            total = int.from_bytes(dados[:4], "little")
+            if 4 <= total <= len(dados):
+                return dados[total:]
+        return dados
+
+    def _lote(self, estado, dados):
+        texto = self._sem_cabecalhos(dados).decode("utf-16-le", errors="replace")
+        self.registar("SQL%s %s" % (" (repor)" if estado & p.ESTADO_REPOR_LIGACAO else "", texto))
+        passos = self.sessao.executar(texto)
+        saida = []
+        for indice, passo in enumerate(passos):
+            estado_done = 0 if indice == len(passos) - 1 else p.DONE_MAIS
+            if passo.linhas is not None:
+                estado_done |= p.DONE_CONTAGEM
+            if passo.erro:
+                estado_done |= p.DONE_ERRO
+                self.registar("  erro: %r" % passo.tokens)
+            saida.append(passo.tokens)
+            saida.append(p.done(self.versao, estado_done, passo.linhas or 0, passo.comando))
+        if not passos:
+            saida.append(p.done(self.versao, p.DONE_FINAL))
+        self.enviar(b"".join(saida))
+
+    def _rpc(self, dados):
+        try:
+            pedidos = tds_rpc.ler_pedidos(dados, self.versao)
+        except ErroSql as e:
+            self.registar("RPC ilegível: %s" % e.texto)
+            self.enviar(self.sessao.passo_erro(e).tokens + p.done(self.versao, p.DONE_ERRO, 0, 0,
+                                                                   p.TOKEN_DONEPROC))
+            return
+        for pedido in pedidos:
+            self.registar("RPC %s" % tds_rpc.descrever(pedido))
+        self.enviar(tds_rpc.executar(self.sessao, self.preparados, pedidos, self.versao))
+
+    def _transacao(self, dados):
+        leitor = Leitor(self._sem_cabecalhos(dados))
+        pedido = leitor.u16() if len(leitor.dados) >= 2 else -1
+        self.registar("TRANSAÇÃO %d" % pedido)
+        descritor = (self.spid).to_bytes(8, "little")
+        tokens = b""
+        if pedido == 5:  # begin
+            tokens = p.envchange_binario(p.ENV_INICIO_TRANSACAO, descritor, b"")
+        elif pedido == 7:  # commit
+            tokens = p.envchange_binario(p.ENV_FIM_TRANSACAO, b"", descritor)
+        elif pedido == 8:  # rollback
+            tokens = p.envchange_binario(p.ENV_ANULACAO_TRANSACAO, b"", descritor)
+        self.enviar(tokens + p.done(self.versao, p.DONE_FINAL))
+
+
+class Servidor(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    argumentos = argparse.ArgumentParser(description="Servidor TDS de teste sobre ficheiros SQLite.")
+    argumentos.add_argument("--pasta", required=True)
+    argumentos.add_argument("--utilizador", required=True)
+    argumentos.add_argument("--password", required=True)
+    argumentos.add_argument("--endereco", default="127.0.0.1")
+    argumentos.add_argument("--porta", type=int, default=0)
+    argumentos.add_argument("--registo")
+    opcoes = argumentos.parse_args()
+
+    if not opcoes.endereco.startswith("127."):
+        print("endereço fora de 127.0.0.0/8: %s" % opcoes.endereco, file=sys.stderr)
+        return 2
+    if not os.path.isdir(opcoes.pasta):
+        print("pasta inexistente: %s" % opcoes.pasta, file=sys.stderr)
+        return 2
+
+    servidor = Servidor((opcoes.endereco, opcoes.porta), Ligacao)
+    servidor.config = Configuracao(os.path.abspath(opcoes.pasta), opcoes.utilizador, opcoes.password,
+                                   Registo(opcoes.registo))
+    terminar = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: terminar.set())
+    signal.signal(signal.SIGINT, lambda *_: terminar.set())
+
+    def vigiar_entrada():
+        while sys.stdin.buffer.read1(4096) if hasattr(sys.stdin.buffer, "read1") else sys.stdin.buffer.read(1):
+            pass
+        terminar.set()
+
+    threading.Thread(target=vigiar_entrada, daemon=True).start()
+    threading.Thread(target=servidor.serve_forever, daemon=True).start()
+    print("PORTA %d" % servidor.server_address[1], flush=True)
+    while not terminar.wait(0.5):
+        pass
+    servidor.server_close()
+    # Client threads may sit in recv(); they are daemons and die with the process.
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
