@@ -1,0 +1,347 @@
+// The main window: loading, the checks of its fields, its messages, the
+// company list and the file chooser.
+
+#include "JanelaPrincipal.h"
+#include "platform/OperacoesServidor.h"
+
+#include <QPushButton>
+
+namespace m10::teste {
+namespace {
+
+const QString ValorInvalido = QStringLiteral("Valor inválido!");
+const QString NadaEscolhido = QStringLiteral("Deve selecionar pelo menos uma empresa!");
+
+class JanelaCarregada : public JanelaPrincipal {
+protected:
+    void SetUp() override
+    {
+        JanelaPrincipal::SetUp();
+        CriarBase("EMPA", EmpresaA());
+        CriarBase("EMPB", EmpresaB());
+        Abrir();
+    }
+
+    // All that ValidaCampos asks for, so that only the year can stop a run.
+    void PreencherCampos()
+    {
+        janela->Campo[1]->setValor(pasta.filePath("m10.txt"));
+        for (int i = 2; i <= 5; ++i) janela->Campo[i]->setValor("1");
+    }
+};
+
+TEST_F(JanelaCarregada, StartsWithLastYearEverythingElseEmptyAndTheServersDatabasesInItsOrder)
+{
+    EXPECT_EQ(janela->Campo[0]->valor(), "2024");
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(janela->Campo[i]->valor(), "") << i;
+    EXPECT_FALSE(janela->Campo[1]->isEnabled());
+    ASSERT_EQ(janela->Lista->count(), 2);
+    EXPECT_EQ(janela->Lista->item(0)->text(), "EMPA");
+    EXPECT_EQ(janela->Lista->item(1)->text(), "EMPB");
+    EXPECT_TRUE(Escolhidas().isEmpty());
+}
+
+TEST_F(JanelaPrincipal, OnTheFirstDayOfAYearTheYearJustEndedIsProposed)
+{
+    relogio.data = QDate(2026, 1, 1);
+    Abrir();
+    EXPECT_EQ(janela->Campo[0]->valor(), "2025");
+}
+
+TEST_F(JanelaPrincipal, AServerThatCannotListEndsTheLoadWithTheAnomalyMessage)
+{
+    const DefinicoesLigacao definicoes{QStringLiteral("sqlite:") + pasta.filePath("nao-existe"), {}, {}};
+    const Resultado<QStringList> esperado = ListarBasesDados(definicoes);
+    ASSERT_FALSE(esperado.ok());
+
+    frmImportacao falhada(definicoes, relogio);
+    EXPECT_FALSE(falhada.Carregar());
+    ASSERT_EQ(CaixaMensagem::Mostradas().size(), 1);
+    const CaixaMensagem::Mensagem m = CaixaMensagem::Mostradas().first();
+    EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao);
+    EXPECT_EQ(m.titulo, "Informação");
+    EXPECT_EQ(m.icone, QMessageBox::Information);
+    EXPECT_EQ(m.botoes, QMessageBox::Ok);
+}
+
+TEST_F(JanelaCarregada, TabFollowsTheWindowsKeyboardOrder)
+{
+    const QList<QWidget*> esperados = {janela->Lista,    janela->btConf,   janela->btCancelar,
+                                       janela->btSair,   janela->Campo[2], janela->Campo[4],
+                                       janela->Campo[5], janela->Campo[3], janela->Campo[0]};
+    for (QWidget* esperado : esperados) {
+        Teclar(Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco == esperado || esperado->isAncestorOf(foco))
+            << "esperado " << esperado->metaObject()->className() << ", foco em "
+            << (foco ? foco->metaObject()->className() : "nada");
+    }
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+struct CasoAno {
+    const char* ano;
+    bool aceite;
+};
+
+class AnoNaJanela : public JanelaCarregada, public ::testing::WithParamInterface<CasoAno> {};
+
+// Confirming with nothing chosen says so without touching anything: the
+// message tells whether the year let the press through.
+TEST_P(AnoNaJanela, TheYearMustBeWithinItsRangeBeforeConfirming)
+{
+    PreencherCampos();
+    janela->Campo[0]->setValor(GetParam().ano);
+    Clicar(janela->btConf);
+    if (GetParam().aceite) {
+        EXPECT_EQ(Mensagens(), QStringList{NadaEscolhido});
+    } else {
+        EXPECT_EQ(Mensagens(), QStringList{ValorInvalido});
+        EXPECT_EQ(CampoComFoco(), 0);
+        EXPECT_EQ(janela->Campo[0]->valor(), GetParam().ano);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limites, AnoNaJanela,
+                         ::testing::Values(CasoAno{"2010", true}, CasoAno{"2099", true},
+                                           CasoAno{"2009", false}, CasoAno{"2100", false}, CasoAno{"", false},
+                                           CasoAno{"0", false}));
+
+TEST_F(JanelaCarregada, AnInvalidYearHoldsTheFocusAgainstTabClicksAndAccessKeys)
+{
+    janela->Campo[0]->setValor("2100");
+    Teclar(Qt::Key_Tab);
+    Clicar(janela->Campo[2]);
+    ClicarEntrada(0);
+    Teclar(Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(Mensagens(), QStringList(4, ValorInvalido));
+    EXPECT_EQ(CampoComFoco(), 0);
+    EXPECT_TRUE(Escolhidas().isEmpty());
+}
+
+TEST_F(JanelaCarregada, LeavingAnyOtherFieldNeverComplains)
+{
+    janela->Campo[2]->setFocus();
+    Teclar(Qt::Key_Tab);
+    Clicar(janela->Campo[3]);
+    Clicar(janela->Campo[0]);
+    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_EQ(CampoComFoco(), 0);
+}
+
+TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
+{
+    janela->Campo[0]->setValor("1999");
+    DialogoFicheiro::DefinirProximaResposta(pasta.filePath("m10.txt"));
+    Clicar(janela->btFx1);
+    EXPECT_EQ(janela->Campo[1]->valor(), pasta.filePath("m10.txt"));
+
+    janela->Campo[0]->setFocus();
+    janela->Campo[2]->setValor("501234567");
+    Clicar(janela->btCancelar);
+    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_EQ(janela->Campo[0]->valor(), "2024");
+    EXPECT_EQ(janela->Campo[1]->valor(), "");
+    EXPECT_EQ(janela->Campo[2]->valor(), "");
+
+    janela->Campo[0]->setValor("1999");
+    janela->Campo[0]->setFocus();
+    Teclar(Qt::Key_A, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(janela->Campo[0]->valor(), "2024");
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(JanelaCarregada, ExitWaitsForTheYearThenEndsAtOnce)
+{
+    janela->Campo[0]->setValor("2100");
+    Clicar(janela->btSair);
+    Teclar(Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(terminado, 0);
+    EXPECT_EQ(Mensagens(), QStringList(2, ValorInvalido));
+
+    CaixaMensagem::LimparMostradas();
+    janela->Campo[0]->setValor("2024");
+    Clicar(janela->btSair);
+    EXPECT_EQ(terminado, 1);
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMessage)
+{
+    // The focus as each message appears: the previous check has moved it.
+    QList<int> focoAoMostrar;
+    CaixaMensagem::AoMostrar([&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
+
+    bool ok = true;
+    janela->ValidaCampos(ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Mensagens(),
+              (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!",
+                           "Deve introduzir a Repartição de Finanças!", "Deve introduzir o NIF do TOC!",
+                           "Deve introduzir o NIF do Representante Legal!"}));
+    EXPECT_EQ(focoAoMostrar, (QList<int>{0, 0, 2, 3, 4}));
+    EXPECT_EQ(CampoComFoco(), 5);
+
+    // Through the button: only the file and the company's number missing.
+    janela->Campo[0]->setFocus();
+    ClicarEntrada(0);
+    janela->Campo[2]->setValor("");
+    janela->Campo[4]->setValor("12");
+    janela->Campo[5]->setValor("abc");
+    CaixaMensagem::LimparMostradas();
+    const QStringList parametros = Parametros();
+    Clicar(janela->btConf);
+    EXPECT_EQ(Mensagens(), (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!"}));
+    EXPECT_EQ(CampoComFoco(), 2);
+    EXPECT_EQ(Escolhidas(), QStringList{"EMPA"});
+    EXPECT_EQ(Parametros(), parametros);
+}
+
+TEST_F(JanelaCarregada, FieldsHoldingOnlyABlankAreFilled)
+{
+    janela->Campo[1]->setValor(" ");
+    for (int i = 2; i <= 5; ++i) janela->Campo[i]->setValor(" ");
+    bool ok = true;
+    janela->ValidaCampos(ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+struct CasoAvisa {
+    int tipo;
+    std::optional<QMessageBox::StandardButton> resposta;
+    QString texto;  // empty: nothing shown
+    QMessageBox::Icon icone;
+    QMessageBox::StandardButtons botoes;
+    QMessageBox::StandardButton omissao;
+    int resultado;
+};
+
+TEST_F(JanelaCarregada, AvisaShowsEachKindAndReturnsThePlatformsButtonCode)
+{
+    const auto Ok = QMessageBox::Ok, Cancel = QMessageBox::Cancel, Yes = QMessageBox::Yes,
+               No = QMessageBox::No, Nenhum = QMessageBox::NoButton;
+    const auto Info = QMessageBox::Information;
+    const CasoAvisa casos[] = {
+        {1, std::nullopt, "Campo obrigatório [NIF].", QMessageBox::Warning, Ok, Nenhum, 0},
+        {2, std::nullopt, "Aviso", Info, Ok, Nenhum, 0},
+        {3, Ok, "Aviso", Info, Ok | Cancel, Cancel, 1},
+        {3, std::nullopt, "Aviso", Info, Ok | Cancel, Cancel, 2},
+        {4, Yes, "Aviso", Info, Yes | No, Nenhum, 6},
+        {4, No, "Aviso", Info, Yes | No, Nenhum, 7},
+        {0, std::nullopt, "", Info, Ok, Nenhum, 0},
+        {5, std::nullopt, "", Info, Ok, Nenhum, 0},
+    };
+    for (const CasoAvisa& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        CaixaMensagem::LimparMostradas();
+        if (caso.resposta) CaixaMensagem::DefinirProximaResposta(*caso.resposta);
+        EXPECT_EQ(janela->Avisa("NIF", "Aviso", caso.tipo), caso.resultado);
+        if (caso.texto.isEmpty()) {
+            EXPECT_TRUE(Mensagens().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(CaixaMensagem::Mostradas().size(), 1);
+        const CaixaMensagem::Mensagem m = CaixaMensagem::Mostradas().first();
+        EXPECT_EQ(m.titulo, "Informação");
+        EXPECT_EQ(m.texto, caso.texto);
+        EXPECT_EQ(m.icone, caso.icone);
+        EXPECT_EQ(m.botoes, caso.botoes);
+        EXPECT_EQ(m.omissao, caso.omissao);
+    }
+}
+
+TEST_F(JanelaCarregada, ChoosingCompaniesFillsOnlyEmptyParametersFromTheFirst)
+{
+    janela->Campo[3]->setValor("0999");  // typed by the user before choosing
+    ClicarEntrada(0);
+    EXPECT_EQ(Parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
+    ClicarEntrada(1);
+    EXPECT_EQ(Escolhidas(), (QStringList{"EMPA", "EMPB"}));
+    EXPECT_EQ(Parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
+
+    // Unchoosing one of two keeps them; unchoosing the last empties them.
+    ClicarEntrada(0);
+    EXPECT_EQ(Parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
+    ClicarEntrada(1);
+    EXPECT_EQ(Parametros(), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(janela->Campo[0]->valor(), "2024");
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(JanelaCarregada, ABlankIsContentThatNoCompanyReplaces)
+{
+    janela->Campo[2]->setValor(" ");
+    ClicarEntrada(1);
+    EXPECT_EQ(Parametros(), (QStringList{" ", "4321", "233333333", "244444444"}));
+}
+
+// A company database that cannot be read whole leaves every field as it was,
+// with a message naming the server and the database.
+TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
+{
+    BasePagamentos semRepFin = EmpresaA();
+    semRepFin.empresa = {{QVariant(qint64{501234567}), QVariant(), "211111111", "222222222"}};
+    CriarBase("INCOMPLETA", semRepFin);
+    {
+        QFile lixo(pasta.filePath("LIXO.db"));
+        ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+        lixo.write(QByteArray(4096, 'x'));
+    }
+    Abrir();
+    ASSERT_EQ(janela->Lista->count(), 2);
+    janela->Campo[5]->setValor("999999999");
+
+    for (int posicao = 0; posicao < 2; ++posicao) {
+        const QString nome = janela->Lista->item(posicao)->text();
+        SCOPED_TRACE(nome.toStdString());
+        CaixaMensagem::LimparMostradas();
+        ClicarEntrada(posicao);
+        EXPECT_EQ(Parametros(), (QStringList{"", "", "", "999999999"}));
+        ASSERT_EQ(Mensagens().size(), 1);
+        const QString prefixo =
+            "Não foi possível Abrir a base de dados indicada !\r\n Servidor =" + servidor() +
+            "\r\nBase de dados =" + nome + "\r\n";
+        EXPECT_TRUE(Mensagens().first().startsWith(prefixo)) << Mensagens().first().toStdString();
+        EXPECT_GT(Mensagens().first().size(), prefixo.size());
+    }
+    // Still usable: another click, another message, no crash or hang.
+    ClicarEntrada(0);
+    EXPECT_EQ(janela->Campo[0]->valor(), "2024");
+}
+
+TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmptiesIt)
+{
+    const QString caminho = pasta.filePath("novo/m10.txt");  // need not exist
+    DialogoFicheiro::DefinirProximaResposta(caminho);
+    Clicar(janela->btFx1);
+    EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(caminho));
+    EXPECT_FALSE(janela->Campo[1]->isEnabled());
+    ASSERT_TRUE(DialogoFicheiro::UltimoPedido().has_value());
+    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt) (*.txt)");
+    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->pastaInicial, "");
+
+    DialogoFicheiro::DefinirProximaResposta("");
+    Clicar(janela->btFx1);
+    EXPECT_EQ(janela->Campo[1]->valor(), "");
+    EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+TEST_F(JanelaCarregada, EscolheFicheiroGivesTheNameAfterTheLastSeparator)
+{
+    QString nome = "antes";
+    DialogoFicheiro::DefinirProximaResposta(R"(D:\Decl\m10.txt)");
+    EXPECT_EQ(janela->EscolheFicheiro(nome, R"(D:\Decl)", "*"), R"(D:\Decl\m10.txt)");
+    EXPECT_EQ(nome, "m10.txt");
+    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->pastaInicial, R"(D:\Decl)");
+
+    DialogoFicheiro::DefinirProximaResposta("");
+    EXPECT_EQ(janela->EscolheFicheiro(nome, "", "*"), "");
+    EXPECT_EQ(nome, "m10.txt");
+}
+
+}  // namespace
+}  // namespace m10::teste
