@@ -1,0 +1,57 @@
+#include "cli/ComandoAmostra.h"
+
+#include "cli/LinhaComandos.h"
+#include "cli/OpcoesLinha.h"
+#include "platform/AmostraPagamentos.h"
+
+#include <QDir>
+
+namespace m10 {
+namespace {
+
+const char* const AjudaAmostra =
+    "Utilização: modelo10-cli amostra --pasta PASTA\n"
+    "\n"
+    "Cria na pasta um servidor de exemplo para o motor embutido: EMPA.db e EMPB.db, duas empresas\n"
+    "com três anos de salários, e OUTRA.db, uma base de dados de outra aplicação. Declare-as com\n"
+    "--servidor sqlite:PASTA.\n"
+    "\n"
+    "Opções:\n"
+    "  --pasta PASTA   Pasta onde criar as bases de dados (criada se não existir).\n"
+    "  -h, --help      Mostra esta ajuda.\n";
+
+}  // namespace
+
+int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption pasta(QStringLiteral("pasta"), {}, QStringLiteral("PASTA"));
+    parser.addOption(pasta);
+    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(ajuda);
+
+    if (const QString erro = AnalisarOpcoes(parser, argumentos); !erro.isEmpty()) {
+        erros << erro << "\n"
+              << "Veja modelo10-cli amostra --help.\n";
+        return SaidaUtilizacao;
+    }
+    if (parser.isSet(ajuda)) {
+        saida << QString::fromUtf8(AjudaAmostra);
+        return SaidaEscrito;
+    }
+    if (parser.value(pasta).isEmpty()) {
+        erros << "Deve indicar a pasta (--pasta).\n";
+        return SaidaUtilizacao;
+    }
+
+    const QString destino = QDir(parser.value(pasta)).absolutePath();
+    if (const Estado criada = CriarAmostraPagamentos(destino); !criada) {
+        erros << criada.falha().descricao << "\n";
+        return SaidaFalha;
+    }
+    saida << "Servidor de exemplo criado em " << QDir::toNativeSeparators(destino)
+          << ": EMPA, EMPB (empresas) e OUTRA (outra aplicação).\n";
+    return SaidaEscrito;
+}
+
+}  // namespace m10

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace m10 {
+
+// "modelo10-cli amostra --pasta DIR": writes the sample server into DIR.
+int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+
+}  // namespace m10

@@ -1,0 +1,219 @@
+#include "cli/ComandoDeclarar.h"
+
+#include "cli/DefinicoesCli.h"
+#include "cli/OpcoesLinha.h"
+#include "cli/ResumoDeclaracao.h"
+#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/LeituraEmpresa.h"
+#include "platform/GravadorFicheiroAtomico.h"
+#include "platform/LigadorServidor.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace m10 {
+namespace {
+
+const char* const Ajuda =
+    "Utilização:\n"
+    "  modelo10-cli --ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]\n"
+    "  modelo10-cli amostra --pasta PASTA\n"
+    "\n"
+    "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
+    "salários indicadas, pela ordem dada. Com várias bases de dados, o ficheiro tem os\n"
+    "funcionários de todas.\n"
+    "\n"
+    "Opções:\n"
+    "  --ano AAAA            Ano da declaração, de 2010 a 2099.\n"
+    "  --ficheiro FICHEIRO   Ficheiro da declaração; um ficheiro que já exista é substituído.\n"
+    "  --base-dados NOME     Base de dados de uma empresa; repita a opção para declarar várias.\n"
+    "  --servidor NOME       Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
+    "                        ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
+    "                        utilizador e a palavra-passe vêm do ficheiro de configuração\n"
+    "                        Viduva10.zan, na pasta do programa.\n"
+    "  --utilizador NOME     Utilizador do servidor.\n"
+    "  --nif N               NIF da empresa.\n"
+    "  --rep-financas C      Código da Repartição de Finanças.\n"
+    "  --nif-toc N           NIF do TOC.\n"
+    "  --nif-rep-legal N     NIF do Representante Legal.\n"
+    "  -h, --help            Mostra esta ajuda.\n"
+    "\n"
+    "Os parâmetros da empresa que não forem indicados são lidos do registo da empresa da\n"
+    "primeira base de dados. A palavra-passe nunca é dada na linha de comandos: vem do\n"
+    "ficheiro de configuração ou da variável de ambiente MODELO10_PASSWORD.\n"
+    "\n"
+    "Estado de saída:\n"
+    "  0  declaração gravada\n"
+    "  1  nada gravado: nenhuma das bases de dados é uma base de dados de salários desta aplicação\n"
+    "  2  comando ou valores inválidos\n"
+    "  3  falha ao ligar, ler ou gravar\n";
+
+struct Opcoes {
+    QCommandLineOption ano{QStringLiteral("ano"), {}, QStringLiteral("AAAA")};
+    QCommandLineOption ficheiro{QStringLiteral("ficheiro"), {}, QStringLiteral("FICHEIRO")};
+    QCommandLineOption baseDados{QStringLiteral("base-dados"), {}, QStringLiteral("NOME")};
+    QCommandLineOption servidor{QStringLiteral("servidor"), {}, QStringLiteral("NOME")};
+    QCommandLineOption utilizador{QStringLiteral("utilizador"), {}, QStringLiteral("NOME")};
+    QCommandLineOption nif{QStringLiteral("nif"), {}, QStringLiteral("N")};
+    QCommandLineOption repFinancas{QStringLiteral("rep-financas"), {}, QStringLiteral("C")};
+    QCommandLineOption nifToc{QStringLiteral("nif-toc"), {}, QStringLiteral("N")};
+    QCommandLineOption nifRepLegal{QStringLiteral("nif-rep-legal"), {}, QStringLiteral("N")};
+    QCommandLineOption ajuda{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+
+    void registar(QCommandLineParser& parser) const
+    {
+        for (const QCommandLineOption* o : {&ano, &ficheiro, &baseDados, &servidor, &utilizador, &nif,
+                                            &repFinancas, &nifToc, &nifRepLegal, &ajuda}) {
+            parser.addOption(*o);
+        }
+    }
+};
+
+// The year the window's field accepts: four digits, 2010 to 2099.
+bool anoValido(const QString& ano)
+{
+    static const QRegularExpression quatroAlgarismos(QStringLiteral("^[0-9]{4}$"));
+    if (!quatroAlgarismos.match(ano).hasMatch()) return false;
+    const int valor = ano.toInt();
+    return valor >= 2010 && valor <= 2099;
+}
+
+// The company parameters as the window's fields 2 to 5.
+class ParametrosDosCampos final : public CamposParametros {
+public:
+    explicit ParametrosDosCampos(CamposDeclaracao& campos) : campos_(campos) {}
+    QString valorCampo(int indice) const override { return *campo(indice); }
+    void definirCampo(int indice, const QString& valor) override { *campo(indice) = valor; }
+
+private:
+    QString* campo(int indice) const
+    {
+        switch (indice) {
+            case 2:
+                return &campos_.nif;
+            case 3:
+                return &campos_.repFinancas;
+            case 4:
+                return &campos_.nifToc;
+            default:
+                return &campos_.nifRepLegal;
+        }
+    }
+    CamposDeclaracao& campos_;
+};
+
+bool faltaParametro(const CamposDeclaracao& c)
+{
+    return c.nif.isEmpty() || c.repFinancas.isEmpty() || c.nifToc.isEmpty() || c.nifRepLegal.isEmpty();
+}
+
+// As choosing the first company in the window: empty parameters take the
+// values of its company record.
+Estado proporParametros(const DefinicoesLigacao& definicoes, const QString& empresa, CamposDeclaracao& campos)
+{
+    LigadorServidor ligador(definicoes);
+    auto ligada = ligador.LIgarBd(empresa);
+    Estado lido = ligada ? Estado() : Estado(ligada.falha());
+    if (ligada) {
+        ParametrosDosCampos parametros(campos);
+        lido = LerParametros(**ligada, parametros);
+        (*ligada)->Fechar();
+    }
+    if (lido) return lido;
+    return Falha{lido.falha().numero,
+                 QStringLiteral("Não foi possível Abrir a base de dados indicada !\n Servidor =%1\n"
+                                "Base de dados =%2\n%3")
+                     .arg(definicoes.servidor, empresa, lido.falha().descricao)};
+}
+
+QStringList camposEmFalta(const CamposDeclaracao& c)
+{
+    QStringList mensagens;
+    if (c.ficheiro.isEmpty()) mensagens << QStringLiteral("Deve selecionar um ficheiro!");
+    if (c.nif.isEmpty()) mensagens << QStringLiteral("Deve introduzir o NIF!");
+    if (c.repFinancas.isEmpty()) mensagens << QStringLiteral("Deve introduzir a Repartição de Finanças!");
+    if (c.nifToc.isEmpty()) mensagens << QStringLiteral("Deve introduzir o NIF do TOC!");
+    if (c.nifRepLegal.isEmpty()) mensagens << QStringLiteral("Deve introduzir o NIF do Representante Legal!");
+    return mensagens;
+}
+
+}  // namespace
+
+int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+                    const AmbienteCli& ambiente)
+{
+    QCommandLineParser parser;
+    const Opcoes o;
+    o.registar(parser);
+    if (const QString erro = AnalisarOpcoes(parser, argumentos); !erro.isEmpty()) {
+        erros << erro << "\nVeja modelo10-cli --help.\n";
+        return SaidaUtilizacao;
+    }
+    if (parser.isSet(o.ajuda)) {
+        saida << QString::fromUtf8(Ajuda);
+        return SaidaEscrito;
+    }
+
+    CamposDeclaracao campos;
+    campos.ano = parser.value(o.ano);
+    if (!anoValido(campos.ano)) {
+        erros << "Valor inválido!\nIndique o ano da declaração com --ano, de 2010 a 2099.\n";
+        return SaidaUtilizacao;
+    }
+    const QStringList escolhidas = parser.values(o.baseDados);
+    if (escolhidas.isEmpty()) {
+        erros << ResultadoDeclaracao{}.mensagem() << "\nIndique-a com --base-dados.\n";
+        return SaidaUtilizacao;
+    }
+    const QString ficheiro = parser.value(o.ficheiro);
+    campos.ficheiro = ficheiro.isEmpty() ? QString() : QFileInfo(ficheiro).absoluteFilePath();
+    campos.nif = parser.value(o.nif);
+    campos.repFinancas = parser.value(o.repFinancas);
+    campos.nifToc = parser.value(o.nifToc);
+    campos.nifRepLegal = parser.value(o.nifRepLegal);
+
+    const Resultado<DefinicoesLigacao> definicoes =
+        DefinicoesCli(parser.value(o.servidor), parser.value(o.utilizador), ambiente.passwordAmbiente,
+                      ambiente.pastaPrograma);
+    if (!definicoes) {
+        erros << definicoes.falha().descricao << "\n";
+        return static_cast<int>(definicoes.falha().numero);
+    }
+
+    if (faltaParametro(campos)) {
+        if (const Estado proposto = proporParametros(*definicoes, escolhidas.first().trimmed(), campos);
+            !proposto) {
+            erros << proposto.falha().descricao << "\n";
+            return SaidaFalha;
+        }
+    }
+    if (const QStringList mensagens = camposEmFalta(campos); !mensagens.isEmpty()) {
+        for (const QString& mensagem : mensagens) erros << mensagem << "\n";
+        return SaidaUtilizacao;
+    }
+
+    LigadorServidor ligador(*definicoes);
+    GravadorFicheiroAtomico gravador;
+    const RelogioSistema relogioSistema;
+    ExecucaoDeclaracao execucao(ligador, gravador, ambiente.relogio ? *ambiente.relogio : relogioSistema);
+    TotaisDeclaracao totais;
+    const ResultadoDeclaracao resultado = execucao.Executar(campos, escolhidas, totais);
+
+    erros << resultado.mensagem() << "\n";
+    switch (resultado.desfecho) {
+        case ResultadoDeclaracao::Desfecho::Escrito:
+            saida << ResumoDeclaracao(campos, totais, resultado);
+            return SaidaEscrito;
+        case ResultadoDeclaracao::Desfecho::NenhumaValida:
+            return SaidaNenhumaValida;
+        case ResultadoDeclaracao::Desfecho::NadaEscolhido:
+            return SaidaUtilizacao;
+        case ResultadoDeclaracao::Desfecho::Falhou:
+            return SaidaFalha;
+    }
+    return SaidaFalha;
+}
+
+}  // namespace m10

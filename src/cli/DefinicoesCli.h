@@ -1,0 +1,23 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+#include "platform/ConstrutorLigacao.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace m10 {
+
+// The settings file next to the program.
+QString CaminhoConfiguracao(const QString& pastaPrograma);
+
+// Server, user and password for a command-line run. Without a server on the
+// command line they come from the settings file; the user named on the
+// command line and a password from the environment take precedence. A
+// failure has the exit status it calls for in `numero`.
+Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QString& utilizador,
+                                           const std::optional<QString>& passwordAmbiente,
+                                           const QString& pastaPrograma);
+
+}  // namespace m10

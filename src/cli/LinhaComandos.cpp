@@ -1,0 +1,31 @@
+#include "cli/LinhaComandos.h"
+
+#include "cli/ComandoAmostra.h"
+#include "cli/ComandoDeclarar.h"
+
+#include <QCoreApplication>
+
+namespace m10 {
+
+AmbienteCli AmbienteDoProcesso()
+{
+    AmbienteCli ambiente;
+    ambiente.pastaPrograma = QCoreApplication::applicationDirPath();
+    if (qEnvironmentVariableIsSet("MODELO10_PASSWORD")) {
+        ambiente.passwordAmbiente = qEnvironmentVariable("MODELO10_PASSWORD");
+    }
+    return ambiente;
+}
+
+int ExecutarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+                          const AmbienteCli& ambiente)
+{
+    if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("amostra")) {
+        QStringList resto = argumentos;
+        resto.removeAt(1);
+        return ComandoAmostra(resto, saida, erros);
+    }
+    return ComandoDeclarar(argumentos, saida, erros, ambiente);
+}
+
+}  // namespace m10

@@ -1,0 +1,39 @@
+#include "cli/ResumoDeclaracao.h"
+
+#include <QDir>
+
+namespace m10 {
+
+QString TextoMontante(Moeda valor)
+{
+    QString texto = valor.textoEuros();
+    if (texto.endsWith(QStringLiteral("00"))) texto.chop(2);
+    return texto;
+}
+
+QString ResumoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+                         const ResultadoDeclaracao& resultado)
+{
+    const auto linha = [](const QString& rotulo, const QString& valor) {
+        return (rotulo + u':').leftJustified(26) + valor + u'\n';
+    };
+    const auto montante = [&](const QString& rotulo, Moeda valor) {
+        return linha(rotulo, TextoMontante(valor).rightJustified(16) + QStringLiteral(" €"));
+    };
+    QString texto;
+    texto += linha(QStringLiteral("Ficheiro"), QDir::toNativeSeparators(campos.ficheiro));
+    texto += linha(QStringLiteral("Ano"), campos.ano);
+    texto += linha(QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", ")));
+    if (!resultado.ignoradas.isEmpty()) {
+        texto +=
+            linha(QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", ")));
+    }
+    texto += linha(QStringLiteral("Funcionários"), QString::number(totais.N()));
+    texto += montante(QStringLiteral("Rendimentos"), totais.TotRendimentos());
+    texto += montante(QStringLiteral("Retenções de IRS"), totais.TotRetencoes());
+    texto += montante(QStringLiteral("Contribuições"), totais.TotContribuicoes());
+    texto += montante(QStringLiteral("Quotizações sindicais"), totais.TotQuotizacoes());
+    return texto;
+}
+
+}  // namespace m10

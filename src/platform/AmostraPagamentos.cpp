@@ -1,0 +1,230 @@
+#include "platform/AmostraPagamentos.h"
+
+#include "platform/BaseSqlite.h"
+
+#include <QDir>
+
+#include <random>
+
+namespace m10 {
+namespace {
+
+constexpr int PrimeiroAno = 2023;
+constexpr int UltimoAno = 2025;
+
+// Always the same sequence, whatever the platform's standard library.
+class Sorteio {
+public:
+    explicit Sorteio(quint32 semente) : gerador_(semente) {}
+    int entre(int minimo, int maximo)
+    {
+        return minimo + static_cast<int>(gerador_() % static_cast<quint32>(maximo - minimo + 1));
+    }
+    bool probabilidade(int percentagem) { return entre(1, 100) <= percentagem; }
+
+private:
+    std::mt19937 gerador_;
+};
+
+QString textoCentimos(qint64 centimos)
+{
+    const bool negativo = centimos < 0;
+    const qint64 m = negativo ? -centimos : centimos;
+    return QStringLiteral("%1%2.%3")
+        .arg(negativo ? "-" : "")
+        .arg(m / 100)
+        .arg(m % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A tax number with a valid check digit, starting with `primeiro`.
+QString nifValido(int primeiro, Sorteio& sorteio)
+{
+    QString nif = QString::number(primeiro);
+    for (int i = 0; i < 7; ++i) nif += QString::number(sorteio.entre(0, 9));
+    int soma = 0;
+    for (int i = 0; i < 8; ++i) soma += (nif[i].unicode() - u'0') * (9 - i);
+    const int controlo = 11 - soma % 11;
+    return nif + QString::number(controlo >= 10 ? 0 : controlo);
+}
+
+QString nomePessoa(Sorteio& sorteio)
+{
+    static const char* const nomes[] = {"Ana",      "Maria",  "Joana",   "Rita",   "Inês",  "Sofia",
+                                        "Catarina", "Marta",  "Beatriz", "Teresa", "João",  "José",
+                                        "António",  "Manuel", "Pedro",   "Rui",    "Luís",  "Carlos",
+                                        "Miguel",   "Tiago",  "Nuno",    "Paulo",  "Jorge", "Fernando"};
+    static const char* const apelidos[] = {
+        "Silva",   "Santos",  "Ferreira",  "Pereira",   "Oliveira", "Costa",   "Rodrigues", "Martins",
+        "Jesus",   "Sousa",   "Fernandes", "Gonçalves", "Gomes",    "Lopes",   "Marques",   "Alves",
+        "Almeida", "Ribeiro", "Pinto",     "Carvalho",  "Teixeira", "Moreira", "Correia",   "Mendes"};
+    const auto escolher = [&](const auto& lista) {
+        return QString::fromUtf8(lista[sorteio.entre(0, static_cast<int>(std::size(lista)) - 1)]);
+    };
+    return escolher(nomes) + u' ' + escolher(apelidos) + u' ' + escolher(apelidos);
+}
+
+struct Empresa {
+    QString nome;
+    QString nif;
+    QString repFinancas;
+    quint32 semente;
+    int funcionarios;
+};
+
+class Folha {
+public:
+    explicit Folha(TabelaBase& mov) : mov_(mov) {}
+
+    void movimento(int ano, int mes, const QString& nfunc, const char* codigo, const char* descricao,
+                   qint64 centimos, QVariant quantidade = {})
+    {
+        mov_.linhas.append({ano, mes, nfunc, QString::fromLatin1(codigo), QString::fromUtf8(descricao),
+                            quantidade, textoCentimos(centimos)});
+    }
+
+private:
+    TabelaBase& mov_;
+};
+
+// IRS withheld: a rate that grows with the month's income.
+qint64 retencao(qint64 rendimento)
+{
+    if (rendimento < 82000) return 0;
+    const int taxa = rendimento < 120000 ? 80 : rendimento < 200000 ? 145 : rendimento < 350000 ? 215 : 285;
+    return rendimento * taxa / 1000;
+}
+
+// One employee's three years of payroll.
+void folhaFuncionario(Folha& folha, const QString& nfunc, Sorteio& sorteio, bool pensionista)
+{
+    const qint64 base = pensionista ? sorteio.entre(450, 1400) * 100 : sorteio.entre(820, 3200) * 100;
+    const int entrada = sorteio.probabilidade(15) ? sorteio.entre(PrimeiroAno, UltimoAno) : PrimeiroAno;
+    const int mesEntrada = entrada == PrimeiroAno ? 1 : sorteio.entre(2, 11);
+    const bool saiu = sorteio.probabilidade(8);
+    const int anoSaida = saiu ? sorteio.entre(entrada, UltimoAno) : UltimoAno;
+    const int mesSaida = saiu ? sorteio.entre(anoSaida == entrada ? mesEntrada : 1, 12) : 12;
+    const bool sindicalizado = !pensionista && sorteio.probabilidade(35);
+    const bool doisSindicatos = sindicalizado && sorteio.probabilidade(20);
+    const int diuturnidades = pensionista ? 0 : sorteio.entre(0, 3);
+
+    for (int ano = entrada; ano <= anoSaida; ++ano) {
+        const qint64 baseAno = base + (ano - PrimeiroAno) * base * 3 / 100;  // yearly raise
+        const int primeiro = ano == entrada ? mesEntrada : 1;
+        const int ultimo = ano == anoSaida ? mesSaida : 12;
+        for (int mes = primeiro; mes <= ultimo; ++mes) {
+            qint64 rendimento = 0;
+            if (pensionista) {
+                folha.movimento(ano, mes, nfunc, "500", "Pensão", baseAno);
+                rendimento += baseAno;
+            } else {
+                folha.movimento(ano, mes, nfunc, "001", "Vencimento base", baseAno);
+                rendimento += baseAno;
+                if (diuturnidades > 0) {
+                    const qint64 valor = diuturnidades * 3450;
+                    folha.movimento(ano, mes, nfunc, "006", "Diuturnidades", valor, diuturnidades);
+                    rendimento += valor;
+                }
+                if (sorteio.probabilidade(25)) {
+                    const int horas = sorteio.entre(2, 16);
+                    const qint64 valor = baseAno * 12 / (52 * 40) * horas * 150 / 100;
+                    folha.movimento(ano, mes, nfunc, "005", "Trabalho suplementar", valor, horas);
+                    rendimento += valor;
+                }
+                const int dias = sorteio.entre(18, 22);
+                folha.movimento(ano, mes, nfunc, "010", "Subsídio de refeição", dias * 600, dias);
+                if (mes == 6) {
+                    folha.movimento(ano, mes, nfunc, "017", "Subsídio de férias", baseAno);
+                    rendimento += baseAno;
+                }
+                if (mes == 11) {
+                    folha.movimento(ano, mes, nfunc, "018", "Subsídio de Natal", baseAno);
+                    rendimento += baseAno;
+                }
+                folha.movimento(ano, mes, nfunc, "054", "Segurança Social", rendimento * 11 / 100);
+                if (sindicalizado) {
+                    const qint64 quota = baseAno / 100;
+                    folha.movimento(ano, mes, nfunc, "070", "Quota sindical", quota);
+                    // A quota charged twice by mistake, returned the next month.
+                    if (sorteio.probabilidade(4)) {
+                        folha.movimento(ano, mes, nfunc, "070", "Quota sindical", quota);
+                        if (mes < ultimo)
+                            folha.movimento(ano, mes + 1, nfunc, "073", "Devolução de quota", quota);
+                    }
+                }
+                if (doisSindicatos) folha.movimento(ano, mes, nfunc, "071", "Quota sindical", 850);
+                if (sorteio.probabilidade(6)) {
+                    folha.movimento(ano, mes, nfunc, "060", "Adiantamento", -sorteio.entre(100, 300) * 100);
+                }
+            }
+            if (const qint64 irs = retencao(rendimento); irs > 0) {
+                folha.movimento(ano, mes, nfunc, "053", "Retenção IRS", irs);
+            }
+        }
+    }
+}
+
+QList<TabelaBase> basePagamentos(const Empresa& empresa)
+{
+    Sorteio sorteio(empresa.semente);
+    QList<TabelaBase> tabelas = TabelasPagamentos();
+    TabelaBase& mov = *ProcurarTabela(tabelas, QStringLiteral("MOV"));
+    TabelaBase& func1 = *ProcurarTabela(tabelas, QStringLiteral("FUNC1"));
+    Folha folha(mov);
+
+    for (int i = 1; i <= empresa.funcionarios; ++i) {
+        const QString nfunc = QString::number(i);
+        const bool pensionista = i % 11 == 0;
+        func1.linhas.append({nfunc, nifValido(sorteio.entre(1, 2), sorteio), nomePessoa(sorteio)});
+        folhaFuncionario(folha, nfunc, sorteio, pensionista);
+    }
+    // A service provider paid through the payroll without an employee record.
+    for (int mes = 1; mes <= 12; ++mes) {
+        folha.movimento(UltimoAno, mes, QStringLiteral("900"), "001", "Vencimento base", 60000);
+    }
+
+    ProcurarTabela(tabelas, QStringLiteral("Empresa"))
+        ->linhas.append({1, empresa.nif.toLongLong(), empresa.repFinancas, nifValido(1, sorteio),
+                         nifValido(2, sorteio), empresa.nome});
+    ProcurarTabela(tabelas, QStringLiteral("ParamApl"))->linhas.append({1, QStringLiteral("1QOR0410")});
+    return tabelas;
+}
+
+QList<TabelaBase> baseOutraAplicacao()
+{
+    TabelaBase clientes{QStringLiteral("Clientes"),
+                        {{QStringLiteral("Codigo"), QStringLiteral("INT")},
+                         {QStringLiteral("Nome"), QStringLiteral("NVARCHAR(60)")},
+                         {QStringLiteral("NIF"), QStringLiteral("NVARCHAR(9)")}},
+                        {{1, QStringLiteral("Mercearia Lusitana"), QStringLiteral("503123456")},
+                         {2, QStringLiteral("Café Avenida"), QStringLiteral("508765432")}},
+                        {}};
+    return {clientes};
+}
+
+}  // namespace
+
+Estado CriarAmostraPagamentos(const QString& pasta)
+{
+    if (!QDir().mkpath(pasta)) {
+        return Falha{
+            0, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
+    }
+    const QDir dir(pasta);
+    const Empresa empresas[] = {
+        {QStringLiteral("Padaria Central do Norte, Lda"), QStringLiteral("508412366"), QStringLiteral("1821"),
+         20230101u, 38},
+        {QStringLiteral("Transportes Ribeirinhos, SA"), QStringLiteral("509876544"), QStringLiteral("3085"),
+         20230202u, 27},
+    };
+    const QString nomes[] = {QStringLiteral("EMPA"), QStringLiteral("EMPB")};
+    for (int i = 0; i < 2; ++i) {
+        if (Estado gravada =
+                GravarBaseSqlite(dir.filePath(nomes[i] + QStringLiteral(".db")), basePagamentos(empresas[i]));
+            !gravada) {
+            return gravada;
+        }
+    }
+    return GravarBaseSqlite(dir.filePath(QStringLiteral("OUTRA.db")), baseOutraAplicacao());
+}
+
+}  // namespace m10
