@@ -87,7 +87,7 @@ class Ligacao(socketserver.BaseRequestHandler):
         self.versao = p.VERSAO_7_4
         self.tamanho_pacote = p.TAMANHO_PACOTE_INICIAL
         self.sessao = None
-        self.preparados = tds_rpc.Preparados()
+        self.manipuladores = tds_rpc.Manipuladores()
 
     def registar(self, texto):
         self.config.registo.escrever(self.spid, texto)
@@ -100,7 +100,8 @@ class Ligacao(socketserver.BaseRequestHandler):
         try:
             self._servir()
         except p.ErroProtocolo as e:
-            self.registar("protocolo: %s" % e)
+            self.registar("protocolo: %s; a fechar" % e)
+            self._erro_fatal(4002, "The incoming tabular data stream (TDS) protocol stream is incorrect: %s." % e)
         except (ConnectionError, OSError) as e:
             self.registar("ligação perdida: %s" % e)
         finally:
@@ -252,7 +253,7 @@ class Ligacao(socketserver.BaseRequestHandler):
             return
         for pedido in pedidos:
             self.registar("RPC %s" % tds_rpc.descrever(pedido))
-        self.enviar(tds_rpc.executar(self.sessao, self.preparados, pedidos, self.versao))
+        self.enviar(tds_rpc.executar(self.sessao, self.manipuladores, pedidos, self.versao))
 
     def _transacao(self, dados):
         leitor = Leitor(self._sem_cabecalhos(dados))

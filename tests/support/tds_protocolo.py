@@ -5,6 +5,7 @@ Everything is little-endian except the packet header and the TDS version in
 LOGINACK, which the protocol sends in network order.
 """
 
+import socket
 import struct
 
 # Packet types.
@@ -16,6 +17,9 @@ PACOTE_ATENCAO = 0x06
 PACOTE_TRANSACAO = 0x0E
 PACOTE_LOGIN7 = 0x10
 PACOTE_PRELOGIN = 0x12
+
+TIPOS_CONHECIDOS = {PACOTE_SQL, PACOTE_LOGIN_ANTIGO, PACOTE_RPC, PACOTE_RESPOSTA, PACOTE_ATENCAO, 0x07,
+                     PACOTE_TRANSACAO, PACOTE_LOGIN7, 0x11, PACOTE_PRELOGIN}
 
 ESTADO_FIM_MENSAGEM = 0x01
 ESTADO_REPOR_LIGACAO = 0x08
@@ -58,6 +62,7 @@ VERSAO_7_3 = 0x730B0003
 VERSAO_7_4 = 0x74000004
 
 TAMANHO_PACOTE_INICIAL = 4096
+ESPERA_DENTRO_PACOTE = 5  # seconds
 
 
 class ErroProtocolo(Exception):
@@ -66,16 +71,33 @@ class ErroProtocolo(Exception):
 
 def ler_pacote(socket_cliente):
     """Reads one packet: (type, status, body), or None when the peer closed."""
-    cabecalho = _ler_exato(socket_cliente, 8)
-    if cabecalho is None:
+    primeiro = _ler_exato(socket_cliente, 1)
+    if primeiro is None:
         return None
-    tipo, estado, comprimento = struct.unpack(">BBH", cabecalho[:4])
-    if comprimento < 8:
-        raise ErroProtocolo("comprimento de pacote inválido: %d" % comprimento)
-    corpo = _ler_exato(socket_cliente, comprimento - 8)
-    if corpo is None:
-        raise ErroProtocolo("ligação fechada a meio de um pacote")
+    # Between requests the client may think as long as it likes; within a packet it may not,
+    # or a client speaking another protocol would wait for us while we wait for it.
+    socket_cliente.settimeout(ESPERA_DENTRO_PACOTE)
+    try:
+        cabecalho = primeiro + _ler_ou_falhar(socket_cliente, 7)
+        tipo, estado, comprimento = struct.unpack(">BBH", cabecalho[:4])
+        # Checked before waiting for the body.
+        if tipo not in TIPOS_CONHECIDOS:
+            raise ErroProtocolo("tipo de pacote desconhecido: 0x%02X" % tipo)
+        if comprimento < 8:
+            raise ErroProtocolo("comprimento de pacote inválido: %d" % comprimento)
+        corpo = _ler_ou_falhar(socket_cliente, comprimento - 8)
+    except socket.timeout:
+        raise ErroProtocolo("pacote incompleto ao fim de %d s" % ESPERA_DENTRO_PACOTE)
+    finally:
+        socket_cliente.settimeout(None)
     return tipo, estado, corpo
+
+
+def _ler_ou_falhar(socket_cliente, n):
+    dados = _ler_exato(socket_cliente, n)
+    if dados is None:
+        raise ErroProtocolo("ligação fechada a meio de um pacote")
+    return dados
 
 
 def _ler_exato(socket_cliente, n):
@@ -84,8 +106,6 @@ def _ler_exato(socket_cliente, n):
     while falta > 0:
         parte = socket_cliente.recv(falta)
         if not parte:
-            if falta == n:
-                return None
             return None
         partes.append(parte)
         falta -= len(parte)

@@ -24,6 +24,9 @@ VERSAO_PRODUTO = "15.0.2000.5"
 # DONE (None: no count), whether it failed, and DONE's current command.
 Passo = collections.namedtuple("Passo", "tokens linhas erro comando")
 
+# A query's columns (tds_tipos.Coluna) and its rows, converted to the columns' types.
+Resultado = collections.namedtuple("Resultado", "colunas linhas")
+
 COMANDO_SELECT = 0xC1
 
 _LEXICO = re.compile(
@@ -137,12 +140,9 @@ class Sessao:
         return None
 
     def _ligar(self, base):
-        if base in BASES_SISTEMA:
-            ligacao = sqlite3.connect(":memory:", isolation_level=None, check_same_thread=False)
-        else:
-            caminho = os.path.join(self.pasta, base + ".db")
-            uri = "file:" + urllib.parse.quote(os.path.abspath(caminho)) + "?mode=ro"
-            ligacao = sqlite3.connect(uri, uri=True, isolation_level=None, check_same_thread=False)
+        # URIs also for the empty system databases, so that ATTACH can open files read-only.
+        uri = "file::memory:" if base in BASES_SISTEMA else self._uri(base)
+        ligacao = sqlite3.connect(uri, uri=True, isolation_level=None, check_same_thread=False)
         self.fechar()
         self.ligacao = ligacao
         self.base = base
@@ -193,9 +193,41 @@ class Sessao:
         if primeira in ("BEGIN", "COMMIT", "ROLLBACK", "SAVE") or re.match(r"IF\s+@@TRANCOUNT\b", instrucao, re.I):
             return Passo(b"", None, False, 0)
         if primeira in ("EXEC", "EXECUTE") or primeira.lower().startswith("sp_"):
-            nome = (resto.split(None, 1) or [""])[0] if primeira in ("EXEC", "EXECUTE") else palavras[0]
-            raise ErroSql(2812, 16, "Could not find stored procedure '%s'." % nome_sem_delimitadores(nome))
+            chamada = resto if primeira in ("EXEC", "EXECUTE") else instrucao
+            partes = chamada.split(None, 1)
+            nome = nome_sem_delimitadores(partes[0] if partes else "")
+            if nome.lower().split(".")[-1].startswith("sp_datatype_info"):
+                return self._tipos_dados(partes[1] if len(partes) > 1 else "")
+            raise ErroSql(2812, 16, "Could not find stored procedure '%s'." % nome)
         return self._sqlite(instrucao, literais, parametros)
+
+    def _tipos_dados(self, argumentos):
+        """What ODBC's SQLGetTypeInfo asks for: a few of the server's types (the driver reads the
+        precision of datetime from it when it connects)."""
+        m = re.match(r"\s*(?:@\w+\s*=\s*)?(-?\d+)", argumentos)
+        pedido = int(m.group(1)) if m else 0
+        nomes = ["TYPE_NAME", "DATA_TYPE", "PRECISION", "LITERAL_PREFIX", "LITERAL_SUFFIX", "CREATE_PARAMS",
+                 "NULLABLE", "CASE_SENSITIVE", "SEARCHABLE", "UNSIGNED_ATTRIBUTE", "MONEY", "AUTO_INCREMENT",
+                 "LOCAL_TYPE_NAME", "MINIMUM_SCALE", "MAXIMUM_SCALE", "SQL_DATA_TYPE", "SQL_DATETIME_SUB",
+                 "NUM_PREC_RADIX", "INTERVAL_PRECISION", "USERTYPE"]
+        texto = {0, 3, 4, 5, 12}
+        colunas = [Coluna(nome, "text", 256) if i in texto else Coluna(nome, "int", 4 if i in (2, 17) else 2)
+                   for i, nome in enumerate(nomes)]
+        tipos = [
+            ["decimal", 3, 38, None, None, "precision,scale", 1, 0, 2, 0, 0, 0, "decimal", 0, 38, 3, None, 10, None, 24],
+            ["int", 4, 10, None, None, None, 1, 0, 2, 0, 0, 0, "int", 0, 0, 4, None, 10, None, 7],
+            ["money", 3, 19, "$", None, None, 1, 0, 2, 0, 1, 0, "money", 4, 4, 3, None, 10, None, 11],
+            ["datetime", 93, 23, "'", "'", None, 1, 0, 3, None, 0, None, "datetime", 3, 3, 9, 3, None, None, 12],
+            ["nvarchar", -9, 4000, "N'", "'", "max length", 1, 0, 3, None, 0, None, "nvarchar", None, None, -9,
+             None, None, None, 0],
+        ]
+        # 11 is datetime's number in ODBC 2.
+        escolhidos = [t for t in tipos if pedido == 0 or t[1] == pedido or (pedido == 11 and t[1] == 93)]
+        for tipo in escolhidos:
+            if pedido == 11:
+                tipo[1] = 11
+        tokens = metadados_colunas(colunas, self.versao) + linhas(colunas, escolhidos)
+        return Passo(tokens, len(escolhidos), False, COMANDO_SELECT)
 
     def _reescrever(self, mascarado):
         texto = mascarado
@@ -210,8 +242,10 @@ class Sessao:
         texto = re.sub(prefixo + r"(?:\[?(?:dbo|sys)\]?\s*\.\s*)?\[?sysdatabases\]?(?![\w\]])", bases, texto,
                        flags=re.I)
         texto = re.sub(prefixo + r"\[?sys\]?\s*\.\s*\[?databases\]?(?![\w\]])", bases, texto, flags=re.I)
-        # Objects are named with their schema (dbo.MOV, EMPA.dbo.MOV); SQLite has one namespace.
-        texto = re.sub(r"(?:(?:\[[^\]]*\]|\b\w+)\s*\.\s*)?(?:\[dbo\]|\bdbo\b)\s*\.\s*(?=[\w\[])", "", texto, flags=re.I)
+        # Objects may carry their schema (dbo.MOV) and database (EMPA.dbo.MOV): the current
+        # database is SQLite's main schema, another one is attached under its own name.
+        texto = re.sub(r"(?:(\[[^\]]*\]|\b\w+)\s*\.\s*)?(?:\[dbo\]|\bdbo\b)\s*\.\s*(?=[\w\[])",
+                       lambda m: self._prefixo_base(m.group(1)), texto, flags=re.I)
         texto = re.sub(r"@@(\w+)", lambda m: self._variavel(m.group(1)), texto)
         texto = re.sub(r"\bDB_NAME\s*\(\s*\)", literal(self.base), texto, flags=re.I)
         texto = re.sub(r"\b(?:SUSER_SNAME|SUSER_NAME|USER_NAME)\s*\(\s*\)|\b(?:SYSTEM_USER|CURRENT_USER)\b",
@@ -224,6 +258,28 @@ class Sessao:
         if m:
             texto = m.group(1) + texto[m.end():] + " LIMIT " + m.group(2)
         return texto, precisa_bases
+
+    def _prefixo_base(self, nome):
+        if not nome:
+            return ""
+        base = self.procurar_base(nome_sem_delimitadores(nome))
+        if base is None:
+            raise ErroSql(911, 16, "Database '%s' does not exist. Make sure that the name is entered correctly."
+                          % nome_sem_delimitadores(nome))
+        if base == self.base:
+            return ""
+        if base in BASES_SISTEMA:
+            raise ErroSql(208, 16, "Invalid object name '%s'." % base)
+        anexadas = {linha[1] for linha in self.ligacao.execute("PRAGMA database_list")}
+        if base not in anexadas:
+            try:
+                self.ligacao.execute("ATTACH DATABASE ? AS %s" % _identificador(base), (self._uri(base),))
+            except sqlite3.Error as e:
+                raise traduzir_erro(e, base)
+        return _identificador(base) + "."
+
+    def _uri(self, base):
+        return "file:" + urllib.parse.quote(os.path.abspath(os.path.join(self.pasta, base + ".db"))) + "?mode=ro"
 
     def _variavel(self, nome):
         valores = {
@@ -258,6 +314,23 @@ class Sessao:
         return valores.get(nome.lower(), "NULL")
 
     def _sqlite(self, mascarado, literais, parametros):
+        resultado = self._consultar(mascarado, literais, parametros)
+        if not isinstance(resultado, Resultado):
+            return Passo(b"", resultado, False, 0)
+        tokens = metadados_colunas(resultado.colunas, self.versao) + linhas(resultado.colunas, resultado.linhas)
+        return Passo(tokens, len(resultado.linhas), False, COMANDO_SELECT)
+
+    def abrir_cursor(self, sql, parametros=None):
+        """A query's columns and rows for a server cursor; a statement that is not a single query
+        runs as a batch instead and its steps come back as a list."""
+        mascarado, literais = mascarar(sql)
+        instrucoes = dividir(mascarado)
+        if len(instrucoes) != 1 or not re.match(r"\s*(?:SELECT|WITH|VALUES)\b", instrucoes[0], re.I):
+            return self.executar(sql, parametros)
+        return self._consultar(instrucoes[0], literais, parametros or {})
+
+    def _consultar(self, mascarado, literais, parametros):
+        """Runs one statement on SQLite: a Resultado for a query, else the count of rows changed."""
         texto, precisa_bases = self._reescrever(mascarado)
         texto = re.sub(r"\bSERVERPROPERTY\s*\(\s*\x01(\d+)\x01\s*\)",
                        lambda m: self._propriedade(literais[int(m.group(1))][1:-1].replace("''", "'")),
@@ -274,9 +347,9 @@ class Sessao:
             if cursor.description is None:
                 contagem = cursor.rowcount if cursor.rowcount >= 0 else None
                 self.ultima_contagem = contagem or 0
-                return Passo(b"", contagem, False, 0)
+                return contagem
             nomes = [d[0] for d in cursor.description]
-            linhas = cursor.fetchall()
+            lidas = cursor.fetchall()
         except sqlite3.Error as e:
             raise traduzir_erro(e, self.base)
         colunas = []
@@ -284,15 +357,12 @@ class Sessao:
             coluna = None
             if declarados is not None and i < len(declarados):
                 coluna = coluna_declarada(nome, declarados[i] or _tipo_em_cast(nome))
-            colunas.append(coluna or coluna_inferida(nome, [linha[i] for linha in linhas]))
-        valores = [[coluna.converter(v) for coluna, v in zip(colunas, linha)] for linha in linhas]
+            colunas.append(coluna or coluna_inferida(nome, [linha[i] for linha in lidas]))
+        valores = [[coluna.converter(v) for coluna, v in zip(colunas, linha)] for linha in lidas]
         for i, coluna in enumerate(colunas):
             coluna.ajustar([linha[i] for linha in valores])
-        tokens = [metadados_colunas(colunas, self.versao)]
-        for linha in valores:
-            tokens.append(bytes([p.TOKEN_ROW]) + b"".join(c.valor(v) for c, v in zip(colunas, linha)))
-        self.ultima_contagem = len(linhas)
-        return Passo(b"".join(tokens), len(linhas), False, COMANDO_SELECT)
+        self.ultima_contagem = len(valores)
+        return Resultado(colunas, valores)
 
     def _tipos_declarados(self, sonda):
         """Declared types of a query's columns: SQLite reports them for a view's columns."""
@@ -320,6 +390,14 @@ class Sessao:
 def metadados_colunas(colunas, versao):
     return bytes([p.TOKEN_COLMETADATA]) + struct.pack("<H", len(colunas)) + b"".join(
         c.metadados(versao) for c in colunas)
+
+
+def linhas(colunas, valores):
+    return b"".join(bytes([p.TOKEN_ROW]) + b"".join(c.valor(v) for c, v in zip(colunas, linha)) for linha in valores)
+
+
+def _identificador(nome):
+    return '"' + nome.replace('"', '""') + '"'
 
 
 def _tipo_em_cast(nome):
