@@ -9,7 +9,8 @@ QString AnalisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
     if (!parser.parse(argumentos)) {
         const QStringList desconhecidas = parser.unknownOptionNames();
         if (!desconhecidas.isEmpty()) {
-            return QStringLiteral("Opção desconhecida: %1.").arg(desconhecidas.first());
+            const QString& nome = desconhecidas.first();
+            return QStringLiteral("Opção desconhecida: %1%2.").arg(nome.size() == 1 ? "-" : "--", nome);
         }
         // The only other mistake the parser reports is a value missing after an option.
         static const QRegularExpression nome(QStringLiteral("'([^']*)'"));

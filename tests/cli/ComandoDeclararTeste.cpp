@@ -1,0 +1,261 @@
+#include "cli/ExecutarCli.h"
+#include "platform/FicheiroConfiguracao.h"
+#include "support/BasePagamentos.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace m10::teste {
+namespace {
+
+BasePagamentos empresaA()
+{
+    BasePagamentos base;
+    base.func1 = {{"1", "100000001"}, {"2", "100000002"}};
+    base.mov = {{2024, "1", "001", "1000.00"},
+                {2024, "1", "053", "100.00"},
+                {2024, "2", "001", "2000.00"},
+                {2024, "2", "054", "220.00"},
+                {2024, "2", "073", "0.0050"}};
+    base.empresa = {{501234567, "0345", "123456789", "987654321"}};
+    return base;
+}
+
+BasePagamentos empresaB()
+{
+    BasePagamentos base;
+    base.func1 = {{"1", "200000001"}, {"2", "200000002"}, {"3", "200000003"}};
+    base.mov = {{2024, "1", "001", "500.00"},
+                {2024, "2", "070", "10.00"},
+                {2024, "3", "001", "300.00"},
+                {2024, "3", "053", "30.00"}};
+    base.empresa = {{509999999, "1111", "222222222", "333333333"}};
+    return base;
+}
+
+class ComandoDeclararTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath("servidor"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath("programa"));
+        criar("EMPA", empresaA());
+        criar("EMPB", empresaB());
+        BasePagamentos outra;
+        outra.paramApl = std::nullopt;
+        criar("OUTRA", outra);
+        ambiente.pastaPrograma = dir.filePath("programa");
+        ambiente.relogio = &relogio;
+    }
+
+    void criar(const QString& nome, const BasePagamentos& base)
+    {
+        const Estado criada = CriarBasePagamentos(dir.filePath("servidor/" + nome + ".db"), base);
+        ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
+    }
+
+    QString servidor() const { return "sqlite:" + dir.filePath("servidor"); }
+
+    // Server, year 2024 and the file; the rest is the test's.
+    ExecucaoCli executar(const QStringList& resto, const QString& ficheiro = {})
+    {
+        return ExecutarCli(QStringList{"--servidor", servidor(), "--ano", "2024", "--ficheiro",
+                                       ficheiro.isEmpty() ? declaracao() : ficheiro} +
+                               resto,
+                           ambiente);
+    }
+
+    QString declaracao() const { return dir.filePath("modelo10.txt"); }
+
+    QTemporaryDir dir;
+    RelogioFixo relogio;
+    AmbienteCli ambiente;
+    const QStringList parametrosA{"--nif",     "501234567", "--rep-financas",  "0345",
+                                  "--nif-toc", "123456789", "--nif-rep-legal", "987654321"};
+};
+
+TEST_F(ComandoDeclararTeste, DuasEmpresasComResumo)
+{
+    const ExecucaoCli r = executar(QStringList{"--base-dados", "EMPA", "--base-dados", "EMPB"} + parametrosA);
+
+    ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+    EXPECT_EQ(r.erros, "Operação concluída!\n");
+    EXPECT_EQ(r.saida, QStringLiteral("Ficheiro:                 %1\n"
+                                      "Ano:                      2024\n"
+                                      "Empresas declaradas:      EMPA, EMPB\n"
+                                      "Funcionários:             5\n"
+                                      "Rendimentos:                       3800.00 €\n"
+                                      "Retenções de IRS:                   130.00 €\n"
+                                      "Contribuições:                      220.00 €\n"
+                                      "Quotizações sindicais:              9.9950 €\n")
+                           .arg(QDir::toNativeSeparators(declaracao())));
+    const QByteArray ficheiro = LerFicheiro(declaracao());
+    EXPECT_TRUE(ficheiro.contains("100000001") && ficheiro.contains("200000003"));
+}
+
+TEST_F(ComandoDeclararTeste, ParametrosEmFaltaVemDaPrimeiraEmpresa)
+{
+    const QString explicito = dir.filePath("explicito.txt");
+    ASSERT_EQ(executar({"--base-dados", "EMPA", "--base-dados", "EMPB", "--nif", "501234567",
+                        "--rep-financas", "9999", "--nif-toc", "123456789", "--nif-rep-legal", "987654321"},
+                       explicito)
+                  .estado,
+              SaidaEscrito);
+
+    // EMPA's record gives three of them; the office code given stays.
+    const ExecucaoCli r =
+        executar({"--base-dados", "EMPA", "--base-dados", "EMPB", "--rep-financas", "9999"});
+    ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+    EXPECT_EQ(LerFicheiro(declaracao()), LerFicheiro(explicito));
+}
+
+TEST_F(ComandoDeclararTeste, ComandosEValoresRecusados)
+{
+    struct Caso {
+        QStringList argumentos;
+        QString erros;
+    };
+    const QString servidor = this->servidor();
+    const QStringList comum{"--servidor", servidor, "--base-dados", "EMPA", "--ficheiro", declaracao()};
+    const Caso casos[] = {
+        {comum + QStringList{"--ano", "2009"} + parametrosA,
+         "Valor inválido!\nIndique o ano da declaração com --ano, de 2010 a 2099.\n"},
+        {comum + QStringList{"--ano", "2100"} + parametrosA,
+         "Valor inválido!\nIndique o ano da declaração com --ano, de 2010 a 2099.\n"},
+        {comum + QStringList{"--ano", "20a4"} + parametrosA,
+         "Valor inválido!\nIndique o ano da declaração com --ano, de 2010 a 2099.\n"},
+        {comum + parametrosA, "Valor inválido!\nIndique o ano da declaração com --ano, de 2010 a 2099.\n"},
+        {QStringList{"--servidor", servidor, "--ano", "2024", "--ficheiro", declaracao()} + parametrosA,
+         "Deve selecionar pelo menos uma empresa!\nIndique-a com --base-dados.\n"},
+        {QStringList{"--servidor", servidor, "--ano", "2024", "--base-dados", "EMPA"} + parametrosA,
+         "Deve selecionar um ficheiro!\n"},
+        {comum + QStringList{"--ano", "2024", "--password", "segredo"},
+         "Opção desconhecida: --password.\nVeja modelo10-cli --help.\n"},
+        {comum + QStringList{"--ano"}, "Falta o valor da opção --ano.\nVeja modelo10-cli --help.\n"},
+        {comum + QStringList{"--ano", "2024", "EMPB"},
+         "Argumento inesperado: EMPB.\nVeja modelo10-cli --help.\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.argumentos.join(' ').toStdString());
+        const ExecucaoCli r = ExecutarCli(caso.argumentos, ambiente);
+        EXPECT_EQ(r.estado, SaidaUtilizacao);
+        EXPECT_EQ(r.erros, caso.erros);
+        EXPECT_TRUE(r.saida.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(declaracao()));
+}
+
+TEST_F(ComandoDeclararTeste, AnosNosLimitesSaoAceites)
+{
+    for (const char* ano : {"2010", "2099"}) {
+        const ExecucaoCli r = ExecutarCli(QStringList{"--servidor", servidor(), "--ano", ano, "--ficheiro",
+                                                      declaracao(), "--base-dados", "EMPA"},
+                                          ambiente);
+        EXPECT_EQ(r.estado, SaidaEscrito) << ano << ": " << r.erros.toStdString();
+    }
+}
+
+TEST_F(ComandoDeclararTeste, ParametrosQueNemAEmpresaTemSaoPedidosPelaOrdemDaJanela)
+{
+    // OUTRA has no company record.
+    const ExecucaoCli r = ExecutarCli(
+        {"--servidor", servidor(), "--ano", "2024", "--base-dados", "OUTRA", "--nif-toc", "1"}, ambiente);
+    EXPECT_EQ(r.estado, SaidaUtilizacao);
+    EXPECT_EQ(r.erros,
+              "Deve selecionar um ficheiro!\n"
+              "Deve introduzir o NIF!\n"
+              "Deve introduzir a Repartição de Finanças!\n"
+              "Deve introduzir o NIF do Representante Legal!\n");
+}
+
+TEST_F(ComandoDeclararTeste, NenhumaBaseValidaNaoGravaNada)
+{
+    const ExecucaoCli r = executar(QStringList{"--base-dados", "OUTRA"} + parametrosA);
+    EXPECT_EQ(r.estado, SaidaNenhumaValida);
+    EXPECT_EQ(r.erros,
+              "A base de dados OUTRA foi ignorada: não é uma base de dados de salários desta aplicação.\n"
+              "Nenhum ficheiro foi gravado.\n");
+    EXPECT_TRUE(r.saida.isEmpty());
+    EXPECT_FALSE(QFile::exists(declaracao()));
+}
+
+TEST_F(ComandoDeclararTeste, FalhaAMeioDeixaOFicheiroDaEmpresaAnterior)
+{
+    const QString soA = dir.filePath("so_a.txt");
+    ASSERT_EQ(executar(QStringList{"--base-dados", "EMPA"} + parametrosA, soA).estado, SaidaEscrito);
+
+    const ExecucaoCli r =
+        executar(QStringList{"--base-dados", "EMPA", "--base-dados", "NAOEXISTE", "--base-dados", "EMPB"} +
+                 parametrosA);
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados NAOEXISTE.\n"))
+        << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.endsWith("\nO ficheiro gravado só contém a base de dados EMPA.\n"))
+        << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.isEmpty());
+    EXPECT_EQ(LerFicheiro(declaracao()), LerFicheiro(soA));
+}
+
+TEST_F(ComandoDeclararTeste, FalhaNaPrimeiraBaseDeixaOFicheiroQueJaExistia)
+{
+    QFile antigo(declaracao());
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("declaração de outro dia\r\n");
+    antigo.close();
+
+    const ExecucaoCli r = executar(QStringList{"--base-dados", "NAOEXISTE"} + parametrosA);
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
+    EXPECT_EQ(LerFicheiro(declaracao()), QByteArray("declaração de outro dia\r\n"));
+}
+
+TEST_F(ComandoDeclararTeste, EmpresaQueNaoAbreAoProporParametros)
+{
+    const ExecucaoCli r = executar({"--base-dados", "NAOEXISTE", "--base-dados", "EMPA"});
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(r.erros.startsWith(QStringLiteral("Não foi possível Abrir a base de dados indicada !\n"
+                                                  " Servidor =%1\nBase de dados =NAOEXISTE\n")
+                                       .arg(servidor())))
+        << r.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(declaracao()));
+}
+
+TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
+{
+    const QStringList semServidor =
+        QStringList{"--ano", "2024", "--ficheiro", declaracao(), "--base-dados", "EMPA"} + parametrosA;
+
+    ExecucaoCli r = ExecutarCli(semServidor, ambiente);
+    EXPECT_EQ(r.estado, SaidaUtilizacao);
+    EXPECT_TRUE(r.erros.startsWith("Não há servidor configurado")) << r.erros.toStdString();
+
+    FicheiroConfiguracao configuracao;
+    configuracao.DefinirFicheiro(ambiente.pastaPrograma + "/Viduva10.zan");
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "Servidor", CodificadorTexto::Codificar(servidor())).ok());
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "UserName", CodificadorTexto::Codificar("")).ok());
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", CodificadorTexto::Codificar("")).ok());
+    r = ExecutarCli(semServidor, ambiente);
+    EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+
+    // A value edited by hand cannot be decoded: no guessing at a login.
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "Servidor", "sqlite:/outra/pasta").ok());
+    r = ExecutarCli(semServidor, ambiente);
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(r.erros.contains("Servidor")) << r.erros.toStdString();
+}
+
+TEST_F(ComandoDeclararTeste, AjudaEmPortugues)
+{
+    const ExecucaoCli r = ExecutarCli({"--help"}, ambiente);
+    EXPECT_EQ(r.estado, SaidaEscrito);
+    for (const char* opcao :
+         {"--ano", "--ficheiro", "--base-dados", "--servidor", "--utilizador", "--nif ", "--rep-financas",
+          "--nif-toc", "--nif-rep-legal", "MODELO10_PASSWORD", "Utilização"}) {
+        EXPECT_TRUE(r.saida.contains(opcao)) << opcao;
+    }
+}
+
+}  // namespace
+}  // namespace m10::teste

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cli/LinhaComandos.h"
+
+#include <QDate>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& texto, std::ostream* saida)
+{
+    *saida << '"' << texto.toStdString() << '"';
+}
+
+namespace m10::teste {
+
+class RelogioFixo final : public Relogio {
+public:
+    QDate hoje() const override { return QDate(2025, 3, 14); }
+};
+
+struct ExecucaoCli {
+    int estado = -1;
+    QString saida;
+    QString erros;
+};
+
+// Runs modelo10-cli in this process.
+inline ExecucaoCli ExecutarCli(const QStringList& argumentos, const AmbienteCli& ambiente)
+{
+    ExecucaoCli execucao;
+    QTextStream saida(&execucao.saida);
+    QTextStream erros(&execucao.erros);
+    execucao.estado = ExecutarLinhaComandos(QStringList{"modelo10-cli"} + argumentos, saida, erros, ambiente);
+    saida.flush();
+    erros.flush();
+    return execucao;
+}
+
+inline QByteArray LerFicheiro(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace m10::teste
