@@ -1,55 +1,85 @@
 #include "declaration/CamposRegisto.h"
 
-#include <QString>
+#include <cstring>
 
 namespace m10 {
+namespace {
 
-void acrescentaTexto(QByteArray& linha, QByteArrayView valor, qsizetype largura)
+// Moeda::textoCentimos straight into a buffer, without building a string.
+// Returns the length: at most a sign, 17 digits, the point and 2 digits.
+qsizetype escreveCentimos(Moeda valor, char (&texto)[24])
 {
-    const QByteArrayView parte = valor.first(qMin(valor.size(), largura));
-    linha.append(parte);
-    linha.append(largura - parte.size(), ' ');
+    const qint64 dezMilesimas = valor.dezMilesimas();
+    quint64 magnitude =
+        dezMilesimas < 0 ? 0 - static_cast<quint64>(dezMilesimas) : static_cast<quint64>(dezMilesimas);
+    const quint64 fracao = magnitude % 100;  // hundredths of a cent
+    magnitude /= 100;
+
+    char digitos[20];
+    qsizetype n = 0;
+    do {
+        digitos[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+
+    qsizetype tamanho = 0;
+    if (dezMilesimas < 0) texto[tamanho++] = '-';
+    while (n > 0) texto[tamanho++] = digitos[--n];
+    if (fracao != 0) {
+        texto[tamanho++] = '.';
+        texto[tamanho++] = static_cast<char>('0' + fracao / 10);
+        if (fracao % 10 != 0) texto[tamanho++] = static_cast<char>('0' + fracao % 10);
+    }
+    return tamanho;
 }
 
-void acrescentaNumero(QByteArray& linha, quint64 numero, qsizetype largura)
+}  // namespace
+
+char* escreveTexto(char* destino, QByteArrayView valor, qsizetype largura)
 {
-    char digitos[20];  // enough for any quint64
-    qsizetype n = 0;
-    while (n < largura && (n == 0 || numero != 0)) {
-        digitos[n++] = static_cast<char>('0' + numero % 10);
+    const qsizetype copiados = qMin(valor.size(), largura);
+    std::memcpy(destino, valor.data(), static_cast<size_t>(copiados));
+    std::memset(destino + copiados, ' ', static_cast<size_t>(largura - copiados));
+    return destino + largura;
+}
+
+char* escreveNumero(char* destino, quint64 numero, qsizetype largura)
+{
+    for (char* p = destino + largura; p != destino;) {
+        *--p = static_cast<char>('0' + numero % 10);
         numero /= 10;
     }
-    linha.append(largura - n, '0');
-    while (n > 0) linha.append(digitos[--n]);
+    return destino + largura;
 }
 
-bool acrescentaMontante(QByteArray& linha, Moeda valor, qsizetype largura)
+char* escreveMontante(char* destino, Moeda valor, qsizetype largura)
 {
-    const QString texto = valor.textoCentimos();
-    if (texto.size() > largura) return false;
-    linha.append(largura - texto.size(), '0');
-    linha.append(texto.toLatin1());
-    return true;
+    char texto[24];
+    const qsizetype tamanho = escreveCentimos(valor, texto);
+    if (tamanho > largura) return nullptr;
+    std::memset(destino, '0', static_cast<size_t>(largura - tamanho));
+    std::memcpy(destino + largura - tamanho, texto, static_cast<size_t>(tamanho));
+    return destino + largura;
 }
 
 QByteArray campoTexto(QByteArrayView valor, qsizetype largura)
 {
-    QByteArray campo;
-    acrescentaTexto(campo, valor, largura);
+    QByteArray campo(largura, '\0');
+    escreveTexto(campo.data(), valor, largura);
     return campo;
 }
 
 QByteArray campoNumero(quint64 numero, qsizetype largura)
 {
-    QByteArray campo;
-    acrescentaNumero(campo, numero, largura);
+    QByteArray campo(largura, '\0');
+    escreveNumero(campo.data(), numero, largura);
     return campo;
 }
 
 std::optional<QByteArray> campoMontante(Moeda valor, qsizetype largura)
 {
-    QByteArray campo;
-    if (!acrescentaMontante(campo, valor, largura)) return std::nullopt;
+    QByteArray campo(largura, '\0');
+    if (!escreveMontante(campo.data(), valor, largura)) return std::nullopt;
     return campo;
 }
 

@@ -10,19 +10,21 @@
 namespace m10 {
 
 // The ways a value fills a fixed-width column of a declaration record. Each
-// appends exactly `largura` bytes to `linha` or, for an amount that does not
-// fit, nothing at all.
+// writes exactly `largura` bytes at `destino` and returns the position after
+// them; the caller guarantees the room. They allocate nothing: the largest
+// declaration has over a hundred thousand fields.
 
 // Text: left-aligned, filled with spaces, cut at the width.
-void acrescentaTexto(QByteArray& linha, QByteArrayView valor, qsizetype largura);
+char* escreveTexto(char* destino, QByteArrayView valor, qsizetype largura);
 
 // A whole number that is not negative: zero-filled, its last `largura` digits.
-void acrescentaNumero(QByteArray& linha, quint64 numero, qsizetype largura);
+char* escreveNumero(char* destino, quint64 numero, qsizetype largura);
 
-// An amount in cents (Moeda::textoCentimos), zero-filled with any minus sign
-// inside the fill ("00000000-1234"). False, and nothing appended, when the
-// text is wider than the field: cutting it would lose digits or the sign.
-bool acrescentaMontante(QByteArray& linha, Moeda valor, qsizetype largura);
+// An amount in cents, as Moeda::textoCentimos gives it, zero-filled with any
+// minus sign inside the fill ("00000000-1234"). When that text is wider than
+// the field, cutting it would lose digits or the sign: nothing is written and
+// the result is null.
+char* escreveMontante(char* destino, Moeda valor, qsizetype largura);
 
 // The same rules, returning the field alone.
 QByteArray campoTexto(QByteArrayView valor, qsizetype largura);

@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+#include <cstring>
+
 namespace m10 {
 namespace {
 
@@ -44,13 +46,13 @@ Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
     const struct {
         const QString& valor;
         const char16_t* rotulo;
-    } campos_[] = {
+    } camposTexto[] = {
         {campos.nif, u"NIF"},
         {campos.repFinancas, u"Rep.Finanças"},
         {campos.nifToc, u"NIF TOC"},
         {campos.nifRepLegal, u"NIF Rep.Legal"},
     };
-    for (const auto& campo : campos_) {
+    for (const auto& campo : camposTexto) {
         if (temCaracterControlo(campo.valor)) {
             return falha(QStringLiteral("O campo \"%1\" contém caracteres de controlo (por exemplo, uma "
                                         "mudança de linha), que não podem ir para a declaração.")
@@ -64,12 +66,9 @@ Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
 
 // An employee tax number is copied as it is: one that is not of 9 characters
 // would move every later column of its J02 record.
-Resultado<QVector<QByteArray>> nifsFuncionarios(const TotaisDeclaracao& totais)
+Estado verificaNifsFuncionarios(const TotaisDeclaracao& totais)
 {
     const QVector<QString>& nifs = totais.Nifs();
-    QVector<QByteArray> bytes;
-    bytes.reserve(nifs.size());
-    bytes.append(QByteArray());  // slot 0 is never declared
     for (int slot = 1; slot <= totais.N(); ++slot) {
         const QString& nif = nifs[slot];
         if (temCaracterControlo(nif)) {
@@ -77,14 +76,12 @@ Resultado<QVector<QByteArray>> nifsFuncionarios(const TotaisDeclaracao& totais)
                                         "uma mudança de linha).")
                              .arg(slot));
         }
-        QByteArray convertido = paraWindows1252(nif);
-        if (convertido.size() != LarguraNif) {
+        if (bytesWindows1252(nif) != LarguraNif) {
             return falha(QStringLiteral("O NIF do funcionário %1 (\"%2\") não tem 9 caracteres.")
                              .arg(QString::number(slot), nif));
         }
-        bytes.append(std::move(convertido));
     }
-    return bytes;
+    return {};
 }
 
 QString nomeMontante(Coluna coluna)
@@ -102,8 +99,9 @@ QString nomeMontante(Coluna coluna)
     return {};
 }
 
-// Lays the records one after another into a single buffer, each checked to be
-// exactly one record wide before its line end is added.
+// Builds each record in a buffer of exactly one record, so one that would come
+// out too long is caught rather than overrunning, and checks its width before
+// adding it and its line end to the file's bytes.
 class Construtor {
 public:
     Construtor(const TotaisDeclaracao& totais, qsizetype registos) : totais_(totais)
@@ -113,20 +111,37 @@ public:
 
     void novoRegisto(const char* tipo)
     {
-        inicio_ = bytes_.size();
+        tamanho_ = 0;
         tipo_ = tipo;
-        bytes_.append(tipo);
+        fixo(tipo);
     }
 
-    void fixo(QByteArrayView texto) { bytes_.append(texto); }
-    void repete(char c, qsizetype vezes) { bytes_.append(vezes, c); }
-    void texto(QByteArrayView valor, qsizetype largura) { acrescentaTexto(bytes_, valor, largura); }
-    void numero(quint64 valor, qsizetype largura) { acrescentaNumero(bytes_, valor, largura); }
+    void fixo(QByteArrayView texto)
+    {
+        if (char* p = reserva(texto.size())) std::memcpy(p, texto.data(), static_cast<size_t>(texto.size()));
+    }
+    void windows1252(QStringView texto)
+    {
+        if (char* p = reserva(bytesWindows1252(texto))) escreveWindows1252(p, texto);
+    }
+    void repete(char c, qsizetype vezes)
+    {
+        if (char* p = reserva(vezes)) std::memset(p, c, static_cast<size_t>(vezes));
+    }
+    void texto(QByteArrayView valor, qsizetype largura)
+    {
+        if (char* p = reserva(largura)) escreveTexto(p, valor, largura);
+    }
+    void numero(quint64 valor, qsizetype largura)
+    {
+        if (char* p = reserva(largura)) escreveNumero(p, valor, largura);
+    }
 
     Estado montanteFuncionario(Coluna coluna, int slot, qsizetype largura)
     {
         const Moeda valor = totais_.valores(coluna)[slot];
-        if (acrescentaMontante(bytes_, valor, largura)) return {};
+        char* p = reserva(largura);
+        if (!p || escreveMontante(p, valor, largura)) return {};
         return falha(
             QStringLiteral("O valor de %1 do funcionário %2 (NIF %3), %4 €, não cabe nas %5 posições "
                            "do registo %6.")
@@ -137,7 +152,8 @@ public:
     Estado total(Coluna coluna, qsizetype largura)
     {
         const Moeda valor = totais_.total(coluna);
-        if (acrescentaMontante(bytes_, valor, largura)) return {};
+        char* p = reserva(largura);
+        if (!p || escreveMontante(p, valor, largura)) return {};
         return falha(QStringLiteral("O total de %1, %2 €, não cabe nas %3 posições do registo %4.")
                          .arg(nomeMontante(coluna), valor.textoEuros(), QString::number(largura),
                               QLatin1StringView(tipo_)));
@@ -145,24 +161,35 @@ public:
 
     Estado fechaRegisto()
     {
-        const qsizetype largura = bytes_.size() - inicio_;
-        if (largura != LarguraRegisto) {
+        if (tamanho_ != LarguraRegisto) {
             return falha(QStringLiteral("Erro interno: o registo %1 da declaração ficou com %2 caracteres em "
                                         "vez de %3.")
                              .arg(QLatin1StringView(tipo_))
-                             .arg(largura)
+                             .arg(tamanho_)
                              .arg(LarguraRegisto));
         }
-        bytes_.append("\r\n");
+        linha_[LarguraRegisto] = '\r';
+        linha_[LarguraRegisto + 1] = '\n';
+        bytes_.append(linha_, LarguraRegisto + 2);
         return {};
     }
 
     QByteArray bytes() && { return std::move(bytes_); }
 
 private:
+    // Room for `n` more bytes of the record, or null once it is too long (the
+    // size is still counted, for the message).
+    char* reserva(qsizetype n)
+    {
+        const qsizetype inicio = tamanho_;
+        tamanho_ += n;
+        return tamanho_ <= LarguraRegisto ? linha_ + inicio : nullptr;
+    }
+
     const TotaisDeclaracao& totais_;
     QByteArray bytes_;
-    qsizetype inicio_ = 0;
+    char linha_[LarguraRegisto + 2];
+    qsizetype tamanho_ = 0;
     const char* tipo_ = "";
 };
 
@@ -190,8 +217,7 @@ Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const T
     const Resultado<ValoresEmpresa> lidos = valoresEmpresa(campos);
     if (!lidos) return lidos.falha();
     const ValoresEmpresa& empresa = *lidos;
-    const Resultado<QVector<QByteArray>> nifs = nifsFuncionarios(totais);
-    if (!nifs) return nifs.falha();
+    M10_TENTA(verificaNifsFuncionarios(totais));
 
     Construtor r(totais, n + 9);
 
@@ -248,7 +274,7 @@ Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const T
     for (int slot = 1; slot <= n; ++slot) {
         r.novoRegisto("J02");
         r.numero(static_cast<quint64>(slot), 7);
-        r.fixo((*nifs)[slot]);
+        r.windows1252(totais.Nifs()[slot]);
         r.repete('0', 20);
         M10_TENTA(r.montanteFuncionario(Coluna::Rendimentos, slot, 14));
         r.fixo("H  C ");

@@ -21,20 +21,38 @@ char byteDe(char16_t c)
     return '?';
 }
 
+bool parDeSubstituicao(QStringView texto, qsizetype i)
+{
+    return texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+}
+
 }  // namespace
+
+char* escreveWindows1252(char* destino, QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (parDeSubstituicao(texto, i)) {
+            *destino++ = '?';
+            ++i;
+        } else {
+            *destino++ = byteDe(texto[i].unicode());
+        }
+    }
+    return destino;
+}
 
 QByteArray paraWindows1252(QStringView texto)
 {
-    QByteArray bytes;
-    bytes.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
-            bytes.append('?');
-            ++i;
-        } else {
-            bytes.append(byteDe(c.unicode()));
-        }
+    QByteArray bytes(bytesWindows1252(texto), '\0');
+    escreveWindows1252(bytes.data(), texto);
+    return bytes;
+}
+
+qsizetype bytesWindows1252(QStringView texto)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i, ++bytes) {
+        if (parDeSubstituicao(texto, i)) ++i;
     }
     return bytes;
 }

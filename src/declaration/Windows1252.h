@@ -11,6 +11,13 @@ namespace m10 {
 // "?", so the byte count equals the character count.
 QByteArray paraWindows1252(QStringView texto);
 
+// The same bytes written at `destino` (room for bytesWindows1252(texto) bytes);
+// returns the position after them.
+char* escreveWindows1252(char* destino, QStringView texto);
+
+// How many bytes the text gives: its characters, a surrogate pair counting once.
+qsizetype bytesWindows1252(QStringView texto);
+
 // True when the text holds a control character (C0, DEL or C1), which would
 // break a line of fixed-width records.
 bool temCaracterControlo(QStringView texto);

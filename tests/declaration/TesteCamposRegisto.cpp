@@ -6,6 +6,8 @@
 
 #include <limits>
 #include <optional>
+#include <random>
+#include <vector>
 
 using namespace m10;
 
@@ -39,10 +41,43 @@ TEST(CamposRegisto, MontanteEmCentimos)
         const Moeda valor = Moeda::deDezMilesimas(caso.dezMilesimas);
         EXPECT_EQ(campoMontante(valor, caso.largura), caso.campo) << caso.dezMilesimas;
 
-        // A refused amount leaves the line as it was.
-        QByteArray linha("J02");
-        EXPECT_EQ(acrescentaMontante(linha, valor, caso.largura), caso.campo.has_value());
-        EXPECT_EQ(linha, caso.campo ? "J02" + *caso.campo : QByteArray("J02"));
+        // Exactly the field's bytes are written, or none at all.
+        QByteArray linha(caso.largura + 2, 'x');
+        char* const depois = escreveMontante(linha.data() + 1, valor, caso.largura);
+        if (caso.campo) {
+            EXPECT_EQ(depois, linha.data() + 1 + caso.largura);
+            EXPECT_EQ(linha, 'x' + *caso.campo + 'x');
+        } else {
+            EXPECT_EQ(depois, nullptr);
+            EXPECT_EQ(linha, QByteArray(caso.largura + 2, 'x'));
+        }
+    }
+}
+
+// The field is laid out without building the amount's text; it must still be
+// exactly that text, zero-filled, for amounts of every size and sign.
+TEST(CamposRegisto, MontanteIgualAoTextoEmCentimosDaMoeda)
+{
+    std::mt19937_64 aleatorio(20240307);
+    std::vector<qint64> valores = {0,
+                                   1,
+                                   -1,
+                                   99,
+                                   100,
+                                   101,
+                                   -100,
+                                   9999,
+                                   10000,
+                                   std::numeric_limits<qint64>::max(),
+                                   std::numeric_limits<qint64>::min()};
+    for (int i = 0; i < 20000; ++i) {
+        const int bits = 1 + i % 63;  // small amounts as often as large ones
+        valores.push_back(static_cast<qint64>(aleatorio() >> (64 - bits)) * (i % 2 ? -1 : 1));
+    }
+    for (const qint64 valor : valores) {
+        const Moeda moeda = Moeda::deDezMilesimas(valor);
+        ASSERT_EQ(campoMontante(moeda, 25), moeda.textoCentimos().toLatin1().rightJustified(25, '0'))
+            << valor;
     }
 }
 

@@ -1,0 +1,144 @@
+// Times the declaration writer against writing the same bytes with a single
+// plain write, for a small and for the largest declaration. Prints figures;
+// passes or fails nothing.
+
+#include "declaration/EscritorDeclaracao.h"
+#include "platform/GravadorFicheiroAtomico.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace m10;
+
+namespace {
+
+class RelogioFixo final : public Relogio {
+public:
+    QDate hoje() const override { return QDate(2024, 3, 7); }
+};
+
+// Amounts of every shape the writer meets: whole and fractional cents,
+// negative union dues, zeros.
+TotaisDeclaracao totaisDe(int n)
+{
+    TotaisDeclaracao totais;
+    totais.Reset();
+    for (int i = 1; i <= n; ++i) {
+        const int slot = totais.AdicionarFuncionario(QString::number(100000000 + i)).valor();
+        const qint64 base = 1000LL * 10000 + i * 7919LL;
+        (void)totais.AdicionarValor(Coluna::Rendimentos, slot, Moeda::deDezMilesimas(base * 14));
+        (void)totais.AdicionarValor(Coluna::Retencoes, slot, Moeda::deDezMilesimas(base * 2 + i % 3));
+        (void)totais.AdicionarValor(Coluna::Contribuicoes, slot, Moeda::deDezMilesimas(base + 5));
+        if (i % 4 != 0) {
+            (void)totais.AdicionarValor(Coluna::Quotizacoes, slot, Moeda::deDezMilesimas(-(i % 500) * 100));
+        }
+    }
+    return totais;
+}
+
+CamposDeclaracao campos(const QString& ficheiro)
+{
+    CamposDeclaracao c;
+    c.ano = QStringLiteral("2023");
+    c.ficheiro = ficheiro;
+    c.nif = QStringLiteral("501234567");
+    c.repFinancas = QStringLiteral("1503");
+    c.nifToc = QStringLiteral("123456789");
+    c.nifRepLegal = QStringLiteral("987654321");
+    return c;
+}
+
+struct Tempos {
+    double melhor = 0;
+    double mediana = 0;
+};
+
+// Seconds, best and median of `repeticoes` runs.
+Tempos mede(int repeticoes, const std::function<bool()>& trabalho)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < repeticoes; ++i) {
+        const auto inicio = std::chrono::steady_clock::now();
+        if (!trabalho()) {
+            std::fprintf(stderr, "falhou\n");
+            std::exit(1);
+        }
+        tempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    }
+    std::sort(tempos.begin(), tempos.end());
+    return {tempos.front(), tempos[tempos.size() / 2]};
+}
+
+// One unbuffered write of the whole content; with `sincroniza`, flushed to the
+// disk as the saver does before renaming.
+bool escreveSimples(const QString& caminho, const QByteArray& bytes, bool sincroniza)
+{
+    QFile ficheiro(caminho);
+    if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
+    bool ok = ficheiro.write(bytes) == bytes.size();
+#ifdef Q_OS_UNIX
+    if (sincroniza) ok = ok && ::fsync(ficheiro.handle()) == 0;
+#else
+    Q_UNUSED(sincroniza);
+#endif
+    ficheiro.close();
+    return ok;
+}
+
+void linha(const char* nome, int registos, Tempos t, Tempos referencia)
+{
+    std::printf("  %-34s melhor %8.2f ms  mediana %8.2f ms  %12.0f registos/s  razão %5.2f (melhor %5.2f)\n",
+                nome, t.melhor * 1e3, t.mediana * 1e3, registos / t.mediana, t.mediana / referencia.mediana,
+                t.melhor / referencia.melhor);
+}
+
+void corre(int n, int repeticoes, const QString& pasta)
+{
+    const TotaisDeclaracao totais = totaisDe(n);
+    const CamposDeclaracao c = campos(pasta + QStringLiteral("/m10.txt"));
+    const QString simples = pasta + QStringLiteral("/simples.txt");
+    const RelogioFixo relogio;
+    GravadorFicheiroAtomico gravador;
+    const QByteArray bytes = ConteudoDeclaracao(c, totais, relogio.hoje()).valor();
+    const int registos = n + 9;
+
+    const Tempos semSync = mede(repeticoes, [&] { return escreveSimples(simples, bytes, false); });
+    const Tempos comSync = mede(repeticoes, [&] { return escreveSimples(simples, bytes, true); });
+    const Tempos conteudo =
+        mede(repeticoes, [&] { return ConteudoDeclaracao(c, totais, relogio.hoje()).ok(); });
+    const Tempos gravar = mede(repeticoes, [&] { return gravador.Gravar(c.ficheiro, bytes).ok(); });
+    const Tempos escritor = mede(repeticoes, [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); });
+
+    std::printf("N = %d (%d registos, %lld bytes), %d repetições; razão = mediana / escrita simples\n", n,
+                registos, static_cast<long long>(bytes.size()), repeticoes);
+    linha("escrita simples (um write)", registos, semSync, semSync);
+    linha("escrita simples + fsync", registos, comSync, semSync);
+    linha("ConteudoDeclaracao (só memória)", registos, conteudo, semSync);
+    linha("GravadorFicheiroAtomico (só disco)", registos, gravar, semSync);
+    linha("EscreveTxt completo", registos, escritor, semSync);
+    std::printf("  EscreveTxt / (escrita simples + fsync): mediana %.2f, melhor %.2f\n\n",
+                escritor.mediana / comSync.mediana, escritor.melhor / comSync.melhor);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) return 1;
+    corre(1000, 15, pasta.path());
+    corre(MaximoFuncionariosDeclaracao, 9, pasta.path());
+    return 0;
+}
