@@ -1,6 +1,7 @@
 #include "windows/frmSQL.h"
 
 #include "platform/controls/CaixaMensagem.h"
+#include "windows/CursorOcupado.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,14 +38,6 @@ QString TextoFalhaPesquisa(const Falha& falha)
            QString::number(falha.numero - kBaseErrosObjecto) + QStringLiteral("\r\n") +
            QStringLiteral("Descrição:") + falha.descricao;
 }
-
-class CursorOcupado {
-public:
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado&) = delete;
-    CursorOcupado& operator=(const CursorOcupado&) = delete;
-};
 
 std::function<void(frmSQL&)>& AccaoAoMostrar()
 {

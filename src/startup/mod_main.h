@@ -1,0 +1,51 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+#include "platform/ConstrutorLigacao.h"
+#include "platform/OperacoesServidor.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace m10 {
+
+class frmImportacao;
+
+// The settings file in the program's own folder (not the working folder).
+QString CaminhoFicheiroConfiguracao(const QString& pastaPrograma);
+
+// Asks the user for server and login; nothing when the user left without a
+// successful check.
+using PerguntaLigacao = std::function<std::optional<DefinicoesLigacao>()>;
+
+// The server and login stored in the settings file at `caminho`. Only while
+// no server name is stored is the user asked; what the user confirms is then
+// stored and used. Nothing (and nothing stored) when the user left the
+// question. A failure carries the whole text to show.
+Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& caminho,
+                                                            const PerguntaLigacao& perguntar);
+
+// The server and login dialog as start-up uses it.
+std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& descoberta);
+
+struct OpcoesArranque {
+    QString pastaPrograma;  // where the settings file is
+    // Where the server dialog looks for servers; when not given, what the
+    // settings file says (this machine only, unless the user enabled more).
+    std::optional<OpcoesDescoberta> descoberta;
+    // Asks for server and login; the dialog when not given.
+    std::function<std::optional<DefinicoesLigacao>(const OpcoesDescoberta&)> perguntar;
+    // Runs the shown main window until the program ends and gives the exit
+    // status; the application's event loop when not given.
+    std::function<int(frmImportacao&)> executar;
+};
+
+// The program from its start to its end: settings (asking for them the first
+// time), then the main window with the server's databases. The exit status:
+// 0 after a normal end or when the user left the first question, non-zero
+// when the settings could not be read or stored or the databases not listed.
+int IniciaAplicacao(const OpcoesArranque& opcoes);
+
+}  // namespace m10

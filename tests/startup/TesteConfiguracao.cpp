@@ -1,0 +1,173 @@
+#include "platform/FicheiroConfiguracao.h"
+#include "startup/mod_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace m10 {
+namespace {
+
+// Reads a key back as the program would.
+QString Guardado(const QString& caminho, const QString& chave)
+{
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    const Resultado<QString> bruto = ficheiro.LerValor("SQL", chave);
+    EXPECT_TRUE(bruto.ok()) << bruto.falha().descricao.toStdString();
+    if (!bruto) return {};
+    const Resultado<QString> texto = CodificadorTexto::Descodificar(*bruto);
+    EXPECT_TRUE(texto.ok()) << chave.toStdString();
+    return texto ? *texto : QString();
+}
+
+QString Bruto(const QString& caminho, const QString& chave)
+{
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    const Resultado<QString> bruto = ficheiro.LerValor("SQL", chave);
+    return bruto ? *bruto : QString();
+}
+
+void Gravar(const QString& caminho, const QString& chave, const QString& texto)
+{
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", chave, CodificadorTexto::Codificar(texto)).ok());
+}
+
+class TesteConfiguracao : public testing::Test {
+protected:
+    QTemporaryDir pasta;
+    QString caminho = CaminhoFicheiroConfiguracao(pasta.path());
+    int perguntas = 0;
+    std::optional<DefinicoesLigacao> resposta = DefinicoesLigacao{"SRV01\\NOMINAS", "sa", "p;a=s}s"};
+
+    PerguntaLigacao Pergunta()
+    {
+        return [this] {
+            ++perguntas;
+            return resposta;
+        };
+    }
+};
+
+TEST_F(TesteConfiguracao, FicheiroAoLadoDoPrograma)
+{
+    EXPECT_EQ(CaminhoFicheiroConfiguracao("/opt/modelo10/bin"), "/opt/modelo10/bin/Viduva10.zan");
+    EXPECT_EQ(CaminhoFicheiroConfiguracao("/opt/modelo10/bin/"), "/opt/modelo10/bin/Viduva10.zan");
+}
+
+// No file, or a file without a server name: the user is asked once and all
+// three answers are stored, transformed, and used.
+TEST_F(TesteConfiguracao, SemServidorPerguntaEGuardaOsTres)
+{
+    for (const bool comOutrosValores : {false, true}) {
+        SCOPED_TRACE(comOutrosValores ? "só o servidor vazio" : "sem ficheiro");
+        QFile::remove(caminho);
+        perguntas = 0;
+        if (comOutrosValores) {
+            Gravar(caminho, "Servidor", "");
+            Gravar(caminho, "UserName", "antigo");
+            Gravar(caminho, "PassWord", "velha");
+        }
+
+        const auto lido = LerConfiguracao(caminho, Pergunta());
+        ASSERT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
+        ASSERT_TRUE(lido->has_value());
+        EXPECT_EQ(perguntas, 1);
+        EXPECT_EQ((*lido)->servidor, "SRV01\\NOMINAS");
+        EXPECT_EQ((*lido)->utilizador, "sa");
+        EXPECT_EQ((*lido)->password, "p;a=s}s");
+
+        EXPECT_EQ(Guardado(caminho, "Servidor"), "SRV01\\NOMINAS");
+        EXPECT_EQ(Guardado(caminho, "UserName"), "sa");
+        EXPECT_EQ(Guardado(caminho, "PassWord"), "p;a=s}s");
+        // Stored transformed, never as typed.
+        EXPECT_NE(Bruto(caminho, "PassWord"), "p;a=s}s");
+        EXPECT_NE(Bruto(caminho, "Servidor"), "SRV01\\NOMINAS");
+    }
+}
+
+// Once a server name is stored nothing is asked and the stored values are
+// used as they are, empty ones included; nothing is written.
+TEST_F(TesteConfiguracao, ServidorGuardadoNaoPergunta)
+{
+    Gravar(caminho, "Servidor", "sqlite:/dados");
+    Gravar(caminho, "UserName", "");
+    const QByteArray antes = [&] {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    const auto lido = LerConfiguracao(caminho, Pergunta());
+    ASSERT_TRUE(lido.ok());
+    ASSERT_TRUE(lido->has_value());
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ((*lido)->servidor, "sqlite:/dados");
+    EXPECT_EQ((*lido)->utilizador, "");
+    EXPECT_EQ((*lido)->password, "");  // no key at all
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+}
+
+// A server name of a single space is a server name: only the exactly empty
+// text asks.
+TEST_F(TesteConfiguracao, SoOTextoVazioContaComoVazio)
+{
+    Gravar(caminho, "Servidor", " ");
+    const auto lido = LerConfiguracao(caminho, Pergunta());
+    ASSERT_TRUE(lido.ok());
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ((*lido)->servidor, " ");
+}
+
+TEST_F(TesteConfiguracao, DesistirNaoGuardaNada)
+{
+    resposta.reset();
+    const auto semFicheiro = LerConfiguracao(caminho, Pergunta());
+    ASSERT_TRUE(semFicheiro.ok());
+    EXPECT_FALSE(semFicheiro->has_value());
+    EXPECT_FALSE(QFile::exists(caminho));
+
+    Gravar(caminho, "UserName", "antigo");
+    const auto comFicheiro = LerConfiguracao(caminho, Pergunta());
+    ASSERT_TRUE(comFicheiro.ok());
+    EXPECT_FALSE(comFicheiro->has_value());
+    EXPECT_EQ(Bruto(caminho, "Servidor"), "");
+    EXPECT_EQ(Guardado(caminho, "UserName"), "antigo");
+}
+
+// A value that was not stored by this program is refused with a message that
+// names the key and the file, before anyone is asked anything.
+TEST_F(TesteConfiguracao, ValorIlegivelEUmaFalhaClara)
+{
+    Gravar(caminho, "Servidor", "SRV01");
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", "PassWord", "segredo escrito à mão").ok());
+
+    const auto lido = LerConfiguracao(caminho, Pergunta());
+    ASSERT_FALSE(lido.ok());
+    EXPECT_EQ(perguntas, 0);
+    const QString texto = lido.falha().descricao;
+    EXPECT_TRUE(texto.contains("\"PassWord\"")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(caminho))) << texto.toStdString();
+}
+
+TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)
+{
+    const QString inexistente = CaminhoFicheiroConfiguracao(pasta.filePath("nao/existe"));
+    const auto lido = LerConfiguracao(inexistente, Pergunta());
+    ASSERT_FALSE(lido.ok());
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_TRUE(lido.falha().descricao.startsWith("Não foi possível gravar o ficheiro de configuração"))
+        << lido.falha().descricao.toStdString();
+    EXPECT_TRUE(lido.falha().descricao.contains(QDir::toNativeSeparators(inexistente)));
+}
+
+}  // namespace
+}  // namespace m10

@@ -1,0 +1,163 @@
+#include "platform/controls/CaixaMensagem.h"
+#include "windows/frmSQL.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace m10 {
+namespace {
+
+class TesteFrmSQL : public testing::Test {
+protected:
+    void SetUp() override { CaixaMensagem::ModoTeste(true); }
+    void TearDown() override
+    {
+        frmSQL::AoMostrar({});
+        CaixaMensagem::ModoTeste(false);
+    }
+};
+
+TEST_F(TesteFrmSQL, DisposicaoTeclasEValidacao)
+{
+    frmSQL dialogo;
+    EXPECT_EQ(dialogo.windowTitle(), "Pesquisa de Servidor");
+    EXPECT_EQ(dialogo.size(), QSize(335, 130));  // 5025 x 1950 twips
+    EXPECT_TRUE(dialogo.cbServidores->isEditable());
+    EXPECT_EQ(dialogo.Campo[1]->tipoCampo(), 2);
+    EXPECT_EQ(dialogo.Campo[1]->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialogo.Campo[0]->editor()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(dialogo.btConf->text(), "&Confirmar");
+    EXPECT_EQ(dialogo.btSair->text(), "&Sair");
+    EXPECT_TRUE(CausaValidacao(dialogo.btConf));
+    EXPECT_FALSE(CausaValidacao(dialogo.btSair));
+    EXPECT_EQ(dialogo.Titulo[1]->text(), "Username");
+    EXPECT_TRUE(dialogo.Titulo[2]->font().bold());
+
+    // Tab goes server, user, password, confirm, exit and round again.
+    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    QList<QWidget*> visitados;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.cbServidores->setFocus();
+        for (int i = 0; i < 6; ++i) {
+            visitados.append(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+    });
+    dialogo.Mostra();
+    const QList<QWidget*> esperado{
+        dialogo.cbServidores, dialogo.Campo[0]->editor(), dialogo.Campo[1]->editor(), dialogo.btConf,
+        dialogo.btSair,       dialogo.cbServidores};
+    EXPECT_EQ(visitados, esperado);
+}
+
+// The search runs before the dialog is on the screen; when it fails the
+// dialog says so with both numbers and is shown anyway.
+TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
+{
+    struct Caso {
+        qint64 numero;
+        QString numeros;
+    };
+    const Caso casos[] = {
+        {-2147221503, "-2147221503-1"},  // one above the base of object errors
+        {380, "380-2147221884"},
+        {300000, "300000-2147521504"},  // past the 32-bit range: shown whole
+        {-1, "-1-2147221503"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.numero);
+        CaixaMensagem::LimparMostradas();
+        frmSQL dialogo;
+        bool visivelNaPesquisa = true;
+        dialogo.DefinirProcura([&](const OpcoesDescoberta&) -> Resultado<QStringList> {
+            visivelNaPesquisa = dialogo.isVisible();
+            return Falha{caso.numero, "Sem resposta"};
+        });
+        bool mostrado = false;
+        frmSQL::AoMostrar([&](frmSQL& d) {
+            mostrado = d.isVisible();
+            d.btSair->click();
+        });
+        dialogo.Mostra();
+
+        EXPECT_FALSE(visivelNaPesquisa);
+        EXPECT_TRUE(mostrado);
+        EXPECT_EQ(dialogo.cbServidores->count(), 0);
+        const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+        ASSERT_EQ(mostradas.size(), 1);
+        EXPECT_EQ(mostradas[0].texto, "Não foi possivel carregar a lista de servidores\r\nErro:" +
+                                          caso.numeros + "\r\nDescrição:Sem resposta");
+        EXPECT_EQ(mostradas[0].botoes, QMessageBox::Ok);
+        EXPECT_EQ(mostradas[0].icone, QMessageBox::NoIcon);
+    }
+}
+
+// Leaving without a check, by button, Escape or the window frame: no
+// connection is tried (no message) and Saida stays 0.
+TEST_F(TesteFrmSQL, SairSemVerificar)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(frmSQL&)> sair;
+    };
+    const Caso casos[] = {
+        {"&Sair", [](frmSQL& d) { d.btSair->click(); }},
+        {"Alt+S", [](frmSQL& d) { QTest::keyClick(d.windowHandle(), Qt::Key_S, Qt::AltModifier); }},
+        {"Escape", [](frmSQL& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"moldura", [](frmSQL& d) { d.close(); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        CaixaMensagem::LimparMostradas();
+        frmSQL dialogo;
+        dialogo.DefinirProcura(
+            [](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+        bool visivelDepois = true;
+        frmSQL::AoMostrar([&](frmSQL& d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.Campo[0]->setValor("sa");
+            d.Campo[0]->setFocus();
+            caso.sair(d);
+            // An access key clicks a moment later.
+            visivelDepois = !QTest::qWaitFor([&] { return !d.isVisible(); }, 1000);
+        });
+        dialogo.Mostra();
+        EXPECT_FALSE(visivelDepois);
+        EXPECT_EQ(dialogo.Saida, 0);
+        EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+    }
+}
+
+// Showing it again starts from an empty dialog.
+TEST_F(TesteFrmSQL, MostraLimpaODialogo)
+{
+    frmSQL dialogo;
+    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> {
+        return QStringList{"A", "B"};
+    });
+    dialogo.cbServidores->addItem("antigo");
+    dialogo.Campo[0]->setValor("utilizador");
+    dialogo.Campo[1]->setValor("segredo");
+    QStringList nomes;
+    DefinicoesLigacao mostradas;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        for (int i = 0; i < d.cbServidores->count(); ++i) nomes.append(d.cbServidores->itemText(i));
+        mostradas = d.definicoes();
+        d.btSair->click();
+    });
+    dialogo.Mostra();
+    EXPECT_EQ(nomes, (QStringList{"A", "B"}));
+    EXPECT_EQ(mostradas.servidor, "A");
+    EXPECT_EQ(mostradas.utilizador, "");
+    EXPECT_EQ(mostradas.password, "");
+}
+
+}  // namespace
+}  // namespace m10
