@@ -38,15 +38,17 @@ protected:
         CriarBase(pasta_.filePath(QStringLiteral("EMPB.db")), {QStringLiteral("CREATE TABLE X (A INT)")});
         // The amounts go in as text, as an exact decimal should; the declared types drive what the
         // server reports.
-        CriarBase(pasta_.filePath(QStringLiteral("EMPA.db")),
-                  {QStringLiteral("CREATE TABLE V (Id INT, Valor DECIMAL(19,4), Quantia MONEY, Nome NVARCHAR(40))"),
-                   QStringLiteral("INSERT INTO V VALUES (1, '1234.5678', '1234.5678', 'Repartição')"),
-                   QStringLiteral("INSERT INTO V VALUES (2, '-2.5', '-2.5', 'Conceição')"),
-                   QStringLiteral("INSERT INTO V VALUES (3, '0.0001', '0.0001', '')"),
-                   QStringLiteral("INSERT INTO V VALUES (4, '99999999999.9999', '99999999999.9999', 'a''b')"),
-                   QStringLiteral("INSERT INTO V VALUES (5, NULL, NULL, NULL)")});
+        CriarBase(
+            pasta_.filePath(QStringLiteral("EMPA.db")),
+            {QStringLiteral("CREATE TABLE V (Id INT, Valor DECIMAL(19,4), Quantia MONEY, Nome NVARCHAR(40))"),
+             QStringLiteral("INSERT INTO V VALUES (1, '1234.5678', '1234.5678', 'Repartição')"),
+             QStringLiteral("INSERT INTO V VALUES (2, '-2.5', '-2.5', 'Conceição')"),
+             QStringLiteral("INSERT INTO V VALUES (3, '0.0001', '0.0001', '')"),
+             QStringLiteral("INSERT INTO V VALUES (4, '99999999999.9999', '99999999999.9999', 'a''b')"),
+             QStringLiteral("INSERT INTO V VALUES (5, NULL, NULL, NULL)")});
         QString erro;
-        servidor_ = ServidorTds::Iniciar(pasta_.path(), QStringLiteral("utilizador"), QStringLiteral("Pa55-ção"), &erro);
+        servidor_ = ServidorTds::Iniciar(pasta_.path(), QStringLiteral("utilizador"),
+                                         QStringLiteral("Pa55-ção"), &erro, endereco_);
         ASSERT_TRUE(servidor_) << erro.toStdString();
     }
 
@@ -58,20 +60,25 @@ protected:
         }
     }
 
-    QSqlDatabase Ligar(const QString& baseDados)
+    // `servidor` as FreeTDS takes it: "HOST;Port=N" or "HOST\INSTANCE".
+    QSqlDatabase Ligar(const QString& baseDados, const QString& servidor = {})
     {
         QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeLigacao_);
-        base.setDatabaseName(QStringLiteral("Driver={FreeTDS};Server=%1;Port=%2;Database=%3;UID=utilizador;"
-                                            "PWD=Pa55-ção;TDS_Version=7.4;ClientCharset=UTF-8;")
-                                 .arg(servidor_->endereco())
-                                 .arg(servidor_->porta())
-                                 .arg(baseDados));
+        base.setDatabaseName(
+            QStringLiteral("Driver={FreeTDS};Server=%1;Database=%2;UID=utilizador;"
+                           "PWD=Pa55-ção;TDS_Version=7.4;ClientCharset=UTF-8;")
+                .arg(servidor.isEmpty()
+                         ? QStringLiteral("%1;Port=%2").arg(servidor_->endereco()).arg(servidor_->porta())
+                         : servidor,
+                     baseDados));
         base.setNumericalPrecisionPolicy(QSql::HighPrecision);
         EXPECT_TRUE(base.open()) << base.lastError().text().toStdString();
         return base;
     }
 
     QTemporaryDir pasta_;
+    // Not 127.0.0.1, so that a resolution responder can share the address.
+    const QString endereco_ = EnderecoLoopbackAleatorio();
     std::unique_ptr<ServidorTds> servidor_;
     const QString nomeLigacao_ = QUuid::createUuid().toString();
 };
@@ -92,7 +99,8 @@ TEST_F(ServidorTdsTeste, ValoresExatosNulosETextoAcentuado)
     QSqlDatabase base = Ligar(QStringLiteral("EMPA"));
     QSqlQuery consulta(base);
     consulta.setForwardOnly(true);
-    ASSERT_TRUE(consulta.exec(QStringLiteral("Select * from V order by Id"))) << consulta.lastError().text().toStdString();
+    ASSERT_TRUE(consulta.exec(QStringLiteral("Select * from V order by Id")))
+        << consulta.lastError().text().toStdString();
 
     for (qsizetype i = 0; i < esperados.size(); ++i) {
         SCOPED_TRACE(i);
@@ -123,6 +131,23 @@ TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
     EXPECT_FALSE(consulta.exec(QStringLiteral("Select * from Nada")));
     EXPECT_EQ(consulta.lastError().nativeErrorCode(), QStringLiteral("208"));
     EXPECT_TRUE(consulta.lastError().text().contains(QStringLiteral("Invalid object name 'Nada'.")));
+}
+
+TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
+{
+    QString erro;
+    auto respondedor = RespondedorSsrp::Iniciar(
+        {{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}}, &erro, endereco_);
+    ASSERT_TRUE(respondedor) << erro.toStdString();
+    ASSERT_EQ(respondedor->endereco(), endereco_);
+
+    QSqlDatabase base = Ligar(QStringLiteral("EMPB"), endereco_ + QStringLiteral("\\EMPRESAS"));
+    QSqlQuery consulta(base);
+    consulta.setForwardOnly(true);
+    ASSERT_TRUE(consulta.exec(QStringLiteral("SELECT DB_NAME()")))
+        << consulta.lastError().text().toStdString();
+    ASSERT_TRUE(consulta.next());
+    EXPECT_EQ(consulta.value(0).toString(), QStringLiteral("EMPB"));
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ Arranque IniciarScript(const QString& script, const QStringList& argumentos, QSt
     processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     processo->start(python, QStringList{script} + argumentos);
     if (!processo->waitForStarted(kEsperaArranqueMs)) {
-        DefinirErro(erro, QStringLiteral("não foi possível iniciar %1: %2").arg(script, processo->errorString()));
+        DefinirErro(erro,
+                    QStringLiteral("não foi possível iniciar %1: %2").arg(script, processo->errorString()));
         return arranque;
     }
     QDeadlineTimer prazo(kEsperaArranqueMs);
@@ -76,7 +77,8 @@ Arranque IniciarScript(const QString& script, const QStringList& argumentos, QSt
                                   .arg(script)
                                   .arg(arranque.codigoSaida));
         } else {
-            DefinirErro(erro, QStringLiteral("%1 não ficou pronto em %2 ms").arg(script).arg(kEsperaArranqueMs));
+            DefinirErro(erro,
+                        QStringLiteral("%1 não ficou pronto em %2 ms").arg(script).arg(kEsperaArranqueMs));
             Parar(*processo);
         }
         return arranque;
@@ -94,11 +96,14 @@ QString Script(const char* nome)
 }  // namespace
 
 std::unique_ptr<ServidorTds> ServidorTds::Iniciar(const QString& pasta, const QString& utilizador,
-                                                 const QString& password, QString* erro, const QString& endereco)
+                                                  const QString& password, QString* erro,
+                                                  const QString& endereco)
 {
-    QStringList argumentos{QStringLiteral("--pasta"),    pasta,    QStringLiteral("--utilizador"), utilizador,
-                           QStringLiteral("--password"), password, QStringLiteral("--endereco"),   endereco,
-                           QStringLiteral("--porta"),    QStringLiteral("0")};
+    QStringList argumentos{QStringLiteral("--pasta"),      pasta,
+                           QStringLiteral("--utilizador"), utilizador,
+                           QStringLiteral("--password"),   password,
+                           QStringLiteral("--endereco"),   endereco,
+                           QStringLiteral("--porta"),      QStringLiteral("0")};
     const QString registo = qEnvironmentVariable("M10_REGISTO_TDS");
     if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << registo;
 
@@ -107,7 +112,8 @@ std::unique_ptr<ServidorTds> ServidorTds::Iniciar(const QString& pasta, const QS
 
     bool numero = false;
     const QStringList partes = arranque.linha.split(QLatin1Char(' '));
-    const uint porta = partes.size() == 2 && partes[0] == QLatin1String("PORTA") ? partes[1].toUInt(&numero) : 0;
+    const uint porta =
+        partes.size() == 2 && partes[0] == QLatin1String("PORTA") ? partes[1].toUInt(&numero) : 0;
     if (!numero || porta == 0 || porta > 65535) {
         DefinirErro(erro, QStringLiteral("resposta inesperada do servidor de teste: %1").arg(arranque.linha));
         Parar(*arranque.processo);
@@ -131,19 +137,20 @@ QString ServidorTds::nomeServidor() const
 }
 
 std::unique_ptr<RespondedorSsrp> RespondedorSsrp::Iniciar(const QList<Instancia>& instancias, QString* erro,
-                                                         const QString& endereco)
+                                                          const QString& endereco)
 {
     QStringList argumentosInstancias;
     for (const Instancia& instancia : instancias)
-        argumentosInstancias << QStringLiteral("--instancia") << QStringLiteral("%1:%2").arg(instancia.nome).arg(instancia.porta);
+        argumentosInstancias << QStringLiteral("--instancia")
+                             << QStringLiteral("%1:%2").arg(instancia.nome).arg(instancia.porta);
 
     // A random address may already be taken by another test's responder: draw again.
     const int tentativas = endereco.isEmpty() ? 5 : 1;
     for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
         const QString escolhido = endereco.isEmpty() ? EnderecoLoopbackAleatorio() : endereco;
-        Arranque arranque = IniciarScript(Script("respondedor_ssrp.py"),
-                                          QStringList{QStringLiteral("--endereco"), escolhido} + argumentosInstancias,
-                                          erro);
+        Arranque arranque =
+            IniciarScript(Script("respondedor_ssrp.py"),
+                          QStringList{QStringLiteral("--endereco"), escolhido} + argumentosInstancias, erro);
         if (!arranque.processo) {
             if (arranque.codigoSaida == kEnderecoOcupado) continue;
             return nullptr;

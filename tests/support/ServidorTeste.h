@@ -15,8 +15,8 @@ namespace m10::teste {
 class ServidorTds {
 public:
     static std::unique_ptr<ServidorTds> Iniciar(const QString& pasta, const QString& utilizador,
-                                               const QString& password, QString* erro,
-                                               const QString& endereco = "127.0.0.1");
+                                                const QString& password, QString* erro,
+                                                const QString& endereco = "127.0.0.1");
     ~ServidorTds();
     ServidorTds(const ServidorTds&) = delete;
     ServidorTds& operator=(const ServidorTds&) = delete;
@@ -41,8 +41,9 @@ public:
         QString nome;
         quint16 porta;
     };
-    static std::unique_ptr<RespondedorSsrp> Iniciar(const QList<Instancia>& instancias, QString* erro,
-                                                   const QString& endereco = {});  // empty = random 127.x.y.z
+    static std::unique_ptr<RespondedorSsrp> Iniciar(
+        const QList<Instancia>& instancias, QString* erro,
+        const QString& endereco = {});  // empty = random 127.x.y.z
     ~RespondedorSsrp();
     RespondedorSsrp(const RespondedorSsrp&) = delete;
     RespondedorSsrp& operator=(const RespondedorSsrp&) = delete;

@@ -15,21 +15,24 @@ What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
   login gets error 18456, an unknown database error 4060. The reply carries
   the database, collation, language and packet-size ENVCHANGEs and LOGINACK
   as "Microsoft SQL Server" 15.0.2000.
-- SQL batches: SET, BEGIN/COMMIT/ROLLBACK and USE are answered here; the
-  database list (master.dbo.sysdatabases, sys.databases) lists master,
-  tempdb, model, msdb and then the files in name order; @@VERSION, @@SPID,
-  DB_NAME(), SERVERPROPERTY(...) and the like become constants; everything
-  else runs on the current database's SQLite file, opened read-only. SQLite
-  errors come back as the server's errors (208 unknown table, 207 unknown
-  column, 102 syntax, 3906 writing).
+- SQL batches: SET, BEGIN/COMMIT/ROLLBACK and USE are answered here, and
+  EXEC sp_datatype_info (which ODBC drivers send on connecting); the database
+  list (master.dbo.sysdatabases, sys.databases) lists master, tempdb, model,
+  msdb and then the files in name order; @@VERSION, @@SPID, DB_NAME(),
+  SERVERPROPERTY(...) and the like become constants; everything else runs on
+  the current database's SQLite file, opened read-only, with EMPA.dbo.MOV
+  reaching another file. SQLite errors come back as the server's errors (208
+  unknown table, 207 unknown column, 102 syntax, 3906 writing).
 - Result columns: INTN (1, 2, 4 or 8 bytes), DECIMALN with the declared
   precision and scale, MONEYN, FLTN 8, BITN, NVARCHAR (VARBINARY for blobs),
   as nvarchar(max)/varbinary(max) beyond 8000 bytes; see tds_tipos.py.
-- RPC: sp_executesql, sp_prepare, sp_execute, sp_prepexec, sp_unprepare.
+- RPC: sp_executesql, sp_prepare, sp_execute, sp_prepexec, sp_unprepare, and
+  static read-only server cursors (sp_cursoropen, sp_cursorfetch,
+  sp_cursoroption, sp_cursorclose); see tds_rpc.py.
 - Transaction manager requests: acknowledged; nothing is transactional.
 - ATTENTION: answered with DONE carrying the attention flag.
-Anything else (other packet types, TDS 4.2/5.0 or 7.0 logins, server
-cursors, TLS) gets an error and the connection is closed.
+Anything else (other packet types, TDS 4.2/5.0 or 7.0 logins, MARS, TLS, a
+packet left unfinished for 5 s) gets error 4002 and the connection is closed.
 """
 
 import argparse
