@@ -60,9 +60,16 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
 {
     const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
     cria(caminho, QByteArray(10000, 'x'));
+    const QFileDevice::Permissions restritas =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(caminho, restritas));
 
     ASSERT_TRUE(gravador.Gravar(caminho, "novo\r\n").ok());
     EXPECT_EQ(conteudoDe(caminho), "novo\r\n");
+    // The replacement keeps the permissions the office gave the old file.
+    EXPECT_EQ(QFile::permissions(caminho) &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              restritas);
     ASSERT_TRUE(gravador.Gravar(caminho, QByteArray()).ok());
     EXPECT_EQ(conteudoDe(caminho), QByteArray());
     EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
