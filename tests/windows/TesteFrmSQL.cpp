@@ -1,4 +1,5 @@
 #include "platform/controls/CaixaMensagem.h"
+#include "support/ServidorTeste.h"
 #include "windows/frmSQL.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -157,6 +159,84 @@ TEST_F(TesteFrmSQL, MostraLimpaODialogo)
     EXPECT_EQ(mostradas.servidor, "A");
     EXPECT_EQ(mostradas.utilizador, "");
     EXPECT_EQ(mostradas.password, "");
+}
+
+// Three instances on a loopback responder: listed in the order they were
+// announced, the first one in the combo's text.
+TEST_F(TesteFrmSQL, PesquisaListaOsServidoresQueRespondem)
+{
+    QString erro;
+    const auto respondedor =
+        teste::RespondedorSsrp::Iniciar({{"NOMINAS", 1433}, {"CONTAB", 1533}, {"ARQUIVO", 1633}}, &erro);
+    ASSERT_TRUE(respondedor) << erro.toStdString();
+    OpcoesDescoberta descoberta;
+    descoberta.anfitrioes = {QHostAddress(respondedor->endereco())};
+
+    frmSQL dialogo(descoberta);
+    QStringList nomes;
+    QString texto;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        for (int i = 0; i < d.cbServidores->count(); ++i) nomes.append(d.cbServidores->itemText(i));
+        texto = d.cbServidores->currentText();
+        d.btSair->click();
+    });
+    dialogo.Mostra();
+
+    const QString h = respondedor->endereco();
+    EXPECT_EQ(nomes, (QStringList{h + "\\NOMINAS", h + "\\CONTAB", h + "\\ARQUIVO"}));
+    EXPECT_EQ(texto, h + "\\NOMINAS");
+    EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+}
+
+// A wrong password keeps the dialog open for correction, focus on the server
+// and the three values as typed; the right one lets the user go on. The
+// server's name is typed: the search found nothing.
+TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
+{
+    QTemporaryDir pasta;
+    QString erro;
+    const auto servidor = teste::ServidorTds::Iniciar(pasta.path(), "contabilista", "C0ntas!", &erro);
+    ASSERT_TRUE(servidor) << erro.toStdString();
+
+    frmSQL dialogo;
+    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    bool abertoAposErro = false;
+    QWidget* focoAposErro = nullptr;
+    DefinicoesLigacao aposErro;
+    QList<CaixaMensagem::Mensagem> mensagensErro;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        QTest::keyClicks(d.cbServidores->lineEdit(), servidor->nomeServidor());
+        QTest::keyClicks(d.Campo[0]->editor(), "contabilista");
+        QTest::keyClicks(d.Campo[1]->editor(), "errada");
+        d.Campo[1]->setFocus();
+        d.btConf->click();
+        abertoAposErro = d.isVisible();
+        focoAposErro = d.focusWidget();
+        aposErro = d.definicoes();
+        mensagensErro = CaixaMensagem::Mostradas();
+        CaixaMensagem::LimparMostradas();
+
+        d.Campo[1]->setValor("C0ntas!");
+        d.btConf->click();
+    });
+    dialogo.Mostra();
+
+    EXPECT_TRUE(abertoAposErro);
+    EXPECT_EQ(focoAposErro, dialogo.cbServidores);
+    EXPECT_EQ(aposErro.servidor, servidor->nomeServidor());
+    EXPECT_EQ(aposErro.utilizador, "contabilista");
+    EXPECT_EQ(aposErro.password, "errada");
+    ASSERT_EQ(mensagensErro.size(), 1);
+    EXPECT_TRUE(mensagensErro[0].texto.startsWith("Erro 18456\r\n")) << mensagensErro[0].texto.toStdString();
+    EXPECT_TRUE(mensagensErro[0].texto.contains("contabilista")) << mensagensErro[0].texto.toStdString();
+    EXPECT_EQ(mensagensErro[0].icone, QMessageBox::Critical);
+    EXPECT_EQ(mensagensErro[0].botoes, QMessageBox::Ok);
+
+    EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(dialogo.Saida, 1);
+    EXPECT_EQ(dialogo.definicoes().password, "C0ntas!");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy pointer is gone again
 }
 
 }  // namespace
