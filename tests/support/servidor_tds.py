@@ -39,7 +39,6 @@ import argparse
 import itertools
 import os
 import signal
-import socket
 import socketserver
 import sys
 import threading
