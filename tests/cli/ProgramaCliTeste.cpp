@@ -1,0 +1,82 @@
+#include "cli/ExecutarCli.h"
+#include "support/BasePagamentos.h"
+#include "support/ServidorTeste.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace m10::teste {
+namespace {
+
+struct Processo {
+    int estado = -1;
+    QString saida;
+    QString erros;
+};
+
+Processo correr(const QStringList& argumentos, const QProcessEnvironment& ambiente)
+{
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(M10_BIN_DIR "/modelo10-cli"), argumentos);
+    if (!processo.waitForFinished(30000)) {
+        processo.kill();
+        processo.waitForFinished();
+        return {};
+    }
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromUtf8(processo.readAllStandardOutput()),
+            QString::fromUtf8(processo.readAllStandardError())};
+}
+
+// The program itself: exit status, standard output and error, and the
+// password taken from the environment.
+TEST(ProgramaCliTeste, EstadoDeSaidaEPasswordDoAmbiente)
+{
+    if (!QFileInfo::exists(QStringLiteral(M10_BIN_DIR "/modelo10-cli")))
+        GTEST_SKIP() << "modelo10-cli not built";
+    QTemporaryDir dir;
+    ASSERT_TRUE(CriarBasePagamentos(dir.filePath("EMPA.db"),
+                                    UmFuncionario("1", "100000001", {{2024, "001", "1000.00"}}))
+                    .ok());
+    QString erro;
+    const auto servidor = ServidorTds::Iniciar(dir.path(), "gabinete", "segredo", &erro);
+    ASSERT_TRUE(servidor) << erro.toStdString();
+
+    const QString ficheiro = dir.filePath("modelo10.txt");
+    const QStringList argumentos{"--servidor",      servidor->nomeServidor(),
+                                 "--utilizador",    "gabinete",
+                                 "--ano",           "2024",
+                                 "--ficheiro",      ficheiro,
+                                 "--base-dados",    "EMPA",
+                                 "--nif",           "501234567",
+                                 "--rep-financas",  "0345",
+                                 "--nif-toc",       "123456789",
+                                 "--nif-rep-legal", "987654321"};
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove("MODELO10_PASSWORD");
+
+    const Processo semPassword = correr(argumentos, ambiente);
+    EXPECT_EQ(semPassword.estado, SaidaFalha);
+    EXPECT_TRUE(semPassword.saida.isEmpty());
+    EXPECT_FALSE(QFile::exists(ficheiro));
+
+    ambiente.insert("MODELO10_PASSWORD", "segredo");
+    const Processo comPassword = correr(argumentos, ambiente);
+    EXPECT_EQ(comPassword.estado, SaidaEscrito) << comPassword.erros.toStdString();
+    EXPECT_EQ(comPassword.erros, "Operação concluída!\n");
+    EXPECT_TRUE(comPassword.saida.contains("Funcionários:             1\n"))
+        << comPassword.saida.toStdString();
+    EXPECT_TRUE(QFile::exists(ficheiro));
+
+    const Processo anoErrado = correr(QStringList{"--ano", "2009"} + argumentos.mid(0, 4), ambiente);
+    EXPECT_EQ(anoErrado.estado, SaidaUtilizacao);
+    EXPECT_TRUE(anoErrado.erros.startsWith("Valor inválido!\n")) << anoErrado.erros.toStdString();
+}
+
+}  // namespace
+}  // namespace m10::teste
