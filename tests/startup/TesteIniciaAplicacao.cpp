@@ -1,0 +1,216 @@
+#include "platform/FicheiroConfiguracao.h"
+#include "platform/controls/CaixaMensagem.h"
+#include "startup/mod_main.h"
+#include "support/BasePagamentos.h"
+#include "support/ServidorTeste.h"
+#include "windows/frmImportacao.h"
+#include "windows/frmSQL.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace m10 {
+namespace {
+
+QString Descodificado(const QString& caminho, const QString& chave)
+{
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    const Resultado<QString> bruto = ficheiro.LerValor("SQL", chave);
+    if (!bruto) return "<ilegível>";
+    const Resultado<QString> texto = CodificadorTexto::Descodificar(*bruto);
+    return texto ? *texto : "<ilegível>";
+}
+
+// A program folder and a folder of two company databases served by the
+// embedded engine; discovery asks a loopback responder of the test's own.
+class TesteIniciaAplicacao : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CaixaMensagem::ModoTeste(true);
+        ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPA.db"), {}).ok());
+        ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPB.db"), {}).ok());
+        servidor = "sqlite:" + dados.path();
+        caminho = CaminhoFicheiroConfiguracao(programa.path());
+
+        QString erro;
+        respondedor = teste::RespondedorSsrp::Iniciar({{"NOMINAS", 1433}}, &erro);
+        ASSERT_TRUE(respondedor) << erro.toStdString();
+        OpcoesDescoberta descoberta;
+        descoberta.anfitrioes = {QHostAddress(respondedor->endereco())};
+        opcoes.pastaPrograma = programa.path();
+        opcoes.descoberta = descoberta;
+        opcoes.executar = [this](frmImportacao& janela) {
+            ++janelas;
+            titulo = janela.windowTitle();
+            visivel = janela.isVisible();
+            for (int i = 0; i < janela.Lista->count(); ++i) bases.append(janela.Lista->item(i)->text());
+            return 0;
+        };
+    }
+    void TearDown() override
+    {
+        frmSQL::AoMostrar({});
+        CaixaMensagem::ModoTeste(false);
+    }
+
+    void Gravar(const QString& chave, const QString& texto)
+    {
+        FicheiroConfiguracao ficheiro;
+        ficheiro.DefinirFicheiro(caminho);
+        ASSERT_TRUE(ficheiro.GravarValor("SQL", chave, CodificadorTexto::Codificar(texto)).ok());
+    }
+
+    QTemporaryDir programa;
+    QTemporaryDir dados;
+    QString servidor;
+    QString caminho;
+    std::unique_ptr<teste::RespondedorSsrp> respondedor;
+    OpcoesArranque opcoes;
+
+    int janelas = 0;
+    QString titulo;
+    bool visivel = false;
+    QStringList bases;
+};
+
+// First start: the dialog offers what the network announced, the user types
+// the server, confirms, and the main window lists that server's databases;
+// the three answers are stored.
+TEST_F(TesteIniciaAplicacao, PrimeiroArranquePerguntaGuardaEAbreAJanela)
+{
+    int dialogos = 0;
+    QString oferecido;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        ++dialogos;
+        oferecido = d.cbServidores->currentText();
+        d.cbServidores->setEditText(servidor);
+        d.Campo[0]->setValor("gestor");
+        d.btConf->click();
+    });
+
+    EXPECT_EQ(IniciaAplicacao(opcoes), 0);
+
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(oferecido, respondedor->endereco() + "\\NOMINAS");
+    EXPECT_EQ(Descodificado(caminho, "Servidor"), servidor);
+    EXPECT_EQ(Descodificado(caminho, "UserName"), "gestor");
+    EXPECT_EQ(Descodificado(caminho, "PassWord"), "");
+    EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(titulo, "Modelo 10");
+    EXPECT_TRUE(visivel);
+    EXPECT_EQ(bases, (QStringList{"EMPA", "EMPB"}));
+    EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+}
+
+// Leaving the first question, by "&Sair" or through the frame, ends the
+// program quietly and stores nothing; the next start asks again.
+TEST_F(TesteIniciaAplicacao, DesistirNoPrimeiroArranqueTerminaSemGuardar)
+{
+    const std::function<void(frmSQL&)> saidas[] = {
+        [](frmSQL& d) { d.btSair->click(); },
+        [](frmSQL& d) { d.close(); },
+    };
+    for (const auto& sair : saidas) {
+        frmSQL::AoMostrar([&](frmSQL& d) {
+            d.cbServidores->setEditText(servidor);
+            sair(d);
+        });
+        EXPECT_EQ(IniciaAplicacao(opcoes), 0);
+        EXPECT_FALSE(QFile::exists(caminho));
+        EXPECT_EQ(janelas, 0);
+    }
+}
+
+// With a server stored nothing is asked, even with no user name.
+TEST_F(TesteIniciaAplicacao, ServidorGuardadoAbreDirectamente)
+{
+    Gravar("Servidor", servidor);
+    Gravar("UserName", "");
+    int dialogos = 0;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        ++dialogos;
+        d.btSair->click();
+    });
+
+    EXPECT_EQ(IniciaAplicacao(opcoes), 0);
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(bases, (QStringList{"EMPA", "EMPB"}));
+}
+
+// A stored server that no longer answers: the listing's message, and the
+// program ends with a failure status without waiting for the user.
+TEST_F(TesteIniciaAplicacao, ServidorQueJaNaoServeTermina)
+{
+    Gravar("Servidor", "sqlite:" + dados.filePath("desaparecida"));
+    EXPECT_NE(IniciaAplicacao(opcoes), 0);
+    EXPECT_EQ(janelas, 0);
+    const auto mostradas = CaixaMensagem::Mostradas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(mostradas[0].texto.startsWith("Situação Anómala")) << mostradas[0].texto.toStdString();
+}
+
+// Settings that cannot be read or stored: a message that says which file,
+// and the program ends with a failure status.
+TEST_F(TesteIniciaAplicacao, FicheiroIlegivelOuImpossivelDeGravarTermina)
+{
+    {
+        FicheiroConfiguracao ficheiro;
+        ficheiro.DefinirFicheiro(caminho);
+        ASSERT_TRUE(ficheiro.GravarValor("SQL", "Servidor", "SRV01").ok());  // not transformed
+        int dialogos = 0;
+        frmSQL::AoMostrar([&](frmSQL&) { ++dialogos; });
+        EXPECT_NE(IniciaAplicacao(opcoes), 0);
+        EXPECT_EQ(dialogos, 0);
+    }
+    {
+        opcoes.pastaPrograma = programa.filePath("nao-existe");
+        frmSQL::AoMostrar([&](frmSQL& d) {
+            d.cbServidores->setEditText(servidor);
+            d.btConf->click();
+        });
+        EXPECT_NE(IniciaAplicacao(opcoes), 0);
+    }
+    EXPECT_EQ(janelas, 0);
+    const auto mostradas = CaixaMensagem::Mostradas();
+    ASSERT_EQ(mostradas.size(), 2);
+    EXPECT_TRUE(mostradas[0].texto.contains("\"Servidor\"")) << mostradas[0].texto.toStdString();
+    EXPECT_TRUE(mostradas[0].texto.contains(QDir::toNativeSeparators(caminho)));
+    EXPECT_TRUE(mostradas[1].texto.startsWith("Não foi possível gravar o ficheiro de configuração"))
+        << mostradas[1].texto.toStdString();
+    for (const auto& m : mostradas) EXPECT_EQ(m.icone, QMessageBox::Critical);
+}
+
+// Without a hook the program lives in the application's event loop until the
+// main window is closed.
+TEST_F(TesteIniciaAplicacao, FecharAJanelaTerminaOPrograma)
+{
+    Gravar("Servidor", servidor);
+    opcoes.executar = nullptr;
+    bool fechada = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmImportacao*>(w) && w->isVisible()) fechada = w->close();
+        }
+    });
+    QTimer guarda;  // should closing not end the loop, the test fails rather than hang
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guarda.start(10000);
+
+    EXPECT_EQ(IniciaAplicacao(opcoes), 0);
+    EXPECT_TRUE(fechada);
+}
+
+}  // namespace
+}  // namespace m10
