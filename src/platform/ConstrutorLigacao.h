@@ -30,7 +30,8 @@ public:
     // Seconds a login may take before it fails.
     void TempoLigacao(int segundos) { tempoLigacao_ = segundos; }
 
-    // A failure when a value cannot be carried intact.
+    // A failure when a value cannot be carried intact, or when the port of a
+    // named instance cannot be had from its host.
     Resultado<QString> TextoLigacao() const;
 
 private:

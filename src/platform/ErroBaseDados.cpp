@@ -8,10 +8,13 @@ namespace {
 
 qint64 NumeroNativo(const QString& codigo)
 {
-    // ODBC may report several records ("208;8180"): the first is the cause.
-    static const QRegularExpression numero(QStringLiteral("^\\s*(-?\\d+)"));
-    const auto encontrado = numero.match(codigo);
-    return encontrado.hasMatch() ? encontrado.captured(1).toLongLong() : 0;
+    // ODBC may report several records ("0;18456"): the first with a number of its own is the cause.
+    for (const QString& parte : codigo.split(u';')) {
+        bool numero = false;
+        const qint64 valor = parte.trimmed().toLongLong(&numero);
+        if (numero && valor != 0) return valor;
+    }
+    return 0;
 }
 
 QString TextoBaseDados(const QSqlError& erro)

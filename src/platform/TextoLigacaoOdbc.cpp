@@ -1,5 +1,7 @@
 #include "platform/TextoLigacaoOdbc.h"
 
+#include "platform/ResolucaoInstancias.h"
+
 #include <QStringList>
 
 #ifdef Q_OS_WIN
@@ -69,7 +71,7 @@ Resultado<QString> Chaveta(const QString&, const QString& valor)
     return u'{' + dobrado + u'}';
 }
 
-QString AtributosServidor(const QString& controlador, const QString& servidor, const Destino& destino)
+Resultado<QString> AtributosServidor(const QString& controlador, const QString& servidor, const Destino& destino, int)
 {
     QString nome = destino.anfitriao;
     if (!destino.instancia.isEmpty()) nome += u'\\' + destino.instancia;
@@ -100,13 +102,19 @@ Resultado<QString> Chaveta(const QString& nome, const QString& valor)
     return u'{' + valor + u'}';
 }
 
-QString AtributosServidor(const QString&, const QString& nome, const Destino& destino)
+Resultado<QString> AtributosServidor(const QString&, const QString& nome, const Destino& destino, int segundos)
 {
-    QString servidor = destino.anfitriao;
-    // FreeTDS asks the host's resolution service (UDP 1434) for the instance's port.
-    if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
-    QString texto = QStringLiteral("Server=") + *Chaveta(nome, servidor) + u';';
-    if (!destino.porta.isEmpty()) texto += QStringLiteral("Port=") + destino.porta + u';';
+    QString porta = destino.porta;
+    if (!destino.instancia.isEmpty()) {
+        // FreeTDS would ask for the port itself, but it keeps asking for some
+        // 16 seconds whatever the login timeout, and then only says that the
+        // server is unavailable.
+        auto resolvida = PortaDaInstancia(destino.anfitriao, destino.instancia, segundos * 1000);
+        if (!resolvida) return resolvida.falha();
+        porta = QString::number(*resolvida);
+    }
+    QString texto = QStringLiteral("Server=") + *Chaveta(nome, destino.anfitriao) + u';';
+    if (!porta.isEmpty()) texto += QStringLiteral("Port=") + porta + u';';
     return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
 }
 #endif
@@ -139,9 +147,10 @@ Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros)
 
     const QString controlador = ControladorOdbc();
     const int segundos = parametros.tempoLigacao > 0 ? parametros.tempoLigacao : 15;
+    auto servidor = AtributosServidor(controlador, nomeServidor, *destino, segundos);
+    if (!servidor) return servidor.falha();
     return AtributoTempoLigacao.toString() + QStringLiteral("=%1;").arg(segundos) +
-           QStringLiteral("DRIVER={%1};").arg(controlador) +
-           AtributosServidor(controlador, nomeServidor, *destino) + QStringLiteral("Database=") + chavetas[1] +
+           QStringLiteral("DRIVER={%1};").arg(controlador) + *servidor + QStringLiteral("Database=") + chavetas[1] +
            QStringLiteral(";UID=") + chavetas[2] + QStringLiteral(";PWD=") + chavetas[3] + u';';
 }
 

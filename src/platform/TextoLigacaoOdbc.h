@@ -16,7 +16,8 @@ struct ParametrosOdbc {
 
 // The ODBC connection string for a SQL Server, for this system's driver. A
 // value the driver (or the driver manager in front of it) cannot carry intact
-// is a failure, never truncated or passed on.
+// is a failure, never truncated or passed on. Where the driver would find a
+// named instance's port slowly, the port is asked here, within the timeout.
 Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros);
 
 // Our own attribute that leads the text and carries the login timeout in

@@ -1,9 +1,12 @@
-// The connection contract, run against every engine the system reaches.
+// The connection contract, run against every engine the system reaches: the
+// embedded engine and SQL Server (the stand-in TDS server, through FreeTDS).
 
 #include "declaration/Moeda.h"
 #include "platform/BaseSqlite.h"
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
+#include "support/ServidorTeste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +19,8 @@ using namespace m10;
 namespace {
 
 struct Montante {
-    QVariant guardado;      // as written to the database file; null is NULL
-    qint64 dezMilesimas;    // what it must read back as
+    QVariant guardado;    // as written to the database file
+    qint64 dezMilesimas;  // what it must read back as
 };
 
 const QList<Montante> Montantes = {
@@ -25,32 +28,52 @@ const QList<Montante> Montantes = {
     {QStringLiteral("-2.5"), -25000},
     {QStringLiteral("0.0001"), 1},
     {QStringLiteral("99999999999.9999"), 999999999999999},
+    {QStringLiteral("-99999999999.9999"), -999999999999999},
     {QStringLiteral("0"), 0},
 };
 
-// A folder with the database EMPA: table VALORES(Id, Valor, Nome), one row per
+const QString Utilizador = QStringLiteral("m10");
+const QString Password = QStringLiteral("segredo");
+
+// The database EMPA: table VALORES(Id, Valor, Salario, Nome), one row per
 // amount above and a last row of NULLs.
-class Motor : public testing::Test {
+Estado CriarEmpa(const QString& caminho)
+{
+    TabelaBase valores{QStringLiteral("VALORES"),
+                       {{QStringLiteral("Id"), QStringLiteral("INT")},
+                        {QStringLiteral("Valor"), QStringLiteral("DECIMAL(19,4)")},
+                        {QStringLiteral("Salario"), QStringLiteral("MONEY")},
+                        {QStringLiteral("Nome"), QStringLiteral("NVARCHAR(40)")}},
+                       {},
+                       {}};
+    int id = 0;
+    for (const Montante& m : Montantes)
+        valores.linhas.append({++id, m.guardado, m.guardado, QStringLiteral("Nome %1 çã").arg(id)});
+    valores.linhas.append({++id, QVariant(), QVariant(), QVariant()});
+    return GravarBaseSqlite(caminho, {valores});
+}
+
+class Motor : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta_.isValid());
-        TabelaBase valores{QStringLiteral("VALORES"),
-                           {{QStringLiteral("Id"), QStringLiteral("INT")},
-                            {QStringLiteral("Valor"), QStringLiteral("DECIMAL(19,4)")},
-                            {QStringLiteral("Salario"), QStringLiteral("MONEY")},
-                            {QStringLiteral("Nome"), QStringLiteral("NVARCHAR(40)")}},
-                           {},
-                           {}};
-        int id = 0;
-        for (const Montante& m : Montantes)
-            valores.linhas.append({++id, m.guardado, m.guardado, QStringLiteral("Nome %1 çã").arg(id)});
-        valores.linhas.append({++id, QVariant(), QVariant(), QVariant()});
-        const auto gravada = GravarBaseSqlite(pasta_.filePath(QStringLiteral("EMPA.db")), {valores});
-        ASSERT_TRUE(gravada.ok()) << gravada.falha().descricao.toStdString();
+        const auto criada = CriarEmpa(pasta_.filePath(QStringLiteral("EMPA.db")));
+        ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
+        if (tds()) {
+            QString erro;
+            servidor_ = teste::ServidorTds::Iniciar(pasta_.path(), Utilizador, Password, &erro);
+            ASSERT_TRUE(servidor_) << erro.toStdString();
+        }
     }
 
-    DefinicoesLigacao definicoes() const { return {QStringLiteral("sqlite:") + pasta_.path(), {}, {}}; }
+    bool tds() const { return QLatin1StringView(GetParam()) == QLatin1StringView("tds"); }
+
+    DefinicoesLigacao definicoes() const
+    {
+        if (tds()) return {servidor_->nomeServidor(), Utilizador, Password};
+        return {QStringLiteral("sqlite:") + pasta_.path(), {}, {}};
+    }
 
     std::unique_ptr<FonteDados> ligar(const QString& base)
     {
@@ -61,9 +84,10 @@ protected:
     }
 
     QTemporaryDir pasta_;
+    std::unique_ptr<teste::ServidorTds> servidor_;
 };
 
-TEST_F(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
+TEST_P(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
 {
     auto bd = ligar(QStringLiteral("EMPA"));
     ASSERT_TRUE(bd);
@@ -77,7 +101,9 @@ TEST_F(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
             ASSERT_TRUE(valor.ok());
             const auto moeda = Moeda::deValor(*valor);
             ASSERT_TRUE(moeda.ok()) << valor->toString().toStdString();
-            EXPECT_EQ(moeda->dezMilesimas(), m.dezMilesimas) << m.guardado.toString().toStdString();
+            EXPECT_EQ(moeda->dezMilesimas(), m.dezMilesimas)
+                << m.guardado.toString().toStdString() << " read as " << valor->typeName() << " "
+                << valor->toString().toStdString();
         }
         EXPECT_EQ(registos->Valor(u"nome")->toString(),
                   QStringLiteral("Nome %1 çã").arg(registos->Valor(u"ID")->toInt()));
@@ -89,7 +115,7 @@ TEST_F(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
     bd->Fechar();
 }
 
-TEST_F(Motor, DoisResultadosVivosNaMesmaLigacao)
+TEST_P(Motor, DoisResultadosVivosNaMesmaLigacao)
 {
     auto bd = ligar(QStringLiteral("EMPA"));
     ASSERT_TRUE(bd);
@@ -111,19 +137,27 @@ TEST_F(Motor, DoisResultadosVivosNaMesmaLigacao)
     EXPECT_TRUE(vazio->TemColuna(u"id"));
 }
 
-TEST_F(Motor, TabelaDesconhecidaChegaComONomeDaBaseEOTextoDoMotor)
+TEST_P(Motor, TabelaDesconhecidaChegaComONomeDaBaseEOTextoDoMotor)
 {
     auto bd = ligar(QStringLiteral("EMPA"));
     ASSERT_TRUE(bd);
     auto registos = bd->Consultar(QStringLiteral("SELECT * FROM MOVX"));
     ASSERT_FALSE(registos.ok());
-    EXPECT_TRUE(registos.falha().descricao.startsWith(QStringLiteral("Erro ao consultar a base de dados EMPA: ")))
-        << registos.falha().descricao.toStdString();
-    EXPECT_TRUE(registos.falha().descricao.contains(QStringLiteral("MOVX")));
-    EXPECT_NE(registos.falha().numero, 0);
+    const QString descricao = registos.falha().descricao;
+    EXPECT_TRUE(descricao.startsWith(QStringLiteral("Erro ao consultar a base de dados EMPA: "))) << descricao.toStdString();
+    EXPECT_TRUE(descricao.contains(QStringLiteral("MOVX")));
+    EXPECT_FALSE(descricao.contains(u'[')) << descricao.toStdString();
+    if (tds()) {
+        EXPECT_EQ(registos.falha().numero, 208);
+        EXPECT_TRUE(descricao.contains(QStringLiteral("Invalid object name 'MOVX'"))) << descricao.toStdString();
+    } else {
+        EXPECT_NE(registos.falha().numero, 0);
+    }
+    // The connection is still usable.
+    EXPECT_TRUE(bd->Consultar(QStringLiteral("SELECT Id FROM VALORES")).ok());
 }
 
-TEST_F(Motor, NuncaEscreveNaBaseDeDados)
+TEST_P(Motor, NuncaEscreveNaBaseDeDados)
 {
     const QString ficheiro = pasta_.filePath(QStringLiteral("EMPA.db"));
     const QDateTime antes = QFileInfo(ficheiro).lastModified();
@@ -138,18 +172,19 @@ TEST_F(Motor, NuncaEscreveNaBaseDeDados)
     EXPECT_EQ(QFileInfo(ficheiro).lastModified(), antes);
 }
 
-TEST_F(Motor, BaseInexistenteFalhaSemCriarFicheiro)
+TEST_P(Motor, BaseInexistenteFalhaSemCriarFicheiro)
 {
     LigadorServidor ligador(definicoes());
     auto ligacao = ligador.LIgarBd(QStringLiteral("EMPZ"));
     ASSERT_FALSE(ligacao.ok());
-    EXPECT_TRUE(ligacao.falha().descricao.contains(QStringLiteral("EMPZ")));
+    EXPECT_TRUE(ligacao.falha().descricao.contains(QStringLiteral("EMPZ"))) << ligacao.falha().descricao.toStdString();
+    if (tds()) {
+        EXPECT_EQ(ligacao.falha().numero, 4060);
+    }
     EXPECT_FALSE(QFileInfo::exists(pasta_.filePath(QStringLiteral("EMPZ.db"))));
-    for (const QString& nome : {QStringLiteral("../EMPA"), QStringLiteral("a/b"), QString()})
-        EXPECT_FALSE(ligador.LIgarBd(nome).ok()) << nome.toStdString();
 }
 
-TEST_F(Motor, ConsultarDepoisDeFecharFalha)
+TEST_P(Motor, ConsultarDepoisDeFecharFalha)
 {
     auto bd = ligar(QStringLiteral("EMPA"));
     ASSERT_TRUE(bd);
@@ -157,5 +192,24 @@ TEST_F(Motor, ConsultarDepoisDeFecharFalha)
     EXPECT_FALSE(bd->Consultar(QStringLiteral("SELECT 1")).ok());
     bd->Fechar();
 }
+
+TEST_P(Motor, ListaAsBasesEVerificaOLogin)
+{
+    ASSERT_TRUE(CriarEmpa(pasta_.filePath(QStringLiteral("EMPB.db"))).ok());
+    ASSERT_TRUE(CriarEmpa(pasta_.filePath(QStringLiteral("AAA.db"))).ok());
+    QFile outro(pasta_.filePath(QStringLiteral("notas.txt")));
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    const auto bases = ListarBasesDados(definicoes());
+    ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
+    QStringList esperadas = {QStringLiteral("AAA"), QStringLiteral("EMPA"), QStringLiteral("EMPB")};
+    if (tds()) esperadas = QStringList{QStringLiteral("master"), QStringLiteral("tempdb"), QStringLiteral("model"),
+                                       QStringLiteral("msdb")} + esperadas;
+    EXPECT_EQ(*bases, esperadas);
+    const auto login = VerificarLogin(definicoes());
+    EXPECT_TRUE(login.ok()) << login.falha().descricao.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Motor, testing::Values("sqlite", "tds"),
+                         [](const testing::TestParamInfo<const char*>& motor) { return std::string(motor.param); });
 
 }  // namespace

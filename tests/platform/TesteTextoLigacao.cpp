@@ -44,7 +44,6 @@ TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
     };
     const Caso casos[] = {
         {QStringLiteral("SRV01"), QStringLiteral("Server={SRV01};TDS_Version")},
-        {QStringLiteral(" SRV01\\SQLEXPRESS "), QStringLiteral("Server={SRV01\\SQLEXPRESS};TDS_Version")},
         {QStringLiteral("10.0.0.5,1533"), QStringLiteral("Server={10.0.0.5};Port=1533;TDS_Version")},
         {QStringLiteral("SRV01\\SQLEXPRESS,1533"), QStringLiteral("Server={SRV01};Port=1533;TDS_Version")},
         {QStringLiteral("tcp:SRV01, 1433"), QStringLiteral("Server={SRV01};Port=1433;TDS_Version")},
@@ -57,6 +56,7 @@ TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
         EXPECT_TRUE(texto->contains(QStringLiteral("DRIVER={FreeTDS};"))) << texto->toStdString();
         EXPECT_TRUE(texto->contains(QStringLiteral(";Database={EMPA};UID={sa};PWD={x};"))) << texto->toStdString();
     }
+    // (A named instance asks its host for the port: see the SQL Server tests.)
     for (const QString& errado : {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"),
                                   QStringLiteral("SRV,abc"), QStringLiteral("SRV\\"), QStringLiteral(",1433")}) {
         const auto texto = Texto(errado);

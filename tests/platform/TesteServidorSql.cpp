@@ -1,0 +1,130 @@
+// What only a SQL Server connection has: logins, instances and quoting of the
+// values that travel in the connection text.
+
+#include "platform/BaseSqlite.h"
+#include "platform/Ligacao.h"
+#include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
+#include "support/ServidorTeste.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace m10;
+
+namespace {
+
+const QString Utilizador = QStringLiteral("m10");
+const QString Password = QStringLiteral("segredo");
+
+Estado CriarBase(const QString& caminho)
+{
+    TabelaBase tabela{QStringLiteral("ParamApl"),
+                      {{QStringLiteral("numreg"), QStringLiteral("INT")},
+                       {QStringLiteral("Aplic"), QStringLiteral("NVARCHAR(20)")}},
+                      {{1, QStringLiteral("1QOR0410")}},
+                      {}};
+    return GravarBaseSqlite(caminho, {tabela});
+}
+
+class ServidorSql : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pasta_.isValid()); }
+
+    void iniciar(const QString& utilizador, const QString& password, const QString& endereco = QStringLiteral("127.0.0.1"))
+    {
+        QString erro;
+        servidor_ = teste::ServidorTds::Iniciar(pasta_.path(), utilizador, password, &erro, endereco);
+        ASSERT_TRUE(servidor_) << erro.toStdString();
+    }
+
+    QTemporaryDir pasta_;
+    std::unique_ptr<teste::ServidorTds> servidor_;
+};
+
+TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
+{
+    iniciar(Utilizador, Password);
+    ASSERT_TRUE(CriarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
+    const DefinicoesLigacao errada{servidor_->nomeServidor(), Utilizador, QStringLiteral("errada")};
+    for (const Falha& falha : {LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha(),
+                               ListarBasesDados(errada).falha(), VerificarLogin(errada).falha()}) {
+        EXPECT_EQ(falha.numero, 18456);
+        EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'"))) << falha.descricao.toStdString();
+    }
+}
+
+TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)
+{
+    // A login and database name made of what a connection text is built from.
+    const QString utilizador = QStringLiteral("ana;UID=sa");
+    const QString password = QStringLiteral(" p;w={x=y'z;PWD=n\"ão€ ");
+    const QString base = QStringLiteral("E;M=P{A'B");
+    iniciar(utilizador, password);
+    ASSERT_TRUE(CriarBase(pasta_.filePath(base + QStringLiteral(".db"))).ok());
+    const DefinicoesLigacao definicoes{servidor_->nomeServidor(), utilizador, password};
+
+    auto ligacao = LigadorServidor(definicoes).LIgarBd(base);
+    ASSERT_TRUE(ligacao.ok()) << ligacao.falha().descricao.toStdString();
+    auto registos = (*ligacao)->Consultar(QStringLiteral("SELECT DB_NAME() AS Base"));
+    ASSERT_TRUE(registos.ok()) << registos.falha().descricao.toStdString();
+    EXPECT_EQ(registos->Valor(u"Base")->toString(), base);
+    EXPECT_TRUE(ListarBasesDados(definicoes)->contains(base));
+
+    // One character less or more in the password would not have logged in.
+    EXPECT_EQ(VerificarLogin({definicoes.servidor, utilizador, password.trimmed()}).falha().numero, 18456);
+}
+
+TEST_F(ServidorSql, ValorQueODriverNaoLevaIntactoERecusadoSemLigar)
+{
+    iniciar(Utilizador, QStringLiteral("a}b"));
+    const auto estado = VerificarLogin({servidor_->nomeServidor(), Utilizador, QStringLiteral("a}b")});
+    ASSERT_FALSE(estado.ok());
+    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("\"}\""))) << estado.falha().descricao.toStdString();
+    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("password")));
+}
+
+TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
+{
+    const QString endereco = teste::EnderecoLoopbackAleatorio();
+    iniciar(Utilizador, Password, endereco);
+    ASSERT_TRUE(CriarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
+    QString erro;
+    auto respondedor = teste::RespondedorSsrp::Iniciar({{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}},
+                                                       &erro, endereco);
+    ASSERT_TRUE(respondedor) << erro.toStdString();
+
+    const auto bases = ListarBasesDados({endereco + QStringLiteral("\\empresas"), Utilizador, Password});
+    ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
+    EXPECT_TRUE(bases->contains(QStringLiteral("EMPA")));
+
+    // An instance the host does not have, and a host that does not answer:
+    // a clear failure, within the login timeout.
+    struct Caso {
+        QString servidor;
+        QString mencao;
+    };
+    const Caso casos[] = {
+        {endereco + QStringLiteral("\\NENHUMA"), QStringLiteral("não tem a instância NENHUMA (tem: OUTRA, EMPRESAS)")},
+        {teste::EnderecoLoopbackAleatorio() + QStringLiteral("\\EMPRESAS"), QStringLiteral("não respondeu")},
+    };
+    for (const Caso& caso : casos) {
+        ConstrutorLigacao construtor;
+        construtor.Servidor(caso.servidor);
+        construtor.BaseDados(QStringLiteral("EMPA"));
+        construtor.TempoLigacao(2);
+        QElapsedTimer relogio;
+        relogio.start();
+        const auto texto = construtor.TextoLigacao();
+        ASSERT_FALSE(texto.ok()) << texto->toStdString();
+        EXPECT_LT(relogio.elapsed(), 3000);
+        EXPECT_TRUE(texto.falha().descricao.contains(caso.mencao)) << texto.falha().descricao.toStdString();
+    }
+    const auto lista = ListarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
+    ASSERT_FALSE(lista.ok());
+    EXPECT_TRUE(lista.falha().descricao.contains(QStringLiteral("NENHUMA")));
+}
+
+}  // namespace
