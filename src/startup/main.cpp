@@ -1,7 +1,48 @@
+#include "platform/controls/CaixaMensagem.h"
 #include "platform/controls/CampoEntrada.h"
 #include "startup/mod_main.h"
+#include "windows/frmImportacao.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QTextStream>
+
+namespace {
+
+// "modelo10 --verificar" starts as usual but shows nothing and waits for no
+// one: it reads the settings next to the program, lists the server's
+// databases on standard output (one a line) and ends; messages go to
+// standard error. It never asks for a server: without one stored it ends
+// with status 2 and writes nothing. Meant for installers and scripts that
+// want to know the program will open.
+int Verificar(m10::OpcoesArranque opcoes)
+{
+    m10::CaixaMensagem::ModoTeste(true);
+    m10::CaixaMensagem::AoMostrar([](const m10::CaixaMensagem::Mensagem& mensagem) {
+        QTextStream(stderr) << QString(mensagem.texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                            << Qt::endl;
+    });
+    bool semServidor = false;
+    opcoes.perguntar = [&semServidor](const m10::OpcoesDescoberta&) {
+        semServidor = true;
+        return std::optional<m10::DefinicoesLigacao>();
+    };
+    opcoes.executar = [](m10::frmImportacao& janela) {
+        QTextStream saida(stdout);
+        for (int i = 0; i < janela.Lista->count(); ++i) saida << janela.Lista->item(i)->text() << Qt::endl;
+        return 0;
+    };
+    const int estado = m10::IniciaAplicacao(opcoes);
+    if (semServidor) {
+        QTextStream(stderr) << QStringLiteral("Não há servidor configurado em %1.")
+                                   .arg(m10::CaminhoFicheiroConfiguracao(opcoes.pastaPrograma))
+                            << Qt::endl;
+        return 2;
+    }
+    return estado;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,6 +52,8 @@ int main(int argc, char** argv)
     m10::InstalarValidacao();
 
     m10::OpcoesArranque opcoes;
+    // The settings live next to the program, wherever it is started from.
     opcoes.pastaPrograma = QApplication::applicationDirPath();
+    if (QApplication::arguments().contains(QStringLiteral("--verificar"))) return Verificar(opcoes);
     return m10::IniciaAplicacao(opcoes);
 }

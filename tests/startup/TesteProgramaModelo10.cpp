@@ -1,0 +1,95 @@
+// The program itself, copied into a folder of its own and started from
+// another one, in its check mode (no window waits for anyone).
+
+#include "platform/FicheiroConfiguracao.h"
+#include "support/BasePagamentos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace m10 {
+namespace {
+
+struct Execucao {
+    int estado = -1;
+    QString saida;
+    QString erros;
+};
+
+Execucao Executar(const QString& programa, const QString& pastaTrabalho)
+{
+    QProcess processo;
+    processo.setWorkingDirectory(pastaTrabalho);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programa, {"--verificar"});
+    Execucao execucao;
+    if (!processo.waitForFinished(60000)) {
+        processo.kill();
+        processo.waitForFinished();
+        return execucao;
+    }
+    execucao.estado = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+    execucao.saida = QString::fromUtf8(processo.readAllStandardOutput());
+    execucao.erros = QString::fromUtf8(processo.readAllStandardError());
+    return execucao;
+}
+
+void Configurar(const QString& pasta, const QString& servidor)
+{
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(QDir(pasta).filePath("Viduva10.zan"));
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", "Servidor", CodificadorTexto::Codificar(servidor)).ok());
+}
+
+TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
+{
+    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10");
+    if (!QFile::exists(original)) GTEST_SKIP() << "modelo10 not built";
+
+    QTemporaryDir raiz;
+    QDir(raiz.path()).mkpath("programa");
+    QDir(raiz.path()).mkpath("trabalho");
+    QDir(raiz.path()).mkpath("dados");
+    QDir(raiz.path()).mkpath("outros");
+    const QString pastaPrograma = raiz.filePath("programa");
+    const QString programa = pastaPrograma + "/modelo10";
+    ASSERT_TRUE(QFile::copy(original, programa));
+    ASSERT_TRUE(teste::CriarBasePagamentos(raiz.filePath("dados/EMPA.db"), {}).ok());
+    ASSERT_TRUE(teste::CriarBasePagamentos(raiz.filePath("outros/ERRADA.db"), {}).ok());
+
+    // Nothing stored next to the program: it would ask, so the check says so
+    // and stores nothing, whatever lies in the working folder.
+    Configurar(raiz.filePath("trabalho"), "sqlite:" + raiz.filePath("outros"));
+    const Execucao semDefinicoes = Executar(programa, raiz.filePath("trabalho"));
+    EXPECT_EQ(semDefinicoes.estado, 2) << semDefinicoes.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(pastaPrograma + "/Viduva10.zan"));
+
+    Configurar(pastaPrograma, "sqlite:" + raiz.filePath("dados"));
+    const Execucao comDefinicoes = Executar(programa, raiz.filePath("trabalho"));
+    EXPECT_EQ(comDefinicoes.estado, 0) << comDefinicoes.erros.toStdString();
+    EXPECT_EQ(comDefinicoes.saida, "EMPA\n");
+}
+
+TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
+{
+    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10");
+    if (!QFile::exists(original)) GTEST_SKIP() << "modelo10 not built";
+
+    QTemporaryDir pasta;
+    const QString programa = pasta.filePath("modelo10");
+    ASSERT_TRUE(QFile::copy(original, programa));
+    Configurar(pasta.path(), "sqlite:" + pasta.filePath("nao-existe"));
+    const Execucao execucao = Executar(programa, QDir::tempPath());
+    EXPECT_NE(execucao.estado, 0);
+    EXPECT_TRUE(execucao.saida.isEmpty());
+    EXPECT_TRUE(execucao.erros.contains("Situação Anómala")) << execucao.erros.toStdString();
+}
+
+}  // namespace
+}  // namespace m10
