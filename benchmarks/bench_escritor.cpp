@@ -64,20 +64,29 @@ struct Tempos {
     double mediana = 0;
 };
 
-// Seconds, best and median of `repeticoes` runs.
-Tempos mede(int repeticoes, const std::function<bool()>& trabalho)
+// Seconds, best and median of each piece of work over `repeticoes` rounds. The
+// pieces take turns within a round, so a machine busy with something else
+// slows them alike rather than whichever happened to run then.
+std::vector<Tempos> mede(int repeticoes, const std::vector<std::function<bool()>>& trabalhos)
 {
-    std::vector<double> tempos;
+    std::vector<std::vector<double>> tempos(trabalhos.size());
     for (int i = 0; i < repeticoes; ++i) {
-        const auto inicio = std::chrono::steady_clock::now();
-        if (!trabalho()) {
-            std::fprintf(stderr, "falhou\n");
-            std::exit(1);
+        for (size_t t = 0; t < trabalhos.size(); ++t) {
+            const auto inicio = std::chrono::steady_clock::now();
+            if (!trabalhos[t]()) {
+                std::fprintf(stderr, "falhou\n");
+                std::exit(1);
+            }
+            tempos[t].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
         }
-        tempos.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
     }
-    std::sort(tempos.begin(), tempos.end());
-    return {tempos.front(), tempos[tempos.size() / 2]};
+    std::vector<Tempos> resultado;
+    for (std::vector<double>& lista : tempos) {
+        std::sort(lista.begin(), lista.end());
+        resultado.push_back({lista.front(), lista[lista.size() / 2]});
+    }
+    return resultado;
 }
 
 // One unbuffered write of the whole content; with `sincroniza`, flushed to the
@@ -113,12 +122,15 @@ void corre(int n, int repeticoes, const QString& pasta)
     const QByteArray bytes = ConteudoDeclaracao(c, totais, relogio.hoje()).valor();
     const int registos = n + 9;
 
-    const Tempos semSync = mede(repeticoes, [&] { return escreveSimples(simples, bytes, false); });
-    const Tempos comSync = mede(repeticoes, [&] { return escreveSimples(simples, bytes, true); });
-    const Tempos conteudo =
-        mede(repeticoes, [&] { return ConteudoDeclaracao(c, totais, relogio.hoje()).ok(); });
-    const Tempos gravar = mede(repeticoes, [&] { return gravador.Gravar(c.ficheiro, bytes).ok(); });
-    const Tempos escritor = mede(repeticoes, [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); });
+    const std::vector<Tempos> t =
+        mede(repeticoes, {
+                             [&] { return escreveSimples(simples, bytes, false); },
+                             [&] { return escreveSimples(simples, bytes, true); },
+                             [&] { return ConteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
+                             [&] { return gravador.Gravar(c.ficheiro, bytes).ok(); },
+                             [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); },
+                         });
+    const Tempos &semSync = t[0], &comSync = t[1], &conteudo = t[2], &gravar = t[3], &escritor = t[4];
 
     std::printf("N = %d (%d registos, %lld bytes), %d repetições; razão = mediana / escrita simples\n", n,
                 registos, static_cast<long long>(bytes.size()), repeticoes);
@@ -138,7 +150,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir pasta;
     if (!pasta.isValid()) return 1;
-    corre(1000, 15, pasta.path());
-    corre(MaximoFuncionariosDeclaracao, 9, pasta.path());
+    corre(1000, 31, pasta.path());
+    corre(MaximoFuncionariosDeclaracao, 21, pasta.path());
     return 0;
 }
