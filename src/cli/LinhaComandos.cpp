@@ -1,6 +1,7 @@
 #include "cli/LinhaComandos.h"
 
 #include "cli/ComandoAmostra.h"
+#include "cli/ComandoConfigurar.h"
 #include "cli/ComandoDeclarar.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,11 @@ int ExecutarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTe
         QStringList resto = argumentos;
         resto.removeAt(1);
         return ComandoAmostra(resto, saida, erros);
+    }
+    if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("configurar")) {
+        QStringList resto = argumentos;
+        resto.removeAt(1);
+        return ComandoConfigurar(resto, saida, erros, ambiente);
     }
     return ComandoDeclarar(argumentos, saida, erros, ambiente);
 }

@@ -1,0 +1,82 @@
+#include "cli/ComandoConfigurar.h"
+
+#include "cli/DefinicoesCli.h"
+#include "cli/OpcoesLinha.h"
+#include "platform/ConstrutorLigacao.h"
+#include "platform/FicheiroConfiguracao.h"
+
+#include <QDir>
+
+namespace m10 {
+namespace {
+
+const char* const AjudaConfigurar =
+    "Utilização: modelo10-cli configurar --servidor NOME [--utilizador NOME]\n"
+    "\n"
+    "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
+    "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A password\n"
+    "vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A ligação não é\n"
+    "verificada.\n"
+    "\n"
+    "Opções:\n"
+    "  --servidor NOME     HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.\n"
+    "  --utilizador NOME   Utilizador do SQL Server.\n"
+    "  -h, --help          Mostra esta ajuda.\n";
+
+// The window may be started from any folder: an embedded engine's folder is
+// stored whole.
+QString ServidorAGuardar(const QString& servidor)
+{
+    if (!ServidorEmbutido(servidor)) return servidor;
+    const QString prefixo = QStringLiteral("sqlite:");
+    return prefixo + QDir(servidor.mid(prefixo.size())).absolutePath();
+}
+
+}  // namespace
+
+int ComandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+                      const AmbienteCli& ambiente)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption servidor(QStringLiteral("servidor"), {}, QStringLiteral("NOME"));
+    const QCommandLineOption utilizador(QStringLiteral("utilizador"), {}, QStringLiteral("NOME"));
+    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({servidor, utilizador, ajuda});
+
+    if (const QString erro = AnalisarOpcoes(parser, argumentos); !erro.isEmpty()) {
+        erros << erro << "\n"
+              << "Veja modelo10-cli configurar --help.\n";
+        return SaidaUtilizacao;
+    }
+    if (parser.isSet(ajuda)) {
+        saida << QString::fromUtf8(AjudaConfigurar);
+        return SaidaEscrito;
+    }
+    if (parser.value(servidor).isEmpty()) {
+        erros << "Deve indicar o servidor (--servidor).\n";
+        return SaidaUtilizacao;
+    }
+
+    const QString caminho = CaminhoConfiguracao(ambiente.pastaPrograma);
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    const std::pair<QString, QString> valores[] = {
+        {QStringLiteral("Servidor"), ServidorAGuardar(parser.value(servidor))},
+        {QStringLiteral("UserName"), parser.value(utilizador)},
+        {QStringLiteral("PassWord"), ambiente.passwordAmbiente.value_or(QString())},
+    };
+    for (const auto& [chave, valor] : valores) {
+        if (const Estado gravado =
+                ficheiro.GravarValor(QStringLiteral("SQL"), chave, CodificadorTexto::Codificar(valor));
+            !gravado) {
+            erros << "Não foi possível gravar o ficheiro de configuração "
+                  << QDir::toNativeSeparators(caminho) << ": " << gravado.falha().descricao << "\n";
+            return SaidaFalha;
+        }
+    }
+    saida << "Configuração gravada em " << QDir::toNativeSeparators(caminho) << ": servidor "
+          << valores[0].second << ".\n";
+    return SaidaEscrito;
+}
+
+}  // namespace m10

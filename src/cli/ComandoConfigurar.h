@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/LinhaComandos.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace m10 {
+
+// "modelo10-cli configurar --servidor NOME [--utilizador NOME]": stores the
+// server and login in the settings file next to the programs, as the first
+// start of the window does, so that the window opens straight onto that
+// server. The password comes from MODELO10_PASSWORD (empty when unset).
+int ComandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+                      const AmbienteCli& ambiente);
+
+}  // namespace m10

@@ -1,0 +1,79 @@
+#include "ExecutarCli.h"
+#include "cli/DefinicoesCli.h"
+#include "platform/FicheiroConfiguracao.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace m10::teste {
+namespace {
+
+// What "configurar" stores is what a later run (window or command line)
+// reads back; other keys of the file are kept.
+TEST(ConfigurarTeste, GravaOQueALeituraDasDefinicoesDevolve)
+{
+    QTemporaryDir dir;
+    FicheiroConfiguracao configuracao;
+    configuracao.DefinirFicheiro(CaminhoConfiguracao(dir.path()));
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "ProcurarNaRede", "1").ok());
+    AmbienteCli ambiente;
+    ambiente.pastaPrograma = dir.path();
+    ambiente.passwordAmbiente = "s3gr#do";
+
+    const ExecucaoCli execucao =
+        ExecutarCli({"configurar", "--servidor", "SRV\\SALARIOS", "--utilizador", "gabinete"}, ambiente);
+    ASSERT_EQ(execucao.estado, SaidaEscrito) << execucao.erros.toStdString();
+    EXPECT_FALSE(execucao.saida.contains("s3gr#do"));
+
+    const Resultado<DefinicoesLigacao> lidas = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
+    EXPECT_EQ(lidas->servidor, "SRV\\SALARIOS");
+    EXPECT_EQ(lidas->utilizador, "gabinete");
+    EXPECT_EQ(lidas->password, "s3gr#do");
+    EXPECT_EQ(*configuracao.LerValor("SQL", "ProcurarNaRede"), "1");
+
+    // Without the environment variable the password is emptied, not kept.
+    ambiente.passwordAmbiente.reset();
+    ASSERT_EQ(ExecutarCli({"configurar", "--servidor", "SRV2"}, ambiente).estado, SaidaEscrito);
+    const Resultado<DefinicoesLigacao> segunda = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_TRUE(segunda.ok());
+    EXPECT_EQ(segunda->servidor, "SRV2");
+    EXPECT_EQ(segunda->utilizador, "");
+    EXPECT_EQ(segunda->password, "");
+}
+
+// The window may start in any folder: an embedded engine's relative folder
+// is stored as an absolute one.
+TEST(ConfigurarTeste, PastaDoMotorEmbutidoFicaAbsoluta)
+{
+    QTemporaryDir dir;
+    AmbienteCli ambiente;
+    ambiente.pastaPrograma = dir.path();
+    ASSERT_EQ(ExecutarCli({"configurar", "--servidor", "sqlite:demo/servidor"}, ambiente).estado,
+              SaidaEscrito);
+    const Resultado<DefinicoesLigacao> lidas = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_TRUE(lidas.ok());
+    EXPECT_EQ(lidas->servidor, "sqlite:" + QDir::current().absoluteFilePath("demo/servidor"));
+}
+
+TEST(ConfigurarTeste, SemServidorOuSemPoderGravar)
+{
+    QTemporaryDir dir;
+    AmbienteCli ambiente;
+    ambiente.pastaPrograma = dir.path();
+    const ExecucaoCli semServidor = ExecutarCli({"configurar", "--utilizador", "sa"}, ambiente);
+    EXPECT_EQ(semServidor.estado, SaidaUtilizacao);
+    EXPECT_TRUE(semServidor.erros.contains("--servidor"));
+    EXPECT_FALSE(QFile::exists(CaminhoConfiguracao(dir.path())));
+
+    ambiente.pastaPrograma = dir.filePath("nao/existe");
+    const ExecucaoCli semPasta = ExecutarCli({"configurar", "--servidor", "SRV"}, ambiente);
+    EXPECT_EQ(semPasta.estado, SaidaFalha);
+    EXPECT_TRUE(semPasta.erros.startsWith("Não foi possível gravar o ficheiro de configuração"))
+        << semPasta.erros.toStdString();
+}
+
+}  // namespace
+}  // namespace m10::teste
