@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Takes a picture of the main window on the sample server and saves it as
+# docs/janela-principal.png (or the path given), for the README.
+#
+# Runs the real program on a virtual X display of its own: builds what is
+# missing, writes the sample server into a temporary folder, points the
+# settings file next to the program at it for the time of the picture (a
+# settings file already there is put back afterwards), and ends only the
+# processes it started.
+#
+#   bash scripts/captura.sh [OUTPUT.png]       BUILD_DIR=build by default
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+saida=${1:-docs/janela-principal.png}
+build=${BUILD_DIR:-build}
+
+for programa in Xvfb import xwininfo; do
+  command -v "$programa" >/dev/null || { echo "Falta $programa: corra scripts/setup.sh como root." >&2; exit 1; }
+done
+
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target modelo10 modelo10-cli >/dev/null
+bin="$build/bin"
+
+tmp=$(mktemp -d)
+definicoes="$bin/Viduva10.zan"
+guardada=""
+xvfb_pid=""
+app_pid=""
+
+terminar() {
+  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$guardada" ]; then mv -f "$guardada" "$definicoes"; else rm -f "$definicoes"; fi
+  rm -rf "$tmp"
+}
+trap terminar EXIT
+
+if [ -e "$definicoes" ]; then
+  guardada="$tmp/Viduva10.zan.anterior"
+  cp -p "$definicoes" "$guardada"
+  rm -f "$definicoes"
+fi
+"$bin/modelo10-cli" amostra --pasta "$tmp/servidor" >/dev/null
+"$bin/modelo10-cli" configurar --servidor "sqlite:$tmp/servidor" >/dev/null
+
+# A display number nobody uses.
+ecra=""
+for n in $(seq 90 150); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then ecra=$n; break; fi
+done
+[ -n "$ecra" ] || { echo "Nenhum ecrã virtual livre." >&2; exit 1; }
+
+Xvfb ":$ecra" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$ecra" ] && break; sleep 0.1; done
+export DISPLAY=":$ecra"
+
+QT_QPA_PLATFORM=xcb "$bin/modelo10" >/dev/null 2>&1 &
+app_pid=$!
+janela=""
+for _ in $(seq 100); do
+  # The window that carries the program's class (Qt also keeps a 1x1 one by that name).
+  janela=$(xwininfo -root -tree 2>/dev/null | awk '/"Modelo 10": \("/ {print $1; exit}')
+  [ -n "$janela" ] && break
+  kill -0 "$app_pid" 2>/dev/null || { echo "O programa terminou antes de mostrar a janela." >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$janela" ] || { echo "A janela não apareceu." >&2; exit 1; }
+sleep 1  # let it paint
+
+mkdir -p "$(dirname "$saida")"
+import -window "$janela" "$saida"
+echo "$saida"
