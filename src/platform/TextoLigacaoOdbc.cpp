@@ -71,12 +71,12 @@ Resultado<QString> Chaveta(const QString&, const QString& valor)
     return u'{' + dobrado + u'}';
 }
 
-Resultado<QString> AtributosServidor(const QString& controlador, const QString& servidor, const Destino& destino, int)
+Resultado<QString> AtributosServidor(const QString& controlador, const QString& descricao, const Destino& destino, int)
 {
-    QString nome = destino.anfitriao;
-    if (!destino.instancia.isEmpty()) nome += u'\\' + destino.instancia;
-    if (!destino.porta.isEmpty()) nome += u',' + destino.porta;
-    QString texto = QStringLiteral("Server=") + *Chaveta(servidor, nome) + u';';
+    QString servidor = destino.anfitriao;
+    if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
+    if (!destino.porta.isEmpty()) servidor += u',' + destino.porta;
+    QString texto = QStringLiteral("Server=") + *Chaveta(descricao, servidor) + u';';
     // Version 18 insists on an encrypted, verified connection by default;
     // office servers usually carry a certificate of their own making.
     if (controlador.contains(QStringLiteral(" 18 "))) texto += QStringLiteral("Encrypt=Optional;");
@@ -102,7 +102,7 @@ Resultado<QString> Chaveta(const QString& nome, const QString& valor)
     return u'{' + valor + u'}';
 }
 
-Resultado<QString> AtributosServidor(const QString&, const QString& nome, const Destino& destino, int segundos)
+Resultado<QString> AtributosServidor(const QString&, const QString& descricao, const Destino& destino, int segundos)
 {
     QString porta = destino.porta;
     if (!destino.instancia.isEmpty()) {
@@ -113,7 +113,7 @@ Resultado<QString> AtributosServidor(const QString&, const QString& nome, const 
         if (!resolvida) return resolvida.falha();
         porta = QString::number(*resolvida);
     }
-    QString texto = QStringLiteral("Server=") + *Chaveta(nome, destino.anfitriao) + u';';
+    QString texto = QStringLiteral("Server=") + *Chaveta(descricao, destino.anfitriao) + u';';
     if (!porta.isEmpty()) texto += QStringLiteral("Port=") + porta + u';';
     return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
 }
