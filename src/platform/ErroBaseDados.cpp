@@ -23,7 +23,10 @@ QString TextoBaseDados(const QSqlError& erro)
     if (texto.isEmpty()) texto = erro.driverText().trimmed();
     static const QRegularExpression etiquetas(QStringLiteral("\\[[^\\]]*\\]"));
     texto.remove(etiquetas);
-    return texto.simplified();
+    // FreeTDS adds this to every failed connection; alone it says nothing more than the lead does.
+    const QString generico = QStringLiteral("Unable to connect to data source");
+    const QString especifico = QString(texto).remove(generico).simplified();
+    return especifico.isEmpty() ? texto.simplified() : especifico;
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
         EXPECT_EQ(falha.numero, 18456);
         EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'"))) << falha.descricao.toStdString();
     }
+    EXPECT_EQ(LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha().descricao,
+              QStringLiteral("Não foi possível ligar à base de dados EMPA: Login failed for user 'm10'."));
 }
 
 TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)
