@@ -148,6 +148,22 @@ TEST_F(JanelaValidacao, ARefusedClickOnTheListChangesNoChoice)
     EXPECT_TRUE(ano->editor()->hasFocus());
 }
 
+// After a message box the window may not be active again when the next
+// press arrives; the field it will give the focus back to still validates.
+TEST_F(JanelaValidacao, AnInactiveWindowStillValidatesTheFieldThatWillBeLeft)
+{
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    ASSERT_EQ(janela.focusWidget(), ano->editor());
+
+    QSignalSpy cliques(confirmar, &QPushButton::clicked);
+    Clicar(confirmar);
+    EXPECT_EQ(indicesValidados, QList<int>{0});
+    EXPECT_EQ(cliques.count(), 0);
+}
+
 TEST_F(JanelaValidacao, APressOnAPlaceThatTakesNoFocusDoesNotValidate)
 {
     Clicar(&janela, QPoint(1, 1));

@@ -119,9 +119,11 @@ private:
     // would take it; false when the field refused.
     static bool PodeMover(QWidget* destino)
     {
-        QWidget* foco = QApplication::focusWidget();
-        CampoEntrada* campo = campoQueContem(foco);
-        if (!campo || destino->window() != campo->window()) return true;
+        // The window's own focus widget: right after a message box closes the
+        // window may not be active again yet, but it is that field the press
+        // would take the focus from.
+        CampoEntrada* campo = campoQueContem(destino->window()->focusWidget());
+        if (!campo) return true;
         if (destino == campo || campo->isAncestorOf(destino)) return true;
         if (!CausaValidacao(destino)) return true;
         bool cancelar = false;
