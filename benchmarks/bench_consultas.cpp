@@ -44,17 +44,19 @@ bool CriarMov(const QByteArray& caminho, int funcionarios, int linhas)
 {
     sqlite3* bd = nullptr;
     if (sqlite3_open(caminho.constData(), &bd) != SQLITE_OK) return false;
-    bool ok = Executar(bd, "CREATE TABLE MOV (Ano INT, Mes INT, NFunc NVARCHAR(10), CDALT NVARCHAR(3), "
-                           "DESCALT NVARCHAR(40), QTD DECIMAL(19,4), VALBRUT DECIMAL(19,4))") &&
+    bool ok = Executar(bd,
+                       "CREATE TABLE MOV (Ano INT, Mes INT, NFunc NVARCHAR(10), CDALT NVARCHAR(3), "
+                       "DESCALT NVARCHAR(40), QTD DECIMAL(19,4), VALBRUT DECIMAL(19,4))") &&
               Executar(bd, "BEGIN");
     sqlite3_stmt* inserir = nullptr;
-    ok = ok && sqlite3_prepare_v2(bd, "INSERT INTO MOV VALUES (2024, ?, ?, ?, 'Movimento', 1, ?)", -1, &inserir,
-                                  nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(bd, "INSERT INTO MOV VALUES (2024, ?, ?, ?, 'Movimento', 1, ?)", -1,
+                                  &inserir, nullptr) == SQLITE_OK;
     for (int f = 1; ok && f <= funcionarios; ++f) {
         const QByteArray nfunc = QByteArray::number(f);
         for (int l = 0; ok && l < linhas; ++l) {
             const QByteArray codigo = QByteArray::number(1 + l % 60).rightJustified(3, '0');
-            const QByteArray valor = QByteArray::number(f % 1000) + '.' + QByteArray::number(1000 + l).right(2);
+            const QByteArray valor =
+                QByteArray::number(f % 1000) + '.' + QByteArray::number(1000 + l).right(2);
             sqlite3_bind_int(inserir, 1, 1 + l % 12);
             sqlite3_bind_text(inserir, 2, nfunc.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(inserir, 3, codigo.constData(), -1, SQLITE_TRANSIENT);
@@ -86,7 +88,8 @@ int main(int argc, char** argv)
 
     auto inicio = Relogio::now();
     if (!CriarMov(caminho.toUtf8(), funcionarios, linhas)) return 1;
-    std::printf("MOV com %d funcionários x %d linhas criada em %.1f s\n", funcionarios, linhas, Segundos(inicio));
+    std::printf("MOV com %d funcionários x %d linhas criada em %.1f s\n", funcionarios, linhas,
+                Segundos(inicio));
 
     // Through the system's own connection.
     ConstrutorLigacao construtor;
@@ -147,9 +150,12 @@ int main(int argc, char** argv)
     sqlite3_close(bd);
 
     std::printf("Ligacao::Consultar: %d consultas, %lld linhas em %.2f s (%.1f µs por linha)\n", funcionarios,
-                valores, tempoLigacao, 1e6 * tempoLigacao / static_cast<double>(std::max<qint64>(valores, 1)));
-    std::printf("QSqlQuery só:       %d consultas, %lld linhas em %.2f s\n", funcionarios, lidosDriver, tempoDriver);
-    std::printf("sqlite3 direto:     %d consultas, %lld valores em %.2f s\n", funcionarios, lidas, tempoBiblioteca);
+                valores, tempoLigacao,
+                1e6 * tempoLigacao / static_cast<double>(std::max<qint64>(valores, 1)));
+    std::printf("QSqlQuery só:       %d consultas, %lld linhas em %.2f s\n", funcionarios, lidosDriver,
+                tempoDriver);
+    std::printf("sqlite3 direto:     %d consultas, %lld valores em %.2f s\n", funcionarios, lidas,
+                tempoBiblioteca);
     std::printf("Razão: %.1f×\n", tempoLigacao / std::max(tempoBiblioteca, 1e-9));
     return 0;
 }

@@ -28,9 +28,11 @@ Resultado<QStringList> ProcurarServidores(const OpcoesDescoberta& opcoes)
 
     QList<QHostAddress> porResponder;
     for (const QHostAddress& anfitriao : opcoes.anfitrioes) {
-        if (socket.writeDatagram(QByteArray(1, PedidoSsrpUnicast), anfitriao, opcoes.porta) == 1) porResponder.append(anfitriao);
+        if (socket.writeDatagram(QByteArray(1, PedidoSsrpUnicast), anfitriao, opcoes.porta) == 1)
+            porResponder.append(anfitriao);
     }
-    if (opcoes.difusao) socket.writeDatagram(QByteArray(1, PedidoSsrpDifusao), QHostAddress::Broadcast, opcoes.porta);
+    if (opcoes.difusao)
+        socket.writeDatagram(QByteArray(1, PedidoSsrpDifusao), QHostAddress::Broadcast, opcoes.porta);
 
     QStringList nomes;
     // Without the broadcast, the search ends as soon as every host asked has answered.
@@ -43,7 +45,9 @@ Resultado<QStringList> ProcurarServidores(const OpcoesDescoberta& opcoes)
             if (!datagrama.isValid()) break;
             const QList<InstanciaAnunciada> recebidas = LerRespostaSsrp(datagrama.data());
             if (recebidas.isEmpty()) continue;
-            porResponder.removeIf([&](const QHostAddress& a) { return a.isEqual(datagrama.senderAddress(), QHostAddress::TolerantConversion); });
+            porResponder.removeIf([&](const QHostAddress& a) {
+                return a.isEqual(datagrama.senderAddress(), QHostAddress::TolerantConversion);
+            });
             for (const InstanciaAnunciada& recebida : recebidas) {
                 if (!nomes.contains(recebida.nome(), Qt::CaseInsensitive)) nomes.append(recebida.nome());
             }

@@ -34,7 +34,8 @@ QString TextoBaseDados(const QSqlError& erro)
 Falha FalhaBaseDados(const QSqlError& erro, const QString& introducao)
 {
     const QString texto = TextoBaseDados(erro);
-    return Falha{NumeroNativo(erro.nativeErrorCode()), texto.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + texto};
+    return Falha{NumeroNativo(erro.nativeErrorCode()),
+                 texto.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + texto};
 }
 
 }  // namespace m10

@@ -25,27 +25,36 @@ QString Escapar(const QString& valor)
     QString texto;
     texto.reserve(valor.size());
     for (const QChar c : valor) {
-        if (c == u'\\') texto += QStringLiteral("\\\\");
-        else if (c == u'\n') texto += QStringLiteral("\\n");
-        else if (c == u'\r') texto += QStringLiteral("\\r");
-        else texto += c;
+        if (c == u'\\')
+            texto += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            texto += QStringLiteral("\\n");
+        else if (c == u'\r')
+            texto += QStringLiteral("\\r");
+        else
+            texto += c;
     }
-    const bool aspas = !texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace() || texto.front() == u'"');
+    const bool aspas =
+        !texto.isEmpty() && (texto.front().isSpace() || texto.back().isSpace() || texto.front() == u'"');
     return aspas ? u'"' + texto + u'"' : texto;
 }
 
 QString Desescapar(QStringView bruto)
 {
     QStringView texto = bruto.trimmed();
-    if (texto.size() >= 2 && texto.front() == u'"' && texto.back() == u'"') texto = texto.mid(1, texto.size() - 2);
+    if (texto.size() >= 2 && texto.front() == u'"' && texto.back() == u'"')
+        texto = texto.mid(1, texto.size() - 2);
     QString valor;
     valor.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
         if (texto[i] == u'\\' && i + 1 < texto.size()) {
             const QChar seguinte = texto[++i];
-            if (seguinte == u'n') valor += u'\n';
-            else if (seguinte == u'r') valor += u'\r';
-            else valor += seguinte;
+            if (seguinte == u'n')
+                valor += u'\n';
+            else if (seguinte == u'r')
+                valor += u'\r';
+            else
+                valor += seguinte;
         } else {
             valor += texto[i];
         }
@@ -68,8 +77,8 @@ bool ELinhaDaChave(QStringView linha, const QString& chave)
 
 bool NomeValido(const QString& nome)
 {
-    return !nome.trimmed().isEmpty() && nome == nome.trimmed() && !nome.contains(u'=') && !nome.contains(u'[') &&
-           !nome.contains(u']') && !nome.contains(u'\n') && !nome.contains(u'\r');
+    return !nome.trimmed().isEmpty() && nome == nome.trimmed() && !nome.contains(u'=') &&
+           !nome.contains(u'[') && !nome.contains(u']') && !nome.contains(u'\n') && !nome.contains(u'\r');
 }
 
 struct Conteudo {
@@ -114,8 +123,9 @@ Resultado<QString> FicheiroConfiguracao::LerValor(const QString& seccao, const Q
 Estado FicheiroConfiguracao::GravarValor(const QString& seccao, const QString& chave, const QString& valor)
 {
     if (!NomeValido(seccao) || !NomeValido(chave))
-        return Falha{0, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
-                            .arg(seccao, chave)};
+        return Falha{
+            0, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
+                   .arg(seccao, chave)};
     auto conteudo = LerLinhas(caminho_);
     if (!conteudo) return conteudo.falha();
     QStringList& linhas = conteudo->linhas;

@@ -80,7 +80,9 @@ Estado Ligacao::Abrir(const QString& textoLigacao)
             bd.setConnectOptions(opcoes);
         }
         abriu = bd.open();
-        if (!abriu) falha = FalhaBaseDados(bd.lastError(), QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase_));
+        if (!abriu)
+            falha = FalhaBaseDados(
+                bd.lastError(), QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase_));
     }
     if (!abriu) {
         QSqlDatabase::removeDatabase(nome);
@@ -98,7 +100,8 @@ Resultado<Registos> Ligacao::Consultar(const QString& sql)
     // Exact decimal text for DECIMAL and MONEY, never a double.
     consulta.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!consulta.exec(sql))
-        return FalhaBaseDados(consulta.lastError(), QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_));
+        return FalhaBaseDados(consulta.lastError(),
+                              QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_));
 
     const QSqlRecord registo = consulta.record();
     const int colunas = registo.count();
@@ -118,7 +121,8 @@ Resultado<Registos> Ligacao::Consultar(const QString& sql)
         linhas.append(std::move(linha));
     }
     if (consulta.lastError().isValid())
-        return FalhaBaseDados(consulta.lastError(), QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_));
+        return FalhaBaseDados(consulta.lastError(),
+                              QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_));
     return Registos(std::move(nomes), std::move(linhas));
 }
 

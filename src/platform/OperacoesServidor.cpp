@@ -18,7 +18,8 @@ Estado VerificarPastaEmbutida(const QString& servidor)
 {
     const QString pasta = PastaEmbutida(servidor);
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
-        return Falha{2, QStringLiteral("A pasta das bases de dados \"%1\" não existe.").arg(QDir::toNativeSeparators(pasta))};
+        return Falha{2, QStringLiteral("A pasta das bases de dados \"%1\" não existe.")
+                            .arg(QDir::toNativeSeparators(pasta))};
     return {};
 }
 
@@ -53,7 +54,8 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes)
     auto ligacao = LigarMaster(definicoes);
     if (!ligacao) return ligacao.falha();
     // sysdatabases exists on every version; dbid gives the server's own order.
-    auto registos = (*ligacao)->Consultar(QStringLiteral("SELECT name FROM master.dbo.sysdatabases ORDER BY dbid"));
+    auto registos =
+        (*ligacao)->Consultar(QStringLiteral("SELECT name FROM master.dbo.sysdatabases ORDER BY dbid"));
     (*ligacao)->Fechar();
     if (!registos) return registos.falha();
     QStringList nomes;

@@ -32,8 +32,9 @@ Resultado<QHostAddress> Endereco(const QString& anfitriao)
         if (a.protocol() == QAbstractSocket::IPv4Protocol) return a;
     }
     if (!info.addresses().isEmpty()) return info.addresses().front();
-    return Falha{static_cast<qint64>(info.error()),
-                 QStringLiteral("O servidor %1 não foi encontrado na rede: %2").arg(anfitriao, info.errorString())};
+    return Falha{
+        static_cast<qint64>(info.error()),
+        QStringLiteral("O servidor %1 não foi encontrado na rede: %2").arg(anfitriao, info.errorString())};
 }
 
 }  // namespace
@@ -50,31 +51,38 @@ QList<InstanciaAnunciada> LerRespostaSsrp(const QByteArray& datagrama)
     if (datagrama.size() < 3 || static_cast<quint8>(datagrama[0]) != RespostaServidor) return {};
     const int tamanho = static_cast<quint8>(datagrama[1]) | (static_cast<quint8>(datagrama[2]) << 8);
     QList<InstanciaAnunciada> instancias;
-    for (const QString& registo : TextoResposta(datagrama.mid(3, tamanho)).split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+    for (const QString& registo :
+         TextoResposta(datagrama.mid(3, tamanho)).split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
         const QStringList campos = registo.split(u';');
         InstanciaAnunciada anunciada;
         for (qsizetype i = 0; i + 1 < campos.size(); i += 2) {
             const QString& chave = campos[i];
             const QString valor = campos[i + 1].trimmed();
-            if (chave.compare(QStringLiteral("ServerName"), Qt::CaseInsensitive) == 0) anunciada.servidor = valor;
-            else if (chave.compare(QStringLiteral("InstanceName"), Qt::CaseInsensitive) == 0) anunciada.instancia = valor;
-            else if (chave.compare(QStringLiteral("tcp"), Qt::CaseInsensitive) == 0) anunciada.portaTcp = valor.toUShort();
+            if (chave.compare(QStringLiteral("ServerName"), Qt::CaseInsensitive) == 0)
+                anunciada.servidor = valor;
+            else if (chave.compare(QStringLiteral("InstanceName"), Qt::CaseInsensitive) == 0)
+                anunciada.instancia = valor;
+            else if (chave.compare(QStringLiteral("tcp"), Qt::CaseInsensitive) == 0)
+                anunciada.portaTcp = valor.toUShort();
         }
         if (!anunciada.servidor.isEmpty()) instancias.append(anunciada);
     }
     return instancias;
 }
 
-Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs, quint16 portaSsrp)
+Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs,
+                                    quint16 portaSsrp)
 {
     const QDeadlineTimer prazo(std::max(prazoMs, 0));
     auto endereco = Endereco(anfitriao);
     if (!endereco) return endereco.falha();
     QUdpSocket socket;
-    if (!socket.bind(endereco->protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress(QHostAddress::AnyIPv6)
-                                                                          : QHostAddress(QHostAddress::AnyIPv4)))
+    if (!socket.bind(endereco->protocol() == QAbstractSocket::IPv6Protocol
+                         ? QHostAddress(QHostAddress::AnyIPv6)
+                         : QHostAddress(QHostAddress::AnyIPv4)))
         return Falha{static_cast<qint64>(socket.error()),
-                     QStringLiteral("Não foi possível perguntar a porta da instância %1: %2").arg(instancia, socket.errorString())};
+                     QStringLiteral("Não foi possível perguntar a porta da instância %1: %2")
+                         .arg(instancia, socket.errorString())};
 
     // The whole list rather than the one instance: the real service stays
     // silent about an instance it does not have, and silence says nothing.
@@ -93,8 +101,9 @@ Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& ins
             for (const InstanciaAnunciada& anunciada : anunciadas) {
                 if (anunciada.instancia.compare(instancia, Qt::CaseInsensitive) == 0) {
                     if (anunciada.portaTcp == 0)
-                        return Falha{0, QStringLiteral("A instância %1 do servidor %2 não aceita ligações TCP/IP.")
-                                            .arg(instancia, anfitriao)};
+                        return Falha{
+                            0, QStringLiteral("A instância %1 do servidor %2 não aceita ligações TCP/IP.")
+                                   .arg(instancia, anfitriao)};
                     return anunciada.portaTcp;
                 }
                 nomes.append(anunciada.instancia);
@@ -103,10 +112,11 @@ Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& ins
                                 .arg(anfitriao, instancia, nomes.join(QStringLiteral(", ")))};
         }
     }
-    return Falha{0, QStringLiteral("O servidor %1 não respondeu à pergunta pela instância %2 (serviço SQL Server "
-                                   "Browser, porta UDP %3).")
-                        .arg(anfitriao, instancia)
-                        .arg(portaSsrp)};
+    return Falha{
+        0, QStringLiteral("O servidor %1 não respondeu à pergunta pela instância %2 (serviço SQL Server "
+                          "Browser, porta UDP %3).")
+               .arg(anfitriao, instancia)
+               .arg(portaSsrp)};
 }
 
 }  // namespace m10

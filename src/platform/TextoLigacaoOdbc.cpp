@@ -31,7 +31,8 @@ Resultado<Destino> LerServidor(const QString& servidor)
         bool numero = false;
         const uint porta = destino.porta.toUInt(&numero);
         if (!numero || porta == 0 || porta > 65535)
-            return Falha{0, QStringLiteral("A porta \"%1\" do servidor \"%2\" não é válida.").arg(destino.porta, servidor)};
+            return Falha{0, QStringLiteral("A porta \"%1\" do servidor \"%2\" não é válida.")
+                                .arg(destino.porta, servidor)};
         destino.porta = QString::number(porta);
     }
     const qsizetype barra = texto.indexOf(u'\\');
@@ -53,11 +54,12 @@ Resultado<Destino> LerServidor(const QString& servidor)
 // The newest SQL Server ODBC driver installed.
 QString ControladorOdbc()
 {
-    const QSettings instalados(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers"),
-                               QSettings::NativeFormat);
-    for (const QString& nome : {QStringLiteral("ODBC Driver 18 for SQL Server"),
-                                QStringLiteral("ODBC Driver 17 for SQL Server"),
-                                QStringLiteral("SQL Server Native Client 11.0")}) {
+    const QSettings instalados(
+        QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers"),
+        QSettings::NativeFormat);
+    for (const QString& nome :
+         {QStringLiteral("ODBC Driver 18 for SQL Server"), QStringLiteral("ODBC Driver 17 for SQL Server"),
+          QStringLiteral("SQL Server Native Client 11.0")}) {
         if (instalados.contains(nome)) return nome;
     }
     return QStringLiteral("SQL Server");
@@ -71,7 +73,8 @@ Resultado<QString> Chaveta(const QString&, const QString& valor)
     return u'{' + dobrado + u'}';
 }
 
-Resultado<QString> AtributosServidor(const QString& controlador, const QString& descricao, const Destino& destino, int)
+Resultado<QString> AtributosServidor(const QString& controlador, const QString& descricao,
+                                     const Destino& destino, int)
 {
     QString servidor = destino.anfitriao;
     if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
@@ -96,13 +99,15 @@ QString ControladorOdbc()
 Resultado<QString> Chaveta(const QString& nome, const QString& valor)
 {
     if (valor.contains(u'}'))
-        return Falha{0, QStringLiteral("O controlador ODBC FreeTDS não consegue receber intacto %1 porque contém o "
-                                       "carácter \"}\". Altere-o no servidor e na configuração.")
-                            .arg(nome)};
+        return Falha{
+            0, QStringLiteral("O controlador ODBC FreeTDS não consegue receber intacto %1 porque contém o "
+                              "carácter \"}\". Altere-o no servidor e na configuração.")
+                   .arg(nome)};
     return u'{' + valor + u'}';
 }
 
-Resultado<QString> AtributosServidor(const QString&, const QString& descricao, const Destino& destino, int segundos)
+Resultado<QString> AtributosServidor(const QString&, const QString& descricao, const Destino& destino,
+                                     int segundos)
 {
     QString porta = destino.porta;
     if (!destino.instancia.isEmpty()) {
@@ -136,10 +141,14 @@ Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros)
     QStringList chavetas;
     for (const auto& [nome, valor] : valores) {
         if (valor.contains(QChar(0)))
-            return Falha{0, QStringLiteral("O controlador ODBC não consegue receber %1 porque contém um carácter nulo.").arg(nome)};
+            return Falha{0, QStringLiteral(
+                                "O controlador ODBC não consegue receber %1 porque contém um carácter nulo.")
+                                .arg(nome)};
         // Qt's ODBC driver takes any connection text with ".dsn" in it for the name of a file data source.
         if (valor.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
-            return Falha{0, QStringLiteral("O controlador ODBC não consegue receber %1 porque contém \".dsn\".").arg(nome)};
+            return Falha{0,
+                         QStringLiteral("O controlador ODBC não consegue receber %1 porque contém \".dsn\".")
+                             .arg(nome)};
         auto chaveta = Chaveta(nome, valor);
         if (!chaveta) return chaveta.falha();
         chavetas.append(*chaveta);
@@ -150,8 +159,8 @@ Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros)
     auto servidor = AtributosServidor(controlador, nomeServidor, *destino, segundos);
     if (!servidor) return servidor.falha();
     return AtributoTempoLigacao.toString() + QStringLiteral("=%1;").arg(segundos) +
-           QStringLiteral("DRIVER={%1};").arg(controlador) + *servidor + QStringLiteral("Database=") + chavetas[1] +
-           QStringLiteral(";UID=") + chavetas[2] + QStringLiteral(";PWD=") + chavetas[3] + u';';
+           QStringLiteral("DRIVER={%1};").arg(controlador) + *servidor + QStringLiteral("Database=") +
+           chavetas[1] + QStringLiteral(";UID=") + chavetas[2] + QStringLiteral(";PWD=") + chavetas[3] + u';';
 }
 
 }  // namespace m10

@@ -47,7 +47,8 @@ TEST_F(Configuracao, FicheiroOuChaveEmFaltaLeTextoVazio)
 {
     EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QString());
     EXPECT_FALSE(QFile::exists(ficheiro_.ficheiro()));
-    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("X")).ok());
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("X")).ok());
     EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("UserName")), QString());
     EXPECT_EQ(ler(QStringLiteral("Outra"), QStringLiteral("Servidor")), QString());
 }
@@ -67,7 +68,8 @@ TEST_F(Configuracao, QualquerValorVoltaComoFoiGravado)
         QStringLiteral("[SQL]"),
     };
     for (int i = 0; i < valores.size(); ++i)
-        ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Chave%1").arg(i), valores[i]).ok());
+        ASSERT_TRUE(
+            ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Chave%1").arg(i), valores[i]).ok());
     for (int i = 0; i < valores.size(); ++i) {
         EXPECT_EQ(ler(QStringLiteral("sql"), QStringLiteral("CHAVE%1").arg(i)), valores[i]) << i;
         const QString codificado = CodificadorTexto::Codificar(valores[i]);
@@ -83,9 +85,13 @@ TEST_F(Configuracao, QualquerValorVoltaComoFoiGravado)
 
 TEST_F(Configuracao, GravarMantemOsOutrosValoresEComentarios)
 {
-    escreverAMao("; feito a mao\r\n[Outra]\r\nServidor=fica\r\n\r\n[sql]\r\n# nota\r\nUserName = ana \r\n\r\n[Fim]\r\nA=1\r\n");
-    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("SRV")).ok());
-    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("username"), QStringLiteral("rui")).ok());
+    escreverAMao(
+        "; feito a mao\r\n[Outra]\r\nServidor=fica\r\n\r\n[sql]\r\n# nota\r\nUserName = ana "
+        "\r\n\r\n[Fim]\r\nA=1\r\n");
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("SRV")).ok());
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("username"), QStringLiteral("rui")).ok());
     ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("Nova"), QStringLiteral("B"), QStringLiteral("2")).ok());
     EXPECT_EQ(ler(QStringLiteral("Outra"), QStringLiteral("Servidor")), QStringLiteral("fica"));
     EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("SRV"));
@@ -93,44 +99,54 @@ TEST_F(Configuracao, GravarMantemOsOutrosValoresEComentarios)
     EXPECT_EQ(ler(QStringLiteral("Fim"), QStringLiteral("A")), QStringLiteral("1"));
     EXPECT_EQ(ler(QStringLiteral("Nova"), QStringLiteral("B")), QStringLiteral("2"));
     const QByteArray texto = conteudo();
-    EXPECT_TRUE(texto.startsWith("; feito a mao\n[Outra]\nServidor=fica\n\n[sql]\n# nota\nusername=rui\nServidor=SRV\n\n[Fim]"))
+    EXPECT_TRUE(texto.startsWith(
+        "; feito a mao\n[Outra]\nServidor=fica\n\n[sql]\n# nota\nusername=rui\nServidor=SRV\n\n[Fim]"))
         << texto.toStdString();
     EXPECT_EQ(texto.count("Servidor="), 2);
 }
 
 TEST_F(Configuracao, CriadoSoParaODono)
 {
-    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("x")).ok());
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("x")).ok());
     EXPECT_EQ(QFile::permissions(ficheiro_.ficheiro()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
     // A file that others could read is narrowed when it is written again.
-    QFile::setPermissions(ficheiro_.ficheiro(), QFile::permissions(ficheiro_.ficheiro()) | QFileDevice::ReadOther);
-    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("y")).ok());
-    EXPECT_FALSE(QFile::permissions(ficheiro_.ficheiro()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    QFile::setPermissions(ficheiro_.ficheiro(),
+                          QFile::permissions(ficheiro_.ficheiro()) | QFileDevice::ReadOther);
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("y")).ok());
+    EXPECT_FALSE(QFile::permissions(ficheiro_.ficheiro()) &
+                 (QFileDevice::ReadOther | QFileDevice::ReadGroup));
 }
 
 TEST_F(Configuracao, PastaInexistenteOuNomeInvalidoFalham)
 {
     FicheiroConfiguracao perdido;
     perdido.DefinirFicheiro(pasta_.filePath(QStringLiteral("nao/existe/Viduva10.zan")));
-    const auto estado = perdido.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("x"));
+    const auto estado =
+        perdido.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("x"));
     ASSERT_FALSE(estado.ok());
     EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("Viduva10.zan")));
-    EXPECT_FALSE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("A=B"), QStringLiteral("x")).ok());
+    EXPECT_FALSE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("A=B"), QStringLiteral("x")).ok());
     EXPECT_FALSE(ficheiro_.GravarValor(QStringLiteral("S]"), QStringLiteral("A"), QStringLiteral("x")).ok());
 }
 
 TEST_F(Configuracao, ValorAlteradoAMaoNaoSeDescodifica)
 {
-    ASSERT_TRUE(ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"),
-                                      CodificadorTexto::Codificar(QStringLiteral("SRV01"))).ok());
+    ASSERT_TRUE(ficheiro_
+                    .GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"),
+                                 CodificadorTexto::Codificar(QStringLiteral("SRV01")))
+                    .ok());
     const QString guardado = ler(QStringLiteral("SQL"), QStringLiteral("Servidor"));
     ASSERT_EQ(*CodificadorTexto::Descodificar(guardado), QStringLiteral("SRV01"));
     QString trocado = guardado;
     trocado[6] = trocado[6] == u'A' ? u'B' : u'A';
-    for (const QString& mao : {QStringLiteral("SRV01"), QStringLiteral("m10:"), QStringLiteral("m10:***"),
-                               guardado.left(guardado.size() - 4), trocado, QStringLiteral("m10:çã"),
-                               QStringLiteral("m10:") + QString::fromLatin1(QByteArray("\xff\xfe").toBase64())}) {
+    for (const QString& mao :
+         {QStringLiteral("SRV01"), QStringLiteral("m10:"), QStringLiteral("m10:***"),
+          guardado.left(guardado.size() - 4), trocado, QStringLiteral("m10:çã"),
+          QStringLiteral("m10:") + QString::fromLatin1(QByteArray("\xff\xfe").toBase64())}) {
         const auto valor = CodificadorTexto::Descodificar(mao);
         ASSERT_FALSE(valor.ok()) << mao.toStdString() << " -> " << valor->toStdString();
         EXPECT_TRUE(valor.falha().descricao.contains(QStringLiteral("ficheiro de configuração")));

@@ -30,7 +30,8 @@ public:
                 datagrama.append(static_cast<char>(resposta_.size() & 0xFF));
                 datagrama.append(static_cast<char>(resposta_.size() >> 8));
                 datagrama.append(resposta_);
-                socket_.writeDatagram(datagrama, pedido.senderAddress(), static_cast<quint16>(pedido.senderPort()));
+                socket_.writeDatagram(datagrama, pedido.senderAddress(),
+                                      static_cast<quint16>(pedido.senderPort()));
             }
         });
     }
@@ -58,7 +59,8 @@ TEST(Descoberta, InstanciasAnunciadasVoltamPelaOrdemDaResposta)
     Respondedor respondedor(
         "ServerName;PC01;InstanceName;MSSQLSERVER;IsClustered;No;Version;15.0.2000.5;tcp;1433;;"
         "ServerName;PC01;InstanceName;SQLEXPRESS;IsClustered;No;Version;15.0.2000.5;tcp;49712;;"
-        "ServerName;PC01;InstanceName;CONTAB;IsClustered;No;Version;10.50.1600.1;tcp;1533;np;\\\\PC01\\pipe\\x;;"
+        "ServerName;PC01;InstanceName;CONTAB;IsClustered;No;Version;10.50.1600.1;tcp;1533;np;"
+        "\\\\PC01\\pipe\\x;;"
         "ServerName;pc01;InstanceName;sqlexpress;IsClustered;No;Version;15.0.2000.5;tcp;49712;;");
     QElapsedTimer relogio;
     relogio.start();
@@ -107,9 +109,13 @@ TEST(Descoberta, DifusaoSoQuandoAConfiguracaoALiga)
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(pasta.filePath(QStringLiteral("Viduva10.zan")));
     EXPECT_FALSE(OpcoesDescobertaDe(configuracao).difusao);
-    ASSERT_TRUE(configuracao.GravarValor(QStringLiteral("SQL"), QStringLiteral("ProcurarNaRede"), QStringLiteral("0")).ok());
+    ASSERT_TRUE(
+        configuracao.GravarValor(QStringLiteral("SQL"), QStringLiteral("ProcurarNaRede"), QStringLiteral("0"))
+            .ok());
     EXPECT_FALSE(OpcoesDescobertaDe(configuracao).difusao);
-    ASSERT_TRUE(configuracao.GravarValor(QStringLiteral("SQL"), QStringLiteral("ProcurarNaRede"), QStringLiteral("1")).ok());
+    ASSERT_TRUE(
+        configuracao.GravarValor(QStringLiteral("SQL"), QStringLiteral("ProcurarNaRede"), QStringLiteral("1"))
+            .ok());
     const OpcoesDescoberta opcoes = OpcoesDescobertaDe(configuracao);
     EXPECT_TRUE(opcoes.difusao);
     EXPECT_EQ(opcoes.anfitrioes, QList<QHostAddress>({QHostAddress(QHostAddress::LocalHost)}));

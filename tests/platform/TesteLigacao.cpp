@@ -144,12 +144,14 @@ TEST_P(Motor, TabelaDesconhecidaChegaComONomeDaBaseEOTextoDoMotor)
     auto registos = bd->Consultar(QStringLiteral("SELECT * FROM MOVX"));
     ASSERT_FALSE(registos.ok());
     const QString descricao = registos.falha().descricao;
-    EXPECT_TRUE(descricao.startsWith(QStringLiteral("Erro ao consultar a base de dados EMPA: "))) << descricao.toStdString();
+    EXPECT_TRUE(descricao.startsWith(QStringLiteral("Erro ao consultar a base de dados EMPA: ")))
+        << descricao.toStdString();
     EXPECT_TRUE(descricao.contains(QStringLiteral("MOVX")));
     EXPECT_FALSE(descricao.contains(u'[')) << descricao.toStdString();
     if (tds()) {
         EXPECT_EQ(registos.falha().numero, 208);
-        EXPECT_TRUE(descricao.contains(QStringLiteral("Invalid object name 'MOVX'"))) << descricao.toStdString();
+        EXPECT_TRUE(descricao.contains(QStringLiteral("Invalid object name 'MOVX'")))
+            << descricao.toStdString();
     } else {
         EXPECT_NE(registos.falha().numero, 0);
     }
@@ -177,7 +179,8 @@ TEST_P(Motor, BaseInexistenteFalhaSemCriarFicheiro)
     LigadorServidor ligador(definicoes());
     auto ligacao = ligador.LIgarBd(QStringLiteral("EMPZ"));
     ASSERT_FALSE(ligacao.ok());
-    EXPECT_TRUE(ligacao.falha().descricao.contains(QStringLiteral("EMPZ"))) << ligacao.falha().descricao.toStdString();
+    EXPECT_TRUE(ligacao.falha().descricao.contains(QStringLiteral("EMPZ")))
+        << ligacao.falha().descricao.toStdString();
     if (tds()) {
         EXPECT_EQ(ligacao.falha().numero, 4060);
     }
@@ -202,14 +205,18 @@ TEST_P(Motor, ListaAsBasesEVerificaOLogin)
     const auto bases = ListarBasesDados(definicoes());
     ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
     QStringList esperadas = {QStringLiteral("AAA"), QStringLiteral("EMPA"), QStringLiteral("EMPB")};
-    if (tds()) esperadas = QStringList{QStringLiteral("master"), QStringLiteral("tempdb"), QStringLiteral("model"),
-                                       QStringLiteral("msdb")} + esperadas;
+    if (tds())
+        esperadas = QStringList{QStringLiteral("master"), QStringLiteral("tempdb"), QStringLiteral("model"),
+                                QStringLiteral("msdb")} +
+                    esperadas;
     EXPECT_EQ(*bases, esperadas);
     const auto login = VerificarLogin(definicoes());
     EXPECT_TRUE(login.ok()) << login.falha().descricao.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Motor, testing::Values("sqlite", "tds"),
-                         [](const testing::TestParamInfo<const char*>& motor) { return std::string(motor.param); });
+                         [](const testing::TestParamInfo<const char*>& motor) {
+                             return std::string(motor.param);
+                         });
 
 }  // namespace

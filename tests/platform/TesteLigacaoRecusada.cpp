@@ -39,7 +39,8 @@ TEST(LigacaoRecusada, PortaFechadaFalhaDeImediato)
     const auto estado = Abrir(QStringLiteral("127.0.0.1,%1").arg(porta), 15);
     EXPECT_FALSE(estado.ok());
     EXPECT_LT(relogio.elapsed(), 5000);
-    EXPECT_TRUE(estado.falha().descricao.startsWith(QStringLiteral("Não foi possível ligar à base de dados master")))
+    EXPECT_TRUE(
+        estado.falha().descricao.startsWith(QStringLiteral("Não foi possível ligar à base de dados master")))
         << estado.falha().descricao.toStdString();
 }
 
@@ -66,7 +67,8 @@ TEST(LigacaoRecusada, OperacoesDoServidorDevolvemAFalha)
         ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
         porta = livre.serverPort();
     }
-    const DefinicoesLigacao definicoes{QStringLiteral("127.0.0.1,%1").arg(porta), QStringLiteral("sa"), QStringLiteral("x")};
+    const DefinicoesLigacao definicoes{QStringLiteral("127.0.0.1,%1").arg(porta), QStringLiteral("sa"),
+                                       QStringLiteral("x")};
     EXPECT_FALSE(ListarBasesDados(definicoes).ok());
     EXPECT_FALSE(VerificarLogin(definicoes).ok());
     EXPECT_FALSE(VerificarLogin({QStringLiteral("sqlite:/nao/existe"), {}, {}}).ok());

@@ -33,7 +33,8 @@ class ServidorSql : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(pasta_.isValid()); }
 
-    void iniciar(const QString& utilizador, const QString& password, const QString& endereco = QStringLiteral("127.0.0.1"))
+    void iniciar(const QString& utilizador, const QString& password,
+                 const QString& endereco = QStringLiteral("127.0.0.1"))
     {
         QString erro;
         servidor_ = teste::ServidorTds::Iniciar(pasta_.path(), utilizador, password, &erro, endereco);
@@ -52,7 +53,8 @@ TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
     for (const Falha& falha : {LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha(),
                                ListarBasesDados(errada).falha(), VerificarLogin(errada).falha()}) {
         EXPECT_EQ(falha.numero, 18456);
-        EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'"))) << falha.descricao.toStdString();
+        EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'")))
+            << falha.descricao.toStdString();
     }
     EXPECT_EQ(LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha().descricao,
               QStringLiteral("Não foi possível ligar à base de dados EMPA: Login failed for user 'm10'."));
@@ -84,7 +86,8 @@ TEST_F(ServidorSql, ValorQueODriverNaoLevaIntactoERecusadoSemLigar)
     iniciar(Utilizador, QStringLiteral("a}b"));
     const auto estado = VerificarLogin({servidor_->nomeServidor(), Utilizador, QStringLiteral("a}b")});
     ASSERT_FALSE(estado.ok());
-    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("\"}\""))) << estado.falha().descricao.toStdString();
+    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("\"}\"")))
+        << estado.falha().descricao.toStdString();
     EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("password")));
 }
 
@@ -94,8 +97,8 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
     iniciar(Utilizador, Password, endereco);
     ASSERT_TRUE(CriarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
     QString erro;
-    auto respondedor = teste::RespondedorSsrp::Iniciar({{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}},
-                                                       &erro, endereco);
+    auto respondedor = teste::RespondedorSsrp::Iniciar(
+        {{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}}, &erro, endereco);
     ASSERT_TRUE(respondedor) << erro.toStdString();
 
     const auto bases = ListarBasesDados({endereco + QStringLiteral("\\empresas"), Utilizador, Password});
@@ -109,7 +112,8 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
         QString mencao;
     };
     const Caso casos[] = {
-        {endereco + QStringLiteral("\\NENHUMA"), QStringLiteral("não tem a instância NENHUMA (tem: OUTRA, EMPRESAS)")},
+        {endereco + QStringLiteral("\\NENHUMA"),
+         QStringLiteral("não tem a instância NENHUMA (tem: OUTRA, EMPRESAS)")},
         {teste::EnderecoLoopbackAleatorio() + QStringLiteral("\\EMPRESAS"), QStringLiteral("não respondeu")},
     };
     for (const Caso& caso : casos) {

@@ -30,7 +30,9 @@ TEST(TextoLigacao, ServidorEmbutidoApontaParaOFicheiroDaBase)
 {
     const auto texto = Texto(QStringLiteral("sqlite:/dados/empresas"));
     ASSERT_TRUE(texto.ok());
-    EXPECT_EQ(*texto, QStringLiteral("sqlite:") + QDir(QStringLiteral("/dados/empresas")).absoluteFilePath(QStringLiteral("EMPA.db")));
+    EXPECT_EQ(*texto,
+              QStringLiteral("sqlite:") +
+                  QDir(QStringLiteral("/dados/empresas")).absoluteFilePath(QStringLiteral("EMPA.db")));
     EXPECT_TRUE(ServidorEmbutido(QStringLiteral("SQLite:/x")));
     EXPECT_FALSE(ServidorEmbutido(QStringLiteral("SERVIDOR\\SQLITE")));
 }
@@ -51,14 +53,17 @@ TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
     };
     for (const Caso& caso : casos) {
         const auto texto = Texto(caso.servidor);
-        ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": " << texto.falha().descricao.toStdString();
+        ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": "
+                                << texto.falha().descricao.toStdString();
         EXPECT_TRUE(texto->contains(caso.esperado)) << texto->toStdString();
         EXPECT_TRUE(texto->contains(QStringLiteral("DRIVER={FreeTDS};"))) << texto->toStdString();
-        EXPECT_TRUE(texto->contains(QStringLiteral(";Database={EMPA};UID={sa};PWD={x};"))) << texto->toStdString();
+        EXPECT_TRUE(texto->contains(QStringLiteral(";Database={EMPA};UID={sa};PWD={x};")))
+            << texto->toStdString();
     }
     // (A named instance asks its host for the port: see the SQL Server tests.)
-    for (const QString& errado : {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"),
-                                  QStringLiteral("SRV,abc"), QStringLiteral("SRV\\"), QStringLiteral(",1433")}) {
+    for (const QString& errado :
+         {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"), QStringLiteral("SRV,abc"),
+          QStringLiteral("SRV\\"), QStringLiteral(",1433")}) {
         const auto texto = Texto(errado);
         EXPECT_FALSE(texto.ok()) << errado.toStdString();
         EXPECT_FALSE(texto.falha().descricao.isEmpty());
@@ -72,7 +77,8 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
     const auto aceite = Texto(QStringLiteral("SRV"), QStringLiteral("E;M=P{A'"), QStringLiteral("u;UID=x"),
                               QStringLiteral(" p;PWD={y;DRIVER=z= 'ç€ "));
     ASSERT_TRUE(aceite.ok()) << aceite.falha().descricao.toStdString();
-    EXPECT_TRUE(aceite->endsWith(QStringLiteral("Database={E;M=P{A'};UID={u;UID=x};PWD={ p;PWD={y;DRIVER=z= 'ç€ };")))
+    EXPECT_TRUE(
+        aceite->endsWith(QStringLiteral("Database={E;M=P{A'};UID={u;UID=x};PWD={ p;PWD={y;DRIVER=z= 'ç€ };")))
         << aceite->toStdString();
 
     struct Caso {
@@ -86,8 +92,9 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
         {{}, {}, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("nulo")},
     };
     for (const Caso& caso : recusados) {
-        const auto texto = Texto(QStringLiteral("SRV"), caso.base.isNull() ? QStringLiteral("EMPA") : caso.base,
-                                 caso.utilizador, caso.password);
+        const auto texto =
+            Texto(QStringLiteral("SRV"), caso.base.isNull() ? QStringLiteral("EMPA") : caso.base,
+                  caso.utilizador, caso.password);
         ASSERT_FALSE(texto.ok()) << texto->toStdString();
         EXPECT_TRUE(texto.falha().descricao.contains(caso.mencao)) << texto.falha().descricao.toStdString();
     }
@@ -96,7 +103,8 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
 
 TEST(TextoLigacao, AtributoLidoComChavetasDobradas)
 {
-    EXPECT_EQ(AtributoTextoLigacao(u"DRIVER={X};Database={a;b}}c};UID=u", u"database"), QStringLiteral("a;b}c"));
+    EXPECT_EQ(AtributoTextoLigacao(u"DRIVER={X};Database={a;b}}c};UID=u", u"database"),
+              QStringLiteral("a;b}c"));
     EXPECT_EQ(AtributoTextoLigacao(u"DRIVER={X};UID=u", u"UID"), QStringLiteral("u"));
     EXPECT_EQ(AtributoTextoLigacao(u"DRIVER={X};UID=u", u"PWD"), QString());
 }
