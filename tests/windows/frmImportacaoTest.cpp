@@ -279,6 +279,16 @@ TEST_F(JanelaCarregada, ABlankIsContentThatNoCompanyReplaces)
     EXPECT_EQ(Parametros(), (QStringList{" ", "4321", "233333333", "244444444"}));
 }
 
+TEST_F(JanelaPrincipal, AnEntryWithBlanksAroundItsNameOpensTheDatabaseNamedWithoutThem)
+{
+    CriarBase(" EMPC ", EmpresaA());
+    CriarBase("EMPC", EmpresaB());
+    Abrir();
+    ASSERT_EQ(janela->Lista->item(0)->text(), " EMPC ");
+    ClicarEntrada(0);
+    EXPECT_EQ(Parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
+}
+
 // A company database that cannot be read whole leaves every field as it was,
 // with a message naming the server and the database.
 TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
