@@ -95,7 +95,7 @@ QList<TabelaBase> TabelasPagamentos()
                   {QStringLiteral("NFISCAL"), texto9},
                   {QStringLiteral("NOME"), QStringLiteral("NVARCHAR(60)")}}),
          {},
-         {}},
+         {QStringLiteral("NFUNC")}},
         {QStringLiteral("Empresa"),
          colunas({{QStringLiteral("numreg"), inteiro},
                   {QStringLiteral("NumContr"), QStringLiteral("DECIMAL(9,0)")},

@@ -22,7 +22,8 @@ struct TabelaBase {
 };
 
 // The payroll tables a company database holds, with their usual column types
-// and no rows: MOV (indexed on Ano, NFunc), FUNC1, Empresa and ParamApl.
+// and no rows: MOV (indexed on Ano, NFunc), FUNC1 (indexed on NFUNC, not
+// unique), Empresa and ParamApl.
 QList<TabelaBase> TabelasPagamentos();
 
 // The table of that name in the list, or null.
