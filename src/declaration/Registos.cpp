@@ -2,8 +2,10 @@
 
 namespace m10 {
 
-Registos::Registos(QStringList colunas, QVector<QVector<QVariant>> linhas)
-    : colunas_(std::move(colunas)), linhas_(std::move(linhas))
+Registos::Registos(QStringList colunas, QVector<QVariant> celulas)
+    : colunas_(std::move(colunas)),
+      celulas_(std::move(celulas)),
+      numeroLinhas_(colunas_.isEmpty() ? 0 : celulas_.size() / colunas_.size())
 {
 }
 
@@ -20,7 +22,7 @@ Resultado<QVariant> Registos::Valor(QStringView nome) const
     const qsizetype indice = indiceColuna(nome);
     if (indice < 0) return Falha{0, QStringLiteral("A coluna %1 não existe no resultado.").arg(nome)};
     if (Fim()) return Falha{0, QStringLiteral("Não há registo atual para ler a coluna %1.").arg(nome)};
-    return linhas_[atual_].value(indice);
+    return celulas_[atual_ * colunas_.size() + indice];
 }
 
 }  // namespace m10

@@ -14,10 +14,11 @@ namespace m10 {
 class Registos {
 public:
     Registos() = default;
-    Registos(QStringList colunas, QVector<QVector<QVariant>> linhas);
+    // `celulas` holds the rows one after another, each with one value per column.
+    Registos(QStringList colunas, QVector<QVariant> celulas);
 
-    int ContagemRegistos() const { return static_cast<int>(linhas_.size()); }
-    bool Fim() const { return atual_ >= linhas_.size(); }
+    int ContagemRegistos() const { return static_cast<int>(numeroLinhas_); }
+    bool Fim() const { return atual_ >= numeroLinhas_; }
     void Seguinte() { if (!Fim()) ++atual_; }
 
     const QStringList& colunas() const { return colunas_; }
@@ -32,7 +33,8 @@ private:
     qsizetype indiceColuna(QStringView nome) const;
 
     QStringList colunas_;
-    QVector<QVector<QVariant>> linhas_;
+    QVector<QVariant> celulas_;  // one allocation for the whole result, not one per row
+    qsizetype numeroLinhas_ = 0;
     qsizetype atual_ = 0;
 };
 

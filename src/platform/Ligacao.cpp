@@ -109,21 +109,18 @@ Resultado<Registos> Ligacao::Consultar(const QString& sql)
     nomes.reserve(colunas);
     for (int i = 0; i < colunas; ++i) nomes.append(registo.fieldName(i));
 
-    QVector<QVector<QVariant>> linhas;
+    QVector<QVariant> celulas;
     while (consulta.next()) {
-        QVector<QVariant> linha;
-        linha.reserve(colunas);
         for (int i = 0; i < colunas; ++i) {
             QVariant valor = consulta.value(i);
             if (valor.isNull()) valor = QVariant();
-            linha.append(std::move(valor));
+            celulas.append(std::move(valor));
         }
-        linhas.append(std::move(linha));
     }
     if (consulta.lastError().isValid())
         return FalhaBaseDados(consulta.lastError(),
                               QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_));
-    return Registos(std::move(nomes), std::move(linhas));
+    return Registos(std::move(nomes), std::move(celulas));
 }
 
 void Ligacao::Fechar()
