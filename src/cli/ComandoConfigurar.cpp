@@ -60,22 +60,14 @@ int ComandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextSt
     const QString caminho = CaminhoConfiguracao(ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
-    const std::pair<QString, QString> valores[] = {
-        {QStringLiteral("Servidor"), ServidorAGuardar(parser.value(servidor))},
-        {QStringLiteral("UserName"), parser.value(utilizador)},
-        {QStringLiteral("PassWord"), ambiente.passwordAmbiente.value_or(QString())},
-    };
-    for (const auto& [chave, valor] : valores) {
-        if (const Estado gravado =
-                ficheiro.GravarValor(QStringLiteral("SQL"), chave, CodificadorTexto::Codificar(valor));
-            !gravado) {
-            erros << "Não foi possível gravar o ficheiro de configuração "
-                  << QDir::toNativeSeparators(caminho) << ": " << gravado.falha().descricao << "\n";
-            return SaidaFalha;
-        }
+    const DefinicoesLigacao definicoes{ServidorAGuardar(parser.value(servidor)), parser.value(utilizador),
+                                       ambiente.passwordAmbiente.value_or(QString())};
+    if (const Estado gravado = GuardarDefinicoes(ficheiro, definicoes); !gravado) {
+        erros << gravado.falha().descricao << "\n";
+        return SaidaFalha;
     }
     saida << "Configuração gravada em " << QDir::toNativeSeparators(caminho) << ": servidor "
-          << valores[0].second << ".\n";
+          << definicoes.servidor << ".\n";
     return SaidaEscrito;
 }
 

@@ -1,16 +1,11 @@
 #include "cli/DefinicoesCli.h"
 
 #include "cli/LinhaComandos.h"
-#include "platform/FicheiroConfiguracao.h"
+#include "platform/DefinicoesGuardadas.h"
 
 #include <QDir>
 
 namespace m10 {
-
-QString CaminhoConfiguracao(const QString& pastaPrograma)
-{
-    return pastaPrograma + QStringLiteral("/Viduva10.zan");
-}
 
 Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
@@ -24,28 +19,12 @@ Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QStrin
         return definicoes;
     }
 
-    FicheiroConfiguracao configuracao;
     const QString caminho = CaminhoConfiguracao(pastaPrograma);
+    FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(caminho);
-    const auto ler = [&](const QString& chave) -> Resultado<QString> {
-        const Resultado<QString> guardado = configuracao.LerValor(QStringLiteral("SQL"), chave);
-        if (!guardado) return guardado;
-        const Resultado<QString> valor = CodificadorTexto::Descodificar(*guardado);
-        if (!valor) {
-            return Falha{SaidaFalha,
-                         QStringLiteral("O valor %1 do ficheiro de configuração \"%2\" não pôde ser "
-                                        "lido. %3")
-                             .arg(chave, QDir::toNativeSeparators(caminho), valor.falha().descricao)};
-        }
-        return valor;
-    };
-    for (const auto& [chave, destino] : {std::pair{QStringLiteral("Servidor"), &definicoes.servidor},
-                                         std::pair{QStringLiteral("UserName"), &definicoes.utilizador},
-                                         std::pair{QStringLiteral("PassWord"), &definicoes.password}}) {
-        const Resultado<QString> valor = ler(chave);
-        if (!valor) return Falha{SaidaFalha, valor.falha().descricao};
-        *destino = *valor;
-    }
+    const Resultado<DefinicoesLigacao> guardadas = LerDefinicoesGuardadas(configuracao);
+    if (!guardadas) return Falha{SaidaFalha, guardadas.falha().descricao};
+    definicoes = *guardadas;
     if (definicoes.servidor.isEmpty()) {
         return Falha{
             SaidaUtilizacao,

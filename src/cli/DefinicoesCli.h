@@ -2,15 +2,13 @@
 
 #include "declaration/Resultado.h"
 #include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesGuardadas.h"
 
 #include <QString>
 
 #include <optional>
 
 namespace m10 {
-
-// The settings file next to the program.
-QString CaminhoConfiguracao(const QString& pastaPrograma);
 
 // Server, user and password for a command-line run. Without a server on the
 // command line they come from the settings file; the user named on the

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+#include <cstddef>
+
 namespace m10 {
 
 // The four amounts kept per employee and for the company.
@@ -34,13 +37,13 @@ public:
     int N() const { return static_cast<int>(nifs_.size()) - 1; }
 
     const QVector<QString>& Nifs() const { return nifs_; }
-    const QVector<Moeda>& Rendimentos() const { return rendimentos_; }
-    const QVector<Moeda>& Retencoes() const { return retencoes_; }
-    const QVector<Moeda>& Contribuicoes() const { return contribuicoes_; }
-    const QVector<Moeda>& Quotizacoes() const { return quotizacoes_; }
+    const QVector<Moeda>& Rendimentos() const { return valores(Coluna::Rendimentos); }
+    const QVector<Moeda>& Retencoes() const { return valores(Coluna::Retencoes); }
+    const QVector<Moeda>& Contribuicoes() const { return valores(Coluna::Contribuicoes); }
+    const QVector<Moeda>& Quotizacoes() const { return valores(Coluna::Quotizacoes); }
 
-    const QVector<Moeda>& valores(Coluna coluna) const;
-    Moeda total(Coluna coluna) const;
+    const QVector<Moeda>& valores(Coluna coluna) const { return colunas_[indice(coluna)]; }
+    Moeda total(Coluna coluna) const { return totais_[indice(coluna)]; }
 
     Moeda TotRendimentos() const { return total(Coluna::Rendimentos); }
     Moeda TotRetencoes() const { return total(Coluna::Retencoes); }
@@ -48,14 +51,11 @@ public:
     Moeda TotQuotizacoes() const { return total(Coluna::Quotizacoes); }
 
 private:
-    QVector<Moeda>& valoresAlteraveis(Coluna coluna);
+    static constexpr std::size_t indice(Coluna coluna) { return static_cast<std::size_t>(coluna); }
 
     QVector<QString> nifs_{QString()};
-    QVector<Moeda> rendimentos_{Moeda()};
-    QVector<Moeda> retencoes_{Moeda()};
-    QVector<Moeda> contribuicoes_{Moeda()};
-    QVector<Moeda> quotizacoes_{Moeda()};
-    Moeda totais_[4];
+    std::array<QVector<Moeda>, 4> colunas_{{{Moeda()}, {Moeda()}, {Moeda()}, {Moeda()}}};
+    std::array<Moeda, 4> totais_{};
 };
 
 }  // namespace m10

@@ -35,7 +35,7 @@ int Verificar(m10::OpcoesArranque opcoes)
     const int estado = m10::IniciaAplicacao(opcoes);
     if (semServidor) {
         QTextStream(stderr) << QStringLiteral("Não há servidor configurado em %1.")
-                                   .arg(m10::CaminhoFicheiroConfiguracao(opcoes.pastaPrograma))
+                                   .arg(m10::CaminhoConfiguracao(opcoes.pastaPrograma))
                             << Qt::endl;
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include "declaration/Resultado.h"
 #include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/OperacoesServidor.h"
 
 #include <QString>
@@ -12,9 +13,6 @@
 namespace m10 {
 
 class frmImportacao;
-
-// The settings file in the program's own folder (not the working folder).
-QString CaminhoFicheiroConfiguracao(const QString& pastaPrograma);
 
 // Asks the user for server and login; nothing when the user left without a
 // successful check.

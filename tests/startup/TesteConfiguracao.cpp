@@ -41,7 +41,7 @@ void Gravar(const QString& caminho, const QString& chave, const QString& texto)
 class TesteConfiguracao : public testing::Test {
 protected:
     QTemporaryDir pasta;
-    QString caminho = CaminhoFicheiroConfiguracao(pasta.path());
+    QString caminho = CaminhoConfiguracao(pasta.path());
     int perguntas = 0;
     std::optional<DefinicoesLigacao> resposta = DefinicoesLigacao{"SRV01\\NOMINAS", "sa", "p;a=s}s"};
 
@@ -56,8 +56,8 @@ protected:
 
 TEST_F(TesteConfiguracao, FicheiroAoLadoDoPrograma)
 {
-    EXPECT_EQ(CaminhoFicheiroConfiguracao("/opt/modelo10/bin"), "/opt/modelo10/bin/Viduva10.zan");
-    EXPECT_EQ(CaminhoFicheiroConfiguracao("/opt/modelo10/bin/"), "/opt/modelo10/bin/Viduva10.zan");
+    EXPECT_EQ(CaminhoConfiguracao("/opt/modelo10/bin"), "/opt/modelo10/bin/Viduva10.zan");
+    EXPECT_EQ(CaminhoConfiguracao("/opt/modelo10/bin/"), "/opt/modelo10/bin/Viduva10.zan");
 }
 
 // No file, or a file without a server name: the user is asked once and all
@@ -160,7 +160,7 @@ TEST_F(TesteConfiguracao, ValorIlegivelEUmaFalhaClara)
 
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)
 {
-    const QString inexistente = CaminhoFicheiroConfiguracao(pasta.filePath("nao/existe"));
+    const QString inexistente = CaminhoConfiguracao(pasta.filePath("nao/existe"));
     const auto lido = LerConfiguracao(inexistente, Pergunta());
     ASSERT_FALSE(lido.ok());
     EXPECT_EQ(perguntas, 1);

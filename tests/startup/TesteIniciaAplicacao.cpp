@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPA.db"), {}).ok());
         ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPB.db"), {}).ok());
         servidor = "sqlite:" + dados.path();
-        caminho = CaminhoFicheiroConfiguracao(programa.path());
+        caminho = CaminhoConfiguracao(programa.path());
 
         QString erro;
         respondedor = teste::RespondedorSsrp::Iniciar({{"NOMINAS", 1433}}, &erro);

@@ -1,0 +1,56 @@
+#include "platform/DefinicoesGuardadas.h"
+
+#include <QDir>
+
+namespace m10 {
+namespace {
+
+struct Chave {
+    QStringView nome;
+    QString DefinicoesLigacao::*campo;
+};
+
+constexpr QStringView Seccao = u"SQL";
+const Chave Chaves[] = {
+    {u"Servidor", &DefinicoesLigacao::servidor},
+    {u"UserName", &DefinicoesLigacao::utilizador},
+    {u"PassWord", &DefinicoesLigacao::password},
+};
+
+}  // namespace
+
+QString CaminhoConfiguracao(const QString& pastaPrograma)
+{
+    return QDir(pastaPrograma).filePath(QStringLiteral("Viduva10.zan"));
+}
+
+Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro)
+{
+    DefinicoesLigacao definicoes;
+    for (const Chave& chave : Chaves) {
+        const Resultado<QString> guardado = ficheiro.LerValor(Seccao.toString(), chave.nome.toString());
+        if (!guardado) return guardado.falha();
+        const Resultado<QString> texto = CodificadorTexto::Descodificar(*guardado);
+        if (!texto) {
+            return Falha{texto.falha().numero,
+                         QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 é "
+                                        "ilegível. %4\nApague o ficheiro (ou esse valor) para voltar a configurar o programa.")
+                             .arg(chave.nome, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()),
+                                  texto.falha().descricao)};
+        }
+        definicoes.*chave.campo = *texto;
+    }
+    return definicoes;
+}
+
+Estado GuardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes)
+{
+    for (const Chave& chave : Chaves) {
+        const Estado gravado = ficheiro.GravarValor(Seccao.toString(), chave.nome.toString(),
+                                                    CodificadorTexto::Codificar(definicoes.*chave.campo));
+        if (!gravado) return gravado;
+    }
+    return {};
+}
+
+}  // namespace m10

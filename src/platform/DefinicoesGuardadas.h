@@ -1,0 +1,20 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+#include "platform/ConstrutorLigacao.h"
+#include "platform/FicheiroConfiguracao.h"
+
+#include <QString>
+
+namespace m10 {
+
+// The settings file in the programs' own folder (not the working folder).
+QString CaminhoConfiguracao(const QString& pastaPrograma);
+
+// Server, login and password as stored in section "SQL" ("Servidor",
+// "UserName", "PassWord"), each through CodificadorTexto. Missing keys read as
+// empty; a value that does not decode is a failure naming its key.
+Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro);
+Estado GuardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes);
+
+}  // namespace m10
