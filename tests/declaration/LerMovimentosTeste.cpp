@@ -180,6 +180,8 @@ TEST_F(LerMovimentosTeste, ValoresQueImpedemALeitura)
     };
     const Caso casos[] = {
         {"NIF nulo", QVariant(), "001", "1.00", "NFISCAL"},
+        {"NIF de 8 caracteres", "12345678", "001", "1.00", "12345678"},
+        {"NIF de 10 caracteres", "1234567890", "099", "1.00", "1234567890"},
         {"montante nulo num código que conta", "123456789", "053", QVariant(), "053"},
         {"montante não numérico", "123456789", "001", "abc", "abc"},
         {"montante vazio num reembolso", "123456789", "073", "", "073"},
