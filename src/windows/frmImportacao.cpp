@@ -160,7 +160,10 @@ void frmImportacao::CriarControlos()
     btFx1 = new BotaoPequeno(1, this);
     btFx1->setToolTip(QStringLiteral("Selecionar ficheiro."));
     btFx1->setGeometry(EmPixeis(7200, 1560, 300, 315));
-    btFx1->setFocusPolicy(Qt::ClickFocus);
+    // It takes no focus: were it to take it from an invalid year without the
+    // check, the next press on "&Confirmar" or "&Sair" would no longer be
+    // leaving the year and would go through unchecked.
+    btFx1->setFocusPolicy(Qt::NoFocus);
     DefinirCausaValidacao(btFx1, false);
     connect(btFx1, &BotaoPequeno::Clicado, this, &frmImportacao::btFx_Click);
 

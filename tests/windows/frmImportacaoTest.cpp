@@ -153,6 +153,25 @@ TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
     EXPECT_TRUE(Mensagens().isEmpty());
 }
 
+// The file button does not check the year, but neither may it take the focus
+// from the year: confirming or leaving afterwards must still meet the check.
+TEST_F(JanelaCarregada, TheFileButtonLetsNoInvalidYearThrough)
+{
+    PreencherCampos();
+    janela->Campo[0]->setValor("2100");
+    DialogoFicheiro::DefinirProximaResposta(pasta.filePath("m10.txt"));
+    Clicar(janela->btFx1);
+    ASSERT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
+    EXPECT_EQ(CampoComFoco(), 0);
+
+    Clicar(janela->btConf);
+    Teclar(Qt::Key_Tab);
+    Clicar(janela->btSair);
+    EXPECT_EQ(Mensagens(), QStringList(3, ValorInvalido));
+    EXPECT_EQ(terminado, 0);
+    EXPECT_EQ(CampoComFoco(), 0);
+}
+
 TEST_F(JanelaCarregada, ExitWaitsForTheYearThenEndsAtOnce)
 {
     janela->Campo[0]->setValor("2100");
