@@ -119,6 +119,22 @@ TEST_F(LerMovimentosTeste, TextosDasConsultas)
               }));
 }
 
+// The year is joined into the query unquoted, so anything but four digits
+// would change the query itself.
+TEST_F(LerMovimentosTeste, AnoQueNaoSaoQuatroAlgarismosNaoChegaAoServidor)
+{
+    servidor.criar("EMPA", UmFuncionario("17", "123456789", {{2010, "001", "1.00"}, {2024, "001", "2.00"}}));
+
+    for (const char* ano : {"2024 or 1=1", "2024;", "", "202", "20245", "２０２４"}) {
+        SCOPED_TRACE(ano);
+        QStringList consultas;
+        const Estado lido = ler("EMPA", QString::fromUtf8(ano), &consultas);
+        EXPECT_FALSE(lido.ok());
+        EXPECT_TRUE(consultas.isEmpty()) << consultas.join('\n').toStdString();
+        EXPECT_EQ(totais.N(), 0);
+    }
+}
+
 TEST_F(LerMovimentosTeste, AspaNoNumeroDoFuncionarioEDuplicada)
 {
     servidor.criar("EMPA", UmFuncionario("O'17", "123456789", {{2024, "001", "12.34"}}));
