@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // "modelo10 --verificar" starts as usual but shows nothing and waits for no
@@ -46,6 +49,13 @@ int Verificar(m10::OpcoesArranque opcoes)
 
 int main(int argc, char** argv)
 {
+    // The check shows nothing, so it must not need a screen either: without
+    // one, Qt's default platform would abort before anything could be said.
+    const bool verificar = std::any_of(argv + 1, argv + argc, [](const char* argumento) {
+        return std::strcmp(argumento, "--verificar") == 0;
+    });
+    if (verificar && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("modelo10"));
     QApplication::setApplicationDisplayName(QStringLiteral("Modelo 10"));
@@ -54,6 +64,6 @@ int main(int argc, char** argv)
     m10::OpcoesArranque opcoes;
     // The settings live next to the program, wherever it is started from.
     opcoes.pastaPrograma = QApplication::applicationDirPath();
-    if (QApplication::arguments().contains(QStringLiteral("--verificar"))) return Verificar(opcoes);
+    if (verificar) return Verificar(opcoes);
     return m10::IniciaAplicacao(opcoes);
 }

@@ -20,12 +20,19 @@ struct Execucao {
     QString erros;
 };
 
-Execucao Executar(const QString& programa, const QString& pastaTrabalho)
+// Without `offscreen` the program gets no display and no platform choice
+// either: as a script on a machine without a screen would start it.
+Execucao Executar(const QString& programa, const QString& pastaTrabalho, bool offscreen = true)
 {
     QProcess processo;
     processo.setWorkingDirectory(pastaTrabalho);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    if (offscreen) {
+        ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        for (const char* variavel : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            ambiente.remove(variavel);
+    }
     processo.setProcessEnvironment(ambiente);
     processo.start(programa, {"--verificar"});
     Execucao execucao;
@@ -74,6 +81,11 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
     const Execucao comDefinicoes = Executar(programa, raiz.filePath("trabalho"));
     EXPECT_EQ(comDefinicoes.estado, 0) << comDefinicoes.erros.toStdString();
     EXPECT_EQ(comDefinicoes.saida, "EMPA\n");
+
+    // The check needs no screen: it shows nothing.
+    const Execucao semEcra = Executar(programa, raiz.filePath("trabalho"), false);
+    EXPECT_EQ(semEcra.estado, 0) << semEcra.erros.toStdString();
+    EXPECT_EQ(semEcra.saida, "EMPA\n");
 }
 
 TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
