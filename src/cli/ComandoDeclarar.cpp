@@ -168,6 +168,18 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
         erros << ResultadoDeclaracao{}.mensagem() << "\nIndique-a com --base-dados.\n";
         return SaidaUtilizacao;
     }
+    // The window lists each database once; named twice here, its employees
+    // would be declared twice.
+    for (qsizetype i = 0; i < escolhidas.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (escolhidas[i].trimmed().compare(escolhidas[j].trimmed(), Qt::CaseInsensitive) == 0) {
+                erros << "A base de dados " << escolhidas[i].trimmed()
+                      << " foi indicada mais de uma vez: os seus funcionários seriam declarados em "
+                         "duplicado.\n";
+                return SaidaUtilizacao;
+            }
+        }
+    }
     const QString ficheiro = parser.value(o.ficheiro);
     campos.ficheiro = ficheiro.isEmpty() ? QString() : QFileInfo(ficheiro).absoluteFilePath();
     campos.nif = parser.value(o.nif);

@@ -131,6 +131,9 @@ TEST_F(ComandoDeclararTeste, ComandosEValoresRecusados)
          "Deve selecionar pelo menos uma empresa!\nIndique-a com --base-dados.\n"},
         {QStringList{"--servidor", servidor, "--ano", "2024", "--base-dados", "EMPA"} + parametrosA,
          "Deve selecionar um ficheiro!\n"},
+        {comum + QStringList{"--ano", "2024", "--base-dados", "EMPB", "--base-dados", " empa"} + parametrosA,
+         "A base de dados empa foi indicada mais de uma vez: os seus funcionários seriam declarados em "
+         "duplicado.\n"},
         {comum + QStringList{"--ano", "2024", "--password", "segredo"},
          "Opção desconhecida: --password.\nVeja modelo10-cli --help.\n"},
         {comum + QStringList{"--ano"}, "Falta o valor da opção --ano.\nVeja modelo10-cli --help.\n"},
