@@ -143,8 +143,9 @@ QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso,
     const QString padrao = Prefixo + QStringLiteral(".txt");
     DialogoFicheiro::Pedido pedido;
     pedido.pastaInicial = RecPercurso;
-    // One file type, described as "(*.txt)" and matching *.txt.
-    pedido.filtro = u'(' + padrao + QStringLiteral(") (") + padrao + u')';
+    // One file type, shown as "(*.txt)": Qt shows a filter's text whole and
+    // takes the pattern from its parentheses.
+    pedido.filtro = u'(' + padrao + u')';
     const QString escolhido = QDir::toNativeSeparators(DialogoFicheiro::Abrir(this, pedido));
     if (escolhido.isEmpty()) return QString();
 

@@ -4,6 +4,7 @@
 #include "JanelaPrincipal.h"
 #include "platform/OperacoesServidor.h"
 
+#include <QFileDialog>
 #include <QPushButton>
 
 namespace m10::teste {
@@ -350,7 +351,11 @@ TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmp
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(caminho));
     EXPECT_FALSE(janela->Campo[1]->isEnabled());
     ASSERT_TRUE(DialogoFicheiro::UltimoPedido().has_value());
-    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt) (*.txt)");
+    // The only file type, shown as the dialog will show it.
+    QFileDialog dialogo;
+    dialogo.setNameFilter(DialogoFicheiro::UltimoPedido()->filtro);
+    EXPECT_EQ(dialogo.nameFilters(), QStringList{"(*.txt)"});
+    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt)");
     EXPECT_EQ(DialogoFicheiro::UltimoPedido()->pastaInicial, "");
 
     DialogoFicheiro::DefinirProximaResposta("");

@@ -44,7 +44,7 @@ class DialogoFicheiro {
 public:
     struct Pedido {
         QString pastaInicial;
-        QString filtro;  // as QFileDialog takes it, e.g. "(*.txt) (*.txt)"
+        QString filtro;  // as QFileDialog takes it, e.g. "(*.txt)"
     };
 
     // The chosen path, or the empty text when cancelled.
