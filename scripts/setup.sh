@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
   libgtest-dev libgmock-dev libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin
-  python3 xvfb xauth imagemagick
+  python3 xvfb xauth imagemagick x11-utils
 )
 
 missing=()
