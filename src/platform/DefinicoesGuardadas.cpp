@@ -45,12 +45,12 @@ Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& 
 
 Estado GuardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes)
 {
+    // One write: a failure never leaves a new server with the old login.
+    QList<std::pair<QString, QString>> valores;
     for (const Chave& chave : Chaves) {
-        const Estado gravado = ficheiro.GravarValor(Seccao.toString(), chave.nome.toString(),
-                                                    CodificadorTexto::Codificar(definicoes.*chave.campo));
-        if (!gravado) return gravado;
+        valores.append({chave.nome.toString(), CodificadorTexto::Codificar(definicoes.*chave.campo)});
     }
-    return {};
+    return ficheiro.GravarValores(Seccao.toString(), valores);
 }
 
 }  // namespace m10

@@ -122,19 +122,18 @@ Resultado<QString> FicheiroConfiguracao::LerValor(const QString& seccao, const Q
 
 Estado FicheiroConfiguracao::GravarValor(const QString& seccao, const QString& chave, const QString& valor)
 {
-    if (!NomeValido(seccao) || !NomeValido(chave))
-        return Falha{
-            0, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
-                   .arg(seccao, chave)};
-    auto conteudo = LerLinhas(caminho_);
-    if (!conteudo) return conteudo.falha();
-    QStringList& linhas = conteudo->linhas;
-    const QString nova = chave + u'=' + Escapar(valor);
+    return GravarValores(seccao, {{chave, valor}});
+}
 
+namespace {
+
+// Replaces the key's line in the section, or adds it (and the section).
+void DefinirLinha(QStringList& linhas, const QString& seccao, const QString& chave, const QString& valor)
+{
+    const QString nova = chave + u'=' + Escapar(valor);
     qsizetype inicio = -1;  // the line after the section's header
     qsizetype fim = -1;     // after the section's last non-blank line
-    bool gravada = false;
-    for (qsizetype i = 0; i < linhas.size() && !gravada; ++i) {
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
         const QString nome = NomeSeccao(linhas[i]);
         if (!nome.isEmpty()) {
             if (inicio >= 0) break;
@@ -142,21 +141,35 @@ Estado FicheiroConfiguracao::GravarValor(const QString& seccao, const QString& c
         } else if (inicio >= 0) {
             if (ELinhaDaChave(linhas[i], chave)) {
                 linhas[i] = nova;
-                gravada = true;
-            } else if (!linhas[i].trimmed().isEmpty()) {
-                fim = i + 1;
+                return;
             }
+            if (!linhas[i].trimmed().isEmpty()) fim = i + 1;
         }
     }
-    if (!gravada) {
-        if (inicio >= 0) {
-            linhas.insert(fim, nova);
-        } else {
-            if (!linhas.isEmpty() && !linhas.back().trimmed().isEmpty()) linhas.append(QString());
-            linhas.append(u'[' + seccao + u']');
-            linhas.append(nova);
-        }
+    if (inicio >= 0) {
+        linhas.insert(fim, nova);
+        return;
     }
+    if (!linhas.isEmpty() && !linhas.back().trimmed().isEmpty()) linhas.append(QString());
+    linhas.append(u'[' + seccao + u']');
+    linhas.append(nova);
+}
+
+}  // namespace
+
+Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
+                                           const QList<std::pair<QString, QString>>& valores)
+{
+    for (const auto& [chave, valor] : valores) {
+        if (!NomeValido(seccao) || !NomeValido(chave))
+            return Falha{
+                0, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
+                       .arg(seccao, chave)};
+    }
+    auto conteudo = LerLinhas(caminho_);
+    if (!conteudo) return conteudo.falha();
+    QStringList& linhas = conteudo->linhas;
+    for (const auto& [chave, valor] : valores) DefinirLinha(linhas, seccao, chave, valor);
 
     // Written whole to a temporary file and renamed over the old one: a failure
     // leaves the previous settings as they were.

@@ -2,7 +2,10 @@
 
 #include "declaration/Resultado.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace m10 {
 
@@ -15,6 +18,8 @@ public:
 
     Resultado<QString> LerValor(const QString& seccao, const QString& chave) const;
     Estado GravarValor(const QString& seccao, const QString& chave, const QString& valor);
+    // Several keys of one section in a single write: all are stored or none.
+    Estado GravarValores(const QString& seccao, const QList<std::pair<QString, QString>>& valores);
 
 private:
     QString caminho_;

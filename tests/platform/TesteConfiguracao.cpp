@@ -105,6 +105,28 @@ TEST_F(Configuracao, GravarMantemOsOutrosValoresEComentarios)
     EXPECT_EQ(texto.count("Servidor="), 2);
 }
 
+TEST_F(Configuracao, VariasChavesGravamSeTodasOuNenhuma)
+{
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("ANTIGO")).ok());
+    // A name that cannot be stored stops the whole write: the server is not
+    // changed without its login.
+    EXPECT_FALSE(ficheiro_
+                     .GravarValores(QStringLiteral("SQL"), {{QStringLiteral("Servidor"), QStringLiteral("NOVO")},
+                                                            {QStringLiteral("User=Name"), QStringLiteral("ana")}})
+                     .ok());
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("ANTIGO"));
+
+    ASSERT_TRUE(ficheiro_
+                    .GravarValores(QStringLiteral("SQL"), {{QStringLiteral("Servidor"), QStringLiteral("NOVO")},
+                                                           {QStringLiteral("UserName"), QStringLiteral("ana")},
+                                                           {QStringLiteral("PassWord"), QString()}})
+                    .ok());
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("NOVO"));
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("UserName")), QStringLiteral("ana"));
+    EXPECT_EQ(conteudo(), QByteArray("[SQL]\nServidor=NOVO\nUserName=ana\nPassWord=\n"));
+}
+
 TEST_F(Configuracao, CriadoSoParaODono)
 {
     ASSERT_TRUE(
