@@ -207,7 +207,7 @@ Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const T
     const int n = totais.N();
     if (n > MaximoFuncionariosDeclaracao) {
         return falha(QStringLiteral("A declaração tem %1 funcionários, mais do que os %2 que o ficheiro "
-                                    "admite. Nada foi gravado.")
+                                    "admite.")
                          .arg(n)
                          .arg(MaximoFuncionariosDeclaracao));
     }
