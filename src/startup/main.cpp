@@ -58,7 +58,8 @@ int main(int argc, char** argv)
 
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("modelo10"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Modelo 10"));
+    // No display name: Qt would append it to every other window's title
+    // ("Informação — Modelo 10"), and the titles are the program's own texts.
     m10::InstalarValidacao();
 
     m10::OpcoesArranque opcoes;

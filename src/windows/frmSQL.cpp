@@ -39,6 +39,9 @@ QString TextoFalhaPesquisa(const Falha& falha)
            QStringLiteral("Descrição:") + falha.descricao;
 }
 
+// The boxes that have no title of their own carry the program's name.
+const QString NomePrograma = QStringLiteral("Modelo 10");
+
 std::function<void(frmSQL&)>& AccaoAoMostrar()
 {
     static std::function<void(frmSQL&)> accao;
@@ -138,9 +141,9 @@ void frmSQL::CarregaServidores()
     const Resultado<QStringList> servidores = procura_(descoberta_);
     QCoreApplication::processEvents();
     if (!servidores) {
-        CaixaMensagem::Mostrar(this,
-                               {QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                                TextoFalhaPesquisa(servidores.falha()), QMessageBox::Ok, QMessageBox::Ok});
+        CaixaMensagem::Mostrar(
+            this, {QMessageBox::NoIcon, NomePrograma, TextoFalhaPesquisa(servidores.falha()), QMessageBox::Ok,
+                   QMessageBox::Ok});
         return;
     }
     for (const QString& nome : *servidores) {
@@ -159,7 +162,7 @@ bool frmSQL::VerificarPassword()
     }
     if (ligacao) return true;
     const Falha& falha = ligacao.falha();
-    CaixaMensagem::Mostrar(this, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+    CaixaMensagem::Mostrar(this, {QMessageBox::Critical, NomePrograma,
                                   QStringLiteral("Erro ") + QString::number(falha.numero) +
                                       QStringLiteral("\r\n") + falha.descricao,
                                   QMessageBox::Ok, QMessageBox::Ok});

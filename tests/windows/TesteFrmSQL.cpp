@@ -98,6 +98,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
                                           caso.numeros + "\r\nDescrição:Sem resposta");
         EXPECT_EQ(mostradas[0].botoes, QMessageBox::Ok);
         EXPECT_EQ(mostradas[0].icone, QMessageBox::NoIcon);
+        EXPECT_EQ(mostradas[0].titulo, "Modelo 10");
     }
 }
 
@@ -230,6 +231,7 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
     EXPECT_TRUE(mensagensErro[0].texto.startsWith("Erro 18456\r\n")) << mensagensErro[0].texto.toStdString();
     EXPECT_TRUE(mensagensErro[0].texto.contains("contabilista")) << mensagensErro[0].texto.toStdString();
     EXPECT_EQ(mensagensErro[0].icone, QMessageBox::Critical);
+    EXPECT_EQ(mensagensErro[0].titulo, "Modelo 10");
     EXPECT_EQ(mensagensErro[0].botoes, QMessageBox::Ok);
 
     EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
