@@ -4,6 +4,7 @@
 #include "windows/frmImportacao.h"
 
 #include "platform/controls/FonteControlos.h"
+#include "windows/Desenho.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -18,26 +19,9 @@ namespace m10 {
 
 namespace {
 
-// Positions are kept in twips, as the window was drawn; at 96 dots per inch
-// a pixel is 15 twips, and Qt scales the whole window on denser screens.
-constexpr int TwipsPorPixel = 15;
-
-QRect EmPixeis(int esquerda, int topo, int largura, int altura)
-{
-    return {esquerda / TwipsPorPixel, topo / TwipsPorPixel, largura / TwipsPorPixel, altura / TwipsPorPixel};
-}
-
 const QColor CorJanela(0xD5, 0xDE, 0xF2);
 const QColor CorCabecalho(0xF5, 0xF0, 0xD6);
 const QColor CorTitulo(0x39, 0x6D, 0xA5);
-
-QFont Verdana(qreal pontos)
-{
-    QFont fonte(QStringLiteral("Verdana"));
-    fonte.setStyleHint(QFont::SansSerif);
-    fonte.setPointSizeF(pontos);
-    return fonte;
-}
 
 QIcon IconeJanela()
 {

@@ -4,37 +4,12 @@
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
 #include "windows/CursorOcupado.h"
+#include "windows/ParametrosEmEspera.h"
 #include "windows/frmImportacao.h"
 
 #include <QListWidget>
 
 namespace m10 {
-
-namespace {
-
-// The four parameter fields as they stand, copied so that a company record
-// that cannot be read whole changes none of them.
-class ParametrosEmEspera final : public CamposParametros {
-public:
-    explicit ParametrosEmEspera(const std::array<CampoEntrada*, 6>& campos)
-    {
-        for (int i = 2; i <= 5; ++i) valores_[i] = campos[i]->valor();
-    }
-    QString valorCampo(int indice) const override { return valores_[indice]; }
-    void definirCampo(int indice, const QString& valor) override { valores_[indice] = valor; }
-
-    void Aplicar(const std::array<CampoEntrada*, 6>& campos) const
-    {
-        for (int i = 2; i <= 5; ++i) {
-            if (campos[i]->valor() != valores_[i]) campos[i]->setValor(valores_[i]);
-        }
-    }
-
-private:
-    std::array<QString, 6> valores_;
-};
-
-}  // namespace
 
 bool frmImportacao::Carregar()
 {

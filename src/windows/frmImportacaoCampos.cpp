@@ -3,6 +3,7 @@
 
 #include "declaration/LeituraEmpresa.h"
 #include "platform/controls/CaixaMensagem.h"
+#include "windows/ParametrosEmEspera.h"
 #include "windows/frmImportacao.h"
 
 #include <QDir>
@@ -80,22 +81,13 @@ void frmImportacao::LimparForm()
 namespace {
 
 // The parameter fields (`Campo` 2 to 5) as the company-record reading sees them.
-class ParametrosDaJanela final : public CamposParametros {
-public:
-    explicit ParametrosDaJanela(const std::array<CampoEntrada*, 6>& campos) : campos_(campos) {}
-    QString valorCampo(int indice) const override { return campos_[indice]->valor(); }
-    void definirCampo(int indice, const QString& valor) override { campos_[indice]->setValor(valor); }
-
-private:
-    const std::array<CampoEntrada*, 6>& campos_;
-};
-
 }  // namespace
 
 void frmImportacao::LimpaParametros()
 {
-    ParametrosDaJanela parametros(Campo);
+    ParametrosEmEspera parametros(Campo);
     m10::LimpaParametros(parametros);
+    parametros.Aplicar(Campo);
 }
 
 void frmImportacao::ValidaCampos(bool& ok)

@@ -2,6 +2,7 @@
 
 #include "platform/controls/CaixaMensagem.h"
 #include "windows/CursorOcupado.h"
+#include "windows/Desenho.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,17 +16,6 @@
 namespace m10 {
 
 namespace {
-
-// Positions are kept in twips, as the window was laid out; 15 to a pixel.
-constexpr int Px(int twips)
-{
-    return twips / 15;
-}
-
-QRect Twips(int esquerda, int topo, int largura, int altura)
-{
-    return {Px(esquerda), Px(topo), Px(largura), Px(altura)};
-}
 
 // Error numbers of failures that come from objects are shown a second time
 // relative to the base of such numbers, -2147221504.
@@ -54,42 +44,41 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     : QDialog(parent), descoberta_(std::move(descoberta)), procura_(ProcurarServidores)
 {
     setWindowTitle(QStringLiteral("Pesquisa de Servidor"));
-    setFixedSize(Px(5025), Px(1950));
+    setFixedSize(EmPixeis(5025), EmPixeis(1950));
 
     cbServidores = new QComboBox(this);
     cbServidores->setObjectName(QStringLiteral("cbServidores"));
     cbServidores->setEditable(true);  // a server the search did not find can be typed
     cbServidores->setInsertPolicy(QComboBox::NoInsert);
-    cbServidores->setGeometry(Twips(1500, 210, 3495, 315));
+    cbServidores->setGeometry(EmPixeis(1500, 210, 3495, 315));
 
     for (int i = 0; i < 2; ++i) {
         Campo[i] = new CampoEntrada(i, this);
         Campo[i]->setObjectName(QStringLiteral("Campo%1").arg(i));
     }
-    Campo[0]->setGeometry(Twips(1500, 600, 3495, 315));
-    Campo[1]->setGeometry(Twips(1500, 990, 3495, 315));
+    Campo[0]->setGeometry(EmPixeis(1500, 600, 3495, 315));
+    Campo[1]->setGeometry(EmPixeis(1500, 990, 3495, 315));
     Campo[1]->setTipoCampo(2);
 
     btConf = new QPushButton(QStringLiteral("&Confirmar"), this);
     btConf->setObjectName(QStringLiteral("btConf"));
-    btConf->setGeometry(Twips(120, 1470, 1095, 360));
+    btConf->setGeometry(EmPixeis(120, 1470, 1095, 360));
 
     const QStringList titulos{QStringLiteral("Servidor"), QStringLiteral("Username"),
                               QStringLiteral("Password")};
     const int topos[] = {210, 600, 990};
-    QFont letra(QStringLiteral("Verdana"));
-    letra.setPointSizeF(8.25);
+    QFont letra = Verdana(8.25);
     letra.setBold(true);
     for (int i = 0; i < 3; ++i) {
         Titulo[i] = new QLabel(titulos[i], this);
         Titulo[i]->setObjectName(QStringLiteral("Titulo%1").arg(i));
         Titulo[i]->setFont(letra);
-        Titulo[i]->setGeometry(Twips(135, topos[i], 1950, 315));
+        Titulo[i]->setGeometry(EmPixeis(135, topos[i], 1950, 315));
     }
 
     btSair = new QPushButton(QStringLiteral("&Sair"), this);
     btSair->setObjectName(QStringLiteral("btSair"));
-    btSair->setGeometry(Twips(3870, 1470, 1095, 360));
+    btSair->setGeometry(EmPixeis(3870, 1470, 1095, 360));
     DefinirCausaValidacao(btSair, false);
 
     setTabOrder(cbServidores, Campo[0]);
