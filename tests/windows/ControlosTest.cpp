@@ -4,6 +4,7 @@
 #include "platform/controls/BotaoPequeno.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "platform/controls/CampoEntrada.h"
+#include "Interacao.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,17 +21,8 @@ namespace {
 
 // Clicks as a person does: through the window, so that the application's
 // event filters see the press before the widget gets the focus.
-void Clicar(QWidget* w, QPoint ponto = {})
-{
-    if (ponto.isNull()) ponto = w->rect().center();
-    QWidget* janela = w->window();
-    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, w->mapTo(janela, ponto));
-}
-
-void Teclar(QWidget* janela, Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
-{
-    QTest::keyClick(janela->windowHandle(), tecla, modificadores);
-}
+using teste::Clicar;
+using teste::Teclar;
 
 // Two fields, a list and buttons; field 0 refuses to be left while empty.
 class JanelaValidacao : public ::testing::Test {

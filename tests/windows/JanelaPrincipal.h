@@ -7,6 +7,7 @@
 #include "platform/controls/CaixaMensagem.h"
 #include "support/BasePagamentos.h"
 #include "windows/frmImportacao.h"
+#include "Interacao.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -89,12 +90,7 @@ protected:
         CaixaMensagem::LimparMostradas();
     }
 
-    static void Clicar(QWidget* w, QPoint ponto = {})
-    {
-        if (ponto.isNull()) ponto = w->rect().center();
-        QWidget* topo = w->window();
-        QTest::mouseClick(topo->windowHandle(), Qt::LeftButton, {}, w->mapTo(topo, ponto));
-    }
+    static void Clicar(QWidget* w, QPoint ponto = {}) { teste::Clicar(w, ponto); }
 
     void ClicarEntrada(int posicao)
     {
@@ -104,7 +100,7 @@ protected:
 
     void Teclar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
     {
-        QTest::keyClick(janela->windowHandle(), tecla, modificadores);
+        teste::Teclar(janela.get(), tecla, modificadores);
     }
 
     static QStringList Mensagens()
