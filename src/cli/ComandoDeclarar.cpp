@@ -9,7 +9,6 @@
 #include "platform/LigadorServidor.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <array>
 
@@ -75,8 +74,7 @@ struct Opcoes {
 // The year the window's field accepts: four digits, 2010 to 2099.
 bool anoValido(const QString& ano)
 {
-    static const QRegularExpression quatroAlgarismos(QStringLiteral("^[0-9]{4}$"));
-    if (!quatroAlgarismos.match(ano).hasMatch()) return false;
+    if (!VerificarAno(ano)) return false;
     const int valor = ano.toInt();
     return valor >= 2010 && valor <= 2099;
 }

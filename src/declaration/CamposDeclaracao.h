@@ -1,5 +1,7 @@
 #pragma once
 
+#include "declaration/Resultado.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,6 +16,11 @@ struct CamposDeclaracao {
     QString nifToc;       // 4 "NIF TOC"
     QString nifRepLegal;  // 5 "NIF Rep.Legal"
 };
+
+// The year goes unquoted into the query texts and unchanged into the file's
+// fixed columns: anything but four digits would change what is read or move
+// every later column.
+Estado VerificarAno(const QString& ano);
 
 // Today's local date; tests set it.
 class Relogio {

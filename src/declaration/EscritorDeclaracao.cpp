@@ -27,22 +27,9 @@ struct ValoresEmpresa {
     QByteArray nifRepLegal;
 };
 
-bool anoValido(const QString& ano)
-{
-    if (ano.size() != 4) return false;
-    for (const QChar c : ano) {
-        if (c < u'0' || c > u'9') return false;
-    }
-    return true;
-}
-
 Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
 {
-    // The year is copied as it is, so anything but four digits would move every
-    // later column of records 002 and J01.
-    if (!anoValido(campos.ano)) {
-        return falha(QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(campos.ano));
-    }
+    if (Estado anoValido = VerificarAno(campos.ano); !anoValido) return anoValido.falha();
     const struct {
         const QString& valor;
         const char16_t* rotulo;

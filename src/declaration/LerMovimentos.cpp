@@ -1,3 +1,4 @@
+#include "declaration/CamposDeclaracao.h"
 #include "declaration/LeituraEmpresa.h"
 #include "declaration/TextoValor.h"
 #include "declaration/Windows1252.h"
@@ -5,7 +6,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -144,11 +144,7 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
 Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totais,
                      const std::function<void(int, int)>& progresso)
 {
-    // The year goes into the query texts unquoted: only four digits may get there.
-    if (ano.size() != 4 ||
-        !std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        return Falha{0, QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(ano)};
-    }
+    if (Estado anoValido = VerificarAno(ano); !anoValido) return anoValido;
     Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
     if (!lista) {
         return Falha{lista.falha().numero,

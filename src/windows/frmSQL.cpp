@@ -127,7 +127,10 @@ void frmSQL::Limpaform()
 void frmSQL::CarregaServidores()
 {
     cbServidores->clear();
-    const Resultado<QStringList> servidores = procura_(descoberta_);
+    const Resultado<QStringList> servidores = [this] {
+        CursorOcupado ocupado;
+        return procura_(descoberta_);
+    }();
     QCoreApplication::processEvents();
     if (!servidores) {
         CaixaMensagem::Mostrar(
