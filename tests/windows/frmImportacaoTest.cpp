@@ -85,6 +85,18 @@ struct CasoAno {
     bool aceite;
 };
 
+// Stable test names ("Ano2010", "AnoVazio"), not a dump of the struct's
+// bytes, which holds an address and changes from run to run.
+std::string NomeCasoAno(const ::testing::TestParamInfo<CasoAno>& caso)
+{
+    return *caso.param.ano ? std::string("Ano") + caso.param.ano : std::string("AnoVazio");
+}
+
+void PrintTo(const CasoAno& caso, std::ostream* saida)
+{
+    *saida << NomeCasoAno({caso, 0});
+}
+
 class AnoNaJanela : public JanelaCarregada, public ::testing::WithParamInterface<CasoAno> {};
 
 // Confirming with nothing chosen says so without touching anything: the
@@ -106,7 +118,8 @@ TEST_P(AnoNaJanela, TheYearMustBeWithinItsRangeBeforeConfirming)
 INSTANTIATE_TEST_SUITE_P(Limites, AnoNaJanela,
                          ::testing::Values(CasoAno{"2010", true}, CasoAno{"2099", true},
                                            CasoAno{"2009", false}, CasoAno{"2100", false}, CasoAno{"", false},
-                                           CasoAno{"0", false}));
+                                           CasoAno{"0", false}),
+                         NomeCasoAno);
 
 TEST_F(JanelaCarregada, AnInvalidYearHoldsTheFocusAgainstTabClicksAndAccessKeys)
 {
