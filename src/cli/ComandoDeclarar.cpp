@@ -130,11 +130,9 @@ Estado proporParametros(const DefinicoesLigacao& definicoes, const QString& empr
 QStringList camposEmFalta(const CamposDeclaracao& c)
 {
     QStringList mensagens;
-    if (c.ficheiro.isEmpty()) mensagens << QStringLiteral("Deve selecionar um ficheiro!");
-    if (c.nif.isEmpty()) mensagens << QStringLiteral("Deve introduzir o NIF!");
-    if (c.repFinancas.isEmpty()) mensagens << QStringLiteral("Deve introduzir a Repartição de Finanças!");
-    if (c.nifToc.isEmpty()) mensagens << QStringLiteral("Deve introduzir o NIF do TOC!");
-    if (c.nifRepLegal.isEmpty()) mensagens << QStringLiteral("Deve introduzir o NIF do Representante Legal!");
+    for (const CampoObrigatorio& campo : CamposObrigatorios()) {
+        if (ValorCampo(c, campo.indice).isEmpty()) mensagens << campo.mensagem.toString();
+    }
     return mensagens;
 }
 

@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
+
+#include <array>
 
 namespace m10 {
 
@@ -16,6 +19,17 @@ struct CamposDeclaracao {
     QString nifToc;       // 4 "NIF TOC"
     QString nifRepLegal;  // 5 "NIF Rep.Legal"
 };
+
+// The value of a field by its `Campo` index (0 to 5).
+const QString& ValorCampo(const CamposDeclaracao& campos, int indice);
+
+// The fields a declaration needs besides the year, in the order they are
+// checked, each with the message that names it when it is empty.
+struct CampoObrigatorio {
+    int indice;
+    QStringView mensagem;
+};
+const std::array<CampoObrigatorio, 5>& CamposObrigatorios();
 
 // The year goes unquoted into the query texts and unchanged into the file's
 // fixed columns: anything but four digits would change what is read or move

@@ -92,25 +92,13 @@ void frmImportacao::LimpaParametros()
 
 void frmImportacao::ValidaCampos(bool& ok)
 {
-    struct Verificacao {
-        int campo;
-        const char16_t* mensagem;
-        int foco;
-    };
-    // The missing file sends the user to the year, the first field of the
-    // window, since the file field itself takes no focus.
-    static constexpr Verificacao verificacoes[] = {
-        {1, u"Deve selecionar um ficheiro!", 0},
-        {2, u"Deve introduzir o NIF!", 2},
-        {3, u"Deve introduzir a Repartição de Finanças!", 3},
-        {4, u"Deve introduzir o NIF do TOC!", 4},
-        {5, u"Deve introduzir o NIF do Representante Legal!", 5},
-    };
-    for (const Verificacao& v : verificacoes) {
-        if (!Campo[v.campo]->valor().isEmpty()) continue;
+    for (const CampoObrigatorio& campo : CamposObrigatorios()) {
+        if (!Campo[campo.indice]->valor().isEmpty()) continue;
         ok = false;
-        Avisa(QString(), QString::fromUtf16(v.mensagem), 2);
-        Campo[v.foco]->setFocus();
+        Avisa(QString(), campo.mensagem.toString(), 2);
+        // The missing file sends the user to the year, the first field of the
+        // window, since the file field itself takes no focus.
+        Campo[campo.indice == 1 ? 0 : campo.indice]->setFocus();
     }
 }
 
