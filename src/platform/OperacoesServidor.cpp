@@ -1,6 +1,7 @@
 #include "platform/OperacoesServidor.h"
 
 #include "platform/Ligacao.h"
+#include "platform/LigadorServidor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,18 +25,9 @@ Estado VerificarPastaEmbutida(const QString& servidor)
 }
 
 // The server's "master" database, through the configured login.
-Resultado<std::unique_ptr<Ligacao>> LigarMaster(const DefinicoesLigacao& definicoes)
+Resultado<std::unique_ptr<FonteDados>> LigarMaster(const DefinicoesLigacao& definicoes)
 {
-    ConstrutorLigacao construtor;
-    construtor.Servidor(definicoes.servidor);
-    construtor.BaseDados(QStringLiteral("master"));
-    construtor.Utilizador(definicoes.utilizador);
-    construtor.Password(definicoes.password);
-    auto texto = construtor.TextoLigacao();
-    if (!texto) return texto.falha();
-    auto ligacao = std::make_unique<Ligacao>();
-    if (auto aberta = ligacao->Abrir(*texto); !aberta) return aberta.falha();
-    return ligacao;
+    return LigadorServidor(definicoes).LIgarBd(QStringLiteral("master"));
 }
 
 }  // namespace
@@ -59,7 +51,11 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes)
     (*ligacao)->Fechar();
     if (!registos) return registos.falha();
     QStringList nomes;
-    for (; !registos->Fim(); registos->Seguinte()) nomes.append(registos->Valor(u"name")->toString());
+    for (; !registos->Fim(); registos->Seguinte()) {
+        const Resultado<QVariant> nome = registos->Valor(u"name");
+        if (!nome) return nome.falha();
+        nomes.append(nome->toString());
+    }
     return nomes;
 }
 
