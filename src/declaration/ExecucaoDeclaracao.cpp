@@ -95,7 +95,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
         } fecho{*bd};
 
         bool ok = true;
-        VerificaBD(*bd, ok);
+        if (const Estado verificada = VerificaBD(*bd, ok); !verificada) return falhar(verificada.falha());
         if (!ok) {
             resultado.ignoradas.append(nome);
             continue;

@@ -15,9 +15,12 @@ namespace m10 {
 Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totais,
                      const std::function<void(int, int)>& progresso = {});
 
-// True only when ParamApl's application code starts with "1QOR" (any case);
-// every failure counts as false.
-void VerificaBD(FonteDados& bd, bool& ok);
+// `ok` true only when ParamApl's application code starts with "1QOR" (any
+// case). A database that answers without that table, column, row or code is
+// not ours: `ok` false. Any other failure (locked, damaged, connection lost,
+// time limit) is returned: a company must never drop out of a declaration
+// because it could not be read.
+Estado VerificaBD(FonteDados& bd, bool& ok);
 
 // The four parameter fields of the window (`Campo` 2 to 5).
 class CamposParametros {

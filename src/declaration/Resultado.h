@@ -7,12 +7,24 @@
 
 namespace m10 {
 
+// What kind of failure it was, where the caller must tell them apart.
+enum class Causa {
+    Outra,
+    ObjetoInexistente,  // the database answered: no such table or column
+    TempoEsgotado,      // the server did not answer within the time limit
+    Cancelada,          // the user cancelled
+    BaseOcupada,        // another program holds the database locked
+    BaseDanificada,     // not a database, or a damaged one
+    LigacaoPerdida,     // the connection dropped
+};
+
 // A failure as it reaches the user: the number given by whoever failed (the
 // database's own error number, the system's errno, ...) and a description in
 // Portuguese, followed by the database's own text where there is one.
 struct Falha {
     qint64 numero = 0;
     QString descricao;
+    Causa causa = Causa::Outra;
 };
 
 // A value or the failure that prevented it. Failures cross layers as values;

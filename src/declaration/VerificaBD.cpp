@@ -3,15 +3,25 @@
 
 namespace m10 {
 
-void VerificaBD(FonteDados& bd, bool& ok)
+Estado VerificaBD(FonteDados& bd, bool& ok)
 {
     ok = false;
     const Resultado<Registos> parametros =
         bd.Consultar(QStringLiteral("Select * from ParamApl where numreg=1"));
-    if (!parametros || parametros->ContagemRegistos() < 1) return;
+    if (!parametros) {
+        if (parametros.falha().causa == Causa::ObjetoInexistente) return {};
+        return Falha{parametros.falha().numero,
+                     QStringLiteral("Não foi possível verificar se é uma base de dados de salários desta "
+                                    "aplicação. ") +
+                         parametros.falha().descricao,
+                     parametros.falha().causa};
+    }
+    if (parametros->ContagemRegistos() < 1 || !parametros->TemColuna(u"Aplic")) return {};
     const Resultado<QVariant> aplic = parametros->Valor(u"Aplic");
-    if (!aplic || aplic->isNull()) return;
+    if (!aplic) return aplic.falha();
+    if (aplic->isNull()) return {};
     ok = TextoValor(*aplic).left(4).toUpper() == QStringLiteral("1QOR");
+    return {};
 }
 
 }  // namespace m10

@@ -34,8 +34,12 @@ QString TextoBaseDados(const QSqlError& erro)
 Falha FalhaBaseDados(const QSqlError& erro, const QString& introducao)
 {
     const QString texto = TextoBaseDados(erro);
-    return Falha{NumeroNativo(erro.nativeErrorCode()),
-                 texto.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + texto};
+    const qint64 numero = NumeroNativo(erro.nativeErrorCode());
+    // SQL Server's "invalid object name" and "invalid column name"; SQLite's own words.
+    const bool inexistente = numero == 208 || numero == 207 || texto.contains(QStringLiteral("no such table")) ||
+                             texto.contains(QStringLiteral("no such column"));
+    return Falha{numero, texto.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + texto,
+                 inexistente ? Causa::ObjetoInexistente : Causa::Outra};
 }
 
 }  // namespace m10

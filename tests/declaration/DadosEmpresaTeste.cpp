@@ -37,7 +37,8 @@ TEST(VerificaBDTeste, SoOCodigoDaAplicacaoComecadoPor1QORAceitaABase)
         servidor.criar("EMPA", base);
         auto bd = servidor.ligar("EMPA");
         bool ok = true;
-        VerificaBD(*bd, ok);
+        const Estado verificada = VerificaBD(*bd, ok);
+        EXPECT_TRUE(verificada.ok()) << DescricaoFalha(verificada).toStdString();
         EXPECT_EQ(ok, caso.esperado);
         bd->Fechar();
     }
@@ -50,7 +51,8 @@ TEST(VerificaBDTeste, BaseSemColunaAplicNaoEAceite)
     ASSERT_TRUE(GravarBaseSqlite(servidor.pasta() + "/EMPA.db", {paramApl}).ok());
     auto bd = servidor.ligar("EMPA");
     bool ok = true;
-    VerificaBD(*bd, ok);
+    const Estado verificada = VerificaBD(*bd, ok);
+    EXPECT_TRUE(verificada.ok()) << DescricaoFalha(verificada).toStdString();
     EXPECT_FALSE(ok);
 }
 

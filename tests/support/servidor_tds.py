@@ -39,6 +39,7 @@ import argparse
 import itertools
 import os
 import signal
+import struct
 import socketserver
 import sys
 import threading
@@ -72,8 +73,10 @@ class Registo:
 
 
 class Configuracao:
-    def __init__(self, pasta, utilizador, password, registo):
+    def __init__(self, pasta, utilizador, password, registo, silencio_em=None, truncar_em=None):
         self.pasta = pasta
+        self.silencio_em = silencio_em
+        self.truncar_em = truncar_em
         self.utilizador = utilizador
         self.password = password
         self.registo = registo
@@ -217,6 +220,28 @@ class Ligacao(socketserver.BaseRequestHandler):
         self.sessao = sessao
         return True
 
+    # --- faults on request ---------------------------------------------------
+
+    def _avariar_se_pedido(self, texto):
+        """Plays a server that stops answering, before or in the middle of a reply packet, when a
+        request carries the text given with --silencio-em or --truncar-em. The connection stays
+        open and nothing more is read or sent, as with a server process that hangs."""
+        if self.config.silencio_em and self.config.silencio_em in texto:
+            self.registar("silêncio a pedido")
+            self._calar()
+        if self.config.truncar_em and self.config.truncar_em in texto:
+            self.registar("pacote truncado a pedido")
+            corpo = p.done(self.versao, p.DONE_FINAL)
+            # The header promises more than follows.
+            cabecalho = struct.pack(">BBHHBB", p.PACOTE_RESPOSTA, p.ESTADO_FIM_MENSAGEM, 8 + len(corpo) + 100,
+                                    self.spid, 1, 0)
+            self.request.sendall(cabecalho + corpo)
+            self._calar()
+
+    def _calar(self):
+        while True:
+            time.sleep(3600)
+
     # --- requests -----------------------------------------------------------
 
     def _sem_cabecalhos(self, dados):
@@ -230,6 +255,7 @@ class Ligacao(socketserver.BaseRequestHandler):
     def _lote(self, estado, dados):
         texto = self._sem_cabecalhos(dados).decode("utf-16-le", errors="replace")
         self.registar("SQL%s %s" % (" (repor)" if estado & p.ESTADO_REPOR_LIGACAO else "", texto))
+        self._avariar_se_pedido(texto)
         passos = self.sessao.executar(texto)
         saida = []
         for indice, passo in enumerate(passos):
@@ -255,6 +281,7 @@ class Ligacao(socketserver.BaseRequestHandler):
             return
         for pedido in pedidos:
             self.registar("RPC %s" % tds_rpc.descrever(pedido))
+            self._avariar_se_pedido(tds_rpc.descrever(pedido))
         self.enviar(tds_rpc.executar(self.sessao, self.manipuladores, pedidos, self.versao))
 
     def _transacao(self, dados):
@@ -285,6 +312,8 @@ def main():
     argumentos.add_argument("--endereco", default="127.0.0.1")
     argumentos.add_argument("--porta", type=int, default=0)
     argumentos.add_argument("--registo")
+    argumentos.add_argument("--silencio-em", help="deixa de responder a um pedido com este texto")
+    argumentos.add_argument("--truncar-em", help="responde a um pedido com este texto com um pacote truncado")
     opcoes = argumentos.parse_args()
 
     if not opcoes.endereco.startswith("127."):
@@ -296,7 +325,7 @@ def main():
 
     servidor = Servidor((opcoes.endereco, opcoes.porta), Ligacao)
     servidor.config = Configuracao(os.path.abspath(opcoes.pasta), opcoes.utilizador, opcoes.password,
-                                   Registo(opcoes.registo))
+                                   Registo(opcoes.registo), opcoes.silencio_em, opcoes.truncar_em)
     terminar = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: terminar.set())
     signal.signal(signal.SIGINT, lambda *_: terminar.set())
