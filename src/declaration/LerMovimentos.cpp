@@ -1,6 +1,5 @@
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/LeituraEmpresa.h"
-#include "declaration/TextoValor.h"
 #include "declaration/Windows1252.h"
 
 #include <QMap>
@@ -48,10 +47,10 @@ const std::array<RegraCodigo, 5>& regrasCodigos()
     return regras;
 }
 
-bool codigoNaRegra(const RegraCodigo& regra, const QString& codigo)
+bool codigoNaRegra(const RegraCodigo& regra, QAnyStringView codigo)
 {
     for (QStringView c : regra.codigos) {
-        if (c == codigo) return true;
+        if (QAnyStringView::equal(c, codigo)) return true;
     }
     return false;
 }
@@ -61,28 +60,49 @@ struct Funcionario {
     QString nif;
 };
 
+Falha naoTextoNemNumero(const ValorBd& valor, QStringView coluna)
+{
+    return {0, QStringLiteral("a coluna %1 tem um valor que não é texto nem número (%2).")
+                   .arg(coluna, valor.nomeTipo())};
+}
+
+// A text the declaration takes as it is (an employee or tax number): a text
+// or a number, never a value of another kind.
+Resultado<QString> textoDe(const ValorBd& valor, QStringView coluna)
+{
+    if (valor.tipo() == ValorBd::Tipo::Outro) return naoTextoNemNumero(valor, coluna);
+    return valor.emTexto();
+}
+
 // Every employee of the list, with its tax number. An employee number listed
 // with several tax numbers would have all its movements declared once per
 // number, so it stops the reading before anything is added.
 Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
 {
+    const int colunaNfunc = lista.indiceColuna(u"NFunc");
+    const int colunaNif = lista.indiceColuna(u"NFISCAL");
+    if (colunaNfunc < 0 || colunaNif < 0) {
+        return Falha{0, QStringLiteral("A lista de funcionários não tem as colunas NFunc e NFISCAL.")};
+    }
     QList<Funcionario> funcionarios;
     QMap<QString, QStringList> nifsPorNumero;
     for (; !lista.Fim(); lista.Seguinte()) {
-        const Resultado<QVariant> nfunc = lista.Valor(u"NFunc");
-        if (!nfunc) return nfunc.falha();
-        const Resultado<QVariant> nif = lista.Valor(u"NFISCAL");
-        if (!nif) return nif.falha();
-        const QString numero = TextoValor(*nfunc);
-        if (nif->isNull()) {
+        const Resultado<QString> numero = textoDe(lista.valorEm(colunaNfunc), u"MOV.NFunc");
+        if (!numero) return numero.falha();
+        const ValorBd nif = lista.valorEm(colunaNif);
+        if (nif.nulo()) {
             return Falha{0,
                          QStringLiteral("O funcionário %1 não tem número de contribuinte (NFISCAL) na tabela "
                                         "FUNC1.")
-                             .arg(numero)};
+                             .arg(*numero)};
         }
-        funcionarios.append({numero, TextoValor(*nif)});
-        QStringList& nifs = nifsPorNumero[numero];
-        if (!nifs.contains(funcionarios.last().nif)) nifs.append(funcionarios.last().nif);
+        const Resultado<QString> textoNif = textoDe(nif, u"FUNC1.NFISCAL");
+        if (!textoNif) {
+            return Falha{0, QStringLiteral("O funcionário %1: %2").arg(*numero, textoNif.falha().descricao)};
+        }
+        funcionarios.append({*numero, *textoNif});
+        QStringList& nifs = nifsPorNumero[*numero];
+        if (!nifs.contains(*textoNif)) nifs.append(*textoNif);
     }
     for (auto it = nifsPorNumero.cbegin(); it != nifsPorNumero.cend(); ++it) {
         if (it.value().size() > 1) {
@@ -100,30 +120,46 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
 
 Falha comFuncionario(const Falha& falha, const QString& nfunc, const QString& ano)
 {
-    return {falha.numero, QStringLiteral("Funcionário %1, ano %2: %3").arg(nfunc, ano, falha.descricao)};
+    return {falha.numero, QStringLiteral("Funcionário %1, ano %2: %3").arg(nfunc, ano, falha.descricao),
+            falha.causa};
 }
 
 // Folds one employee's movement rows into its slot.
 Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
 {
+    const int colunaCdalt = movimentos.indiceColuna(u"CDALT");
+    const int colunaValbrut = movimentos.indiceColuna(u"VALBRUT");
+    if (colunaCdalt < 0 || colunaValbrut < 0) {
+        return Falha{0, QStringLiteral("a tabela MOV não tem as colunas CDALT e VALBRUT.")};
+    }
     for (; !movimentos.Fim(); movimentos.Seguinte()) {
-        const Resultado<QVariant> cdalt = movimentos.Valor(u"CDALT");
-        if (!cdalt) return cdalt.falha();
-        if (cdalt->isNull()) continue;
-        const QString codigo = TextoValor(*cdalt);
+        const ValorBd cdalt = movimentos.valorEm(colunaCdalt);
+        if (cdalt.nulo()) continue;
+        // A numeric code column compares by its digits: 500 counts, 1 never.
+        QString digitos;
+        QAnyStringView codigo;
+        switch (cdalt.tipo()) {
+            case ValorBd::Tipo::Texto:
+            case ValorBd::Tipo::Decimal:
+                codigo = cdalt.vista();
+                break;
+            case ValorBd::Tipo::Outro:
+                return naoTextoNemNumero(cdalt, u"MOV.CDALT");
+            default:
+                digitos = cdalt.emTexto();
+                codigo = digitos;
+        }
 
         std::optional<Moeda> montante;  // read only for a code that counts
         for (const RegraCodigo& regra : regrasCodigos()) {
             if (!codigoNaRegra(regra, codigo)) continue;
             if (!montante) {
-                const Resultado<QVariant> valbrut = movimentos.Valor(u"VALBRUT");
-                if (!valbrut) return valbrut.falha();
-                const Resultado<Moeda> valor = Moeda::deValor(*valbrut);
+                const Resultado<Moeda> valor = Moeda::deValor(movimentos.valorEm(colunaValbrut));
                 if (!valor) {
                     return Falha{0,
-                                 QStringLiteral("o montante (VALBRUT) de um movimento com o código %1 não é "
+                                 QStringLiteral("o montante (MOV.VALBRUT) de um movimento com o código %1 não é "
                                                 "válido. %2")
-                                     .arg(codigo, valor.falha().descricao)};
+                                     .arg(codigo.toString(), valor.falha().descricao)};
                 }
                 montante = *valor;
             }
@@ -148,8 +184,10 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
     Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
     if (!lista) {
         return Falha{lista.falha().numero,
-                     QStringLiteral("Não foi possível ler a lista de funcionários do ano %1. %2")
-                         .arg(ano, lista.falha().descricao)};
+                     QStringLiteral("Não foi possível ler a lista de funcionários do ano %1 (tabelas MOV e "
+                                    "FUNC1). %2")
+                         .arg(ano, lista.falha().descricao),
+                     lista.falha().causa};
     }
     if (lista->ContagemRegistos() <= 0) return {};
 
@@ -164,7 +202,9 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
         if (!movimentos) {
             return comFuncionario(
                 {movimentos.falha().numero,
-                 QStringLiteral("não foi possível ler os movimentos. ") + movimentos.falha().descricao},
+                 QStringLiteral("não foi possível ler os movimentos (tabela MOV). ") +
+                     movimentos.falha().descricao,
+                 movimentos.falha().causa},
                 funcionario.nfunc, ano);
         }
         if (movimentos->ContagemRegistos() > 0) {

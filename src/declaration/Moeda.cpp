@@ -1,11 +1,11 @@
 #include "declaration/Moeda.h"
 
-#include <QLocale>
 #include <QtNumeric>
-#include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace m10 {
 namespace {
@@ -23,128 +23,184 @@ Falha falhaIntervalo(QStringView texto)
 // Exponents beyond this cannot give a representable non-zero amount.
 constexpr int ExpoenteMaximo = 100000;
 
-}  // namespace
+// Significant digits kept: an amount has at most 19, and the rounding looks
+// at one more; beyond these only whether any is not zero matters.
+constexpr int DigitosGuardados = 40;
 
-Resultado<Moeda> Moeda::deTexto(QStringView original)
+// Blanks as QStringView::trimmed() sees them; in UTF-8 only ASCII ones, since
+// other bytes may be part of a character.
+template <typename Unidade>
+bool espaco(Unidade c)
 {
-    const QStringView texto = original.trimmed();
+    if constexpr (sizeof(Unidade) == 1) return c < 0x80 && QChar::isSpace(static_cast<char16_t>(c));
+    else return QChar::isSpace(static_cast<char16_t>(c));
+}
+
+// The decimal text rule of deTexto over code units of any width; the caller
+// words a message with the original text.
+enum class Analise { Numero, NaoNumero, ForaIntervalo };
+
+template <typename Unidade>
+Analise analisar(const Unidade* texto, qsizetype n, qint64& resultado)
+{
     qsizetype i = 0;
+    while (i < n && espaco(texto[i])) ++i;
+    while (n > i && espaco(texto[n - 1])) --n;
+
     bool negativo = false;
-    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+')) {
-        negativo = texto[i] == u'-';
+    if (i < n && (texto[i] == '-' || texto[i] == '+')) {
+        negativo = texto[i] == '-';
         ++i;
     }
 
-    QString digitos;  // every mantissa digit, the point removed
-    int casasDecimais = 0;
+    char digitos[DigitosGuardados];
+    int guardados = 0;
+    qint64 significativos = 0;  // digits after the leading zeros, kept or not
+    bool outrosNaoNulos = false;  // a non-zero digit beyond those kept
+    qint64 casasDecimais = 0;
+    bool algumDigito = false;
     bool ponto = false;
-    for (; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c >= u'0' && c <= u'9') {
-            digitos.append(c);
+    for (; i < n; ++i) {
+        const auto c = texto[i];
+        if (c >= '0' && c <= '9') {
+            algumDigito = true;
             if (ponto) ++casasDecimais;
-        } else if (c == u'.' && !ponto) {
+            if (significativos == 0 && c == '0') continue;
+            ++significativos;
+            if (guardados < DigitosGuardados) {
+                digitos[guardados++] = static_cast<char>(c - '0');
+            } else if (c != '0') {
+                outrosNaoNulos = true;
+            }
+        } else if (c == '.' && !ponto) {
             ponto = true;
         } else {
             break;
         }
     }
-    if (digitos.isEmpty()) return falhaNumero(original);
+    if (!algumDigito) return Analise::NaoNumero;
 
     qint64 expoente = 0;
-    if (i < texto.size() && (texto[i] == u'e' || texto[i] == u'E')) {
+    if (i < n && (texto[i] == 'e' || texto[i] == 'E')) {
         ++i;
         bool expoenteNegativo = false;
-        if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+')) {
-            expoenteNegativo = texto[i] == u'-';
+        if (i < n && (texto[i] == '-' || texto[i] == '+')) {
+            expoenteNegativo = texto[i] == '-';
             ++i;
         }
         const qsizetype inicio = i;
-        for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i) {
-            if (expoente < ExpoenteMaximo) expoente = expoente * 10 + (texto[i].unicode() - u'0');
+        for (; i < n && texto[i] >= '0' && texto[i] <= '9'; ++i) {
+            if (expoente < ExpoenteMaximo) expoente = expoente * 10 + (texto[i] - '0');
         }
-        if (i == inicio) return falhaNumero(original);
+        if (i == inicio) return Analise::NaoNumero;
         if (expoenteNegativo) expoente = -expoente;
     }
-    if (i != texto.size()) return falhaNumero(original);
+    if (i != n) return Analise::NaoNumero;
 
-    // The value is digitos × 10^(deslocamento) ten-thousandths.
-    qsizetype primeiro = 0;
-    while (primeiro < digitos.size() - 1 && digitos[primeiro] == u'0') ++primeiro;
-    digitos = digitos.mid(primeiro);
-    if (digitos == u"0") return Moeda();
+    resultado = 0;
+    if (significativos == 0) return Analise::Numero;
+    // The value is the significant digits times 10^deslocamento ten-thousandths.
     const qint64 deslocamento = expoente - casasDecimais + 4;
-
-    QString inteiros = digitos;
+    qint64 ficam = significativos;  // digits left of the ten-thousandths
     bool arredondarParaCima = false;
     if (deslocamento >= 0) {
-        if (deslocamento > 19) return falhaIntervalo(original);
-        inteiros.append(QString(static_cast<qsizetype>(deslocamento), u'0'));
+        if (significativos + deslocamento > 19) return Analise::ForaIntervalo;
     } else {
-        const qint64 cortadas = -deslocamento;
-        if (cortadas > digitos.size() + 1) return Moeda();  // far below half a ten-thousandth
-        const qsizetype ficam = digitos.size() - static_cast<qsizetype>(cortadas);
-        const QString resto = ficam >= 0 ? digitos.mid(ficam) : u'0' + digitos;
-        inteiros = ficam > 0 ? digitos.left(ficam) : QStringLiteral("0");
-        const QChar primeiroResto = resto[0];
-        const bool restoDepoisDoMeio = resto.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (primeiroResto > u'5' || (primeiroResto == u'5' && restoDepoisDoMeio)) {
+        ficam = significativos + deslocamento;
+        if (ficam < 0) return Analise::Numero;  // far below half a ten-thousandth
+        if (ficam > 19) return Analise::ForaIntervalo;
+        // ficam <= 19 < DigitosGuardados: the first digit cut off is kept.
+        const int primeiroResto = ficam < guardados ? digitos[ficam] : 0;
+        bool restoDepoisDoMeio = outrosNaoNulos;
+        for (qint64 k = ficam + 1; k < guardados && !restoDepoisDoMeio; ++k) restoDepoisDoMeio = digitos[k] != 0;
+        if (primeiroResto > 5 || (primeiroResto == 5 && restoDepoisDoMeio)) {
             arredondarParaCima = true;
-        } else if (primeiroResto == u'5') {
-            arredondarParaCima = (inteiros.back().unicode() - u'0') % 2 == 1;  // half to even
+        } else if (primeiroResto == 5) {
+            arredondarParaCima = ficam > 0 && digitos[ficam - 1] % 2 == 1;  // half to even
         }
     }
 
-    if (inteiros.size() > 19) return falhaIntervalo(original);
     quint64 magnitude = 0;  // at most 19 digits: fits
-    for (const QChar c : inteiros) magnitude = magnitude * 10 + (c.unicode() - u'0');
+    for (qint64 k = 0; k < ficam; ++k) magnitude = magnitude * 10 + static_cast<quint64>(k < guardados ? digitos[k] : 0);
+    if (deslocamento > 0) {
+        for (qint64 k = 0; k < deslocamento; ++k) magnitude *= 10;
+    }
     if (arredondarParaCima) ++magnitude;
     // The negative side reaches one further than the positive.
     const quint64 limite = static_cast<quint64>(std::numeric_limits<qint64>::max()) + (negativo ? 1 : 0);
-    if (magnitude > limite) return falhaIntervalo(original);
-    return Moeda(static_cast<qint64>(negativo ? 0 - magnitude : magnitude));
+    if (magnitude > limite) return Analise::ForaIntervalo;
+    resultado = static_cast<qint64>(negativo ? 0 - magnitude : magnitude);
+    return Analise::Numero;
 }
 
-Resultado<Moeda> Moeda::deValor(const QVariant& valor)
+template <typename Unidade>
+Resultado<Moeda> deUnidades(const Unidade* texto, qsizetype n, QStringView original)
 {
-    if (!valor.isValid() || valor.isNull()) return Falha{0, QStringLiteral("O valor está vazio (NULL).")};
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong: {
-        const qint64 inteiro = valor.toLongLong();
-        qint64 resultado = 0;
-        if (qMulOverflow(inteiro, Escala, &resultado)) return falhaIntervalo(valor.toString());
-        return Moeda(resultado);
+    qint64 valor = 0;
+    switch (analisar(texto, n, valor)) {
+        case Analise::Numero:
+            return Moeda::deDezMilesimas(valor);
+        case Analise::NaoNumero:
+            return falhaNumero(original);
+        case Analise::ForaIntervalo:
+            return falhaIntervalo(original);
     }
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const quint64 inteiro = valor.toULongLong();
-        if (inteiro > static_cast<quint64>(std::numeric_limits<qint64>::max() / Escala)) {
-            return falhaIntervalo(valor.toString());
+    return falhaNumero(original);
+}
+
+// The shortest text that reads back as the same binary number: the decimal
+// the database meant.
+template <typename Real>
+Resultado<Moeda> deReal(Real real)
+{
+    char texto[64];
+    const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, real);
+    const QString original = QString::fromLatin1(texto, erro == std::errc() ? fim - texto : 0);
+    if (!std::isfinite(real) || erro != std::errc()) return falhaNumero(original);
+    qint64 valor = 0;
+    if (analisar(texto, fim - texto, valor) != Analise::Numero) return falhaIntervalo(original);
+    return Moeda::deDezMilesimas(valor);
+}
+
+}  // namespace
+
+Resultado<Moeda> Moeda::deTexto(QStringView texto)
+{
+    return deUnidades(texto.utf16(), texto.size(), texto);
+}
+
+Resultado<Moeda> Moeda::deValor(const ValorBd& valor)
+{
+    switch (valor.tipo()) {
+        case ValorBd::Tipo::Nulo:
+            return Falha{0, QStringLiteral("O valor está vazio (NULL).")};
+        case ValorBd::Tipo::Inteiro: {
+            qint64 resultado = 0;
+            if (qMulOverflow(valor.valorInteiro(), Escala, &resultado))
+                return falhaIntervalo(QString::number(valor.valorInteiro()));
+            return Moeda(resultado);
         }
-        return Moeda(static_cast<qint64>(inteiro) * Escala);
+        case ValorBd::Tipo::Real:
+            return deReal(valor.valorReal());
+        case ValorBd::Tipo::RealSimples:
+            return deReal(static_cast<float>(valor.valorReal()));
+        case ValorBd::Tipo::Decimal:
+        case ValorBd::Tipo::Texto:
+            return valor.vista().visit([&](auto vista) -> Resultado<Moeda> {
+                using Vista = decltype(vista);
+                if constexpr (std::is_same_v<Vista, QStringView>) {
+                    return deUnidades(vista.utf16(), vista.size(), vista);
+                } else {
+                    // UTF-8 beyond ASCII is never a digit, a sign or a blank
+                    // this rule knows; the original is needed only for the message.
+                    return deUnidades(reinterpret_cast<const unsigned char*>(vista.data()), vista.size(),
+                                      QString(vista.toString()));
+                }
+            });
+        case ValorBd::Tipo::Outro:
+            break;
     }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double real = valor.toDouble();
-        if (!std::isfinite(real)) return falhaNumero(valor.toString());
-        // The shortest text that reads back as the same double is the decimal
-        // the database meant.
-        return deTexto(QString::number(real, 'g', QLocale::FloatingPointShortest));
-    }
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return deTexto(valor.toString());
-    default:
-        return falhaNumero(valor.toString());
-    }
+    return Falha{0, QStringLiteral("O valor não é um número (é do tipo %1).").arg(valor.nomeTipo())};
 }
 
 Resultado<Moeda> Moeda::somar(Moeda outra) const

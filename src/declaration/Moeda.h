@@ -1,10 +1,10 @@
 #pragma once
 
 #include "declaration/Resultado.h"
+#include "declaration/ValorBd.h"
 
 #include <QString>
 #include <QStringView>
-#include <QVariant>
 
 #include <compare>
 #include <cstdint>
@@ -27,10 +27,11 @@ public:
     // is a failure.
     static Resultado<Moeda> deTexto(QStringView texto);
 
-    // A database value: integer types exactly, text through deTexto, a double
-    // through the shortest text that reads back as the same double. A null or
-    // non-numeric value is a failure.
-    static Resultado<Moeda> deValor(const QVariant& valor);
+    // A database value: whole numbers exactly, a decimal or a text through
+    // deTexto, a binary double (or single) through the shortest text that
+    // reads back as the same number. NULL, a text that is not a number and
+    // any other kind are failures.
+    static Resultado<Moeda> deValor(const ValorBd& valor);
 
     Resultado<Moeda> somar(Moeda outra) const;
     Resultado<Moeda> subtrair(Moeda outra) const;

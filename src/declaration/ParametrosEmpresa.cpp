@@ -1,5 +1,4 @@
 #include "declaration/LeituraEmpresa.h"
-#include "declaration/TextoValor.h"
 
 #include <array>
 
@@ -24,8 +23,10 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 {
     const Resultado<Registos> empresa = bd.Consultar(QStringLiteral("Select * from Empresa where numreg=1"));
     if (!empresa) {
-        return Falha{empresa.falha().numero, QStringLiteral("Não foi possível ler os dados da empresa. ") +
-                                                 empresa.falha().descricao};
+        return Falha{empresa.falha().numero,
+                     QStringLiteral("Não foi possível ler os dados da empresa (tabela Empresa). ") +
+                         empresa.falha().descricao,
+                     empresa.falha().causa};
     }
     if (empresa->ContagemRegistos() <= 0) return {};
 
@@ -33,15 +34,20 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
     // replaced: only a field whose text is exactly empty takes the column.
     for (const ParametroEmpresa& parametro : Parametros) {
         if (!campos.valorCampo(parametro.indice).isEmpty()) continue;
-        const Resultado<QVariant> valor = empresa->Valor(parametro.coluna);
+        const Resultado<ValorBd> valor = empresa->Valor(parametro.coluna);
         if (!valor) return valor.falha();
-        if (valor->isNull()) {
+        if (valor->tipo() == ValorBd::Tipo::Outro) {
+            return Falha{0, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) não é "
+                                           "texto nem número (%2).")
+                                .arg(parametro.coluna, valor->nomeTipo())};
+        }
+        if (valor->nulo()) {
             return Falha{0,
                          QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) está "
                                         "vazia.")
                              .arg(parametro.coluna)};
         }
-        campos.definirCampo(parametro.indice, TextoNumeroInteiro(*valor));
+        campos.definirCampo(parametro.indice, valor->emTextoInteiro());
     }
     return {};
 }

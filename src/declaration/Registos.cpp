@@ -1,28 +1,102 @@
 #include "declaration/Registos.h"
 
+#include <bit>
+
 namespace m10 {
 
-Registos::Registos(QStringList colunas, QVector<QVariant> celulas)
-    : colunas_(std::move(colunas)),
-      celulas_(std::move(celulas)),
-      numeroLinhas_(colunas_.isEmpty() ? 0 : celulas_.size() / colunas_.size())
+Registos::Registos(QStringList colunas) : colunas_(std::move(colunas)) {}
+
+qsizetype Registos::numeroLinhas() const
 {
+    return colunas_.isEmpty() ? 0 : static_cast<qsizetype>(celulas_.size()) / colunas_.size();
 }
 
-qsizetype Registos::indiceColuna(QStringView nome) const
+void Registos::acrescentar(Forma forma, quint32 tamanho, qint64 dado)
+{
+    celulas_.push_back({forma, tamanho, dado});
+}
+
+void Registos::acrescentarNulo()
+{
+    acrescentar(Forma::Nulo, 0, 0);
+}
+
+void Registos::acrescentarInteiro(qint64 valor)
+{
+    acrescentar(Forma::Inteiro, 0, valor);
+}
+
+void Registos::acrescentarReal(double valor)
+{
+    acrescentar(Forma::Real, 0, std::bit_cast<qint64>(valor));
+}
+
+void Registos::acrescentarRealSimples(float valor)
+{
+    acrescentar(Forma::RealSimples, 0, std::bit_cast<qint64>(static_cast<double>(valor)));
+}
+
+void Registos::acrescentarDecimal(QByteArrayView latin1)
+{
+    acrescentar(Forma::Decimal, static_cast<quint32>(latin1.size()), bytes_.size());
+    bytes_.append(latin1);
+}
+
+void Registos::acrescentarTexto(QByteArrayView utf8)
+{
+    acrescentar(Forma::Texto8, static_cast<quint32>(utf8.size()), bytes_.size());
+    bytes_.append(utf8);
+}
+
+void Registos::acrescentarTexto(QStringView utf16)
+{
+    acrescentar(Forma::Texto16, static_cast<quint32>(utf16.size()), texto16_.size());
+    texto16_.append(utf16);
+}
+
+void Registos::acrescentarOutro(const char* descricao)
+{
+    acrescentar(Forma::Outro, 0, static_cast<qint64>(reinterpret_cast<quintptr>(descricao)));
+}
+
+int Registos::indiceColuna(QStringView nome) const
 {
     for (qsizetype i = 0; i < colunas_.size(); ++i) {
-        if (QStringView(colunas_[i]).compare(nome, Qt::CaseInsensitive) == 0) return i;
+        if (QStringView(colunas_[i]).compare(nome, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     }
     return -1;
 }
 
-Resultado<QVariant> Registos::Valor(QStringView nome) const
+Resultado<ValorBd> Registos::Valor(QStringView nome) const
 {
-    const qsizetype indice = indiceColuna(nome);
+    const int indice = indiceColuna(nome);
     if (indice < 0) return Falha{0, QStringLiteral("A coluna %1 não existe no resultado.").arg(nome)};
     if (Fim()) return Falha{0, QStringLiteral("Não há registo atual para ler a coluna %1.").arg(nome)};
-    return celulas_[atual_ * colunas_.size() + indice];
+    return valorEm(indice);
+}
+
+ValorBd Registos::valorEm(int indice) const
+{
+    const Celula& c = celulas_[static_cast<size_t>(atual_ * colunas_.size() + indice)];
+    switch (c.forma) {
+        case Forma::Nulo:
+            return {};
+        case Forma::Inteiro:
+            return ValorBd::inteiro(c.dado);
+        case Forma::Real:
+            return ValorBd::real(std::bit_cast<double>(c.dado));
+        case Forma::RealSimples:
+            return ValorBd::realSimples(static_cast<float>(std::bit_cast<double>(c.dado)));
+        case Forma::Decimal:
+            return ValorBd::decimal(QLatin1StringView(bytes_.constData() + c.dado, c.tamanho));
+        case Forma::Texto8:
+            return ValorBd::texto(QUtf8StringView(bytes_.constData() + c.dado, c.tamanho));
+        case Forma::Texto16:
+            return ValorBd::texto(QStringView(texto16_.constData() + c.dado, c.tamanho));
+        case Forma::Outro:
+            return ValorBd::outro(QUtf8StringView(reinterpret_cast<const char*>(static_cast<quintptr>(c.dado))));
+    }
+    return {};
 }
 
 }  // namespace m10

@@ -1,40 +1,68 @@
 #pragma once
 
 #include "declaration/Resultado.h"
+#include "declaration/ValorBd.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-#include <QVector>
+
+#include <vector>
 
 namespace m10 {
 
 // A query's rows, held in memory: the count is known at once, it starts on the
 // first row, and it stays readable whatever else runs on the connection.
+// Values are kept as the engine handed them and converted only when read.
 class Registos {
 public:
     Registos() = default;
-    // `celulas` holds the rows one after another, each with one value per column.
-    Registos(QStringList colunas, QVector<QVariant> celulas);
+    explicit Registos(QStringList colunas);
 
-    int ContagemRegistos() const { return static_cast<int>(numeroLinhas_); }
-    bool Fim() const { return atual_ >= numeroLinhas_; }
-    void Seguinte() { if (!Fim()) ++atual_; }
+    // Filling, row after row, one call per column in column order.
+    void acrescentarNulo();
+    void acrescentarInteiro(qint64 valor);
+    void acrescentarReal(double valor);
+    void acrescentarRealSimples(float valor);
+    void acrescentarDecimal(QByteArrayView latin1);
+    void acrescentarTexto(QByteArrayView utf8);
+    void acrescentarTexto(QStringView utf16);
+    // A value of a kind no reading accepts; `descricao` (a static UTF-8 text) names it.
+    void acrescentarOutro(const char* descricao);
+
+    int ContagemRegistos() const { return static_cast<int>(numeroLinhas()); }
+    bool Fim() const { return atual_ >= numeroLinhas(); }
+    void Seguinte()
+    {
+        if (!Fim()) ++atual_;
+    }
 
     const QStringList& colunas() const { return colunas_; }
+    // The position of a column named without regard to case, or -1.
+    int indiceColuna(QStringView nome) const;
     bool TemColuna(QStringView nome) const { return indiceColuna(nome) >= 0; }
 
-    // The current row's value of a column named without regard to case. A SQL
-    // NULL is a null QVariant (test with isNull()). Past the last row, or for a
-    // column the result does not have, a failure.
-    Resultado<QVariant> Valor(QStringView nome) const;
+    // The current row's value of a column named without regard to case. Past
+    // the last row, or for a column the result does not have, a failure.
+    Resultado<ValorBd> Valor(QStringView nome) const;
+    // The current row's value of the column at `indice`; the row must exist.
+    ValorBd valorEm(int indice) const;
 
 private:
-    qsizetype indiceColuna(QStringView nome) const;
+    enum class Forma : quint8 { Nulo, Inteiro, Real, RealSimples, Decimal, Texto8, Texto16, Outro };
+    struct Celula {
+        Forma forma;
+        quint32 tamanho;  // of a text, in bytes or UTF-16 units
+        qint64 dado;      // the number, a double's bits, or where the text starts
+    };
+
+    qsizetype numeroLinhas() const;
+    void acrescentar(Forma forma, quint32 tamanho, qint64 dado);
 
     QStringList colunas_;
-    QVector<QVariant> celulas_;  // one allocation for the whole result, not one per row
-    qsizetype numeroLinhas_ = 0;
+    std::vector<Celula> celulas_;
+    QByteArray bytes_;  // UTF-8 texts and decimal texts, one after another
+    QString texto16_;   // UTF-16 texts, one after another
     qsizetype atual_ = 0;
 };
 

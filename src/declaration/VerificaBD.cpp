@@ -1,5 +1,4 @@
 #include "declaration/LeituraEmpresa.h"
-#include "declaration/TextoValor.h"
 
 namespace m10 {
 
@@ -17,10 +16,9 @@ Estado VerificaBD(FonteDados& bd, bool& ok)
                      parametros.falha().causa};
     }
     if (parametros->ContagemRegistos() < 1 || !parametros->TemColuna(u"Aplic")) return {};
-    const Resultado<QVariant> aplic = parametros->Valor(u"Aplic");
+    const Resultado<ValorBd> aplic = parametros->Valor(u"Aplic");
     if (!aplic) return aplic.falha();
-    if (aplic->isNull()) return {};
-    ok = TextoValor(*aplic).left(4).toUpper() == QStringLiteral("1QOR");
+    ok = aplic->emTexto().left(4).toUpper() == QStringLiteral("1QOR");
     return {};
 }
 

@@ -6,11 +6,16 @@
 
 namespace m10 {
 
-// Server, login and password as stored in the settings file.
+// How long a query may take, unless the settings file says otherwise.
+inline constexpr int TempoLimiteConsultaOmissao = 120;  // seconds
+
+// Server, login and password as stored in the settings file, and the time
+// limit of every query.
 struct DefinicoesLigacao {
     QString servidor;
     QString utilizador;
     QString password;
+    int tempoLimiteConsulta = TempoLimiteConsultaOmissao;  // seconds
 };
 
 // Whether a server name names the embedded engine ("sqlite:FOLDER").

@@ -6,21 +6,8 @@ namespace m10 {
 
 namespace {
 
-qint64 NumeroNativo(const QString& codigo)
+QString TextoMotor(QString texto)
 {
-    // ODBC may report several records ("0;18456"): the first with a number of its own is the cause.
-    for (const QString& parte : codigo.split(u';')) {
-        bool numero = false;
-        const qint64 valor = parte.trimmed().toLongLong(&numero);
-        if (numero && valor != 0) return valor;
-    }
-    return 0;
-}
-
-QString TextoBaseDados(const QSqlError& erro)
-{
-    QString texto = erro.databaseText().trimmed();
-    if (texto.isEmpty()) texto = erro.driverText().trimmed();
     static const QRegularExpression etiquetas(QStringLiteral("\\[[^\\]]*\\]"));
     texto.remove(etiquetas);
     // FreeTDS adds this to every failed connection; alone it says nothing more than the lead does.
@@ -29,17 +16,36 @@ QString TextoBaseDados(const QSqlError& erro)
     return especifico.isEmpty() ? texto.simplified() : especifico;
 }
 
+QString TextoCausa(Causa causa, std::chrono::seconds limite)
+{
+    switch (causa) {
+        case Causa::TempoEsgotado:
+            return QStringLiteral("o servidor não respondeu em %1 segundos").arg(limite.count());
+        case Causa::Cancelada:
+            return QStringLiteral("cancelada pelo utilizador");
+        case Causa::BaseOcupada:
+            return QStringLiteral("a base de dados está a ser usada por outro programa");
+        case Causa::BaseDanificada:
+            return QStringLiteral("o ficheiro da base de dados está danificado");
+        case Causa::LigacaoPerdida:
+            return QStringLiteral("a ligação ao servidor perdeu-se");
+        case Causa::ObjetoInexistente:
+        case Causa::Outra:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
-Falha FalhaBaseDados(const QSqlError& erro, const QString& introducao)
+Falha FalhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite)
 {
-    const QString texto = TextoBaseDados(erro);
-    const qint64 numero = NumeroNativo(erro.nativeErrorCode());
-    // SQL Server's "invalid object name" and "invalid column name"; SQLite's own words.
-    const bool inexistente = numero == 208 || numero == 207 || texto.contains(QStringLiteral("no such table")) ||
-                             texto.contains(QStringLiteral("no such column"));
-    return Falha{numero, texto.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + texto,
-                 inexistente ? Causa::ObjetoInexistente : Causa::Outra};
+    QStringList partes;
+    if (const QString causa = TextoCausa(erro.causa, limite); !causa.isEmpty()) partes << causa + u'.';
+    if (const QString texto = TextoMotor(erro.texto); !texto.isEmpty()) partes << texto;
+    const QString descricao =
+        partes.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + partes.join(u' ');
+    return Falha{erro.numero, descricao, erro.causa};
 }
 
 }  // namespace m10

@@ -2,12 +2,23 @@
 
 #include "declaration/Resultado.h"
 
-#include <QSqlError>
+#include <QString>
+
+#include <chrono>
 
 namespace m10 {
 
-// A driver's error as a Falha: the database's own error number and the lead
-// followed by the database's own text, without the driver's "[...]" tags.
-Falha FalhaBaseDados(const QSqlError& erro, const QString& introducao);
+// A failure as an engine reported it: what kind, the engine's own number (0
+// when it has none) and its own text.
+struct ErroMotor {
+    Causa causa = Causa::Outra;
+    qint64 numero = 0;
+    QString texto;
+};
+
+// The failure as it reaches the user: the lead, what happened in Portuguese,
+// then the engine's own text without the driver's "[...]" tags. `limite` is
+// the time limit a TempoEsgotado refers to.
+Falha FalhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite = {});
 
 }  // namespace m10

@@ -4,6 +4,12 @@
 
 namespace m10 {
 
+LigadorServidor::LigadorServidor(DefinicoesLigacao definicoes, EsperaBd espera)
+    : definicoes_(std::move(definicoes)), espera_(std::move(espera))
+{
+    espera_.limiteConsulta = std::chrono::seconds(definicoes_.tempoLimiteConsulta);
+}
+
 Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& empresa)
 {
     ConstrutorLigacao construtor;
@@ -17,7 +23,7 @@ Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& e
     if (!texto) return texto.falha();
 
     auto ligacao = std::make_unique<Ligacao>();
-    if (auto aberta = ligacao->Abrir(*texto); !aberta) return aberta.falha();
+    if (auto aberta = ligacao->Abrir(*texto, espera_); !aberta) return aberta.falha();
     return std::unique_ptr<FonteDados>(std::move(ligacao));
 }
 

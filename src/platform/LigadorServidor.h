@@ -2,17 +2,21 @@
 
 #include "declaration/ExecucaoDeclaracao.h"
 #include "platform/ConstrutorLigacao.h"
+#include "platform/EsperaBd.h"
 
 namespace m10 {
 
-// `LIgarBd` for the configured server: a fresh open Ligacao on the named database.
+// `LIgarBd` for the configured server: a fresh open Ligacao on the named
+// database. Its waits are bounded by the settings' time limit; `espera` says
+// what the caller does meanwhile (its own limit is replaced by the settings').
 class LigadorServidor final : public LigadorBd {
 public:
-    explicit LigadorServidor(DefinicoesLigacao definicoes) : definicoes_(std::move(definicoes)) {}
+    explicit LigadorServidor(DefinicoesLigacao definicoes, EsperaBd espera = {});
     Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& empresa) override;
 
 private:
     DefinicoesLigacao definicoes_;
+    EsperaBd espera_;
 };
 
 }  // namespace m10

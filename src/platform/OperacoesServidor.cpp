@@ -52,9 +52,9 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes)
     if (!registos) return registos.falha();
     QStringList nomes;
     for (; !registos->Fim(); registos->Seguinte()) {
-        const Resultado<QVariant> nome = registos->Valor(u"name");
+        const Resultado<ValorBd> nome = registos->Valor(u"name");
         if (!nome) return nome.falha();
-        nomes.append(nome->toString());
+        nomes.append(nome->emTexto());
     }
     return nomes;
 }

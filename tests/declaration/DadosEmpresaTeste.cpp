@@ -1,6 +1,6 @@
 #include "declaration/LeituraEmpresa.h"
 #include "declaration/ServidorPagamentos.h"
-#include "declaration/TextoValor.h"
+#include "declaration/ValorBd.h"
 #include "platform/BaseSqlite.h"
 
 #include <gtest/gtest.h>
@@ -129,8 +129,10 @@ TEST_F(LerParametrosTeste, ColunaNulaNumCampoPreenchidoNaoImporta)
 
 TEST_F(LerParametrosTeste, BaseSemTabelaEmpresaEUmaFalha)
 {
-    ASSERT_TRUE(GravarBaseSqlite(servidor.pasta() + "/EMPA.db", {}).ok());
+    TabelaBase outra{"Outra", {{"numreg", "INT"}}, {{1}}, {}};
+    ASSERT_TRUE(GravarBaseSqlite(servidor.pasta() + "/EMPA.db", {outra}).ok());
     auto bd = servidor.ligar("EMPA");
+    ASSERT_TRUE(bd);
     EXPECT_FALSE(LerParametros(*bd, campos).ok());
     EXPECT_EQ(campos.valores, (std::array<QString, 6>{}));
 }
@@ -145,19 +147,20 @@ TEST(LimpaParametrosTeste, EsvaziaSoOsQuatroParametros)
 
 TEST(TextoNumeroInteiroTeste, NumerosComoOsSeusAlgarismos)
 {
-    const std::pair<QVariant, QString> casos[] = {
-        {QVariant(qlonglong(501234567)), "501234567"},
-        {QVariant(501234567.0), "501234567"},
-        {QVariant(12.5), "12.5"},
-        {QVariant(QStringLiteral("501234567.0000")), "501234567"},  // DECIMAL through ODBC
-        {QVariant(QStringLiteral("501234567.")), "501234567"},
-        {QVariant(QStringLiteral("12.50")), "12.50"},
-        {QVariant(QStringLiteral("0345")), "0345"},
-        {QVariant(QStringLiteral(" 0345.0")), " 0345.0"},
-        {QVariant(), ""},
+    const std::pair<ValorBd, QString> casos[] = {
+        {ValorBd::inteiro(501234567), "501234567"},
+        {ValorBd::real(501234567.0), "501234567"},
+        {ValorBd::real(12.5), "12.5"},
+        {ValorBd::decimal(u"501234567.0000"), "501234567"},  // DECIMAL(9,0) as some drivers hand it
+        {ValorBd::decimal(u"501234567."), "501234567"},
+        {ValorBd::decimal(u"12.50"), "12.50"},
+        {ValorBd::texto(u"0345"), "0345"},
+        {ValorBd::texto(u"501234567.0"), "501234567.0"},  // a text stays as typed
+        {ValorBd::texto(u" 0345.0"), " 0345.0"},
+        {ValorBd(), ""},
     };
     for (const auto& [valor, esperado] : casos) {
-        EXPECT_EQ(TextoNumeroInteiro(valor), esperado) << valor.toString().toStdString();
+        EXPECT_EQ(valor.emTextoInteiro(), esperado) << esperado.toStdString();
     }
 }
 

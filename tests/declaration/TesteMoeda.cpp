@@ -97,27 +97,31 @@ TEST(Moeda, DeValorDaBaseDeDados)
 {
     struct Caso {
         const char* nome;
-        QVariant valor;
+        ValorBd valor;
         std::optional<qint64> dezMilesimas;
     };
     const Caso casos[] = {
-        {"int", QVariant(5), 50000},
-        {"negative long long", QVariant(qint64(-3)), -30000},
-        {"long long too large", QVariant(Maximo / 10000 + 1), std::nullopt},
-        {"unsigned too large", QVariant(std::numeric_limits<quint64>::max()), std::nullopt},
-        {"unsigned", QVariant(7u), 70000},
-        {"double 0.1", QVariant(0.1), 1000},
-        {"double 2.675", QVariant(2.675), 26750},  // the nearest double is below 2.675
-        {"double 1e-5", QVariant(1e-5), 0},
-        {"double 1e20", QVariant(1e20), std::nullopt},
-        {"double NaN", QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
-        {"double infinity", QVariant(std::numeric_limits<double>::infinity()), std::nullopt},
-        {"text", QVariant(QStringLiteral("1234.5678")), 12345678},
-        {"text with comma", QVariant(QStringLiteral("1,5")), std::nullopt},
-        {"bytes", QVariant(QByteArray("-0.01")), -100},
-        {"invalid", QVariant(), std::nullopt},
-        {"null double", QVariant(QMetaType(QMetaType::Double)), std::nullopt},
-        {"bool", QVariant(true), std::nullopt},
+        {"int", ValorBd::inteiro(5), 50000},
+        {"negative", ValorBd::inteiro(-3), -30000},
+        {"integer too large", ValorBd::inteiro(Maximo / 10000 + 1), std::nullopt},
+        {"double 0.1", ValorBd::real(0.1), 1000},
+        {"double 2.675", ValorBd::real(2.675), 26750},  // the nearest double is below 2.675
+        {"double 1e-5", ValorBd::real(1e-5), 0},
+        {"double 0.00015", ValorBd::real(0.00015), 2},  // half to even from the shortest text
+        {"double 1e20", ValorBd::real(1e20), std::nullopt},
+        {"double NaN", ValorBd::real(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {"double infinity", ValorBd::real(std::numeric_limits<double>::infinity()), std::nullopt},
+        // A single's own shortest text, not its widened double's 2.6749999523162842.
+        {"single 2.675", ValorBd::realSimples(2.675f), 26750},
+        {"single 0.1", ValorBd::realSimples(0.1f), 1000},
+        {"decimal", ValorBd::decimal(QLatin1StringView("-99999999999.9999")), -999999999999999},
+        {"decimal of six places", ValorBd::decimal(QLatin1StringView("0.000050")), 0},
+        {"text", ValorBd::texto(u"1234.5678"), 12345678},
+        {"UTF-8 text", ValorBd::texto(QUtf8StringView("-0.01")), -100},
+        {"UTF-8 text, not a number", ValorBd::texto(QUtf8StringView("12€")), std::nullopt},
+        {"text with comma", ValorBd::texto(u"1,5"), std::nullopt},
+        {"null", ValorBd(), std::nullopt},
+        {"binary", ValorBd::outro(QUtf8StringView("binário")), std::nullopt},
     };
     for (const Caso& caso : casos)
         EXPECT_EQ(lido(Moeda::deValor(caso.valor)), caso.dezMilesimas) << caso.nome;

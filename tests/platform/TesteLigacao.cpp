@@ -100,16 +100,16 @@ TEST_P(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
             const auto valor = registos->Valor(coluna);
             ASSERT_TRUE(valor.ok());
             const auto moeda = Moeda::deValor(*valor);
-            ASSERT_TRUE(moeda.ok()) << valor->toString().toStdString();
+            ASSERT_TRUE(moeda.ok()) << valor->emTexto().toStdString();
             EXPECT_EQ(moeda->dezMilesimas(), m.dezMilesimas)
-                << m.guardado.toString().toStdString() << " read as " << valor->typeName() << " "
-                << valor->toString().toStdString();
+                << m.guardado.toString().toStdString() << " read as " << valor->nomeTipo().toStdString() << " "
+                << valor->emTexto().toStdString();
         }
-        EXPECT_EQ(registos->Valor(u"nome")->toString(),
-                  QStringLiteral("Nome %1 çã").arg(registos->Valor(u"ID")->toInt()));
+        EXPECT_EQ(registos->Valor(u"nome")->emTexto(),
+                  QStringLiteral("Nome %1 çã").arg(registos->Valor(u"ID")->valorInteiro()));
         registos->Seguinte();
     }
-    for (const auto coluna : {u"Valor", u"Salario", u"Nome"}) EXPECT_TRUE(registos->Valor(coluna)->isNull());
+    for (const auto coluna : {u"Valor", u"Salario", u"Nome"}) EXPECT_TRUE(registos->Valor(coluna)->nulo());
     registos->Seguinte();
     EXPECT_TRUE(registos->Fim());
     bd->Fechar();
@@ -123,7 +123,7 @@ TEST_P(Motor, DoisResultadosVivosNaMesmaLigacao)
     ASSERT_TRUE(todos.ok());
     int lidos = 0;
     for (; !todos->Fim(); todos->Seguinte()) {
-        const int id = todos->Valor(u"Id")->toInt();
+        const int id = static_cast<int>(todos->Valor(u"Id")->valorInteiro());
         auto um = bd->Consultar(QStringLiteral("SELECT Nome FROM VALORES WHERE Id = %1").arg(id));
         ASSERT_TRUE(um.ok());
         ASSERT_EQ(um->ContagemRegistos(), 1);

@@ -74,7 +74,7 @@ TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)
     ASSERT_TRUE(ligacao.ok()) << ligacao.falha().descricao.toStdString();
     auto registos = (*ligacao)->Consultar(QStringLiteral("SELECT DB_NAME() AS Base"));
     ASSERT_TRUE(registos.ok()) << registos.falha().descricao.toStdString();
-    EXPECT_EQ(registos->Valor(u"Base")->toString(), base);
+    EXPECT_EQ(registos->Valor(u"Base")->emTexto(), base);
     EXPECT_TRUE(ListarBasesDados(definicoes)->contains(base));
 
     // One character less or more in the password would not have logged in.

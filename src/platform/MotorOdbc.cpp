@@ -1,0 +1,450 @@
+#include "platform/MotorOdbc.h"
+
+#include "platform/ErroBaseDados.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <QStringList>
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace m10 {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC's wide characters must be UTF-16 units");
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+constexpr auto IntervaloEventos = std::chrono::milliseconds(50);
+// The driver gives up a login on its own; this is only a last resort.
+constexpr auto FolgaLigacao = std::chrono::seconds(5);
+
+const SQLWCHAR* Largo(const QString& texto)
+{
+    return reinterpret_cast<const SQLWCHAR*>(texto.utf16());
+}
+
+QString DeLargo(const SQLWCHAR* texto, qsizetype unidades)
+{
+    return QString(reinterpret_cast<const QChar*>(texto), unidades);
+}
+
+Causa CausaOdbc(const QString& estado, SQLINTEGER numero)
+{
+    if (estado == u"HYT00" || estado == u"HYT01") return Causa::TempoEsgotado;
+    if (estado == u"HY008") return Causa::Cancelada;
+    if (estado == u"08S01" || estado == u"08003" || estado == u"08007") return Causa::LigacaoPerdida;
+    // SQL Server: invalid object name, invalid column name.
+    if (estado == u"42S02" || estado == u"42S22" || numero == 208 || numero == 207)
+        return Causa::ObjetoInexistente;
+    return Causa::Outra;
+}
+
+// Every diagnostic record of a handle: the first cause and native number that
+// say something, and all the texts.
+ErroMotor Diagnostico(SQLSMALLINT tipo, SQLHANDLE alca)
+{
+    ErroMotor erro;
+    QStringList textos;
+    for (SQLSMALLINT registo = 1;; ++registo) {
+        std::array<SQLWCHAR, 6> estado{};
+        SQLINTEGER numero = 0;
+        std::array<SQLWCHAR, 1024> mensagem{};
+        SQLSMALLINT comprimento = 0;
+        const SQLRETURN r = SQLGetDiagRecW(tipo, alca, registo, estado.data(), &numero, mensagem.data(),
+                                           static_cast<SQLSMALLINT>(mensagem.size()), &comprimento);
+        if (!SQL_SUCCEEDED(r)) break;
+        const QString textoEstado = DeLargo(estado.data(), 5);
+        if (erro.causa == Causa::Outra) erro.causa = CausaOdbc(textoEstado, numero);
+        if (erro.numero == 0) erro.numero = numero;
+        textos << DeLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1));
+    }
+    erro.texto = textos.join(u' ');
+    return erro;
+}
+
+// How a column's values are fetched and kept.
+enum class Leitura { Texto, Decimal, Inteiro, Real, RealSimples, Outro };
+
+struct Coluna {
+    Leitura leitura;
+    const char* descricao;  // of a kind no reading accepts
+};
+
+Coluna ColunaDoTipo(SQLSMALLINT tipo)
+{
+    switch (tipo) {
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_LONGVARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_WLONGVARCHAR:
+            return {Leitura::Texto, nullptr};
+        case SQL_DECIMAL:
+        case SQL_NUMERIC:
+            return {Leitura::Decimal, nullptr};
+        case SQL_BIT:
+        case SQL_TINYINT:
+        case SQL_SMALLINT:
+        case SQL_INTEGER:
+        case SQL_BIGINT:
+            return {Leitura::Inteiro, nullptr};
+        case SQL_REAL:
+            return {Leitura::RealSimples, nullptr};
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            return {Leitura::Real, nullptr};
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+            return {Leitura::Outro, "binário"};
+        case SQL_DATETIME:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_TYPE_TIMESTAMP:
+        case -154:  // SQL Server's time
+        case -155:  // SQL Server's datetimeoffset
+            return {Leitura::Outro, "data ou hora"};
+        case SQL_GUID:
+            return {Leitura::Outro, "identificador"};
+        default:
+            return {Leitura::Outro, "de tipo desconhecido"};
+    }
+}
+
+// A statement's handle, freed when it goes out of scope.
+struct Instrucao {
+    SQLHSTMT alca = SQL_NULL_HSTMT;
+    ~Instrucao()
+    {
+        if (alca != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, alca);
+    }
+};
+
+}  // namespace
+
+// What the caller and the connection's thread share. The caller may give up
+// and go; the thread then frees everything once the driver lets it go.
+struct MotorOdbc::Partilhado {
+    std::mutex trinco;
+    std::condition_variable sinal;
+    std::function<void()> tarefa;
+    bool feita = false;
+    bool fim = false;
+    std::thread fio;
+
+    SQLHENV ambiente = SQL_NULL_HENV;
+    SQLHDBC ligacao = SQL_NULL_HDBC;
+    bool ligada = false;
+
+    // The statement under way, so that the caller can cancel it.
+    std::mutex trincoInstrucao;
+    SQLHSTMT instrucao = SQL_NULL_HSTMT;
+
+    void trabalhar()
+    {
+        for (;;) {
+            std::function<void()> agora;
+            {
+                std::unique_lock<std::mutex> l(trinco);
+                sinal.wait(l, [this] { return tarefa || fim; });
+                if (!tarefa) break;
+                agora = std::move(tarefa);
+                tarefa = nullptr;
+            }
+            agora();
+            {
+                std::lock_guard<std::mutex> l(trinco);
+                feita = true;
+            }
+            sinal.notify_all();
+        }
+        if (ligada) SQLDisconnect(ligacao);
+        if (ligacao != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, ligacao);
+        if (ambiente != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, ambiente);
+    }
+
+    void definirInstrucao(SQLHSTMT alca)
+    {
+        std::lock_guard<std::mutex> l(trincoInstrucao);
+        instrucao = alca;
+    }
+
+    void cancelarInstrucao()
+    {
+        std::lock_guard<std::mutex> l(trincoInstrucao);
+        if (instrucao != SQL_NULL_HSTMT) SQLCancel(instrucao);
+    }
+
+    // Ends the thread, which frees the connection; nothing may be under way.
+    void terminar()
+    {
+        {
+            std::lock_guard<std::mutex> l(trinco);
+            fim = true;
+        }
+        sinal.notify_all();
+        if (fio.joinable()) fio.join();
+    }
+
+    // Leaves the connection to its thread, which ends once its task returns.
+    void abandonar()
+    {
+        cancelarInstrucao();
+        {
+            std::lock_guard<std::mutex> l(trinco);
+            fim = true;
+        }
+        sinal.notify_all();
+        if (fio.joinable()) fio.detach();
+    }
+
+    enum class Fim { Feita, Cancelada, TempoEsgotado };
+
+    // Runs `tarefa` on the connection's thread and waits for it, breathing,
+    // until it is done, cancelled or out of time; in the last two cases the
+    // connection is abandoned.
+    Fim executar(std::function<void()> novaTarefa, Relogio::duration limite, const EsperaBd& espera)
+    {
+        {
+            std::lock_guard<std::mutex> l(trinco);
+            tarefa = std::move(novaTarefa);
+            feita = false;
+        }
+        sinal.notify_all();
+        const Relogio::time_point prazo = Relogio::now() + limite;
+        std::unique_lock<std::mutex> l(trinco);
+        for (;;) {
+            if (sinal.wait_for(l, IntervaloEventos, [this] { return feita; })) return Fim::Feita;
+            l.unlock();
+            Fim fimEspera = Fim::Feita;
+            if (espera.cancelado && espera.cancelado())
+                fimEspera = Fim::Cancelada;
+            else if (Relogio::now() >= prazo)
+                fimEspera = Fim::TempoEsgotado;
+            if (fimEspera != Fim::Feita) {
+                abandonar();
+                return fimEspera;
+            }
+            if (espera.processarEventos) espera.processarEventos();
+            l.lock();
+        }
+    }
+};
+
+namespace {
+
+// Reads one column of the current row into the result. A value the driver
+// cannot hand over whole is a failure, never a shorter or empty one.
+bool LerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Registos& registos)
+{
+    SQLLEN indicador = 0;
+    switch (coluna.leitura) {
+        case Leitura::Inteiro: {
+            SQLBIGINT valor = 0;
+            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_SBIGINT, &valor, 0, &indicador))) return false;
+            if (indicador == SQL_NULL_DATA) registos.acrescentarNulo();
+            else registos.acrescentarInteiro(valor);
+            return true;
+        }
+        case Leitura::Real: {
+            SQLDOUBLE valor = 0;
+            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_DOUBLE, &valor, 0, &indicador))) return false;
+            if (indicador == SQL_NULL_DATA) registos.acrescentarNulo();
+            else registos.acrescentarReal(valor);
+            return true;
+        }
+        case Leitura::RealSimples: {
+            SQLREAL valor = 0;
+            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_FLOAT, &valor, 0, &indicador))) return false;
+            if (indicador == SQL_NULL_DATA) registos.acrescentarNulo();
+            else registos.acrescentarRealSimples(valor);
+            return true;
+        }
+        case Leitura::Decimal: {
+            // Exact decimal text: at most 38 digits, a sign and a point.
+            std::array<char, 128> texto{};
+            const SQLRETURN r =
+                SQLGetData(instrucao, indice, SQL_C_CHAR, texto.data(), static_cast<SQLLEN>(texto.size()), &indicador);
+            if (!SQL_SUCCEEDED(r)) return false;
+            if (indicador == SQL_NULL_DATA) {
+                registos.acrescentarNulo();
+                return true;
+            }
+            if (indicador == SQL_NO_TOTAL || indicador >= static_cast<SQLLEN>(texto.size())) return false;
+            registos.acrescentarDecimal(QByteArrayView(texto.data(), indicador));
+            return true;
+        }
+        case Leitura::Texto: {
+            // Read in pieces until the driver says it has given everything.
+            std::array<SQLWCHAR, 2048> pedaco{};
+            const SQLLEN capacidade = static_cast<SQLLEN>(pedaco.size() * sizeof(SQLWCHAR));
+            QString todo;
+            bool partido = false;
+            for (;;) {
+                const SQLRETURN r = SQLGetData(instrucao, indice, SQL_C_WCHAR, pedaco.data(), capacidade, &indicador);
+                if (r == SQL_NO_DATA && partido) break;
+                if (!SQL_SUCCEEDED(r)) return false;
+                if (indicador == SQL_NULL_DATA) {
+                    registos.acrescentarNulo();
+                    return true;
+                }
+                const bool inteiro = indicador != SQL_NO_TOTAL && indicador <= capacidade - SQLLEN(sizeof(SQLWCHAR));
+                const qsizetype unidades =
+                    inteiro ? indicador / SQLLEN(sizeof(SQLWCHAR)) : static_cast<qsizetype>(pedaco.size()) - 1;
+                if (inteiro && !partido) {
+                    registos.acrescentarTexto(QStringView(reinterpret_cast<const char16_t*>(pedaco.data()), unidades));
+                    return true;
+                }
+                todo.append(DeLargo(pedaco.data(), unidades));
+                partido = true;
+                if (inteiro) break;
+            }
+            registos.acrescentarTexto(QStringView(todo));
+            return true;
+        }
+        case Leitura::Outro:
+            registos.acrescentarOutro(coluna.descricao);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigacao, int segundosLigacao,
+                                                         const QString& nomeBase, EsperaBd espera)
+{
+    auto partilhado = std::make_shared<Partilhado>();
+    Partilhado* p = partilhado.get();
+    p->fio = std::thread([partilhado] { partilhado->trabalhar(); });
+
+    auto erro = std::make_shared<std::optional<ErroMotor>>();
+    const Partilhado::Fim fim = p->executar(
+        [p, erro, textoLigacao, segundosLigacao] {
+            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &p->ambiente))) {
+                *erro = ErroMotor{Causa::Outra, 0, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
+                return;
+            }
+            SQLSetEnvAttr(p->ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, p->ambiente, &p->ligacao))) {
+                *erro = Diagnostico(SQL_HANDLE_ENV, p->ambiente);
+                return;
+            }
+            SQLSetConnectAttr(p->ligacao, SQL_ATTR_LOGIN_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(segundosLigacao)), 0);
+            SQLSetConnectAttr(p->ligacao, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+            const SQLRETURN r = SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(Largo(textoLigacao)),
+                                                  SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+            if (!SQL_SUCCEEDED(r)) {
+                *erro = Diagnostico(SQL_HANDLE_DBC, p->ligacao);
+                return;
+            }
+            p->ligada = true;
+        },
+        std::chrono::seconds(segundosLigacao) + FolgaLigacao, espera);
+
+    const QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
+    if (fim == Partilhado::Fim::Cancelada)
+        return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
+    if (fim == Partilhado::Fim::TempoEsgotado)
+        return FalhaBaseDados({Causa::TempoEsgotado, 0, {}}, introducao, std::chrono::seconds(segundosLigacao));
+    if (*erro) {
+        partilhado->terminar();
+        return FalhaBaseDados(**erro, introducao);
+    }
+    return std::unique_ptr<MotorOdbc>(new MotorOdbc(std::move(partilhado), nomeBase, std::move(espera)));
+}
+
+MotorOdbc::MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase, EsperaBd espera)
+    : partilhado_(std::move(partilhado)), nomeBase_(std::move(nomeBase)), espera_(std::move(espera))
+{
+}
+
+MotorOdbc::~MotorOdbc()
+{
+    partilhado_->terminar();
+}
+
+Resultado<Registos> MotorOdbc::consultar(const QString& sql)
+{
+    const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
+    if (!partilhado_->fio.joinable())
+        return FalhaBaseDados({Causa::LigacaoPerdida, 0, {}}, introducao);
+
+    struct Saida {
+        Registos registos;
+        std::optional<ErroMotor> erro;
+    };
+    auto saida = std::make_shared<Saida>();
+    Partilhado* p = partilhado_.get();
+    const auto limite = espera_.limiteConsulta;
+    const Partilhado::Fim fim = p->executar(
+        [p, saida, sql, limite] {
+            Instrucao instrucao;
+            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, p->ligacao, &instrucao.alca))) {
+                instrucao.alca = SQL_NULL_HSTMT;
+                saida->erro = Diagnostico(SQL_HANDLE_DBC, p->ligacao);
+                return;
+            }
+            SQLSetStmtAttr(instrucao.alca, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(limite.count())), 0);
+            p->definirInstrucao(instrucao.alca);
+            struct Limpeza {
+                Partilhado* p;
+                ~Limpeza() { p->definirInstrucao(SQL_NULL_HSTMT); }
+            } limpeza{p};
+            auto falhar = [&] { saida->erro = Diagnostico(SQL_HANDLE_STMT, instrucao.alca); };
+
+            SQLRETURN r = SQLExecDirectW(instrucao.alca, const_cast<SQLWCHAR*>(Largo(sql)), SQL_NTS);
+            if (r == SQL_NO_DATA) return;  // a statement without rows
+            if (!SQL_SUCCEEDED(r)) return falhar();
+
+            SQLSMALLINT numeroColunas = 0;
+            if (!SQL_SUCCEEDED(SQLNumResultCols(instrucao.alca, &numeroColunas))) return falhar();
+            QStringList nomes;
+            std::vector<Coluna> colunas;
+            for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
+                std::array<SQLWCHAR, 256> nome{};
+                SQLSMALLINT comprimento = 0, tipo = 0, casas = 0, nulo = 0;
+                SQLULEN tamanho = 0;
+                if (!SQL_SUCCEEDED(SQLDescribeColW(instrucao.alca, c, nome.data(), static_cast<SQLSMALLINT>(nome.size()),
+                                                   &comprimento, &tipo, &tamanho, &casas, &nulo)))
+                    return falhar();
+                nomes << DeLargo(nome.data(), std::min<qsizetype>(comprimento, nome.size() - 1));
+                colunas.push_back(ColunaDoTipo(tipo));
+            }
+            Registos registos(nomes);
+            while ((r = SQLFetch(instrucao.alca)) != SQL_NO_DATA) {
+                if (!SQL_SUCCEEDED(r)) return falhar();
+                for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
+                    if (!LerCelula(instrucao.alca, c, colunas[c - 1], registos)) {
+                        falhar();
+                        saida->erro->texto = QStringLiteral("Não foi possível ler intacto o valor da coluna %1. %2")
+                                                 .arg(nomes[c - 1], saida->erro->texto)
+                                                 .trimmed();
+                        return;
+                    }
+                }
+            }
+            saida->registos = std::move(registos);
+        },
+        limite, espera_);
+
+    if (fim == Partilhado::Fim::Cancelada) return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
+    if (fim == Partilhado::Fim::TempoEsgotado)
+        return FalhaBaseDados({Causa::TempoEsgotado, 0, {}}, introducao, limite);
+    if (saida->erro) return FalhaBaseDados(*saida->erro, introducao, limite);
+    return std::move(saida->registos);
+}
+
+}  // namespace m10

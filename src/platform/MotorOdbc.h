@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/EsperaBd.h"
+#include "platform/MotorBd.h"
+
+#include <memory>
+
+namespace m10 {
+
+// A SQL Server database through the ODBC API itself (the driver manager of
+// the system: unixODBC, or Windows' own). Every ODBC call of a connection runs
+// on a thread of its own, so that its caller can keep a window alive, cancel,
+// and give up at the time limit even when the server never answers: a
+// connection given up on is left to that thread, which frees it once the
+// driver lets go.
+class MotorOdbc final : public MotorBd {
+public:
+    // `textoLigacao` is a whole ODBC connection string; `segundosLigacao` the
+    // login timeout.
+    static Resultado<std::unique_ptr<MotorOdbc>> Abrir(const QString& textoLigacao, int segundosLigacao,
+                                                       const QString& nomeBase, EsperaBd espera);
+    ~MotorOdbc() override;
+    MotorOdbc(const MotorOdbc&) = delete;
+    MotorOdbc& operator=(const MotorOdbc&) = delete;
+
+    Resultado<Registos> consultar(const QString& sql) override;
+
+    struct Partilhado;
+
+private:
+    MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase, EsperaBd espera);
+
+    std::shared_ptr<Partilhado> partilhado_;
+    QString nomeBase_;
+    EsperaBd espera_;
+};
+
+}  // namespace m10
