@@ -1,7 +1,8 @@
 // Times a whole declaration run (ExecucaoDeclaracao: list query, one movement
 // query per employee, totals, the file) on an embedded-engine company, against
-// the same query texts stepped straight through the SQLite library with no
-// processing at all. Prints figures; passes or fails nothing.
+// the same query texts stepped straight through the SQLite library reading
+// every column as text and doing nothing else. Prints figures; passes or
+// fails nothing.
 //
 //   bench_declaracao [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS]   (default 10000 240 3)
 
@@ -12,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QVariant>
-#include <QVector>
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -104,35 +103,9 @@ bool criarEmpresa(const QString& caminho, int funcionarios, int linhas)
     return ok;
 }
 
-// Every value of a row as the QVariant a recordset in memory would hold.
-void lerValores(sqlite3_stmt* consulta, QVector<QVector<QVariant>>& linhas)
-{
-    const int colunas = sqlite3_column_count(consulta);
-    QVector<QVariant> linha;
-    linha.reserve(colunas);
-    for (int c = 0; c < colunas; ++c) {
-        switch (sqlite3_column_type(consulta, c)) {
-            case SQLITE_INTEGER:
-                linha.append(QVariant(qlonglong(sqlite3_column_int64(consulta, c))));
-                break;
-            case SQLITE_FLOAT:
-                linha.append(QVariant(sqlite3_column_double(consulta, c)));
-                break;
-            case SQLITE_NULL:
-                linha.append(QVariant());
-                break;
-            default:
-                linha.append(QVariant(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(consulta, c)),
-                                      sqlite3_column_bytes(consulta, c))));
-        }
-    }
-    linhas.append(std::move(linha));
-}
-
-// The declaration's own query texts, every row stepped; with `valores`, every
-// value also copied out as a QVariant, nothing else.
-bool chao(const QString& caminho, long long& linhas, bool valores)
+// The declaration's own query texts, every row stepped and every column read
+// as text, nothing else: the least any reader of these queries must do.
+bool chao(const QString& caminho, long long& linhas)
 {
     sqlite3* bd = nullptr;
     if (sqlite3_open_v2(caminho.toUtf8().constData(), &bd, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -149,19 +122,22 @@ bool chao(const QString& caminho, long long& linhas, bool valores)
     }
     sqlite3_finalize(lista);
     linhas = 0;
+    long long bytes = 0;
     for (const std::string& nfunc : funcionarios) {
         const std::string texto = "Select *  from MOV where Ano=2024  and NFunc ='" + nfunc + "' ";
         sqlite3_stmt* movimentos = nullptr;
         if (sqlite3_prepare_v2(bd, texto.c_str(), -1, &movimentos, nullptr) != SQLITE_OK) return false;
-        QVector<QVector<QVariant>> registos;
+        const int colunas = sqlite3_column_count(movimentos);
         while (sqlite3_step(movimentos) == SQLITE_ROW) {
             ++linhas;
-            if (valores) lerValores(movimentos, registos);
+            for (int c = 0; c < colunas; ++c) {
+                if (sqlite3_column_text(movimentos, c)) bytes += sqlite3_column_bytes(movimentos, c);
+            }
         }
         sqlite3_finalize(movimentos);
     }
     sqlite3_close(bd);
-    return true;
+    return bytes >= 0;
 }
 
 int argumento(int argc, char** argv, int i, int omissao)
@@ -197,18 +173,14 @@ int main(int argc, char** argv)
 
     std::vector<double> tempos;
     std::vector<double> chaos;
-    std::vector<double> chaosComValores;
     long long lidas = 0;
     for (int r = 0; r < repeticoes; ++r) {
         inicio = Cronometro::now();
-        if (!chao(caminho, lidas, false)) {
+        if (!chao(caminho, lidas)) {
             std::fprintf(stderr, "floor queries failed\n");
             return 1;
         }
         chaos.push_back(segundos(inicio));
-        inicio = Cronometro::now();
-        chao(caminho, lidas, true);
-        chaosComValores.push_back(segundos(inicio));
 
         TotaisDeclaracao totais;
         inicio = Cronometro::now();
@@ -221,16 +193,12 @@ int main(int argc, char** argv)
     }
     std::sort(tempos.begin(), tempos.end());
     std::sort(chaos.begin(), chaos.end());
-    std::sort(chaosComValores.begin(), chaosComValores.end());
     const double declaracao = tempos[tempos.size() / 2];
     const double minimo = chaos[chaos.size() / 2];
     std::printf("rows stepped by the floor: %lld\n", lidas);
     std::printf("declaration run (median of %d): %.3f s\n", repeticoes, declaracao);
-    std::printf("floor, same queries through the SQLite library: %.3f s\n", minimo);
-    std::printf("ratio run/floor: %.2f (target <= 1.5)\n", declaracao / minimo);
-    std::printf("floor with every value copied out as a QVariant: %.3f s (ratio %.2f)\n",
-                chaosComValores[chaosComValores.size() / 2],
-                chaosComValores[chaosComValores.size() / 2] / minimo);
+    std::printf("floor, same queries through the SQLite library, every column read as text: %.3f s\n", minimo);
+    std::printf("ratio run/floor: %.2f (target <= 1.3)\n", declaracao / minimo);
     std::printf("peak memory: %ld KB before the runs, %ld KB after\n", memoriaAntes, memoriaMaximaKb());
     return 0;
 }

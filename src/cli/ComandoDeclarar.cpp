@@ -34,6 +34,9 @@ const char* const Ajuda =
     "                        utilizador e a palavra-passe vêm do ficheiro de configuração\n"
     "                        Viduva10.zan, na pasta do programa.\n"
     "  --utilizador NOME     Utilizador do servidor.\n"
+    "  --tempo-limite SEGUNDOS\n"
+    "                        Tempo máximo de cada consulta, de 1 a 3600 segundos. Sem esta\n"
+    "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou 120.\n"
     "  --nif N               NIF da empresa.\n"
     "  --rep-financas C      Código da Repartição de Finanças.\n"
     "  --nif-toc N           NIF do TOC.\n"
@@ -56,6 +59,7 @@ struct Opcoes {
     QCommandLineOption baseDados{QStringLiteral("base-dados"), {}, QStringLiteral("NOME")};
     QCommandLineOption servidor{QStringLiteral("servidor"), {}, QStringLiteral("NOME")};
     QCommandLineOption utilizador{QStringLiteral("utilizador"), {}, QStringLiteral("NOME")};
+    QCommandLineOption tempoLimite{QStringLiteral("tempo-limite"), {}, QStringLiteral("SEGUNDOS")};
     QCommandLineOption nif{QStringLiteral("nif"), {}, QStringLiteral("N")};
     QCommandLineOption repFinancas{QStringLiteral("rep-financas"), {}, QStringLiteral("C")};
     QCommandLineOption nifToc{QStringLiteral("nif-toc"), {}, QStringLiteral("N")};
@@ -64,7 +68,7 @@ struct Opcoes {
 
     void registar(QCommandLineParser& parser) const
     {
-        for (const QCommandLineOption* o : {&ano, &ficheiro, &baseDados, &servidor, &utilizador, &nif,
+        for (const QCommandLineOption* o : {&ano, &ficheiro, &baseDados, &servidor, &utilizador, &tempoLimite, &nif,
                                             &repFinancas, &nifToc, &nifRepLegal, &ajuda}) {
             parser.addOption(*o);
         }
@@ -183,13 +187,23 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     campos.nifToc = parser.value(o.nifToc);
     campos.nifRepLegal = parser.value(o.nifRepLegal);
 
-    const Resultado<DefinicoesLigacao> definicoes =
+    std::optional<int> tempoLimite;
+    if (parser.isSet(o.tempoLimite)) {
+        tempoLimite = LerTempoLimiteConsulta(parser.value(o.tempoLimite));
+        if (!tempoLimite) {
+            erros << "O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a "
+                  << TempoLimiteConsultaMaximo << ".\n";
+            return SaidaUtilizacao;
+        }
+    }
+    Resultado<DefinicoesLigacao> definicoes =
         DefinicoesCli(parser.value(o.servidor), parser.value(o.utilizador), ambiente.passwordAmbiente,
                       ambiente.pastaPrograma);
     if (!definicoes) {
         erros << definicoes.falha().descricao << "\n";
         return static_cast<int>(definicoes.falha().numero);
     }
+    if (tempoLimite) definicoes->tempoLimiteConsulta = *tempoLimite;
 
     if (faltaParametro(campos)) {
         if (const Estado proposto = proporParametros(*definicoes, escolhidas.first().trimmed(), campos);

@@ -27,6 +27,14 @@ Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& 
 
 }  // namespace
 
+std::optional<int> LerTempoLimiteConsulta(QStringView texto)
+{
+    bool numero = false;
+    const int segundos = texto.trimmed().toInt(&numero);
+    if (!numero || segundos < 1 || segundos > TempoLimiteConsultaMaximo) return std::nullopt;
+    return segundos;
+}
+
 bool ServidorEmbutido(const QString& servidor)
 {
     return servidor.startsWith(PrefixoServidorEmbutido, Qt::CaseInsensitive);

@@ -40,6 +40,20 @@ Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& 
         }
         definicoes.*chave.campo = *texto;
     }
+    // Added by hand, in plain text, where the office's server is slow.
+    const QString chaveLimite = QStringLiteral("TempoLimiteConsulta");
+    const Resultado<QString> limite = ficheiro.LerValor(Seccao.toString(), chaveLimite);
+    if (!limite) return limite.falha();
+    if (!limite->isEmpty()) {
+        const std::optional<int> segundos = LerTempoLimiteConsulta(*limite);
+        if (!segundos) {
+            return Falha{0, QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
+                                           "válido: indique um número de segundos, de 1 a %4.")
+                                .arg(chaveLimite, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()))
+                                .arg(TempoLimiteConsultaMaximo)};
+        }
+        definicoes.tempoLimiteConsulta = *segundos;
+    }
     return definicoes;
 }
 

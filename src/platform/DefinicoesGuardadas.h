@@ -12,8 +12,10 @@ namespace m10 {
 QString CaminhoConfiguracao(const QString& pastaPrograma);
 
 // Server, login and password as stored in section "SQL" ("Servidor",
-// "UserName", "PassWord"), each through CodificadorTexto. Missing keys read as
-// empty; a value that does not decode is a failure naming its key.
+// "UserName", "PassWord"), each through CodificadorTexto, and the queries'
+// time limit ("TempoLimiteConsulta", plain seconds, written by hand). Missing
+// keys read as empty (the limit as its default); a value that does not decode
+// or a limit out of its range is a failure naming its key.
 Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro);
 Estado GuardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes);
 

@@ -3,6 +3,7 @@
 #include "support/ServidorTeste.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ namespace m10::teste {
 namespace {
 
 // The same two companies declared through the stand-in SQL Server (ODBC,
-// DECIMAL columns) and through the embedded engine give the same bytes.
+// DECIMAL, FLOAT and MONEY columns, texts beyond ASCII at full width and
+// beyond 4,000 characters) and through the embedded engine give the same bytes.
 TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
 {
     QTemporaryDir dir;
@@ -19,16 +21,26 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
     ASSERT_TRUE(QDir().mkpath(pasta));
 
     BasePagamentos a;
-    a.func1 = {{"1", "100000001"}, {"O'2", "100000002"}, {"3", "100000003"}};
+    a.func1 = {{"1", "100000001"}, {"O'2", "100000002"}, {"3", "100000003"}, {"José", "1234567€9"},
+               {"Š€çé", "100000005"}};
     a.mov = {
         {2024, "1", "001", "123456.7891"}, {2024, "1", "053", "0.0050"},  {2024, "1", "054", "-12.34"},
         {2024, "O'2", "070", "10.00"},     {2024, "O'2", "073", "-2.50"}, {2024, "O'2", "099", QVariant()},
-        {2024, "3", "500", "99999999.99"}, {2023, "3", "500", "1.00"},    {2024, "4", "001", "5.00"}};
-    a.empresa = {{501234567, "0345", "123456789", "987654321"}};
+        {2024, "3", "500", "99999999.99"}, {2023, "3", "500", "1.00"},    {2024, "4", "001", "5.00"},
+        {2024, "José", "001", 0.1},        {2024, "José", "053", 2.675},  {2024, "Š€çé", "054", 1e-5}};
+    a.empresa = {{"50123456é", "0345", "12345678€", "Š87654321"}};
+    a.tipos = {{"MOV.NFunc", "NVARCHAR(4)"},      {"FUNC1.NFUNC", "NVARCHAR(4)"}, {"MOV.VALBRUT", "FLOAT"},
+               {"Empresa.NumContr", "NVARCHAR(9)"}, {"Empresa.NifToc", "NVARCHAR(9)"},
+               {"Empresa.NifRepL", "NVARCHAR(9)"}};
     ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPA.db", a).ok());
     BasePagamentos b;
-    b.func1 = {{"10", "200000010"}, {"11", "200000011"}};
-    b.mov = {{2024, "10", "017", "850.00"}, {2024, "10", "018", "850.00"}, {2024, "11", "071", "3.3333"}};
+    const QString longo = QString(4001, u'n') + QStringLiteral("ã");
+    b.func1 = {{"10", "200000010"}, {"11", "200000011"}, {longo, "200000012"}};
+    b.mov = {{2024, "10", "017", "850.00"},
+             {2024, "10", "018", "850.00"},
+             {2024, "11", "071", "3.3333"},
+             {2024, longo, "001", "1.25"}};
+    b.tipos = {{"MOV.NFunc", "NVARCHAR"}, {"FUNC1.NFUNC", "NVARCHAR"}, {"MOV.VALBRUT", "MONEY"}};
     ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPB.db", b).ok());
 
     QString erro;
@@ -48,13 +60,51 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
     const ExecucaoCli porTds = declarar(servidorTds->nomeServidor(), dir.filePath("tds.txt"), "s3gr;do=1");
     ASSERT_EQ(porTds.estado, SaidaEscrito) << porTds.erros.toStdString();
 
-    EXPECT_EQ(LerFicheiro(dir.filePath("tds.txt")), LerFicheiro(dir.filePath("sqlite.txt")));
-    EXPECT_TRUE(LerFicheiro(dir.filePath("tds.txt")).contains("100000002"));
+    const QByteArray declarado = LerFicheiro(dir.filePath("tds.txt"));
+    EXPECT_EQ(declarado, LerFicheiro(dir.filePath("sqlite.txt")));
+    for (const char* parte : {"100000002", "1234567\x80" "9", "100000005", "200000012", "50123456\xe9",
+                              "12345678\x80", "\x8a" "87654321"})
+        EXPECT_TRUE(declarado.contains(parte)) << parte;
     EXPECT_EQ(porTds.saida.section('\n', 1), porSqlite.saida.section('\n', 1));  // all but the file's path
 
     const ExecucaoCli recusado = declarar(servidorTds->nomeServidor(), dir.filePath("x.txt"), "errada");
     EXPECT_EQ(recusado.estado, SaidaFalha);
     EXPECT_TRUE(recusado.erros.contains("gabinete")) << recusado.erros.toStdString();
+}
+
+// A server that stops answering in the middle of a run: the run ends at the
+// time limit, says why and where, and the declaration on disk is untouched.
+TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("servidor");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    BasePagamentos a;
+    a.func1 = {{"1", "100000001"}, {"2", "100000002"}, {"3", "100000003"}};
+    a.mov = {{2024, "1", "001", "10.00"}, {2024, "2", "001", "20.00"}, {2024, "3", "001", "30.00"}};
+    a.empresa = {{501234567, "0345", "123456789", "987654321"}};
+    ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPA.db", a).ok());
+    QString erro;
+    const auto servidorTds = ServidorTds::Iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1",
+                                                  {"--silencio-em", "NFunc ='2'"});
+    ASSERT_TRUE(servidorTds) << erro.toStdString();
+
+    const QString ficheiro = dir.filePath("modelo10.txt");
+    {
+        QFile antigo(ficheiro);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("declaração anterior\r\n");
+    }
+    RelogioFixo relogio;
+    const ExecucaoCli execucao =
+        ExecutarCli({"--servidor", servidorTds->nomeServidor(), "--utilizador", "gabinete", "--tempo-limite", "2",
+                     "--ano", "2024", "--ficheiro", ficheiro, "--base-dados", "EMPA"},
+                    AmbienteCli{dir.path(), QString("pw"), &relogio});
+    EXPECT_EQ(execucao.estado, SaidaFalha);
+    EXPECT_TRUE(execucao.erros.contains("EMPA")) << execucao.erros.toStdString();
+    EXPECT_TRUE(execucao.erros.contains("o servidor não respondeu em 2 segundos")) << execucao.erros.toStdString();
+    EXPECT_TRUE(execucao.erros.contains("Nenhum ficheiro foi gravado")) << execucao.erros.toStdString();
+    EXPECT_EQ(LerFicheiro(ficheiro), QByteArray("declaração anterior\r\n"));
 }
 
 }  // namespace

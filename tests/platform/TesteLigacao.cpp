@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace m10;
 
 namespace {
@@ -113,6 +115,82 @@ TEST_P(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
     registos->Seguinte();
     EXPECT_TRUE(registos->Fim());
     bd->Fechar();
+}
+
+// Value in, value out, on both engines: every text whole whatever its length
+// and characters, every number exact by its type, or a clear refusal where
+// an amount is read. A case names the declared column type, the value the
+// file holds, and what the program must read from it.
+TEST_P(Motor, CadaValorChegaIntactoOuERecusado)
+{
+    struct Caso {
+        const char* nome;
+        QString tipo;
+        QVariant guardado;
+        std::optional<QString> texto;        // as a text reader sees it (nullopt: not checked)
+        std::optional<qint64> dezMilesimas;  // as an amount; nullopt: refused as an amount
+    };
+    const QString longo = QString(4001, u'x') + QStringLiteral("é");
+    const QString empresaLonga = QString(5000, u'E');
+    const Caso casos[] = {
+        {"nvarchar at full width", "NVARCHAR(4)", QStringLiteral("José"), QStringLiteral("José"), std::nullopt},
+        {"euro at full width", "NVARCHAR(9)", QStringLiteral("12345678€"), QStringLiteral("12345678€"),
+         std::nullopt},
+        {"euro inside", "NVARCHAR(9)", QStringLiteral("1234567€9"), QStringLiteral("1234567€9"), std::nullopt},
+        {"four non-ASCII", "NVARCHAR(4)", QStringLiteral("Š€çé"), QStringLiteral("Š€çé"), std::nullopt},
+        {"over 4,000 characters", "NVARCHAR", longo, longo, std::nullopt},
+        {"5,000 characters", "NVARCHAR", empresaLonga, empresaLonga, std::nullopt},
+        {"empty text", "NVARCHAR(9)", QString(""), QString(), std::nullopt},
+        {"null text", "NVARCHAR(9)", QVariant(QMetaType(QMetaType::QString)), QString(), std::nullopt},
+        {"text that is a number", "NVARCHAR(20)", QStringLiteral("1234.5678"), QStringLiteral("1234.5678"),
+         12345678},
+        {"float 0.1", "FLOAT", 0.1, QStringLiteral("0.1"), 1000},
+        {"float 2.675", "FLOAT", 2.675, QStringLiteral("2.675"), 26750},
+        {"float 1e-5", "FLOAT", 1e-5, std::nullopt, 0},
+        {"float 123.45", "FLOAT", 123.45, QStringLiteral("123.45"), 1234500},
+        {"real 2.675", "REAL", 2.675, QStringLiteral("2.675"), 26750},
+        {"real 0.1", "REAL", 0.1, QStringLiteral("0.1"), 1000},
+        {"money", "MONEY", QStringLiteral("12.3456"), std::nullopt, 123456},
+        {"money, large", "MONEY", QStringLiteral("-12345678901.2345"), std::nullopt, -123456789012345},
+        {"smallmoney", "SMALLMONEY", QStringLiteral("-214748.3648"), std::nullopt, -2147483648},
+        {"decimal(19,4)", "DECIMAL(19,4)", QStringLiteral("99999999999.9999"), std::nullopt, 999999999999999},
+        {"decimal, one ten-thousandth", "DECIMAL(19,4)", QStringLiteral("-0.0001"), std::nullopt, -1},
+        {"decimal(9,0) tax number", "DECIMAL(9,0)", 501234567, QStringLiteral("501234567"), 5012345670000},
+        {"int", "INT", 2147483647, QStringLiteral("2147483647"), 21474836470000},
+        {"bigint beyond a double", "BIGINT", qint64(9007199254740993), QStringLiteral("9007199254740993"),
+         std::nullopt},
+        {"null amount", "DECIMAL(19,4)", QVariant(QMetaType(QMetaType::QString)), QString(), std::nullopt},
+        {"text that is not a number", "NVARCHAR(20)", QStringLiteral("12,50 €"), QStringLiteral("12,50 €"),
+         std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString base = QStringLiteral("V%1").arg(&caso - casos);
+        const TabelaBase tabela{QStringLiteral("T"),
+                                {{QStringLiteral("Id"), QStringLiteral("INT")}, {QStringLiteral("V"), caso.tipo}},
+                                {{1, caso.guardado}},
+                                {}};
+        ASSERT_TRUE(GravarBaseSqlite(pasta_.filePath(base + QStringLiteral(".db")), {tabela}).ok());
+        auto bd = ligar(base);
+        ASSERT_TRUE(bd);
+        auto registos = bd->Consultar(QStringLiteral("SELECT V FROM T"));
+        ASSERT_TRUE(registos.ok()) << registos.falha().descricao.toStdString();
+        ASSERT_EQ(registos->ContagemRegistos(), 1);
+        const auto valor = registos->Valor(u"V");
+        ASSERT_TRUE(valor.ok());
+        if (caso.texto) {
+            EXPECT_EQ(valor->emTexto(), *caso.texto) << valor->nomeTipo().toStdString();
+        }
+        const auto montante = Moeda::deValor(*valor);
+        if (caso.dezMilesimas) {
+            ASSERT_TRUE(montante.ok()) << montante.falha().descricao.toStdString();
+            EXPECT_EQ(montante->dezMilesimas(), *caso.dezMilesimas);
+        } else {
+            ASSERT_FALSE(montante.ok()) << montante->dezMilesimas();
+            EXPECT_FALSE(montante.falha().descricao.isEmpty());
+        }
+        bd->Fechar();
+    }
 }
 
 TEST_P(Motor, DoisResultadosVivosNaMesmaLigacao)

@@ -97,7 +97,7 @@ QString Script(const char* nome)
 
 std::unique_ptr<ServidorTds> ServidorTds::Iniciar(const QString& pasta, const QString& utilizador,
                                                   const QString& password, QString* erro,
-                                                  const QString& endereco)
+                                                  const QString& endereco, const QStringList& avarias)
 {
     QStringList argumentos{QStringLiteral("--pasta"),      pasta,
                            QStringLiteral("--utilizador"), utilizador,
@@ -106,6 +106,7 @@ std::unique_ptr<ServidorTds> ServidorTds::Iniciar(const QString& pasta, const QS
                            QStringLiteral("--porta"),      QStringLiteral("0")};
     const QString registo = qEnvironmentVariable("M10_REGISTO_TDS");
     if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << registo;
+    argumentos << avarias;
 
     Arranque arranque = IniciarScript(Script("servidor_tds.py"), argumentos, erro);
     if (!arranque.processo) return nullptr;

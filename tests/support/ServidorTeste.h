@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -12,11 +13,14 @@ namespace m10::teste {
 // Starts tests/support/servidor_tds.py on a free port of `endereco`; stops it (SIGTERM, wait) when
 // destroyed. Every NAME.db in `pasta` is the database NAME. With the environment variable
 // M10_REGISTO_TDS set to a file name, the server logs every request it receives there.
+// `avarias` are the script's fault options, e.g. {"--silencio-em", "NFunc ='2'"}: the server stops
+// answering a request that carries that text.
 class ServidorTds {
 public:
     static std::unique_ptr<ServidorTds> Iniciar(const QString& pasta, const QString& utilizador,
                                                 const QString& password, QString* erro,
-                                                const QString& endereco = "127.0.0.1");
+                                                const QString& endereco = "127.0.0.1",
+                                                const QStringList& avarias = {});
     ~ServidorTds();
     ServidorTds(const ServidorTds&) = delete;
     ServidorTds& operator=(const ServidorTds&) = delete;

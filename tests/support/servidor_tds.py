@@ -24,7 +24,7 @@ What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
   reaching another file. SQLite errors come back as the server's errors (208
   unknown table, 207 unknown column, 102 syntax, 3906 writing).
 - Result columns: INTN (1, 2, 4 or 8 bytes), DECIMALN with the declared
-  precision and scale, MONEYN, FLTN 8, BITN, NVARCHAR (VARBINARY for blobs),
+  precision and scale, MONEYN, FLTN 4 and 8, BITN, NVARCHAR (VARBINARY for blobs),
   as nvarchar(max)/varbinary(max) beyond 8000 bytes; see tds_tipos.py.
 - RPC: sp_executesql, sp_prepare, sp_execute, sp_prepexec, sp_unprepare, and
   static read-only server cursors (sp_cursoropen, sp_cursorfetch,

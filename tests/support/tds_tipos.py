@@ -169,7 +169,7 @@ class Coluna:
         if t == "money":
             return bytes([TIPO_MONEYN, self.tamanho])
         if t == "float":
-            return bytes([TIPO_FLTN, 8])
+            return bytes([TIPO_FLTN, self.tamanho])
         if self.tamanho == 0xFFFF and versao < VERSAO_7_2:
             raise ErroSql(50000, 16, "Values longer than 8000 bytes need TDS 7.2 or later.")
         if t == "text":
@@ -213,7 +213,9 @@ class Coluna:
                 raise ErroSql(8115, 16, "Arithmetic overflow error converting expression to data type money.")
             return b"\x08" + struct.pack("<iI", inteiro >> 32, inteiro & 0xFFFFFFFF)
         if t == "float":
-            return b"\x00" if v is None else b"\x08" + struct.pack("<d", v)
+            if v is None:
+                return b"\x00"
+            return b"\x04" + struct.pack("<f", v) if self.tamanho == 4 else b"\x08" + struct.pack("<d", v)
         dados = None if v is None else (v.encode("utf-16-le") if t == "text" else v)
         if self.tamanho == 0xFFFF:
             if dados is None:
@@ -262,7 +264,9 @@ def coluna_declarada(nome, declarado):
     if "INT" in base:
         largura = {"BIGINT": 8, "SMALLINT": 2, "TINYINT": 1}.get(base, 4)
         return Coluna(nome, "int", largura)
-    if base in ("REAL", "FLOAT") or "DOUB" in base or "FLOA" in base:
+    if base == "REAL" or (base == "FLOAT" and a is not None and a <= 24):
+        return Coluna(nome, "float", 4)  # single precision, as SQL Server's real
+    if base == "FLOAT" or "DOUB" in base or "FLOA" in base:
         return Coluna(nome, "float", 8)
     if "CHAR" in base or "TEXT" in base or "CLOB" in base or base in ("DATE", "DATETIME", "DATETIME2", "TIME",
                                                                       "SMALLDATETIME", "UNIQUEIDENTIFIER"):
