@@ -380,6 +380,8 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
     const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
     if (!partilhado_->fio.joinable())
         return FalhaBaseDados({Causa::LigacaoPerdida, 0, {}}, introducao);
+    if (espera_.cancelado && espera_.cancelado())
+        return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
 
     struct Saida {
         Registos registos;

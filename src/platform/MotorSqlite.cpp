@@ -131,6 +131,11 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
         return FalhaBaseDados({causa, codigo, texto}, introducao, espera_.limiteConsulta);
     };
 
+    // A short query may never reach the progress handler: a cancel made
+    // between queries is seen here.
+    if (espera_.cancelado && espera_.cancelado())
+        return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
+
     sqlite3_stmt* consulta = nullptr;
     const int preparada = sqlite3_prepare16_v2(bd_, sql.utf16(), static_cast<int>(sql.size() * 2), &consulta, nullptr);
     if (preparada != SQLITE_OK) return falhar(preparada, consulta);

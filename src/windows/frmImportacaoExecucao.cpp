@@ -6,6 +6,7 @@
 #include "windows/frmImportacao.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QProgressDialog>
 
@@ -16,7 +17,8 @@ namespace {
 constexpr int PassosPorBase = 1000;
 
 // Shown when a run lasts; modal, so that nothing else reaches the window
-// while it runs, and with no way to close it but the end of the run.
+// while it runs. "Cancelar" (or Escape, or closing it) asks the run to stop:
+// between queries, or by cancelling the one under way.
 class JanelaProgresso final : public QProgressDialog {
 public:
     JanelaProgresso(QWidget* pai, std::chrono::milliseconds espera, int totalBases)
@@ -24,7 +26,7 @@ public:
     {
         setWindowTitle(QStringLiteral("Modelo 10"));
         setWindowModality(Qt::ApplicationModal);
-        setCancelButton(nullptr);
+        setCancelButtonText(QStringLiteral("Cancelar"));
         setAutoClose(false);
         setAutoReset(false);
         setMinimumDuration(static_cast<int>(espera.count()));
@@ -48,9 +50,21 @@ public:
         setValue(std::max(1, (p.base - 1) * PassosPorBase + passo));
     }
 
+    // While a query runs: the window keeps painting, and the user reaches
+    // only this window, once it shows.
+    void Respirar()
+    {
+        QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents
+                                                    : QEventLoop::ExcludeUserInputEvents);
+    }
+
 protected:
-    void reject() override {}
-    void closeEvent(QCloseEvent* evento) override { evento->ignore(); }
+    void reject() override { cancel(); }
+    void closeEvent(QCloseEvent* evento) override
+    {
+        evento->ignore();
+        cancel();
+    }
 };
 
 }  // namespace
@@ -82,7 +96,10 @@ void frmImportacao::btConf_Click()
     {
         CursorOcupado ocupado;
         JanelaProgresso progresso(this, esperaProgresso_, static_cast<int>(escolhidas.size()));
-        LigadorServidor ligador(definicoes_);
+        EsperaBd espera;
+        espera.processarEventos = [&progresso] { progresso.Respirar(); };
+        espera.cancelado = [&progresso] { return progresso.wasCanceled(); };
+        LigadorServidor ligador(definicoes_, espera);
         GravadorFicheiroAtomico gravador;
         ExecucaoDeclaracao execucao(ligador, gravador, relogio_);
         resultado = execucao.Executar(camposDeclaracao(), escolhidas, totais_,

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 namespace m10::teste {
 namespace {
@@ -178,6 +179,52 @@ TEST_F(ExecucaoNaJanela, ALongRunShowsAModalProgressWindowAndABusyPointerThatBot
     EXPECT_TRUE(vigia.cursorOcupado);
     EXPECT_FALSE(progressoAoAvisar);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileAsItWas)
+{
+    {
+        QFile antigo(destino);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("anterior");
+    }
+    // Presses "Cancelar" as soon as the progress window shows.
+    class Cancelador : public QObject {
+    public:
+        bool eventFilter(QObject* objeto, QEvent* evento) override
+        {
+            auto* progresso = qobject_cast<QProgressDialog*>(objeto);
+            if (progresso && evento->type() == QEvent::Show) {
+                QTimer::singleShot(0, progresso, [this, progresso] {
+                    for (QPushButton* botao : progresso->findChildren<QPushButton*>()) {
+                        if (botao->text() == QStringLiteral("Cancelar")) {
+                            ++*premido;
+                            botao->click();
+                        }
+                    }
+                });
+            }
+            return false;
+        }
+        int* premido = nullptr;
+    } cancelador;
+    int premido = 0;
+    cancelador.premido = &premido;
+    qApp->installEventFilter(&cancelador);
+    janela->DefinirEsperaProgresso(std::chrono::milliseconds(0));
+    Declarar({0, 1}, destino);
+    qApp->removeEventFilter(&cancelador);
+
+    EXPECT_EQ(premido, 1);
+    ASSERT_EQ(Mensagens().size(), 1);
+    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador")) << Mensagens().first().toStdString();
+    EXPECT_TRUE(Mensagens().first().contains("Nenhum ficheiro foi gravado")) << Mensagens().first().toStdString();
+    QFile depois(destino);
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The window is left as it was, to confirm again.
+    EXPECT_EQ(Escolhidas(), (QStringList{"EMPA", "EMPB"}));
 }
 
 }  // namespace
