@@ -1,0 +1,195 @@
+// Times a whole declaration run over the stand-in SQL Server (FreeTDS's ODBC
+// driver, TDS over loopback) against a bare ODBC loop that sends the same
+// query texts through the same driver and fetches every column as text.
+// Compares the CPU time of this process only: the stand-in server is a Python
+// program whose own time says nothing of ours. Prints figures; passes or
+// fails nothing.
+//
+//   bench_odbc [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS]   (default 1000 240 3)
+
+#include "declaration/ExecucaoDeclaracao.h"
+#include "platform/ConstrutorLigacao.h"
+#include "platform/GravadorFicheiroAtomico.h"
+#include "platform/LigadorServidor.h"
+#include "platform/TextoLigacaoOdbc.h"
+#include "support/EmpresaBench.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace m10;
+
+namespace {
+
+using Cronometro = std::chrono::steady_clock;
+
+struct Medida {
+    double cpu = 0;   // user + system of this process, every thread
+    double real = 0;
+};
+
+double cpuAgora()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+template <typename F>
+Medida medir(F&& f, bool& ok)
+{
+    const double cpu = cpuAgora();
+    const auto inicio = Cronometro::now();
+    ok = f();
+    return {cpuAgora() - cpu, std::chrono::duration<double>(Cronometro::now() - inicio).count()};
+}
+
+// The bare loop: the list query, then one movement query per employee, every
+// column of every row fetched as text.
+bool odbcNu(const std::string& textoLigacao, long long& valores)
+{
+    SQLHENV ambiente = SQL_NULL_HENV;
+    SQLHDBC ligacao = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &ambiente);
+    SQLSetEnvAttr(ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, ambiente, &ligacao);
+    std::string copia = textoLigacao;
+    if (!SQL_SUCCEEDED(SQLDriverConnect(ligacao, nullptr, reinterpret_cast<SQLCHAR*>(copia.data()), SQL_NTS,
+                                        nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
+        return false;
+    auto consultar = [&](const std::string& sql, std::vector<std::string>* primeira) {
+        SQLHSTMT instrucao = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, ligacao, &instrucao);
+        std::string s = sql;
+        if (!SQL_SUCCEEDED(SQLExecDirect(instrucao, reinterpret_cast<SQLCHAR*>(s.data()), SQL_NTS))) return false;
+        SQLSMALLINT colunas = 0;
+        SQLNumResultCols(instrucao, &colunas);
+        char texto[8192];
+        while (SQL_SUCCEEDED(SQLFetch(instrucao))) {
+            for (SQLUSMALLINT c = 1; c <= colunas; ++c) {
+                SQLLEN indicador = 0;
+                SQLGetData(instrucao, c, SQL_C_CHAR, texto, sizeof texto, &indicador);
+                ++valores;
+                if (primeira && c == 1) primeira->emplace_back(texto);
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, instrucao);
+        return true;
+    };
+    std::vector<std::string> funcionarios;
+    bool ok = consultar("Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC "
+                        "where Ano=2024 group by MOV.NFunc,Func1.NFiscal",
+                        &funcionarios);
+    for (const std::string& nfunc : funcionarios) {
+        ok = ok && consultar("Select *  from MOV where Ano=2024  and NFunc ='" + nfunc + "' ", nullptr);
+    }
+    SQLDisconnect(ligacao);
+    SQLFreeHandle(SQL_HANDLE_DBC, ligacao);
+    SQLFreeHandle(SQL_HANDLE_ENV, ambiente);
+    return ok && !funcionarios.empty();
+}
+
+int argumento(int argc, char** argv, int i, int omissao)
+{
+    return argc > i ? std::atoi(argv[i]) : omissao;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int funcionarios = argumento(argc, argv, 1, 1000);
+    const int linhas = argumento(argc, argv, 2, 240);
+    const int repeticoes = std::max(1, argumento(argc, argv, 3, 3));
+
+    QTemporaryDir dir;
+    if (!CriarEmpresaBench(dir.filePath("EMPA.db"), funcionarios, linhas)) {
+        std::fprintf(stderr, "could not build the company database\n");
+        return 1;
+    }
+    QProcess servidor;
+    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    servidor.start("python3", {M10_SERVIDOR_TDS, "--pasta", dir.path(), "--utilizador", "bench", "--password",
+                               "bench", "--endereco", "127.0.0.1"});
+    if (!servidor.waitForReadyRead(20000)) {
+        std::fprintf(stderr, "the stand-in server did not start\n");
+        return 1;
+    }
+    const QString porta = QString::fromUtf8(servidor.readLine()).section(u' ', 1).trimmed();
+    const DefinicoesLigacao definicoes{"127.0.0.1," + porta, "bench", "bench"};
+
+    ConstrutorLigacao construtor;
+    construtor.Servidor(definicoes.servidor);
+    construtor.BaseDados("EMPA");
+    construtor.Utilizador(definicoes.utilizador);
+    construtor.Password(definicoes.password);
+    QString texto = *construtor.TextoLigacao();
+    texto = texto.mid(texto.indexOf(u';') + 1);  // without our own login-timeout attribute
+    const std::string textoOdbc = texto.toStdString();
+
+    LigadorServidor ligador(definicoes);
+    GravadorFicheiroAtomico gravador;
+    const RelogioSistema relogio;
+    ExecucaoDeclaracao execucao(ligador, gravador, relogio);
+    const CamposDeclaracao campos{"2024", dir.filePath("modelo10.txt"), "501234567", "0345", "123456789",
+                                  "987654321"};
+
+    std::vector<double> cpuNu, realNu, cpuRun, realRun;
+    long long valores = 0;
+    for (int r = 0; r < repeticoes; ++r) {
+        bool ok = false;
+        const Medida nu = medir([&] { return odbcNu(textoOdbc, valores); }, ok);
+        if (!ok) {
+            std::fprintf(stderr, "the bare ODBC loop failed\n");
+            return 1;
+        }
+        cpuNu.push_back(nu.cpu);
+        realNu.push_back(nu.real);
+        TotaisDeclaracao totais;
+        const Medida run = medir(
+            [&] {
+                const ResultadoDeclaracao resultado = execucao.Executar(campos, {"EMPA"}, totais);
+                if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
+                    std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
+                    return false;
+                }
+                return totais.N() == funcionarios;
+            },
+            ok);
+        if (!ok) return 1;
+        cpuRun.push_back(run.cpu);
+        realRun.push_back(run.real);
+    }
+    servidor.closeWriteChannel();
+    servidor.terminate();
+    servidor.waitForFinished(5000);
+
+    std::printf("company: %d employees x %d rows over the stand-in SQL Server\n", funcionarios, linhas);
+    std::printf("bare ODBC loop, every column as text: CPU %.3f s, elapsed %.3f s (medians of %d)\n",
+                mediana(cpuNu), mediana(realNu), repeticoes);
+    std::printf("declaration run:                      CPU %.3f s, elapsed %.3f s\n", mediana(cpuRun),
+                mediana(realRun));
+    std::printf("ratio of this process's CPU time, run/bare loop: %.2f (target <= 1.5)\n",
+                mediana(cpuRun) / mediana(cpuNu));
+    return 0;
+}
