@@ -1,7 +1,13 @@
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/ServidorPagamentos.h"
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace m10::teste {
 namespace {
@@ -37,7 +43,10 @@ public:
 // Counts the connections the run opens and closes.
 class LigadorContado final : public LigadorBd {
 public:
-    explicit LigadorContado(DefinicoesLigacao definicoes) : real_(std::move(definicoes)) {}
+    explicit LigadorContado(DefinicoesLigacao definicoes, EsperaBd espera = {})
+        : real_(std::move(definicoes), std::move(espera))
+    {
+    }
 
     Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& empresa) override
     {
@@ -281,6 +290,58 @@ TEST_F(ExecucaoDeclaracaoTeste, FalhaNaPrimeiraBaseNaoGravaNada)
     EXPECT_TRUE(resultado.mensagem().endsWith("\nNenhum ficheiro foi gravado."))
         << resultado.mensagem().toStdString();
     EXPECT_TRUE(gravador.gravacoes.isEmpty());
+}
+
+// Only a database that answers and is not ours is skipped: one that cannot be
+// checked stops the run, says why, and is not counted among the skipped.
+TEST_F(ExecucaoDeclaracaoTeste, UmaBaseQueNaoSePodeVerificarParaAExecucao)
+{
+    const QString caminho = servidor.pasta() + "/EMPB.db";
+    const QByteArray inteiro = [&] {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct Caso {
+        const char* nome;
+        std::optional<QByteArray> conteudo;  // nullopt: the file stays, locked by another program
+        QString causa;
+    };
+    const Caso casos[] = {
+        {"bloqueada por outro programa", std::nullopt, "está a ser usada por outro programa"},
+        {"ficheiro vazio", QByteArray(), "danificado"},
+        {"não é uma base de dados", QByteArray(4096, 'x'), "danificado"},
+        {"cortada a meio", inteiro.left(inteiro.size() / 2), "danificado"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.conteudo) {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(*caso.conteudo);
+        }
+        QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "outro");
+        outro.setDatabaseName(caminho);
+        if (!caso.conteudo) {
+            ASSERT_TRUE(outro.open());
+            ASSERT_TRUE(QSqlQuery(outro).exec("BEGIN EXCLUSIVE"));
+        }
+        gravador = GravadorEmDisco();
+        EsperaBd espera;
+        espera.esperaBloqueio = std::chrono::milliseconds(200);
+        LigadorContado curto(servidor.definicoes(), espera);
+        ExecucaoDeclaracao execucao(curto, gravador, relogio);
+        const ResultadoDeclaracao resultado = execucao.Executar(campos, {"EMPA", "EMPB"}, totais);
+        outro.close();
+        outro = QSqlDatabase();
+        QSqlDatabase::removeDatabase("outro");
+
+        EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Falhou);
+        EXPECT_EQ(resultado.baseFalhada, "EMPB");
+        EXPECT_TRUE(resultado.ignoradas.isEmpty());
+        EXPECT_TRUE(Contem(resultado.mensagem(), caso.causa));
+        EXPECT_TRUE(Contem(resultado.mensagem(), "O ficheiro gravado só contém a base de dados EMPA."));
+        EXPECT_EQ(curto.fechadas, curto.abertas);
+    }
 }
 
 }  // namespace
