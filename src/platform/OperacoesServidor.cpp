@@ -25,14 +25,14 @@ Estado VerificarPastaEmbutida(const QString& servidor)
 }
 
 // The server's "master" database, through the configured login.
-Resultado<std::unique_ptr<FonteDados>> LigarMaster(const DefinicoesLigacao& definicoes)
+Resultado<std::unique_ptr<FonteDados>> LigarMaster(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
-    return LigadorServidor(definicoes).LIgarBd(QStringLiteral("master"));
+    return LigadorServidor(definicoes, espera).LIgarBd(QStringLiteral("master"));
 }
 
 }  // namespace
 
-Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes)
+Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
     if (ServidorEmbutido(definicoes.servidor)) {
         if (auto pasta = VerificarPastaEmbutida(definicoes.servidor); !pasta) return pasta.falha();
@@ -43,7 +43,7 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes)
         return nomes;
     }
 
-    auto ligacao = LigarMaster(definicoes);
+    auto ligacao = LigarMaster(definicoes, espera);
     if (!ligacao) return ligacao.falha();
     // sysdatabases exists on every version; dbid gives the server's own order.
     auto registos =
@@ -59,10 +59,10 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes)
     return nomes;
 }
 
-Estado VerificarLogin(const DefinicoesLigacao& definicoes)
+Estado VerificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
     if (ServidorEmbutido(definicoes.servidor)) return VerificarPastaEmbutida(definicoes.servidor);
-    auto ligacao = LigarMaster(definicoes);
+    auto ligacao = LigarMaster(definicoes, espera);
     if (!ligacao) return ligacao.falha();
     (*ligacao)->Fechar();
     return {};

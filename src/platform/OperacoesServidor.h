@@ -2,6 +2,7 @@
 
 #include "declaration/Resultado.h"
 #include "platform/ConstrutorLigacao.h"
+#include "platform/EsperaBd.h"
 #include "platform/FicheiroConfiguracao.h"
 
 #include <QHostAddress>
@@ -12,11 +13,12 @@
 
 namespace m10 {
 
-// The databases of a server, in the server's own order.
-Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes);
+// The databases of a server, in the server's own order. `espera` says what
+// the caller does while the server answers.
+Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
 
 // Connects with the login and disconnects at once.
-Estado VerificarLogin(const DefinicoesLigacao& definicoes);
+Estado VerificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
 
 struct OpcoesDescoberta {
     QList<QHostAddress> anfitrioes{QHostAddress(QHostAddress::LocalHost)};

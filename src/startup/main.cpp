@@ -1,3 +1,5 @@
+#include "platform/SessaoGrafica.h"
+#include "platform/TraducaoQt.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "platform/controls/CampoEntrada.h"
 #include "startup/mod_main.h"
@@ -11,6 +13,30 @@
 #include <cstring>
 
 namespace {
+
+const char* const Ajuda =
+    "Utilização: modelo10 [--configurar | --verificar]\n"
+    "\n"
+    "Abre a janela do Modelo 10 no servidor guardado no ficheiro de configuração\n"
+    "Viduva10.zan, na pasta do programa. No primeiro arranque pergunta o servidor e o\n"
+    "utilizador.\n"
+    "\n"
+    "Opções:\n"
+    "  --configurar   Volta a perguntar o servidor e o utilizador (propondo os guardados)\n"
+    "                 e guarda o que for confirmado.\n"
+    "  --verificar    Não mostra nada: lista as bases de dados do servidor configurado e\n"
+    "                 termina (estado 0; 1 se falhar; 2 sem servidor configurado).\n"
+    "  -h, --help     Mostra esta ajuda.\n"
+    "\n"
+    "Para declarar sem janela, use o modelo10-cli (veja modelo10-cli --help).\n";
+
+bool Pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
+{
+    return std::any_of(argv + 1, argv + argc, [&nomes](const char* argumento) {
+        return std::any_of(nomes.begin(), nomes.end(),
+                           [argumento](const char* nome) { return std::strcmp(argumento, nome) == 0; });
+    });
+}
 
 // "modelo10 --verificar" starts as usual but shows nothing and waits for no
 // one: it reads the settings next to the program, lists the server's
@@ -26,7 +52,7 @@ int Verificar(m10::OpcoesArranque opcoes)
                             << Qt::endl;
     });
     bool semServidor = false;
-    opcoes.perguntar = [&semServidor](const m10::OpcoesDescoberta&) {
+    opcoes.perguntar = [&semServidor](const m10::OpcoesDescoberta&, const m10::DefinicoesLigacao&) {
         semServidor = true;
         return std::optional<m10::DefinicoesLigacao>();
     };
@@ -49,12 +75,21 @@ int Verificar(m10::OpcoesArranque opcoes)
 
 int main(int argc, char** argv)
 {
+    if (Pedida(argc, argv, {"-h", "--help"})) {
+        QTextStream(stdout) << QString::fromUtf8(Ajuda);
+        return 0;
+    }
     // The check shows nothing, so it must not need a screen either: without
     // one, Qt's default platform would abort before anything could be said.
-    const bool verificar = std::any_of(argv + 1, argv + argc, [](const char* argumento) {
-        return std::strcmp(argumento, "--verificar") == 0;
-    });
+    const bool verificar = Pedida(argc, argv, {"--verificar"});
     if (verificar && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!m10::HaSessaoGrafica()) {
+        // Qt would only say, in English, that no platform plugin could start.
+        QTextStream(stderr) << QStringLiteral(
+            "O Modelo 10 precisa de um ambiente gráfico e não há nenhum disponível (a variável DISPLAY "
+            "não está definida).\nPara declarar sem janela, use o modelo10-cli (veja modelo10-cli --help).\n");
+        return 2;
+    }
 
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("modelo10"));
@@ -65,6 +100,8 @@ int main(int argc, char** argv)
     m10::OpcoesArranque opcoes;
     // The settings live next to the program, wherever it is started from.
     opcoes.pastaPrograma = QApplication::applicationDirPath();
+    m10::CarregarTraducaoQt(aplicacao, opcoes.pastaPrograma);
+    opcoes.configurar = Pedida(argc, argv, {"--configurar"});
     if (verificar) return Verificar(opcoes);
     return m10::IniciaAplicacao(opcoes);
 }

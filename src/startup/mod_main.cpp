@@ -9,12 +9,39 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QProgressDialog>
 
 #include <array>
 
 namespace m10 {
 
 namespace {
+
+// "A ligar ao servidor NOME…" with a busy indicator, from its creation until
+// it is destroyed; the events it needs to paint are processed while waiting.
+class JanelaLigacao {
+public:
+    explicit JanelaLigacao(const QString& servidor)
+    {
+        janela_.setWindowTitle(QStringLiteral("Modelo 10"));
+        janela_.setLabelText(QStringLiteral("A ligar ao servidor %1…").arg(servidor));
+        janela_.setCancelButton(nullptr);
+        janela_.setRange(0, 0);
+        janela_.setMinimumDuration(0);
+        janela_.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    EsperaBd espera()
+    {
+        EsperaBd espera;
+        espera.processarEventos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        return espera;
+    }
+
+private:
+    QProgressDialog janela_{nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint};
+};
 
 void AvisarFalha(const Falha& falha)
 {
@@ -25,27 +52,34 @@ void AvisarFalha(const Falha& falha)
 }  // namespace
 
 Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& caminho,
-                                                            const PerguntaLigacao& perguntar)
+                                                            const PerguntaLigacao& perguntar, bool configurar)
 {
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
 
     // A value that does not decode would make a garbled login; better to say
-    // so and let the user remove the file.
+    // so and let the user configure again or remove the file.
     const Resultado<DefinicoesLigacao> guardadas = LerDefinicoesGuardadas(ficheiro);
-    if (!guardadas) return guardadas.falha();
-    if (!guardadas->servidor.isEmpty()) return std::optional<DefinicoesLigacao>(*guardadas);
+    if (!guardadas && !configurar) {
+        return Falha{guardadas.falha().numero,
+                     guardadas.falha().descricao + u'\n' + TextoComoEscolherOutroServidor};
+    }
+    if (guardadas && !guardadas->servidor.isEmpty() && !configurar)
+        return std::optional<DefinicoesLigacao>(*guardadas);
 
-    const std::optional<DefinicoesLigacao> resposta = perguntar();
+    const DefinicoesLigacao propostas = guardadas ? *guardadas : DefinicoesLigacao{};
+    std::optional<DefinicoesLigacao> resposta = perguntar(propostas);
     if (!resposta) return std::optional<DefinicoesLigacao>();
     if (const Estado gravado = GuardarDefinicoes(ficheiro, *resposta); !gravado) return gravado.falha();
+    resposta->tempoLimiteConsulta = propostas.tempoLimiteConsulta;
     return resposta;
 }
 
-std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& descoberta)
+std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& descoberta,
+                                                    const DefinicoesLigacao& propostas)
 {
     frmSQL dialogo(descoberta);
-    dialogo.Mostra();
+    dialogo.Mostra(propostas);
     // "&Sair", Escape and the window frame all leave Saida at 0.
     if (dialogo.Saida != 1) return std::nullopt;
     return dialogo.definicoes();
@@ -62,11 +96,13 @@ int IniciaAplicacao(const OpcoesArranque& opcoes)
         ficheiro.DefinirFicheiro(caminho);
         descoberta = OpcoesDescobertaDe(ficheiro);
     }
-    const auto perguntar = [&]() {
-        return opcoes.perguntar ? opcoes.perguntar(descoberta) : PerguntarNoDialogo(descoberta);
+    const auto perguntar = [&](const DefinicoesLigacao& propostas) {
+        return opcoes.perguntar ? opcoes.perguntar(descoberta, propostas)
+                                : PerguntarNoDialogo(descoberta, propostas);
     };
 
-    const Resultado<std::optional<DefinicoesLigacao>> configuracao = LerConfiguracao(caminho, perguntar);
+    const Resultado<std::optional<DefinicoesLigacao>> configuracao =
+        LerConfiguracao(caminho, perguntar, opcoes.configurar);
     if (!configuracao) {
         AvisarFalha(configuracao.falha());
         return 1;
@@ -76,7 +112,13 @@ int IniciaAplicacao(const OpcoesArranque& opcoes)
     const RelogioSistema relogio;
     frmImportacao janela(**configuracao, relogio);
     janela.setWindowTitle(QStringLiteral("Modelo 10"));
-    if (!janela.Carregar()) return 1;
+    bool carregada = false;
+    {
+        // Something on the screen at once, however long the server takes.
+        JanelaLigacao ligacao((*configuracao)->servidor);
+        carregada = janela.Carregar(ligacao.espera());
+    }
+    if (!carregada) return 1;
     janela.show();
     return opcoes.executar ? opcoes.executar(janela) : QApplication::exec();
 }

@@ -14,27 +14,33 @@ namespace m10 {
 
 class frmImportacao;
 
-// Asks the user for server and login; nothing when the user left without a
-// successful check.
-using PerguntaLigacao = std::function<std::optional<DefinicoesLigacao>()>;
+// Asks the user for server and login, proposing `propostas`; nothing when the
+// user left without a successful check.
+using PerguntaLigacao = std::function<std::optional<DefinicoesLigacao>(const DefinicoesLigacao& propostas)>;
 
-// The server and login stored in the settings file at `caminho`. Only while
-// no server name is stored is the user asked; what the user confirms is then
-// stored and used. Nothing (and nothing stored) when the user left the
-// question. A failure carries the whole text to show.
+// The server and login stored in the settings file at `caminho`. The user is
+// asked while no server name is stored, or always with `configurar` (the
+// stored ones proposed; a file that cannot be read is then asked over); what
+// the user confirms is stored and used. Nothing (and nothing stored) when the
+// user left the question. A failure carries the whole text to show.
 Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& caminho,
-                                                            const PerguntaLigacao& perguntar);
+                                                            const PerguntaLigacao& perguntar,
+                                                            bool configurar = false);
 
 // The server and login dialog as start-up uses it.
-std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& descoberta);
+std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& descoberta,
+                                                    const DefinicoesLigacao& propostas);
 
 struct OpcoesArranque {
     QString pastaPrograma;  // where the settings file is
     // Where the server dialog looks for servers; when not given, what the
     // settings file says (this machine only, unless the user enabled more).
     std::optional<OpcoesDescoberta> descoberta;
-    // Asks for server and login; the dialog when not given.
-    std::function<std::optional<DefinicoesLigacao>(const OpcoesDescoberta&)> perguntar;
+    // Asks for server and login, proposing the stored ones; the dialog when not given.
+    std::function<std::optional<DefinicoesLigacao>(const OpcoesDescoberta&, const DefinicoesLigacao& propostas)>
+        perguntar;
+    // Asks again even though a server is stored ("--configurar").
+    bool configurar = false;
     // Runs the shown main window until the program ends and gives the exit
     // status; the application's event loop when not given.
     std::function<int(frmImportacao&)> executar;

@@ -5,6 +5,7 @@
 #include "declaration/Registos.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "platform/ConstrutorLigacao.h"
+#include "platform/EsperaBd.h"
 #include "platform/controls/BotaoPequeno.h"
 #include "platform/controls/CampoEntrada.h"
 
@@ -23,6 +24,10 @@ class QPushButton;
 
 namespace m10 {
 
+// Ends every start-up failure that leaves the clerk without a window.
+inline const QString TextoComoEscolherOutroServidor =
+    QStringLiteral("Para escolher outro servidor, inicie o programa com --configurar.");
+
 // The main window: the year, the output file, the company databases of the
 // configured server and the company's four fiscal identifiers, and the
 // button that writes the declaration. Every message goes through Avisa.
@@ -34,8 +39,8 @@ public:
 
     // The load handling: clears the window and lists the server's databases.
     // False when the list could not be had: the message has been shown and
-    // the program must end.
-    bool Carregar();
+    // the program must end. `espera` says what happens while the server answers.
+    bool Carregar(const EsperaBd& espera = {});
 
     // What "&Sair" does once the field being left has accepted: ends the
     // program (QCoreApplication::exit) unless replaced.
@@ -54,7 +59,7 @@ public:
     void LimparForm();
     void LimpaParametros();
     // Fills the list; false (after the message) when the server cannot list.
-    bool ListaBD();
+    bool ListaBD(const EsperaBd& espera = {});
     // The file field and the four parameter fields must hold some text; each
     // missing one is named in turn and takes the focus. Only ever sets `ok`
     // to false.

@@ -11,22 +11,23 @@
 
 namespace m10 {
 
-bool frmImportacao::Carregar()
+bool frmImportacao::Carregar(const EsperaBd& espera)
 {
     LimparForm();
-    return ListaBD();
+    return ListaBD(espera);
 }
 
-bool frmImportacao::ListaBD()
+bool frmImportacao::ListaBD(const EsperaBd& espera)
 {
     CursorOcupado ocupado;
-    const Resultado<QStringList> bases = ListarBasesDados(definicoes_);
+    const Resultado<QStringList> bases = ListarBasesDados(definicoes_, espera);
     ocupado.Repor();
     if (!bases) {
         // Line feed before carriage return, as the message has always shown.
+        // The program ends after it: the clerk must learn the way out.
         Avisa(QString(),
               QStringLiteral("Situação Anómala") + QChar(10) + QChar(13) + QStringLiteral("Erro: ") +
-                  bases.falha().descricao,
+                  bases.falha().descricao + u'\n' + TextoComoEscolherOutroServidor,
               2);
         return false;
     }

@@ -21,12 +21,15 @@ namespace {
 // relative to the base of such numbers, -2147221504.
 constexpr qint64 kBaseErrosObjecto = -2147221504LL;
 
+// A failure without a number of its own shows its description alone.
 QString TextoFalhaPesquisa(const Falha& falha)
 {
-    return QStringLiteral("Não foi possivel carregar a lista de servidores") + QStringLiteral("\r\n") +
-           QStringLiteral("Erro:") + QString::number(falha.numero) + QStringLiteral("-") +
-           QString::number(falha.numero - kBaseErrosObjecto) + QStringLiteral("\r\n") +
-           QStringLiteral("Descrição:") + falha.descricao;
+    QString texto = QStringLiteral("Não foi possivel carregar a lista de servidores") + QStringLiteral("\r\n");
+    if (falha.numero != 0) {
+        texto += QStringLiteral("Erro:") + QString::number(falha.numero) + QStringLiteral("-") +
+                 QString::number(falha.numero - kBaseErrosObjecto) + QStringLiteral("\r\n");
+    }
+    return texto + QStringLiteral("Descrição:") + falha.descricao;
 }
 
 // The boxes that have no title of their own carry the program's name.
@@ -51,6 +54,8 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     cbServidores->setEditable(true);  // a server the search did not find can be typed
     cbServidores->setInsertPolicy(QComboBox::NoInsert);
     cbServidores->setGeometry(EmPixeis(1500, 210, 3495, 315));
+    cbServidores->setToolTip(
+        QStringLiteral("Formas aceites: SERVIDOR, SERVIDOR\\INSTÂNCIA, SERVIDOR,PORTA ou sqlite:PASTA"));
 
     for (int i = 0; i < 2; ++i) {
         Campo[i] = new CampoEntrada(i, this);
@@ -102,18 +107,29 @@ DefinicoesLigacao frmSQL::definicoes() const
     return {cbServidores->currentText(), Campo[0]->valor(), Campo[1]->valor()};
 }
 
-void frmSQL::Mostra()
+void frmSQL::Mostra(const DefinicoesLigacao& propostas)
 {
     Limpaform();
-    CarregaServidores();
+    Propor(propostas);
     Centrar();
-    if (const auto& accao = AccaoAoMostrar()) {
-        QTimer::singleShot(0, this, [this, accao] {
-            accao(*this);
-            if (isVisible()) close();
-        });
-    }
+    // On the screen at once; the list fills when the search answers.
+    QTimer::singleShot(0, this, [this, propostas] {
+        CarregaServidores();
+        if (!propostas.servidor.isEmpty()) Propor(propostas);
+        if (const auto& accao = AccaoAoMostrar()) {
+            QTimer::singleShot(0, this, [this, accao] {
+                accao(*this);
+                if (isVisible()) close();
+            });
+        }
+    });
     exec();
+}
+
+void frmSQL::Propor(const DefinicoesLigacao& propostas)
+{
+    if (!propostas.servidor.isEmpty()) cbServidores->setEditText(propostas.servidor);
+    if (!propostas.utilizador.isEmpty()) Campo[0]->setValor(propostas.utilizador);
 }
 
 void frmSQL::Limpaform()
@@ -154,10 +170,11 @@ bool frmSQL::VerificarPassword()
     }
     if (ligacao) return true;
     const Falha& falha = ligacao.falha();
-    CaixaMensagem::Mostrar(this, {QMessageBox::Critical, NomePrograma,
-                                  QStringLiteral("Erro ") + QString::number(falha.numero) +
-                                      QStringLiteral("\r\n") + falha.descricao,
-                                  QMessageBox::Ok, QMessageBox::Ok});
+    // "Erro N" only where there is a number to give.
+    const QString texto = falha.numero != 0 ? QStringLiteral("Erro ") + QString::number(falha.numero) +
+                                                  QStringLiteral("\r\n") + falha.descricao
+                                            : falha.descricao;
+    CaixaMensagem::Mostrar(this, {QMessageBox::Critical, NomePrograma, texto, QMessageBox::Ok, QMessageBox::Ok});
     return false;
 }
 

@@ -26,9 +26,10 @@ public:
     // the dialog's own.
     explicit frmSQL(OpcoesDescoberta descoberta = {}, QWidget* parent = nullptr);
 
-    // Empties the dialog, looks for servers (before anything is on the
-    // screen) and shows the dialog modally; returns once it is hidden.
-    void Mostra();
+    // Empties the dialog, shows it modally with `propostas` (server and user)
+    // in its fields, and fills the server list when the search answers;
+    // returns once it is hidden.
+    void Mostra(const DefinicoesLigacao& propostas = {});
 
     void Limpaform();
     void CarregaServidores();
@@ -58,6 +59,7 @@ public:
     static void AoMostrar(std::function<void(frmSQL&)> accao);
 
 private:
+    void Propor(const DefinicoesLigacao& propostas);
     void btConf_Click();
     void btSair_Click();
     void Centrar();

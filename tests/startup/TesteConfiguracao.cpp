@@ -45,10 +45,13 @@ protected:
     int perguntas = 0;
     std::optional<DefinicoesLigacao> resposta = DefinicoesLigacao{"SRV01\\NOMINAS", "sa", "p;a=s}s"};
 
+    DefinicoesLigacao propostas;
+
     PerguntaLigacao Pergunta()
     {
-        return [this] {
+        return [this](const DefinicoesLigacao& p) {
             ++perguntas;
+            propostas = p;
             return resposta;
         };
     }
@@ -156,6 +159,42 @@ TEST_F(TesteConfiguracao, ValorIlegivelEUmaFalhaClara)
     const QString texto = lido.falha().descricao;
     EXPECT_TRUE(texto.contains("\"PassWord\"")) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QDir::toNativeSeparators(caminho))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("inicie o programa com --configurar.")) << texto.toStdString();
+}
+
+// "--configurar" asks even with a server stored, proposing it; what is
+// confirmed is stored, leaving changes nothing, and a file that cannot be read
+// is asked over rather than ending the program.
+TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
+{
+    Gravar(caminho, "Servidor", "ANTIGO\\SQL");
+    Gravar(caminho, "UserName", "ana");
+    Gravar(caminho, "PassWord", "velha");
+
+    resposta = std::nullopt;
+    auto lido = LerConfiguracao(caminho, Pergunta(), true);
+    ASSERT_TRUE(lido.ok());
+    EXPECT_FALSE(lido->has_value());
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(propostas.servidor, "ANTIGO\\SQL");
+    EXPECT_EQ(propostas.utilizador, "ana");
+    EXPECT_EQ(Guardado(caminho, "Servidor"), "ANTIGO\\SQL");
+
+    resposta = DefinicoesLigacao{"NOVO,1433", "rui", "nova"};
+    lido = LerConfiguracao(caminho, Pergunta(), true);
+    ASSERT_TRUE(lido.ok() && lido->has_value());
+    EXPECT_EQ((*lido)->servidor, "NOVO,1433");
+    EXPECT_EQ(Guardado(caminho, "Servidor"), "NOVO,1433");
+    EXPECT_EQ(Guardado(caminho, "UserName"), "rui");
+    EXPECT_EQ(Guardado(caminho, "PassWord"), "nova");
+
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", "Servidor", "escrito à mão").ok());
+    lido = LerConfiguracao(caminho, Pergunta(), true);
+    ASSERT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
+    EXPECT_EQ(propostas.servidor, "");
+    EXPECT_EQ(Guardado(caminho, "Servidor"), "NOVO,1433");
 }
 
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)

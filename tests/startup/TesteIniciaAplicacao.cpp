@@ -198,11 +198,13 @@ TEST_F(TesteIniciaAplicacao, FecharAJanelaTerminaOPrograma)
     Gravar("Servidor", servidor);
     opcoes.executar = nullptr;
     bool fechada = false;
-    QTimer::singleShot(0, [&] {
+    QTimer fechar;  // once the main window shows: the start may run events while it connects
+    QObject::connect(&fechar, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<frmImportacao*>(w) && w->isVisible()) fechada = w->close();
+            if (!fechada && qobject_cast<frmImportacao*>(w) && w->isVisible()) fechada = w->close();
         }
     });
+    fechar.start(10);
     QTimer guarda;  // should closing not end the loop, the test fails rather than hang
     guarda.setSingleShot(true);
     QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(99); });

@@ -22,7 +22,8 @@ struct Execucao {
 
 // Without `offscreen` the program gets no display and no platform choice
 // either: as a script on a machine without a screen would start it.
-Execucao Executar(const QString& programa, const QString& pastaTrabalho, bool offscreen = true)
+Execucao Executar(const QString& programa, const QString& pastaTrabalho, bool offscreen = true,
+                  const QStringList& argumentos = {"--verificar"})
 {
     QProcess processo;
     processo.setWorkingDirectory(pastaTrabalho);
@@ -34,7 +35,7 @@ Execucao Executar(const QString& programa, const QString& pastaTrabalho, bool of
             ambiente.remove(variavel);
     }
     processo.setProcessEnvironment(ambiente);
-    processo.start(programa, {"--verificar"});
+    processo.start(programa, argumentos);
     Execucao execucao;
     if (!processo.waitForFinished(60000)) {
         processo.kill();
@@ -101,6 +102,25 @@ TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
     EXPECT_NE(execucao.estado, 0);
     EXPECT_TRUE(execucao.saida.isEmpty());
     EXPECT_TRUE(execucao.erros.contains("Situação Anómala")) << execucao.erros.toStdString();
+}
+
+// Started where no window can be shown, the program says so in Portuguese
+// and points to the command line; its help needs no screen.
+TEST(ProgramaModelo10, SemAmbienteGraficoDizOQueFazer)
+{
+    const QString programa = QStringLiteral(M10_BIN_DIR "/modelo10");
+    if (!QFile::exists(programa)) GTEST_SKIP() << "modelo10 not built";
+    QTemporaryDir pasta;
+
+    const Execucao semEcra = Executar(programa, pasta.path(), false, {});
+    EXPECT_EQ(semEcra.estado, 2);
+    EXPECT_TRUE(semEcra.erros.contains("ambiente gráfico")) << semEcra.erros.toStdString();
+    EXPECT_TRUE(semEcra.erros.contains("modelo10-cli")) << semEcra.erros.toStdString();
+
+    const Execucao ajuda = Executar(programa, pasta.path(), false, {"--help"});
+    EXPECT_EQ(ajuda.estado, 0);
+    EXPECT_TRUE(ajuda.saida.contains("--configurar")) << ajuda.saida.toStdString();
+    EXPECT_TRUE(ajuda.erros.isEmpty()) << ajuda.erros.toStdString();
 }
 
 }  // namespace

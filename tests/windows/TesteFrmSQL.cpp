@@ -59,8 +59,8 @@ TEST_F(TesteFrmSQL, DisposicaoTeclasEValidacao)
     EXPECT_EQ(visitados, esperado);
 }
 
-// The search runs before the dialog is on the screen; when it fails the
-// dialog says so with both numbers and is shown anyway.
+// The dialog is on the screen before the search answers; when the search
+// fails the dialog says so with both numbers and stays.
 TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
 {
     struct Caso {
@@ -77,7 +77,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
         SCOPED_TRACE(caso.numero);
         CaixaMensagem::LimparMostradas();
         frmSQL dialogo;
-        bool visivelNaPesquisa = true;
+        bool visivelNaPesquisa = false;
         dialogo.DefinirProcura([&](const OpcoesDescoberta&) -> Resultado<QStringList> {
             visivelNaPesquisa = dialogo.isVisible();
             return Falha{caso.numero, "Sem resposta"};
@@ -89,7 +89,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
         });
         dialogo.Mostra();
 
-        EXPECT_FALSE(visivelNaPesquisa);
+        EXPECT_TRUE(visivelNaPesquisa);
         EXPECT_TRUE(mostrado);
         EXPECT_EQ(dialogo.cbServidores->count(), 0);
         const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();

@@ -59,7 +59,8 @@ TEST_F(JanelaPrincipal, AServerThatCannotListEndsTheLoadWithTheAnomalyMessage)
     EXPECT_FALSE(falhada.Carregar());
     ASSERT_EQ(CaixaMensagem::Mostradas().size(), 1);
     const CaixaMensagem::Mensagem m = CaixaMensagem::Mostradas().first();
-    EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao);
+    EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao +
+                           "\nPara escolher outro servidor, inicie o programa com --configurar.");
     EXPECT_EQ(m.titulo, "Informação");
     EXPECT_EQ(m.icone, QMessageBox::Information);
     EXPECT_EQ(m.botoes, QMessageBox::Ok);

@@ -1,0 +1,39 @@
+// Qt's own texts (the file chooser, the buttons of message boxes, the fields'
+// context menus) reach the clerk in Portuguese.
+
+#include "platform/TraducaoQt.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace m10 {
+namespace {
+
+TEST(TraducaoQt, TextosDoQtEmPortugues)
+{
+    QTemporaryDir pasta;  // a program folder without catalogues: Qt's own are found
+    ASSERT_TRUE(CarregarTraducaoQt(*QCoreApplication::instance(), pasta.path()));
+    struct Caso {
+        const char* contexto;
+        const char* ingles;
+        const char* portugues;
+    };
+    const Caso textos[] = {
+        {"QFileDialog", "Save As", "Gravar Como"},
+        {"QFileDialog", "Look in:", "Procurar em:"},
+        {"QFileDialog", "File &name:", "&Nome do Ficheiro:"},
+        {"QFileDialog", "Files of type:", "Ficheiros do tipo:"},
+        {"QPlatformTheme", "Save", "Gravar"},
+        {"QPlatformTheme", "Cancel", "Cancelar"},
+        {"QLineEdit", "&Copy", "&Copiar"},
+    };
+    for (const Caso& t : textos) {
+        EXPECT_EQ(QCoreApplication::translate(t.contexto, t.ingles), QString::fromUtf8(t.portugues)) << t.ingles;
+    }
+}
+
+}  // namespace
+}  // namespace m10
