@@ -1,5 +1,7 @@
 #include "platform/GravadorFicheiroAtomico.h"
 
+#include "platform/ErroSistema.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,6 +13,23 @@ Falha falhaGravar(const QString& caminho, const QString& razao)
 {
     return {0, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
                    .arg(QDir::toNativeSeparators(caminho), razao)};
+}
+
+// Why saving failed: from the system's code when it gave one, otherwise from
+// what Qt says went wrong (its own text is English).
+QString razaoGravacao(QFileDevice::FileError erro, int codigo)
+{
+    if (codigo != 0) return RazaoErroSistema(codigo);
+    switch (erro) {
+        case QFileDevice::OpenError:
+            return QStringLiteral("não foi possível criar o ficheiro temporário na pasta.");
+        case QFileDevice::RenameError:
+            return QStringLiteral("não foi possível pôr o ficheiro novo no lugar do antigo.");
+        case QFileDevice::PermissionsError:
+            return QStringLiteral("não tem permissão para escrever nessa pasta ou nesse ficheiro.");
+        default:
+            return QStringLiteral("a escrita no disco falhou e o sistema não indicou o motivo.");
+    }
 }
 
 // Renaming over a file does not need write permission on the file itself, so
@@ -44,13 +63,20 @@ Estado GravadorFicheiroAtomico::Gravar(const QString& caminho, const QByteArray&
     // Never fall back to writing in place: a failure must leave the old file whole.
     QSaveFile ficheiro(caminho);
     ficheiro.setDirectWriteFallback(false);
-    if (!ficheiro.open(QIODevice::WriteOnly)) return falhaGravar(caminho, ficheiro.errorString());
-    if (ficheiro.write(conteudo) != conteudo.size()) {
-        const QString razao = ficheiro.errorString();
-        ficheiro.cancelWriting();
-        return falhaGravar(caminho, razao);
+    LimparErroSistema();
+    // Unbuffered: a short write (a full disk) shows at write(), with the
+    // system's code; buffered, QSaveFile would commit a truncated file.
+    if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return falhaGravar(caminho, razaoGravacao(ficheiro.error(), UltimoErroSistema()));
     }
-    if (!ficheiro.commit()) return falhaGravar(caminho, ficheiro.errorString());
+    LimparErroSistema();
+    if (ficheiro.write(conteudo) != conteudo.size()) {
+        const int codigo = UltimoErroSistema();
+        ficheiro.cancelWriting();
+        return falhaGravar(caminho, razaoGravacao(QFileDevice::WriteError, codigo));
+    }
+    LimparErroSistema();
+    if (!ficheiro.commit()) return falhaGravar(caminho, razaoGravacao(ficheiro.error(), UltimoErroSistema()));
     return {};
 }
 

@@ -1,10 +1,14 @@
+#include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/LimiteTamanhoFicheiro.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace m10;
 
@@ -137,3 +141,40 @@ TEST_F(GravadorFicheiroAtomicoTeste, CaminhoQueNaoServeEFalhaComOMotivo)
     ASSERT_FALSE(vazio.ok());
     EXPECT_EQ(vazio.falha().descricao, QStringLiteral("Não foi indicado o ficheiro a gravar."));
 }
+
+#ifdef Q_OS_UNIX
+// Small enough that Qt would hold it in its buffer, where a failed write at
+// commit used to go unnoticed and a truncated file replaced the old one.
+TEST_F(GravadorFicheiroAtomicoTeste, EscritaQueFalhaDizPorqueEmPortuguesEDeixaOAntigo)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
+    cria(caminho, "antigo\r\n");
+
+    Estado estado;
+    {
+        const teste::LimiteTamanhoFicheiro limite(100);
+        estado = gravador.Gravar(caminho, QByteArray(500, 'x'));
+    }
+
+    ASSERT_FALSE(estado.ok());
+    EXPECT_EQ(estado.falha().descricao,
+              QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro excede o tamanho máximo "
+                             "que o sistema permite.")
+                  .arg(caminho));
+    EXPECT_EQ(conteudoDe(caminho), "antigo\r\n");
+    EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
+}
+
+TEST(ErroSistema, RazoesEmPortuguesNuncaOTextoDoSistema)
+{
+    const std::pair<int, const char*> casos[] = {
+        {ENOSPC, "não há espaço no disco."},
+        {EDQUOT, "a quota de disco do utilizador está esgotada."},
+        {EROFS, "o disco ou a pasta só permite leitura."},
+        {EACCES, "não tem permissão para escrever nessa pasta ou nesse ficheiro."},
+        {0, "o sistema não indicou o motivo."},
+        {4242, "o sistema deu o erro n.º 4242."},
+    };
+    for (const auto& [codigo, razao] : casos) EXPECT_EQ(RazaoErroSistema(codigo), QString::fromUtf8(razao));
+}
+#endif
