@@ -119,7 +119,7 @@ void corre(int n, int repeticoes, const QString& pasta)
     const CamposDeclaracao c = campos(pasta + QStringLiteral("/m10.txt"));
     const QString simples = pasta + QStringLiteral("/simples.txt");
     const RelogioFixo relogio;
-    GravadorFicheiroAtomico gravador;
+    GravadorFicheiroAtomico gravador({});
     const QByteArray bytes = ConteudoDeclaracao(c, totais, relogio.hoje()).valor();
     const int registos = n + 9;
 

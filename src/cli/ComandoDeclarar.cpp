@@ -7,6 +7,7 @@
 #include "declaration/LeituraEmpresa.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
 
 #include <QFileInfo>
 
@@ -27,7 +28,9 @@ const char* const Ajuda =
     "\n"
     "Opções:\n"
     "  --ano AAAA            Ano da declaração, de 2010 a 2099.\n"
-    "  --ficheiro FICHEIRO   Ficheiro da declaração; um ficheiro que já exista é substituído.\n"
+    "  --ficheiro FICHEIRO   Ficheiro da declaração. Só uma declaração que já lá esteja é\n"
+    "                        substituída: uma pasta, uma base de dados ou um ficheiro especial\n"
+    "                        são recusados.\n"
     "  --base-dados NOME     Base de dados de uma empresa; repita a opção para declarar várias.\n"
     "  --servidor NOME       Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
     "                        ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
@@ -204,7 +207,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     }
 
     LigadorServidor ligador(*definicoes);
-    GravadorFicheiroAtomico gravador;
+    GravadorFicheiroAtomico gravador(FicheirosBasesDados(*definicoes));
     const RelogioSistema relogioSistema;
     ExecucaoDeclaracao execucao(ligador, gravador, ambiente.relogio ? *ambiente.relogio : relogioSistema);
     TotaisDeclaracao totais;
@@ -220,6 +223,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
         case ResultadoDeclaracao::Desfecho::NadaEscolhido:
             return SaidaUtilizacao;
         case ResultadoDeclaracao::Desfecho::Falhou:
+        case ResultadoDeclaracao::Desfecho::FicheiroRecusado:
             return SaidaFalha;
     }
     return SaidaFalha;

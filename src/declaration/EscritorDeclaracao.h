@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declaration/CamposDeclaracao.h"
+#include "declaration/GravadorFicheiro.h"
 #include "declaration/Resultado.h"
 #include "declaration/TotaisDeclaracao.h"
 
@@ -9,14 +10,6 @@
 #include <QString>
 
 namespace m10 {
-
-// Puts a file's whole content at a path, replacing what was there, or leaves
-// the path as it was and says why.
-class GravadorFicheiro {
-public:
-    virtual ~GravadorFicheiro() = default;
-    virtual Estado Gravar(const QString& caminho, const QByteArray& conteudo) = 0;
-};
 
 // The declaration's bytes: records 001 to 005, J01, one J02 per slot, J99, 006
 // and 999, each 172 characters and CR LF. A value that cannot be laid out

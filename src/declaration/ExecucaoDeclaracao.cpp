@@ -49,6 +49,8 @@ QString ResultadoDeclaracao::mensagem() const
             if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
             return texto;
         }
+        case Desfecho::FicheiroRecusado:
+            return falha.descricao + QStringLiteral("\nNenhum ficheiro foi gravado.");
     }
     return {};
 }
@@ -67,6 +69,15 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
     for (const QString& escolhida : escolhidas) nomes.append(escolhida.trimmed());
     if (nomes.isEmpty()) {
         resultado.desfecho = ResultadoDeclaracao::Desfecho::NadaEscolhido;
+        return resultado;
+    }
+
+    // Before any database is read: a path that cannot take a declaration
+    // costs the user nothing, and no other run writes the file meanwhile.
+    const Resultado<std::unique_ptr<ReservaFicheiro>> reserva = gravador_.Reservar(campos.ficheiro);
+    if (!reserva) {
+        resultado.desfecho = ResultadoDeclaracao::Desfecho::FicheiroRecusado;
+        resultado.falha = reserva.falha();
         return resultado;
     }
 

@@ -15,6 +15,11 @@ namespace m10 {
 // The databases of a server, in the server's own order.
 Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes);
 
+// The files that hold the server's databases where they are files on this
+// machine (the embedded engine: FOLDER/NAME.db of each database it lists);
+// none for a SQL Server. A declaration must never replace one of them.
+QStringList FicheirosBasesDados(const DefinicoesLigacao& definicoes);
+
 // Connects with the login and disconnects at once.
 Estado VerificarLogin(const DefinicoesLigacao& definicoes);
 

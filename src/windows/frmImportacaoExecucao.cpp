@@ -2,6 +2,7 @@
 
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
 #include "windows/CursorOcupado.h"
 #include "windows/frmImportacao.h"
 
@@ -83,7 +84,7 @@ void frmImportacao::btConf_Click()
         CursorOcupado ocupado;
         JanelaProgresso progresso(this, esperaProgresso_, static_cast<int>(escolhidas.size()));
         LigadorServidor ligador(definicoes_);
-        GravadorFicheiroAtomico gravador;
+        GravadorFicheiroAtomico gravador(FicheirosBasesDados(definicoes_));
         ExecucaoDeclaracao execucao(ligador, gravador, relogio_);
         resultado = execucao.Executar(camposDeclaracao(), escolhidas, totais_,
                                       [&progresso](const Progresso& p) { progresso.Mostrar(p); });

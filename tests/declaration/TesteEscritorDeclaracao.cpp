@@ -127,6 +127,10 @@ private:
 
 class GravadorEmMemoria final : public GravadorFicheiro {
 public:
+    Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString&) override
+    {
+        return std::unique_ptr<ReservaFicheiro>();
+    }
     Estado Gravar(const QString& caminhoPedido, const QByteArray& conteudoPedido) override
     {
         ++chamadas;
@@ -180,7 +184,7 @@ TEST(EscritorDeclaracao, EscreveTxtGravaComADataDoRelogioNoCaminhoDoCampo)
     ASSERT_TRUE(pasta.isValid());
     CamposDeclaracao campos = camposEmpresa();
     campos.ficheiro = pasta.filePath(QStringLiteral("m10.txt"));
-    GravadorFicheiroAtomico gravador;
+    GravadorFicheiroAtomico gravador({});
 
     const Estado estado = EscreveTxt(campos, tresFuncionarios(), RelogioFixo(QDate(2024, 3, 7)), gravador);
 
