@@ -33,17 +33,20 @@ using ReceptorProgresso = std::function<void(const Progresso&)>;
 
 struct ResultadoDeclaracao {
     enum class Desfecho {
-        NadaEscolhido,     // no database was chosen: nothing was done
-        Escrito,           // the file was written
-        NenhumaValida,     // no chosen database passed the check: no file written
-        Falhou,            // connecting, reading or writing failed
-        FicheiroRecusado,  // the file cannot take a declaration: nothing read, nothing written
+        NadaEscolhido,      // no database was chosen: nothing was done
+        Escrito,            // the file was written
+        NenhumaValida,      // no chosen database passed the check: no file written
+        Falhou,             // connecting, reading or writing failed
+        FicheiroRecusado,   // the file cannot take a declaration: nothing read, nothing written
+        ParametrosEmFalta,  // company parameters neither given nor in the company record
     };
     Desfecho desfecho = Desfecho::NadaEscolhido;
-    QStringList declaradas;  // databases the file on disk covers
-    QStringList ignoradas;   // databases that are not payroll databases of this system
-    QString baseFalhada;     // with Falhou: where it stopped
-    Falha falha;             // with Falhou and FicheiroRecusado: what failed
+    CamposDeclaracao campos;  // the values the file carries (given, or proposed)
+    QString parametrosDe;     // the database whose company record filled empty parameters
+    QStringList declaradas;   // databases the file on disk covers
+    QStringList ignoradas;    // databases that are not payroll databases of this system
+    QString baseFalhada;      // with Falhou: where it stopped
+    Falha falha;              // with Falhou and FicheiroRecusado: what failed
 
     // The message for the user, in Portuguese.
     QString mensagem() const;
@@ -59,6 +62,11 @@ class ExecucaoDeclaracao {
 public:
     ExecucaoDeclaracao(LigadorBd& ligador, GravadorFicheiro& gravador, const Relogio& relogio);
 
+    // Empty company parameters are filled from the company record of the
+    // first database that passes the check, as choosing it in the window
+    // would; never from a database that is skipped.
+    void ProporParametrosEmFalta() { proporParametros_ = true; }
+
     ResultadoDeclaracao Executar(const CamposDeclaracao& campos, const QStringList& escolhidas,
                                  TotaisDeclaracao& totais, const ReceptorProgresso& progresso = {});
 
@@ -66,6 +74,7 @@ private:
     LigadorBd& ligador_;
     GravadorFicheiro& gravador_;
     const Relogio& relogio_;
+    bool proporParametros_ = false;
 };
 
 }  // namespace m10
