@@ -18,7 +18,7 @@ namespace {
 const char* const Ajuda =
     "Utilização:\n"
     "  modelo10-cli --ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]\n"
-    "  modelo10-cli amostra --pasta PASTA\n"
+    "  modelo10-cli amostra --pasta PASTA [--substituir]\n"
     "  modelo10-cli configurar --servidor NOME [--utilizador NOME]\n"
     "\n"
     "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
