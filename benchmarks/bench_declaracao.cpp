@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     const long memoriaAntes = memoriaMaximaKb();
 
     LigadorServidor ligador(DefinicoesLigacao{"sqlite:" + dir.path(), {}, {}});
-    GravadorFicheiroAtomico gravador;
+    GravadorFicheiroAtomico gravador({caminho});
     const RelogioSistema relogio;
     ExecucaoDeclaracao execucao(ligador, gravador, relogio);
     const CamposDeclaracao campos{"2024",     dir.filePath("modelo10.txt"), "501234567", "0345", "123456789",

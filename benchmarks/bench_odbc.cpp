@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     const std::string textoOdbc = texto.toStdString();
 
     LigadorServidor ligador(definicoes);
-    GravadorFicheiroAtomico gravador;
+    GravadorFicheiroAtomico gravador({});
     const RelogioSistema relogio;
     ExecucaoDeclaracao execucao(ligador, gravador, relogio);
     const CamposDeclaracao campos{"2024", dir.filePath("modelo10.txt"), "501234567", "0345", "123456789",

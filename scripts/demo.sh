@@ -13,7 +13,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target modelo10-cli modelo10
-build/bin/modelo10-cli amostra --pasta demo/servidor
+# The demo's own sample, made anew on each run.
+build/bin/modelo10-cli amostra --pasta demo/servidor --substituir
 
 build/bin/modelo10-cli --servidor sqlite:demo/servidor --ano 2025 --ficheiro demo/modelo10.txt \
   --base-dados EMPA --base-dados EMPB

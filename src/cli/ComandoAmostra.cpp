@@ -10,7 +10,7 @@ namespace m10 {
 namespace {
 
 const char* const AjudaAmostra =
-    "Utilização: modelo10-cli amostra --pasta PASTA\n"
+    "Utilização: modelo10-cli amostra --pasta PASTA [--substituir]\n"
     "\n"
     "Cria na pasta um servidor de exemplo para o motor embutido: EMPA.db e EMPB.db, duas empresas\n"
     "com três anos de salários, e OUTRA.db, uma base de dados de outra aplicação. Declare-as com\n"
@@ -18,6 +18,9 @@ const char* const AjudaAmostra =
     "\n"
     "Opções:\n"
     "  --pasta PASTA   Pasta onde criar as bases de dados (criada se não existir).\n"
+    "  --substituir    Substitui as bases de dados EMPA, EMPB e OUTRA que já existam na pasta;\n"
+    "                  sem esta opção, são deixadas como estão e nada é criado. As novas só\n"
+    "                  tomam o lugar das antigas depois de completas.\n"
     "  -h, --help      Mostra esta ajuda.\n";
 
 }  // namespace
@@ -27,6 +30,8 @@ int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStrea
     QCommandLineParser parser;
     const QCommandLineOption pasta(QStringLiteral("pasta"), {}, QStringLiteral("PASTA"));
     parser.addOption(pasta);
+    const QCommandLineOption substituir(QStringLiteral("substituir"));
+    parser.addOption(substituir);
     const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(ajuda);
 
@@ -45,7 +50,16 @@ int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStrea
     }
 
     const QString destino = QDir(parser.value(pasta)).absolutePath();
-    if (const Estado criada = CriarAmostraPagamentos(destino); !criada) {
+    if (const QStringList existentes = BasesAmostraExistentes(destino);
+        !existentes.isEmpty() && !parser.isSet(substituir)) {
+        const bool uma = existentes.size() == 1;
+        erros << "A pasta " << QDir::toNativeSeparators(destino) << " já tem "
+              << (uma ? "a base de dados " : "as bases de dados ") << existentes.join(QStringLiteral(", "))
+              << ". Nada foi criado; para " << (uma ? "a" : "as")
+              << " substituir pelas do exemplo, use --substituir.\n";
+        return SaidaUtilizacao;
+    }
+    if (const Estado criada = CriarAmostraPagamentos(destino, parser.isSet(substituir)); !criada) {
         erros << criada.falha().descricao << "\n";
         return SaidaFalha;
     }

@@ -4,9 +4,9 @@
 #include "cli/OpcoesLinha.h"
 #include "cli/ResumoDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/LeituraEmpresa.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
 
 #include <QFileInfo>
 
@@ -18,7 +18,7 @@ namespace {
 const char* const Ajuda =
     "Utilização:\n"
     "  modelo10-cli --ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]\n"
-    "  modelo10-cli amostra --pasta PASTA\n"
+    "  modelo10-cli amostra --pasta PASTA [--substituir]\n"
     "  modelo10-cli configurar --servidor NOME [--utilizador NOME]\n"
     "\n"
     "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
@@ -27,7 +27,9 @@ const char* const Ajuda =
     "\n"
     "Opções:\n"
     "  --ano AAAA            Ano da declaração, de 2010 a 2099.\n"
-    "  --ficheiro FICHEIRO   Ficheiro da declaração; um ficheiro que já exista é substituído.\n"
+    "  --ficheiro FICHEIRO   Ficheiro da declaração. Só uma declaração que já lá esteja é\n"
+    "                        substituída: uma pasta, uma base de dados ou um ficheiro especial\n"
+    "                        são recusados.\n"
     "  --base-dados NOME     Base de dados de uma empresa; repita a opção para declarar várias.\n"
     "  --servidor NOME       Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
     "                        ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
@@ -44,7 +46,9 @@ const char* const Ajuda =
     "  -h, --help            Mostra esta ajuda.\n"
     "\n"
     "Os parâmetros da empresa que não forem indicados são lidos do registo da empresa da\n"
-    "primeira base de dados. A palavra-passe nunca é dada na linha de comandos: vem do\n"
+    "primeira base de dados indicada que seja uma base de dados de salários desta aplicação; o\n"
+    "resumo mostra os valores usados. Cada opção, exceto --base-dados, só pode ser indicada uma\n"
+    "vez, e nunca sem valor. A palavra-passe nunca é dada na linha de comandos: vem do\n"
     "ficheiro de configuração ou da variável de ambiente MODELO10_PASSWORD.\n"
     "\n"
     "Estado de saída:\n"
@@ -66,12 +70,16 @@ struct Opcoes {
     QCommandLineOption nifRepLegal{QStringLiteral("nif-rep-legal"), {}, QStringLiteral("N")};
     QCommandLineOption ajuda{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
 
+    std::array<const QCommandLineOption*, 10> comValor() const
+    {
+        return {&ano, &ficheiro, &baseDados, &servidor, &utilizador, &tempoLimite, &nif, &repFinancas, &nifToc,
+                &nifRepLegal};
+    }
+
     void registar(QCommandLineParser& parser) const
     {
-        for (const QCommandLineOption* o : {&ano, &ficheiro, &baseDados, &servidor, &utilizador, &tempoLimite, &nif,
-                                            &repFinancas, &nifToc, &nifRepLegal, &ajuda}) {
-            parser.addOption(*o);
-        }
+        for (const QCommandLineOption* o : comValor()) parser.addOption(*o);
+        parser.addOption(ajuda);
     }
 };
 
@@ -83,63 +91,6 @@ bool anoValido(const QString& ano)
     return valor >= 2010 && valor <= 2099;
 }
 
-// The company parameters as the window's fields 2 to 5.
-class ParametrosDosCampos final : public CamposParametros {
-public:
-    explicit ParametrosDosCampos(CamposDeclaracao& campos) : campos_(campos) {}
-    QString valorCampo(int indice) const override { return *campo(indice); }
-    void definirCampo(int indice, const QString& valor) override { *campo(indice) = valor; }
-
-private:
-    QString* campo(int indice) const
-    {
-        switch (indice) {
-            case 2:
-                return &campos_.nif;
-            case 3:
-                return &campos_.repFinancas;
-            case 4:
-                return &campos_.nifToc;
-            default:
-                return &campos_.nifRepLegal;
-        }
-    }
-    CamposDeclaracao& campos_;
-};
-
-bool faltaParametro(const CamposDeclaracao& c)
-{
-    return c.nif.isEmpty() || c.repFinancas.isEmpty() || c.nifToc.isEmpty() || c.nifRepLegal.isEmpty();
-}
-
-// As choosing the first company in the window: empty parameters take the
-// values of its company record.
-Estado proporParametros(const DefinicoesLigacao& definicoes, const QString& empresa, CamposDeclaracao& campos)
-{
-    LigadorServidor ligador(definicoes);
-    auto ligada = ligador.LIgarBd(empresa);
-    Estado lido = ligada ? Estado() : Estado(ligada.falha());
-    if (ligada) {
-        ParametrosDosCampos parametros(campos);
-        lido = LerParametros(**ligada, parametros);
-        (*ligada)->Fechar();
-    }
-    if (lido) return lido;
-    return Falha{lido.falha().numero,
-                 QStringLiteral("Não foi possível Abrir a base de dados indicada !\n Servidor =%1\n"
-                                "Base de dados =%2\n%3")
-                     .arg(definicoes.servidor, empresa, lido.falha().descricao)};
-}
-
-QStringList camposEmFalta(const CamposDeclaracao& c)
-{
-    QStringList mensagens;
-    for (const CampoObrigatorio& campo : CamposObrigatorios()) {
-        if (ValorCampo(c, campo.indice).isEmpty()) mensagens << campo.mensagem.toString();
-    }
-    return mensagens;
-}
-
 }  // namespace
 
 int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
@@ -148,13 +99,24 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     QCommandLineParser parser;
     const Opcoes o;
     o.registar(parser);
-    if (const QString erro = AnalisarOpcoes(parser, argumentos); !erro.isEmpty()) {
+    if (const QString erro = AnalisarOpcoes(parser, argumentos, {o.baseDados.names()}); !erro.isEmpty()) {
         erros << erro << "\nVeja modelo10-cli --help.\n";
         return SaidaUtilizacao;
     }
     if (parser.isSet(o.ajuda)) {
         saida << QString::fromUtf8(Ajuda);
         return SaidaEscrito;
+    }
+    // An empty value is a slip (a script's unset variable), not a choice:
+    // taken as "not given", the stored server or the company record's
+    // values would be used unseen.
+    for (const QCommandLineOption* opcao : o.comValor()) {
+        for (const QString& valor : parser.values(*opcao)) {
+            if (valor.trimmed().isEmpty()) {
+                erros << "A opção --" << opcao->names().first() << " foi indicada sem valor.\n";
+                return SaidaUtilizacao;
+            }
+        }
     }
 
     CamposDeclaracao campos;
@@ -180,8 +142,11 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
             }
         }
     }
-    const QString ficheiro = parser.value(o.ficheiro);
-    campos.ficheiro = ficheiro.isEmpty() ? QString() : QFileInfo(ficheiro).absoluteFilePath();
+    if (!parser.isSet(o.ficheiro)) {
+        erros << CamposObrigatorios().front().mensagem.toString() << "\n";
+        return SaidaUtilizacao;
+    }
+    campos.ficheiro = QFileInfo(parser.value(o.ficheiro)).absoluteFilePath();
     campos.nif = parser.value(o.nif);
     campos.repFinancas = parser.value(o.repFinancas);
     campos.nifToc = parser.value(o.nifToc);
@@ -205,22 +170,11 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     }
     if (tempoLimite) definicoes->tempoLimiteConsulta = *tempoLimite;
 
-    if (faltaParametro(campos)) {
-        if (const Estado proposto = proporParametros(*definicoes, escolhidas.first().trimmed(), campos);
-            !proposto) {
-            erros << proposto.falha().descricao << "\n";
-            return SaidaFalha;
-        }
-    }
-    if (const QStringList mensagens = camposEmFalta(campos); !mensagens.isEmpty()) {
-        for (const QString& mensagem : mensagens) erros << mensagem << "\n";
-        return SaidaUtilizacao;
-    }
-
     LigadorServidor ligador(*definicoes);
-    GravadorFicheiroAtomico gravador;
+    GravadorFicheiroAtomico gravador(FicheirosBasesDados(*definicoes));
     const RelogioSistema relogioSistema;
     ExecucaoDeclaracao execucao(ligador, gravador, ambiente.relogio ? *ambiente.relogio : relogioSistema);
+    execucao.ProporParametrosEmFalta();
     TotaisDeclaracao totais;
     const ResultadoDeclaracao resultado = execucao.Executar(campos, escolhidas, totais);
 
@@ -232,8 +186,10 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
         case ResultadoDeclaracao::Desfecho::NenhumaValida:
             return SaidaNenhumaValida;
         case ResultadoDeclaracao::Desfecho::NadaEscolhido:
+        case ResultadoDeclaracao::Desfecho::ParametrosEmFalta:
             return SaidaUtilizacao;
         case ResultadoDeclaracao::Desfecho::Falhou:
+        case ResultadoDeclaracao::Desfecho::FicheiroRecusado:
             return SaidaFalha;
     }
     return SaidaFalha;

@@ -4,7 +4,8 @@
 
 namespace m10 {
 
-QString AnalisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos)
+QString AnalisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
+                       const QStringList& repetiveis)
 {
     if (!parser.parse(argumentos)) {
         const QStringList desconhecidas = parser.unknownOptionNames();
@@ -21,6 +22,14 @@ QString AnalisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
     }
     if (!parser.positionalArguments().isEmpty()) {
         return QStringLiteral("Argumento inesperado: %1.").arg(parser.positionalArguments().first());
+    }
+    const QStringList nomes = parser.optionNames();
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const QString& nome = nomes[i];
+        const bool ajuda = nome == u"h" || nome == u"help";
+        if (!ajuda && !repetiveis.contains(nome) && nomes.indexOf(nome, i + 1) >= 0) {
+            return QStringLiteral("A opção --%1 foi indicada mais de uma vez.").arg(nome);
+        }
     }
     return {};
 }

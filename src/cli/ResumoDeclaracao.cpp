@@ -11,9 +11,10 @@ QString TextoMontante(Moeda valor)
     return texto;
 }
 
-QString ResumoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+QString ResumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                          const ResultadoDeclaracao& resultado)
 {
+    const CamposDeclaracao& campos = resultado.campos;
     const auto linha = [](const QString& rotulo, const QString& valor) {
         return (rotulo + u':').leftJustified(26) + valor + u'\n';
     };
@@ -23,6 +24,17 @@ QString ResumoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao&
     QString texto;
     texto += linha(QStringLiteral("Ficheiro"), QDir::toNativeSeparators(campos.ficheiro));
     texto += linha(QStringLiteral("Ano"), campos.ano);
+    const std::pair<int, QString> parametros[] = {{2, QStringLiteral("NIF")},
+                                                  {3, QStringLiteral("Rep.Finanças")},
+                                                  {4, QStringLiteral("NIF TOC")},
+                                                  {5, QStringLiteral("NIF Rep.Legal")}};
+    for (const auto& [indice, rotulo] : parametros) {
+        QString valor = ValorCampo(campos, indice);
+        if (ValorCampo(dados, indice).isEmpty()) {
+            valor += QStringLiteral(" (da base de dados %1)").arg(resultado.parametrosDe);
+        }
+        texto += linha(rotulo, valor);
+    }
     texto += linha(QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", ")));
     if (!resultado.ignoradas.isEmpty()) {
         texto +=

@@ -8,8 +8,11 @@
 
 namespace m10 {
 
-// What a written declaration holds, a few lines for people.
-QString ResumoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+// What a written declaration holds, a few lines for people: the file, the
+// year and the four company values it carries (those not `dados` on the
+// command line marked with the database they were read from), the databases
+// and the totals.
+QString ResumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                          const ResultadoDeclaracao& resultado);
 
 // An amount in euros with two decimals, or four when it has a fraction of a cent.

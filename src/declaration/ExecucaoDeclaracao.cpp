@@ -10,6 +10,42 @@ QString listaBases(const QStringList& bases)
     return bases.join(QStringLiteral(", "));
 }
 
+// The company parameters as the window's fields 2 to 5.
+class ParametrosDosCampos final : public CamposParametros {
+public:
+    explicit ParametrosDosCampos(CamposDeclaracao& campos) : campos_(campos) {}
+    QString valorCampo(int indice) const override { return ValorCampo(campos_, indice); }
+    void definirCampo(int indice, const QString& valor) override { *campo(indice) = valor; }
+
+private:
+    QString* campo(int indice) const
+    {
+        switch (indice) {
+            case 2:
+                return &campos_.nif;
+            case 3:
+                return &campos_.repFinancas;
+            case 4:
+                return &campos_.nifToc;
+            default:
+                return &campos_.nifRepLegal;
+        }
+    }
+    CamposDeclaracao& campos_;
+};
+
+// The messages of the company parameters still empty, in the window's order.
+QStringList parametrosEmFalta(const CamposDeclaracao& campos)
+{
+    QStringList mensagens;
+    for (const CampoObrigatorio& campo : CamposObrigatorios()) {
+        if (campo.indice >= 2 && ValorCampo(campos, campo.indice).isEmpty()) {
+            mensagens.append(campo.mensagem.toString());
+        }
+    }
+    return mensagens;
+}
+
 QString linhaIgnoradas(const QStringList& ignoradas)
 {
     return (ignoradas.size() == 1
@@ -49,6 +85,10 @@ QString ResultadoDeclaracao::mensagem() const
             if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
             return texto;
         }
+        case Desfecho::FicheiroRecusado:
+            return falha.descricao + QStringLiteral("\nNenhum ficheiro foi gravado.");
+        case Desfecho::ParametrosEmFalta:
+            return parametrosEmFalta(campos).join(u'\n');
     }
     return {};
 }
@@ -63,6 +103,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
                                                  const ReceptorProgresso& progresso)
 {
     ResultadoDeclaracao resultado;
+    resultado.campos = campos;
     QStringList nomes;
     for (const QString& escolhida : escolhidas) nomes.append(escolhida.trimmed());
     if (nomes.isEmpty()) {
@@ -70,6 +111,16 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
         return resultado;
     }
 
+    // Before any database is read: a path that cannot take a declaration
+    // costs the user nothing, and no other run writes the file meanwhile.
+    const Resultado<std::unique_ptr<ReservaFicheiro>> reserva = gravador_.Reservar(campos.ficheiro);
+    if (!reserva) {
+        resultado.desfecho = ResultadoDeclaracao::Desfecho::FicheiroRecusado;
+        resultado.falha = reserva.falha();
+        return resultado;
+    }
+
+    bool proporParametros = proporParametros_ && !parametrosEmFalta(campos).isEmpty();
     totais.Reset();
     const int totalBases = static_cast<int>(nomes.size());
     for (int i = 0; i < totalBases; ++i) {
@@ -100,15 +151,27 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
             resultado.ignoradas.append(nome);
             continue;
         }
+        if (proporParametros) {
+            proporParametros = false;
+            const qsizetype antes = parametrosEmFalta(resultado.campos).size();
+            ParametrosDosCampos parametros(resultado.campos);
+            if (const Estado lidos = LerParametros(*bd, parametros); !lidos) return falhar(lidos.falha());
+            const qsizetype depois = parametrosEmFalta(resultado.campos).size();
+            if (depois < antes) resultado.parametrosDe = nome;
+            if (depois > 0) {
+                resultado.desfecho = ResultadoDeclaracao::Desfecho::ParametrosEmFalta;
+                return resultado;
+            }
+        }
         const Estado lidos =
-            LerMovimentos(*bd, campos.ano, totais, [&](int funcionario, int totalFuncionarios) {
+            LerMovimentos(*bd, resultado.campos.ano, totais, [&](int funcionario, int totalFuncionarios) {
                 if (!progresso) return;
                 estado.funcionario = funcionario;
                 estado.totalFuncionarios = totalFuncionarios;
                 progresso(estado);
             });
         if (!lidos) return falhar(lidos.falha());
-        if (const Estado escrito = EscreveTxt(campos, totais, relogio_, gravador_); !escrito) {
+        if (const Estado escrito = EscreveTxt(resultado.campos, totais, relogio_, gravador_); !escrito) {
             return falhar(escrito.falha());
         }
         resultado.declaradas.append(nome);

@@ -2,6 +2,7 @@
 
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/EscritorDeclaracao.h"
+#include "declaration/GravadorFicheiro.h"
 #include "declaration/Registos.h"
 #include "declaration/Resultado.h"
 #include "declaration/TotaisDeclaracao.h"
@@ -32,28 +33,39 @@ using ReceptorProgresso = std::function<void(const Progresso&)>;
 
 struct ResultadoDeclaracao {
     enum class Desfecho {
-        NadaEscolhido,  // no database was chosen: nothing was done
-        Escrito,        // the file was written
-        NenhumaValida,  // no chosen database passed the check: no file written
-        Falhou,         // connecting, reading or writing failed
+        NadaEscolhido,      // no database was chosen: nothing was done
+        Escrito,            // the file was written
+        NenhumaValida,      // no chosen database passed the check: no file written
+        Falhou,             // connecting, reading or writing failed
+        FicheiroRecusado,   // the file cannot take a declaration: nothing read, nothing written
+        ParametrosEmFalta,  // company parameters neither given nor in the company record
     };
     Desfecho desfecho = Desfecho::NadaEscolhido;
-    QStringList declaradas;  // databases the file on disk covers
-    QStringList ignoradas;   // databases that are not payroll databases of this system
-    QString baseFalhada;     // with Falhou: where it stopped
-    Falha falha;             // with Falhou: what failed
+    CamposDeclaracao campos;  // the values the file carries (given, or proposed)
+    QString parametrosDe;     // the database whose company record filled empty parameters
+    QStringList declaradas;   // databases the file on disk covers
+    QStringList ignoradas;    // databases that are not payroll databases of this system
+    QString baseFalhada;      // with Falhou: where it stopped
+    Falha falha;              // with Falhou and FicheiroRecusado: what failed
 
     // The message for the user, in Portuguese.
     QString mensagem() const;
 };
 
-// The declaration run shared by the window and the command line: resets the
-// totals once, then per chosen database connects, checks, totals, writes and
-// closes. Totals continue across databases; the file is rewritten after each
-// database that passes the check, so the last file covers them all.
+// The declaration run shared by the window and the command line: reserves
+// the file (refusing one that is not a declaration, or that another run is
+// writing), resets the totals once, then per chosen database connects,
+// checks, totals, writes and closes. Totals continue across databases; the
+// file is rewritten after each database that passes the check, so the last
+// file covers them all. The file stays reserved until the run ends.
 class ExecucaoDeclaracao {
 public:
     ExecucaoDeclaracao(LigadorBd& ligador, GravadorFicheiro& gravador, const Relogio& relogio);
+
+    // Empty company parameters are filled from the company record of the
+    // first database that passes the check, as choosing it in the window
+    // would; never from a database that is skipped.
+    void ProporParametrosEmFalta() { proporParametros_ = true; }
 
     ResultadoDeclaracao Executar(const CamposDeclaracao& campos, const QStringList& escolhidas,
                                  TotaisDeclaracao& totais, const ReceptorProgresso& progresso = {});
@@ -62,6 +74,7 @@ private:
     LigadorBd& ligador_;
     GravadorFicheiro& gravador_;
     const Relogio& relogio_;
+    bool proporParametros_ = false;
 };
 
 }  // namespace m10

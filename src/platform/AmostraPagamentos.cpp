@@ -1,15 +1,24 @@
 #include "platform/AmostraPagamentos.h"
 
 #include "platform/BaseSqlite.h"
+#include "platform/ErroSistema.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <filesystem>
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace m10 {
 namespace {
 
 constexpr int PrimeiroAno = 2023;
+
+const QString NomesAmostra[] = {QStringLiteral("EMPA"), QStringLiteral("EMPB"), QStringLiteral("OUTRA")};
 constexpr int UltimoAno = 2025;
 
 // Always the same sequence, whatever the platform's standard library.
@@ -201,30 +210,87 @@ QList<TabelaBase> baseOutraAplicacao()
     return {clientes};
 }
 
+// Renames a complete database into place; over an old one only when replacing.
+Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
+{
+    if (!substituir && QFileInfo::exists(destino)) {
+        return Falha{
+            0, QStringLiteral("A base de dados \"%1\" já existe.").arg(QDir::toNativeSeparators(destino))};
+    }
+    std::error_code erro;
+    std::filesystem::rename(std::filesystem::path(nova.toStdU16String()),
+                            std::filesystem::path(destino.toStdU16String()), erro);
+    if (!erro) return {};
+    return Falha{0, QStringLiteral("Não foi possível pôr a base de dados \"%1\" no lugar: %2")
+                        .arg(QDir::toNativeSeparators(destino), RazaoErroSistema(erro.value()))};
+}
+
 }  // namespace
 
-Estado CriarAmostraPagamentos(const QString& pasta)
+QStringList BasesAmostraExistentes(const QString& pasta)
+{
+    QStringList existentes;
+    for (const QString& nome : NomesAmostra) {
+        if (QFileInfo(QDir(pasta).filePath(nome + QStringLiteral(".db"))).exists()) existentes.append(nome);
+    }
+    return existentes;
+}
+
+Estado CriarAmostraPagamentos(const QString& pasta, bool substituir)
 {
     if (!QDir().mkpath(pasta)) {
         return Falha{
             0, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
     }
     const QDir dir(pasta);
+    for (const QString& nome : NomesAmostra) {
+        const QFileInfo existente(dir.filePath(nome + QStringLiteral(".db")));
+        if (!existente.exists()) continue;
+        if (!substituir) {
+            return Falha{0, QStringLiteral("A base de dados \"%1\" já existe.")
+                                .arg(QDir::toNativeSeparators(existente.filePath()))};
+        }
+        if (!existente.isFile()) {
+            return Falha{0, QStringLiteral("\"%1\" não é um ficheiro de base de dados: não é substituído.")
+                                .arg(QDir::toNativeSeparators(existente.filePath()))};
+        }
+    }
+
     const Empresa empresas[] = {
         {QStringLiteral("Padaria Central do Norte, Lda"), QStringLiteral("508412366"), QStringLiteral("1821"),
          20230101u, 38},
         {QStringLiteral("Transportes Ribeirinhos, SA"), QStringLiteral("509876544"), QStringLiteral("3085"),
          20230202u, 27},
     };
-    const QString nomes[] = {QStringLiteral("EMPA"), QStringLiteral("EMPB")};
-    for (int i = 0; i < 2; ++i) {
-        if (Estado gravada =
-                GravarBaseSqlite(dir.filePath(nomes[i] + QStringLiteral(".db")), basePagamentos(empresas[i]));
-            !gravada) {
-            return gravada;
+    const QList<TabelaBase> conteudos[] = {basePagamentos(empresas[0]), basePagamentos(empresas[1]),
+                                           baseOutraAplicacao()};
+
+    // Temporary names do not end in ".db": the server never lists a half-made database.
+    std::vector<std::unique_ptr<QTemporaryFile>> novas;
+    for (qsizetype i = 0; i < std::ssize(NomesAmostra); ++i) {
+        auto nova =
+            std::make_unique<QTemporaryFile>(dir.filePath(NomesAmostra[i] + QStringLiteral(".db.XXXXXX")));
+        LimparErroSistema();
+        if (!nova->open()) {
+            return Falha{0, QStringLiteral("Não foi possível criar um ficheiro temporário em \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(pasta), RazaoErroSistema(UltimoErroSistema()))};
+        }
+        nova->close();
+        if (Estado gravada = GravarBaseSqlite(nova->fileName(), conteudos[i]); !gravada) {
+            return Falha{gravada.falha().numero,
+                         gravada.falha().descricao +
+                             QStringLiteral("\nNenhuma base de dados da pasta foi substituída.")};
+        }
+        novas.push_back(std::move(nova));
+    }
+    for (qsizetype i = 0; i < std::ssize(NomesAmostra); ++i) {
+        const QString destino = dir.filePath(NomesAmostra[i] + QStringLiteral(".db"));
+        if (Estado posta = porNoLugar(novas[static_cast<size_t>(i)]->fileName(), destino, substituir);
+            !posta) {
+            return posta;
         }
     }
-    return GravarBaseSqlite(dir.filePath(QStringLiteral("OUTRA.db")), baseOutraAplicacao());
+    return {};
 }
 
 }  // namespace m10

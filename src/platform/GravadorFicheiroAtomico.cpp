@@ -1,56 +1,82 @@
 #include "platform/GravadorFicheiroAtomico.h"
 
+#include "platform/DestinoDeclaracao.h"
+#include "platform/ErroSistema.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 namespace m10 {
 namespace {
 
-Falha falhaGravar(const QString& caminho, const QString& razao)
-{
-    return {0, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
-                   .arg(QDir::toNativeSeparators(caminho), razao)};
-}
+class ReservaTrinco final : public ReservaFicheiro {
+public:
+    explicit ReservaTrinco(const QString& caminho) : trinco(caminho) {}
+    QLockFile trinco;
+};
 
-// Renaming over a file does not need write permission on the file itself, so
-// a read-only target has to be refused here. The owner's write bit is what a
-// read-only attribute clears on Windows, and it still counts when running as
-// an administrator, for whom every file is writable.
-bool apenasLeitura(const QFileInfo& info)
+// Why saving failed: from the system's code when it gave one, otherwise from
+// what Qt says went wrong (its own text is English).
+QString razaoGravacao(QFileDevice::FileError erro, int codigo)
 {
-    return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
+    if (codigo != 0) return RazaoErroSistema(codigo);
+    switch (erro) {
+        case QFileDevice::OpenError:
+            return QStringLiteral("não foi possível criar o ficheiro temporário na pasta.");
+        case QFileDevice::RenameError:
+            return QStringLiteral("não foi possível pôr o ficheiro novo no lugar do antigo.");
+        case QFileDevice::PermissionsError:
+            return QStringLiteral("não tem permissão para escrever nessa pasta ou nesse ficheiro.");
+        default:
+            return QStringLiteral("a escrita no disco falhou e o sistema não indicou o motivo.");
+    }
 }
 
 }  // namespace
 
+Resultado<std::unique_ptr<ReservaFicheiro>> GravadorFicheiroAtomico::Reservar(const QString& caminho)
+{
+    if (Estado verificado = VerificarDestino(caminho, basesDados_); !verificado) return verificado.falha();
+
+    const QString caminhoTrinco = FicheiroReal(caminho) + QStringLiteral(".lock");
+    auto reserva = std::make_unique<ReservaTrinco>(caminhoTrinco);
+    LimparErroSistema();
+    if (reserva->trinco.tryLock(0)) return std::unique_ptr<ReservaFicheiro>(std::move(reserva));
+    const int codigo = UltimoErroSistema();
+    switch (reserva->trinco.error()) {
+        case QLockFile::LockFailedError:
+            return FalhaGravar(caminho, QStringLiteral("está a ser gravado por outra execução do Modelo 10. "
+                                                       "Tente de novo quando ela terminar."));
+        default:
+            return FalhaGravar(caminho,
+                               QStringLiteral("não foi possível criar o ficheiro de bloqueio \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(caminhoTrinco), RazaoErroSistema(codigo)));
+    }
+}
+
 Estado GravadorFicheiroAtomico::Gravar(const QString& caminho, const QByteArray& conteudo)
 {
-    if (caminho.isEmpty()) return Falha{0, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
+    if (Estado verificado = VerificarDestino(caminho, basesDados_); !verificado) return verificado;
 
-    const QFileInfo info(caminho);
-    if (!info.absoluteDir().exists()) {
-        return falhaGravar(
-            caminho,
-            QStringLiteral("a pasta \"%1\" não existe.").arg(QDir::toNativeSeparators(info.absolutePath())));
-    }
-    if (info.exists()) {
-        if (info.isDir()) return falhaGravar(caminho, QStringLiteral("o caminho indicado é uma pasta."));
-        if (apenasLeitura(info)) {
-            return falhaGravar(caminho, QStringLiteral("o ficheiro existente é só de leitura."));
-        }
-    }
-
-    // Never fall back to writing in place: a failure must leave the old file whole.
-    QSaveFile ficheiro(caminho);
+    // Renamed over the file a link leads to, so the link stays a link. Never
+    // fall back to writing in place: a failure must leave the old file whole.
+    QSaveFile ficheiro(FicheiroReal(caminho));
     ficheiro.setDirectWriteFallback(false);
-    if (!ficheiro.open(QIODevice::WriteOnly)) return falhaGravar(caminho, ficheiro.errorString());
-    if (ficheiro.write(conteudo) != conteudo.size()) {
-        const QString razao = ficheiro.errorString();
-        ficheiro.cancelWriting();
-        return falhaGravar(caminho, razao);
+    LimparErroSistema();
+    // Unbuffered: a short write (a full disk) shows at write(), with the
+    // system's code; buffered, QSaveFile would commit a truncated file.
+    if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return FalhaGravar(caminho, razaoGravacao(ficheiro.error(), UltimoErroSistema()));
     }
-    if (!ficheiro.commit()) return falhaGravar(caminho, ficheiro.errorString());
+    LimparErroSistema();
+    if (ficheiro.write(conteudo) != conteudo.size()) {
+        const int codigo = UltimoErroSistema();
+        ficheiro.cancelWriting();
+        return FalhaGravar(caminho, razaoGravacao(QFileDevice::WriteError, codigo));
+    }
+    LimparErroSistema();
+    if (!ficheiro.commit()) return FalhaGravar(caminho, razaoGravacao(ficheiro.error(), UltimoErroSistema()));
     return {};
 }
 

@@ -24,6 +24,12 @@ Estado VerificarPastaEmbutida(const QString& servidor)
     return {};
 }
 
+// Each FOLDER/NAME.db is the database NAME.
+QFileInfoList FicheirosEmbutidos(const QString& servidor)
+{
+    return QDir(PastaEmbutida(servidor)).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+}
+
 // The server's "master" database, through the configured login.
 Resultado<std::unique_ptr<FonteDados>> LigarMaster(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
@@ -37,9 +43,9 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, con
     if (ServidorEmbutido(definicoes.servidor)) {
         if (auto pasta = VerificarPastaEmbutida(definicoes.servidor); !pasta) return pasta.falha();
         QStringList nomes;
-        const QFileInfoList ficheiros = QDir(PastaEmbutida(definicoes.servidor))
-                                            .entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
-        for (const QFileInfo& ficheiro : ficheiros) nomes.append(ficheiro.completeBaseName());
+        for (const QFileInfo& ficheiro : FicheirosEmbutidos(definicoes.servidor)) {
+            nomes.append(ficheiro.completeBaseName());
+        }
         return nomes;
     }
 
@@ -57,6 +63,16 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, con
         nomes.append(nome->emTexto());
     }
     return nomes;
+}
+
+QStringList FicheirosBasesDados(const DefinicoesLigacao& definicoes)
+{
+    QStringList caminhos;
+    if (!ServidorEmbutido(definicoes.servidor)) return caminhos;
+    for (const QFileInfo& ficheiro : FicheirosEmbutidos(definicoes.servidor)) {
+        caminhos.append(ficheiro.absoluteFilePath());
+    }
+    return caminhos;
 }
 
 Estado VerificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera)

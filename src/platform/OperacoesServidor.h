@@ -17,6 +17,11 @@ namespace m10 {
 // the caller does while the server answers.
 Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
 
+// The files that hold the server's databases where they are files on this
+// machine (the embedded engine: FOLDER/NAME.db of each database it lists);
+// none for a SQL Server. A declaration must never replace one of them.
+QStringList FicheirosBasesDados(const DefinicoesLigacao& definicoes);
+
 // Connects with the login and disconnects at once.
 Estado VerificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
 

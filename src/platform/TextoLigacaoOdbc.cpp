@@ -12,6 +12,8 @@ namespace m10 {
 
 namespace {
 
+constexpr qsizetype ComprimentoMaximoSqlServer = 128;
+
 // Where the server name says which port or instance to reach.
 struct Destino {
     QString anfitriao;
@@ -149,6 +151,16 @@ Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros)
             return Falha{0,
                          QStringLiteral("O controlador ODBC não consegue receber %1 porque contém \".dsn\".")
                              .arg(nome)};
+        // SQL Server's names and passwords hold at most 128 characters; the
+        // driver would cut a longer one and reach another database.
+        if (nome != nomeServidor && valor.size() > ComprimentoMaximoSqlServer) {
+            return Falha{0,
+                         QStringLiteral("Não é possível ligar: %1 tem %2 caracteres e o SQL Server só aceita "
+                                        "até %3.")
+                             .arg(nome)
+                             .arg(valor.size())
+                             .arg(ComprimentoMaximoSqlServer)};
+        }
         auto chaveta = Chaveta(nome, valor);
         if (!chaveta) return chaveta.falha();
         chavetas.append(*chaveta);

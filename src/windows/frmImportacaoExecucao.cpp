@@ -2,6 +2,7 @@
 
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
 #include "windows/CursorOcupado.h"
 #include "windows/frmImportacao.h"
 
@@ -100,7 +101,7 @@ void frmImportacao::btConf_Click()
         espera.processarEventos = [&progresso] { progresso.Respirar(); };
         espera.cancelado = [&progresso] { return progresso.wasCanceled(); };
         LigadorServidor ligador(definicoes_, espera);
-        GravadorFicheiroAtomico gravador;
+        GravadorFicheiroAtomico gravador(FicheirosBasesDados(definicoes_));
         ExecucaoDeclaracao execucao(ligador, gravador, relogio_);
         resultado = execucao.Executar(camposDeclaracao(), escolhidas, totais_,
                                       [&progresso](const Progresso& p) { progresso.Mostrar(p); });

@@ -1,4 +1,5 @@
 #include "cli/ExecutarCli.h"
+#include "support/LimiteTamanhoFicheiro.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -50,6 +51,56 @@ TEST(AmostraTeste, DuasEmpresasDeclaradasComOsParametrosDoRegistoDaEmpresa)
                   .estado,
               SaidaEscrito);
     EXPECT_EQ(LerFicheiro(outroFicheiro), LerFicheiro(ficheiro));
+}
+
+// Databases the office had in the folder, by name and bytes.
+QMap<QString, QByteArray> conteudos(const QString& pasta)
+{
+    QMap<QString, QByteArray> ficheiros;
+    for (const QString& nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden)) {
+        ficheiros[nome] = LerFicheiro(QDir(pasta).filePath(nome));
+    }
+    return ficheiros;
+}
+
+TEST(AmostraTeste, SoSubstituiComSubstituirESoDepoisDeCompletas)
+{
+    QTemporaryDir dir;
+    AmbienteCli ambiente{dir.path(), std::nullopt, nullptr};
+    const QString pasta = dir.filePath("servidor");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (const char* nome : {"EMPA.db", "OUTRA.db"}) {
+        QFile ficheiro(QDir(pasta).filePath(nome));
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+        ficheiro.write(QByteArray("base de dados do gabinete: ") + nome);
+    }
+    const QMap<QString, QByteArray> antes = conteudos(pasta);
+
+    ExecucaoCli r = ExecutarCli({"amostra", "--pasta", pasta}, ambiente);
+    EXPECT_EQ(r.estado, SaidaUtilizacao);
+    EXPECT_EQ(r.erros,
+              QStringLiteral("A pasta %1 já tem as bases de dados EMPA, OUTRA. Nada foi criado; para as "
+                             "substituir pelas do exemplo, use --substituir.\n")
+                  .arg(QDir::toNativeSeparators(pasta)));
+    EXPECT_EQ(conteudos(pasta), antes);
+
+#ifdef Q_OS_UNIX
+    {
+        // The disk fills while the first new database is written.
+        const LimiteTamanhoFicheiro limite(100 * 1024);
+        r = ExecutarCli({"amostra", "--pasta", pasta, "--substituir"}, ambiente);
+    }
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_FALSE(r.erros.isEmpty());
+    EXPECT_EQ(conteudos(pasta), antes);
+#endif
+
+    r = ExecutarCli({"amostra", "--pasta", pasta, "--substituir"}, ambiente);
+    ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+    const QString nova = dir.filePath("nova");
+    ASSERT_EQ(ExecutarCli({"amostra", "--pasta", nova}, ambiente).estado, SaidaEscrito);
+    EXPECT_EQ(conteudos(pasta), conteudos(nova));
+    EXPECT_EQ(conteudos(pasta).keys(), (QStringList{"EMPA.db", "EMPB.db", "OUTRA.db"}));
 }
 
 TEST(AmostraTeste, SemPastaERecusado)

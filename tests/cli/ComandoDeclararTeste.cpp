@@ -46,6 +46,11 @@ protected:
         BasePagamentos outra;
         outra.paramApl = std::nullopt;
         criar("OUTRA", outra);
+        // Another application's database with a company record of its own.
+        BasePagamentos outraAplicacao = empresaB();
+        outraAplicacao.empresa = {{599999990, "7777", "777777777", "888888888"}};
+        outraAplicacao.paramApl = QList<LinhaParamApl>{{1, "2ABC0100"}};
+        criar("OUTRAPL", outraAplicacao);
         ambiente.pastaPrograma = dir.filePath("programa");
         ambiente.relogio = &relogio;
     }
@@ -84,6 +89,10 @@ TEST_F(ComandoDeclararTeste, DuasEmpresasComResumo)
     EXPECT_EQ(r.erros, "Operação concluída!\n");
     EXPECT_EQ(r.saida, QStringLiteral("Ficheiro:                 %1\n"
                                       "Ano:                      2024\n"
+                                      "NIF:                      501234567\n"
+                                      "Rep.Finanças:             0345\n"
+                                      "NIF TOC:                  123456789\n"
+                                      "NIF Rep.Legal:            987654321\n"
                                       "Empresas declaradas:      EMPA, EMPB\n"
                                       "Funcionários:             5\n"
                                       "Rendimentos:                       3800.00 €\n"
@@ -95,7 +104,7 @@ TEST_F(ComandoDeclararTeste, DuasEmpresasComResumo)
     EXPECT_TRUE(ficheiro.contains("100000001") && ficheiro.contains("200000003"));
 }
 
-TEST_F(ComandoDeclararTeste, ParametrosEmFaltaVemDaPrimeiraEmpresa)
+TEST_F(ComandoDeclararTeste, ParametrosEmFaltaVemDaPrimeiraEmpresaQuePassaAVerificacao)
 {
     const QString explicito = dir.filePath("explicito.txt");
     ASSERT_EQ(executar({"--base-dados", "EMPA", "--base-dados", "EMPB", "--nif", "501234567",
@@ -104,11 +113,18 @@ TEST_F(ComandoDeclararTeste, ParametrosEmFaltaVemDaPrimeiraEmpresa)
                   .estado,
               SaidaEscrito);
 
+    // OUTRAPL comes first but is skipped: its record must not name the company.
     // EMPA's record gives three of them; the office code given stays.
-    const ExecucaoCli r =
-        executar({"--base-dados", "EMPA", "--base-dados", "EMPB", "--rep-financas", "9999"});
+    const ExecucaoCli r = executar({"--base-dados", "OUTRAPL", "--base-dados", "EMPA", "--base-dados", "EMPB",
+                                    "--rep-financas", "9999"});
     ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
     EXPECT_EQ(LerFicheiro(declaracao()), LerFicheiro(explicito));
+    EXPECT_TRUE(
+        r.saida.contains("NIF:                      501234567 (da base de dados EMPA)\n"
+                         "Rep.Finanças:             9999\n"
+                         "NIF TOC:                  123456789 (da base de dados EMPA)\n"
+                         "NIF Rep.Legal:            987654321 (da base de dados EMPA)\n"))
+        << r.saida.toStdString();
 }
 
 TEST_F(ComandoDeclararTeste, ComandosEValoresRecusados)
@@ -139,6 +155,17 @@ TEST_F(ComandoDeclararTeste, ComandosEValoresRecusados)
         {comum + QStringList{"--ano"}, "Falta o valor da opção --ano.\nVeja modelo10-cli --help.\n"},
         {comum + QStringList{"--ano", "2024", "EMPB"},
          "Argumento inesperado: EMPB.\nVeja modelo10-cli --help.\n"},
+        // The parser would keep the last one and drop the other unseen.
+        {comum + QStringList{"--ano", "2024", "--ano=2025"} + parametrosA,
+         "A opção --ano foi indicada mais de uma vez.\nVeja modelo10-cli --help.\n"},
+        {comum + QStringList{"--ano", "2024", "--servidor", servidor} + parametrosA,
+         "A opção --servidor foi indicada mais de uma vez.\nVeja modelo10-cli --help.\n"},
+        // Empty is not "not given": the stored server would be used unseen.
+        {QStringList{"--servidor", "", "--ano", "2024", "--base-dados", "EMPA", "--ficheiro", declaracao()} +
+             parametrosA,
+         "A opção --servidor foi indicada sem valor.\n"},
+        {comum + QStringList{"--ano", "2024", "--utilizador", " "} + parametrosA,
+         "A opção --utilizador foi indicada sem valor.\n"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.argumentos.join(' ').toStdString());
@@ -162,15 +189,17 @@ TEST_F(ComandoDeclararTeste, AnosNosLimitesSaoAceites)
 
 TEST_F(ComandoDeclararTeste, ParametrosQueNemAEmpresaTemSaoPedidosPelaOrdemDaJanela)
 {
-    // OUTRA has no company record.
-    const ExecucaoCli r = ExecutarCli(
-        {"--servidor", servidor(), "--ano", "2024", "--base-dados", "OUTRA", "--nif-toc", "1"}, ambiente);
+    // A payroll database of this system without a company record.
+    BasePagamentos semRegisto = empresaA();
+    semRegisto.empresa.clear();
+    criar("SEMREG", semRegisto);
+    const ExecucaoCli r = executar({"--base-dados", "OUTRA", "--base-dados", "SEMREG", "--nif-toc", "1"});
     EXPECT_EQ(r.estado, SaidaUtilizacao);
     EXPECT_EQ(r.erros,
-              "Deve selecionar um ficheiro!\n"
               "Deve introduzir o NIF!\n"
               "Deve introduzir a Repartição de Finanças!\n"
               "Deve introduzir o NIF do Representante Legal!\n");
+    EXPECT_FALSE(QFile::exists(declaracao()));
 }
 
 TEST_F(ComandoDeclararTeste, NenhumaBaseValidaNaoGravaNada)
@@ -218,9 +247,24 @@ TEST_F(ComandoDeclararTeste, EmpresaQueNaoAbreAoProporParametros)
 {
     const ExecucaoCli r = executar({"--base-dados", "NAOEXISTE", "--base-dados", "EMPA"});
     EXPECT_EQ(r.estado, SaidaFalha);
-    EXPECT_TRUE(r.erros.startsWith(QStringLiteral("Não foi possível Abrir a base de dados indicada !\n"
-                                                  " Servidor =%1\nBase de dados =NAOEXISTE\n")
-                                       .arg(servidor())))
+    EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados NAOEXISTE.\n"))
+        << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(declaracao()));
+}
+
+TEST_F(ComandoDeclararTeste, NomeMaiorDoQueOSqlServerAceitaERecusadoAntesDeLigar)
+{
+    // Refused while the connection text is built: the driver would have cut
+    // it to 128 characters and declared another database.
+    const ExecucaoCli r = ExecutarCli(QStringList{"--servidor", "127.0.0.1,1", "--ano", "2024", "--ficheiro",
+                                                  declaracao(), "--base-dados", QString(200, u'E')} +
+                                          parametrosA,
+                                      ambiente);
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(
+        r.erros.contains("\nNão é possível ligar: o nome da base de dados tem 200 caracteres e o SQL "
+                         "Server só aceita até 128.\n"))
         << r.erros.toStdString();
     EXPECT_FALSE(QFile::exists(declaracao()));
 }

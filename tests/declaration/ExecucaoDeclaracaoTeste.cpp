@@ -23,17 +23,36 @@ public:
 };
 
 // The file on disk as the run leaves it: every successful write replaces it,
-// a failed one leaves it as it was.
+// a failed one leaves it as it was. Tells whether the run holds its
+// reservation while it writes.
 class GravadorEmDisco final : public GravadorFicheiro {
 public:
+    Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString&) override
+    {
+        if (recusar)
+            return Falha{0, QStringLiteral("Não foi possível gravar o ficheiro \"x\": é uma pasta.")};
+        class Reserva final : public ReservaFicheiro {
+        public:
+            explicit Reserva(bool& reservado) : reservado_(reservado) { reservado_ = true; }
+            ~Reserva() override { reservado_ = false; }
+
+        private:
+            bool& reservado_;
+        };
+        return std::unique_ptr<ReservaFicheiro>(std::make_unique<Reserva>(reservado));
+    }
+
     Estado Gravar(const QString& caminho, const QByteArray& conteudo) override
     {
+        EXPECT_TRUE(reservado) << "written without the run's reservation";
         ++tentativas;
         if (tentativas == falharNaTentativa) return Falha{28, QStringLiteral("Não há espaço no disco.")};
         ficheiro = caminho;
         gravacoes.append(conteudo);
         return {};
     }
+    bool recusar = false;
+    bool reservado = false;
     int falharNaTentativa = 0;
     int tentativas = 0;
     QString ficheiro;
@@ -280,6 +299,23 @@ TEST_F(ExecucaoDeclaracaoTeste, FalhaAMeioParaNessaBaseEDizOQueOFicheiroContem)
         EXPECT_EQ(ligador.pedidas.last(), caso.segunda);
         EXPECT_EQ(ligador.fechadas, ligador.abertas);
     }
+}
+
+TEST_F(ExecucaoDeclaracaoTeste, FicheiroRecusadoAntesDeLerQualquerBase)
+{
+    ASSERT_EQ(executar({"EMPA"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    EXPECT_FALSE(gravador.reservado) << "released when the run ends";
+    ligador.pedidas.clear();
+    gravador.recusar = true;
+
+    const ResultadoDeclaracao resultado = executar({"EMPA", "EMPB"});
+
+    EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::FicheiroRecusado);
+    EXPECT_EQ(resultado.mensagem(),
+              "Não foi possível gravar o ficheiro \"x\": é uma pasta.\nNenhum ficheiro foi gravado.");
+    EXPECT_TRUE(ligador.pedidas.isEmpty());
+    EXPECT_EQ(totais.N(), 2) << "the totals of the previous run stay";
+    EXPECT_EQ(gravador.gravacoes.size(), 1);
 }
 
 TEST_F(ExecucaoDeclaracaoTeste, FalhaNaPrimeiraBaseNaoGravaNada)

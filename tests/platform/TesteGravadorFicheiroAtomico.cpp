@@ -1,10 +1,14 @@
+#include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/LimiteTamanhoFicheiro.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace m10;
 
@@ -35,7 +39,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(pasta.isValid()); }
 
     QTemporaryDir pasta;
-    GravadorFicheiroAtomico gravador;
+    GravadorFicheiroAtomico gravador{{}};
 };
 
 }  // namespace
@@ -136,4 +140,81 @@ TEST_F(GravadorFicheiroAtomicoTeste, CaminhoQueNaoServeEFalhaComOMotivo)
     const Estado vazio = gravador.Gravar(QString(), "x");
     ASSERT_FALSE(vazio.ok());
     EXPECT_EQ(vazio.falha().descricao, QStringLiteral("Não foi indicado o ficheiro a gravar."));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(GravadorFicheiroAtomicoTeste, LigacaoSimbolicaEEscritaAtravesEContinuaLigacao)
+{
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("arquivo")));
+    const QString real = pasta.filePath(QStringLiteral("arquivo/m10.txt"));
+    const QString ligacao = pasta.filePath(QStringLiteral("m10.txt"));
+    cria(real, "antigo\r\n");
+    ASSERT_TRUE(QFile::link(real, ligacao));
+
+    const Estado estado = gravador.Gravar(ligacao, "novo\r\n");
+
+    ASSERT_TRUE(estado.ok()) << estado.falha().descricao.toStdString();
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    EXPECT_EQ(QFileInfo(ligacao).symLinkTarget(), real);
+    EXPECT_EQ(conteudoDe(real), "novo\r\n");
+    EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("arquivo"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("m10.txt")});
+}
+
+// Small enough that Qt would hold it in its buffer, where a failed write at
+// commit used to go unnoticed and a truncated file replaced the old one.
+TEST_F(GravadorFicheiroAtomicoTeste, EscritaQueFalhaDizPorqueEmPortuguesEDeixaOAntigo)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
+    cria(caminho, "antigo\r\n");
+
+    Estado estado;
+    {
+        const teste::LimiteTamanhoFicheiro limite(100);
+        estado = gravador.Gravar(caminho, QByteArray(500, 'x'));
+    }
+
+    ASSERT_FALSE(estado.ok());
+    EXPECT_EQ(estado.falha().descricao,
+              QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro excede o tamanho máximo "
+                             "que o sistema permite.")
+                  .arg(caminho));
+    EXPECT_EQ(conteudoDe(caminho), "antigo\r\n");
+    EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
+}
+
+TEST(ErroSistema, RazoesEmPortuguesNuncaOTextoDoSistema)
+{
+    const std::pair<int, const char*> casos[] = {
+        {ENOSPC, "não há espaço no disco."},
+        {EDQUOT, "a quota de disco do utilizador está esgotada."},
+        {EROFS, "o disco ou a pasta só permite leitura."},
+        {EACCES, "não tem permissão para escrever nessa pasta ou nesse ficheiro."},
+        {0, "o sistema não indicou o motivo."},
+        {4242, "o sistema deu o erro n.º 4242."},
+    };
+    for (const auto& [codigo, razao] : casos) EXPECT_EQ(RazaoErroSistema(codigo), QString::fromUtf8(razao));
+}
+#endif
+
+TEST_F(GravadorFicheiroAtomicoTeste, ReservaRecusaOutraExecucaoAteSerLibertada)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
+    auto primeira = gravador.Reservar(caminho);
+    ASSERT_TRUE(primeira.ok()) << primeira.falha().descricao.toStdString();
+    EXPECT_TRUE(QFile::exists(caminho + QStringLiteral(".lock")));
+
+    GravadorFicheiroAtomico outro({});
+    const auto segunda = outro.Reservar(caminho);
+    ASSERT_FALSE(segunda.ok());
+    EXPECT_EQ(segunda.falha().descricao,
+              QStringLiteral("Não foi possível gravar o ficheiro \"%1\": está a ser gravado por outra "
+                             "execução do Modelo 10. Tente de novo quando ela terminar.")
+                  .arg(QDir::toNativeSeparators(caminho)));
+    // The run that holds it writes as usual.
+    ASSERT_TRUE(gravador.Gravar(caminho, "novo\r\n").ok());
+
+    primeira->reset();
+    EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
+    EXPECT_TRUE(outro.Reservar(caminho).ok());
 }

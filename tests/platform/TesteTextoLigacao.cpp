@@ -90,6 +90,13 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
         {{}, QStringLiteral("s}a"), {}, QStringLiteral("utilizador")},
         {QStringLiteral("x.DSN"), {}, {}, QStringLiteral(".dsn")},
         {{}, {}, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("nulo")},
+        // Past SQL Server's 128 characters the driver would cut the value: another database, another login.
+        {QString(200, u'E'),
+         {},
+         {},
+         QStringLiteral("o nome da base de dados tem 200 caracteres e o SQL Server só aceita até 128.")},
+        {{}, QString(129, u'u'), {}, QStringLiteral("o utilizador tem 129 caracteres")},
+        {{}, {}, QString(129, u'p'), QStringLiteral("a password tem 129 caracteres")},
     };
     for (const Caso& caso : recusados) {
         const auto texto =
@@ -98,6 +105,8 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
         ASSERT_FALSE(texto.ok()) << texto->toStdString();
         EXPECT_TRUE(texto.falha().descricao.contains(caso.mencao)) << texto.falha().descricao.toStdString();
     }
+    EXPECT_TRUE(
+        Texto(QStringLiteral("SRV"), QString(128, u'E'), QString(128, u'u'), QString(128, u'p')).ok());
 }
 #endif
 

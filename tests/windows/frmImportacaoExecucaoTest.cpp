@@ -108,14 +108,30 @@ TEST_F(ExecucaoNaJanela, WhenNothingCanBeDeclaredNoFileIsWrittenAndTheWindowStay
 
 TEST_F(ExecucaoNaJanela, AFailedRunSaysWhereAndLeavesTheWindowAsItWas)
 {
-    const QString semPasta = pasta.filePath("nao-existe/m10.txt");
-    Declarar({0}, semPasta);
+    ClicarEntrada(0);  // fills the parameters from EMPA
+    ASSERT_TRUE(QFile::remove(pasta.filePath("EMPA.db")));
+    Declarar({}, destino);
     ASSERT_EQ(Mensagens().size(), 1);
     EXPECT_TRUE(Mensagens().first().startsWith("A declaração parou na base de dados EMPA."))
         << Mensagens().first().toStdString();
-    EXPECT_FALSE(QFile::exists(semPasta));
-    EsperarJanelaIntacta({"EMPA"}, semPasta);
+    EXPECT_FALSE(QFile::exists(destino));
+    EsperarJanelaIntacta({"EMPA"}, destino);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExecucaoNaJanela, TheServersOwnDatabaseIsNeverTakenForTheFile)
+{
+    const QString empa = pasta.filePath("EMPA.db");
+    const QByteArray antes = Conteudo(empa);
+    Declarar({0}, empa);
+    EXPECT_EQ(
+        Mensagens(),
+        QStringList{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro é a base de dados "
+                                   "EMPA do servidor, não uma declaração.\nNenhum ficheiro foi gravado.")
+                        .arg(QDir::toNativeSeparators(empa))});
+    EXPECT_EQ(Conteudo(empa), antes);
+    EXPECT_EQ(janela->Totais().N(), 0) << "nothing was read";
+    EsperarJanelaIntacta({"EMPA"}, empa);
 }
 
 TEST_F(ExecucaoNaJanela, NothingChosenAsksForACompanyAndKeepsWhatWasTyped)
