@@ -66,6 +66,13 @@ QString ResultadoDeclaracao::mensagem() const
             return QStringLiteral("Deve selecionar pelo menos uma empresa!");
         case Desfecho::Escrito: {
             QString texto = QStringLiteral("Operação concluída!");
+            // A file with no one in it is written as the layout allows, but
+            // it is seldom what the clerk meant.
+            if (funcionarios == 0) {
+                texto += QStringLiteral("\nA declaração não tem funcionários: não há movimentos de %1 nas empresas "
+                                        "escolhidas.")
+                             .arg(campos.ano);
+            }
             if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
             return texto;
         }
@@ -144,6 +151,8 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
             FonteDados& bd;
             ~Fecho() { bd.Fechar(); }
         } fecho{*bd};
+        estado.ligada = true;
+        if (progresso) progresso(estado);
 
         bool ok = true;
         if (const Estado verificada = VerificaBD(*bd, ok); !verificada) return falhar(verificada.falha());
@@ -179,6 +188,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
 
     resultado.desfecho = resultado.declaradas.isEmpty() ? ResultadoDeclaracao::Desfecho::NenhumaValida
                                                         : ResultadoDeclaracao::Desfecho::Escrito;
+    resultado.funcionarios = totais.N();
     return resultado;
 }
 

@@ -28,6 +28,7 @@ struct Progresso {
     QString nomeBase;
     int funcionario = 0;        // employees read so far in this database
     int totalFuncionarios = 0;  // employees listed in this database (0 while unknown)
+    bool ligada = false;        // the connection is open (before: the server is being reached)
 };
 using ReceptorProgresso = std::function<void(const Progresso&)>;
 
@@ -45,6 +46,7 @@ struct ResultadoDeclaracao {
     QString parametrosDe;     // the database whose company record filled empty parameters
     QStringList declaradas;   // databases the file on disk covers
     QStringList ignoradas;    // databases that are not payroll databases of this system
+    int funcionarios = 0;     // with Escrito: employees the file declares
     QString baseFalhada;      // with Falhou: where it stopped
     Falha falha;              // with Falhou and FicheiroRecusado: what failed
 

@@ -1,5 +1,6 @@
 // The declaration run started by "&Confirmar".
 
+#include "declaration/LinhasResumo.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
@@ -37,7 +38,8 @@ public:
 
     void Mostrar(const Progresso& p)
     {
-        QString texto = QStringLiteral("A ler a base de dados %1 (%2 de %3)")
+        QString texto = (p.ligada ? QStringLiteral("A ler a base de dados %1 (%2 de %3)")
+                                  : QStringLiteral("A ligar à base de dados %1 (%2 de %3)…"))
                             .arg(p.nomeBase)
                             .arg(p.base)
                             .arg(p.totalBases);
@@ -67,6 +69,21 @@ protected:
         cancel();
     }
 };
+
+// What the clerk learns at the end: the run's message and, when a file was
+// written, what it declares; its path on a line of its own.
+QString MensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclaracao& dados,
+                      const TotaisDeclaracao& totais)
+{
+    QString texto = resultado.mensagem();
+    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return texto;
+    texto += u'\n';
+    for (const LinhaResumo& linha : LinhasResumo(dados, totais, resultado)) {
+        texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": ")) + linha.valor;
+        if (linha.montante) texto += QStringLiteral(" €");
+    }
+    return texto;
+}
 
 }  // namespace
 
@@ -106,7 +123,8 @@ void frmImportacao::btConf_Click()
         resultado = execucao.Executar(camposDeclaracao(), escolhidas, totais_,
                                       [&progresso](const Progresso& p) { progresso.Mostrar(p); });
     }
-    Avisa(QString(), resultado.mensagem(), 2);
+    Avisa(QString(), MensagemFinal(resultado, camposDeclaracao(), totais_), 2);
+    if (resultado.desfecho == ResultadoDeclaracao::Desfecho::NadaEscolhido) Lista->setFocus();
 
     // Only a written file clears the window for the next declaration. After
     // a failure, or when nothing could be declared, the clerk keeps what was

@@ -184,15 +184,16 @@ TEST_F(ExecucaoDeclaracaoTeste, DuasEmpresasNumFicheiroComOsTotaisDeAmbas)
 
 TEST_F(ExecucaoDeclaracaoTeste, ProgressoPorEmpresaEPorFuncionario)
 {
-    QList<std::tuple<int, int, QString, int, int>> avisos;
+    QList<std::tuple<int, int, QString, int, int, bool>> avisos;
     const ResultadoDeclaracao resultado = executar({"EMPA", "EMPB"}, [&](const Progresso& p) {
-        avisos.append({p.base, p.totalBases, p.nomeBase, p.funcionario, p.totalFuncionarios});
+        avisos.append({p.base, p.totalBases, p.nomeBase, p.funcionario, p.totalFuncionarios, p.ligada});
     });
     ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito);
-    const QList<std::tuple<int, int, QString, int, int>> esperados{
-        {1, 2, "EMPA", 0, 0}, {1, 2, "EMPA", 0, 2}, {1, 2, "EMPA", 1, 2},
-        {1, 2, "EMPA", 2, 2}, {2, 2, "EMPB", 0, 0}, {2, 2, "EMPB", 0, 3},
-        {2, 2, "EMPB", 1, 3}, {2, 2, "EMPB", 2, 3}, {2, 2, "EMPB", 3, 3},
+    const QList<std::tuple<int, int, QString, int, int, bool>> esperados{
+        {1, 2, "EMPA", 0, 0, false}, {1, 2, "EMPA", 0, 0, true}, {1, 2, "EMPA", 0, 2, true},
+        {1, 2, "EMPA", 1, 2, true},  {1, 2, "EMPA", 2, 2, true}, {2, 2, "EMPB", 0, 0, false},
+        {2, 2, "EMPB", 0, 0, true},  {2, 2, "EMPB", 0, 3, true}, {2, 2, "EMPB", 1, 3, true},
+        {2, 2, "EMPB", 2, 3, true},  {2, 2, "EMPB", 3, 3, true},
     };
     EXPECT_EQ(avisos, esperados);
 }

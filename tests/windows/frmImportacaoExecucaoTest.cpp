@@ -56,7 +56,21 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
 {
     Declarar({0, 1}, destino);
 
-    EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!"});
+    // What was declared, as the command line's summary says it; the path on a line of its own.
+    EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!\n"
+                                       "\nFicheiro:\n" +
+                                       QDir::toNativeSeparators(destino) +
+                                       "\nAno: 2024"
+                                       "\nNIF: 501234567"
+                                       "\nRep.Finanças: 1234"
+                                       "\nNIF TOC: 211111111"
+                                       "\nNIF Rep.Legal: 222222222"
+                                       "\nEmpresas declaradas: EMPA, EMPB"
+                                       "\nFuncionários: 3"
+                                       "\nRendimentos: 4850.50 €"
+                                       "\nRetenções de IRS: 192.10 €"
+                                       "\nContribuições: 110.00 €"
+                                       "\nQuotizações sindicais: 15.51 €"});
     const QByteArray esperado = Conteudo(M10_TESTS_DIR "/windows/golden/empa_empb_2024.txt");
     ASSERT_FALSE(esperado.isEmpty());
     const QByteArray obtido = Conteudo(destino);
@@ -77,13 +91,25 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
     EXPECT_EQ(totais.TotQuotizacoes(), *Moeda::deTexto(u"15.51"));
 }
 
+TEST_F(ExecucaoNaJanela, AYearWithoutMovementsSaysSoPlainly)
+{
+    janela->Campo[0]->setValor("2020");
+    Declarar({0}, destino);
+    ASSERT_EQ(Mensagens().size(), 1);
+    const QStringList linhas = Mensagens().first().split('\n');
+    ASSERT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], "Operação concluída!");
+    EXPECT_EQ(linhas[1], "A declaração não tem funcionários: não há movimentos de 2020 nas empresas escolhidas.");
+    EXPECT_TRUE(Mensagens().first().contains("\nFuncionários: 0\n"));
+}
+
 TEST_F(ExecucaoNaJanela, ASkippedDatabaseIsNamedAndTheOthersAreDeclared)
 {
     Declarar({0, 2}, destino);
     ASSERT_EQ(Mensagens().size(), 1);
     const QStringList linhas = Mensagens().first().split('\n');
     EXPECT_EQ(linhas.first(), "Operação concluída!");
-    ASSERT_EQ(linhas.size(), 2);
+    ASSERT_GE(linhas.size(), 2);
     EXPECT_TRUE(linhas[1].contains("OUTRA")) << linhas[1].toStdString();
     EXPECT_TRUE(QFile::exists(destino));
     EXPECT_EQ(janela->Totais().N(), 2);
@@ -141,6 +167,7 @@ TEST_F(ExecucaoNaJanela, NothingChosenAsksForACompanyAndKeepsWhatWasTyped)
     for (int i = 2; i <= 5; ++i) janela->Campo[i]->setValor("1");
     Declarar({}, destino);
     EXPECT_EQ(Mensagens(), QStringList{"Deve selecionar pelo menos uma empresa!"});
+    EXPECT_EQ(QApplication::focusWidget(), janela->Lista);
     EXPECT_FALSE(QFile::exists(destino));
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(destino));
     EXPECT_EQ(Parametros(), (QStringList{"1", "1", "1", "1"}));
@@ -189,7 +216,8 @@ TEST_F(ExecucaoNaJanela, ALongRunShowsAModalProgressWindowAndABusyPointerThatBot
     Declarar({0, 1}, destino);
     qApp->removeEventFilter(&vigia);
 
-    EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!"});
+    ASSERT_EQ(Mensagens().size(), 1);
+    EXPECT_TRUE(Mensagens().first().startsWith("Operação concluída!\n"));
     EXPECT_GE(vigia.mostrado, 1);
     EXPECT_TRUE(vigia.modal);
     EXPECT_TRUE(vigia.cursorOcupado);

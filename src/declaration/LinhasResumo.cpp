@@ -1,0 +1,42 @@
+#include "declaration/LinhasResumo.h"
+
+#include <QDir>
+
+namespace m10 {
+
+QString TextoMontante(Moeda valor)
+{
+    QString texto = valor.textoEuros();
+    if (texto.endsWith(QStringLiteral("00"))) texto.chop(2);
+    return texto;
+}
+
+QList<LinhaResumo> LinhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+                                const ResultadoDeclaracao& resultado)
+{
+    const CamposDeclaracao& campos = resultado.campos;
+    QList<LinhaResumo> linhas;
+    linhas.append({QStringLiteral("Ficheiro"), QDir::toNativeSeparators(campos.ficheiro), false, true});
+    linhas.append({QStringLiteral("Ano"), campos.ano});
+    const std::pair<int, QString> parametros[] = {{2, QStringLiteral("NIF")},
+                                                  {3, QStringLiteral("Rep.Finanças")},
+                                                  {4, QStringLiteral("NIF TOC")},
+                                                  {5, QStringLiteral("NIF Rep.Legal")}};
+    for (const auto& [indice, rotulo] : parametros) {
+        QString valor = ValorCampo(campos, indice);
+        if (ValorCampo(dados, indice).isEmpty())
+            valor += QStringLiteral(" (da base de dados %1)").arg(resultado.parametrosDe);
+        linhas.append({rotulo, valor});
+    }
+    linhas.append({QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", "))});
+    if (!resultado.ignoradas.isEmpty())
+        linhas.append({QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", "))});
+    linhas.append({QStringLiteral("Funcionários"), QString::number(totais.N())});
+    linhas.append({QStringLiteral("Rendimentos"), TextoMontante(totais.TotRendimentos()), true});
+    linhas.append({QStringLiteral("Retenções de IRS"), TextoMontante(totais.TotRetencoes()), true});
+    linhas.append({QStringLiteral("Contribuições"), TextoMontante(totais.TotContribuicoes()), true});
+    linhas.append({QStringLiteral("Quotizações sindicais"), TextoMontante(totais.TotQuotizacoes()), true});
+    return linhas;
+}
+
+}  // namespace m10

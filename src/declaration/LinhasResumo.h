@@ -1,0 +1,31 @@
+#pragma once
+
+#include "declaration/CamposDeclaracao.h"
+#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/Moeda.h"
+#include "declaration/TotaisDeclaracao.h"
+
+#include <QList>
+#include <QString>
+
+namespace m10 {
+
+struct LinhaResumo {
+    QString rotulo;
+    QString valor;
+    bool montante = false;  // an amount: "€" after it, aligned to the right where there is room
+    bool caminho = false;   // a path: on a line of its own where lines are broken
+};
+
+// What a written declaration holds, for people: the file, the year and the
+// four company values it carries (those not `dados` by the user marked with
+// the database they were read from), the databases, the number of employees
+// and the four totals. The same lines end the window's message and make the
+// command line's summary.
+QList<LinhaResumo> LinhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+                                const ResultadoDeclaracao& resultado);
+
+// An amount in euros with two decimals, or four when it has a fraction of a cent.
+QString TextoMontante(Moeda valor);
+
+}  // namespace m10
