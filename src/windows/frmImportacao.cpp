@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -140,6 +141,11 @@ void frmImportacao::CriarControlos()
     Campo[0]->setValorminimo(Moeda::deDezMilesimas(2010 * Moeda::Escala));
     Campo[0]->setValormaximo(Moeda::deDezMilesimas(2099 * Moeda::Escala));
     Campo[1]->setEnabled(false);
+    // The chosen path is the one value to check before confirming: readable,
+    // though it cannot be typed in.
+    QPalette paleta = Campo[1]->editor()->palette();
+    paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
+    Campo[1]->editor()->setPalette(paleta);
 
     btFx1 = new BotaoPequeno(1, this);
     btFx1->setToolTip(QStringLiteral("Selecionar ficheiro."));

@@ -42,6 +42,15 @@ TEST_F(JanelaCarregada, StartsWithLastYearEverythingElseEmptyAndTheServersDataba
     EXPECT_TRUE(Escolhidas().isEmpty());
 }
 
+// The path cannot be typed in, but it is the value to check before
+// confirming: drawn as any other text, not greyed out.
+TEST_F(JanelaCarregada, TheChosenPathIsReadableThoughNotEditable)
+{
+    EXPECT_FALSE(janela->Campo[1]->isEnabled());
+    const QPalette paleta = janela->Campo[1]->editor()->palette();
+    EXPECT_EQ(paleta.color(QPalette::Disabled, QPalette::Text), paleta.color(QPalette::Active, QPalette::Text));
+}
+
 TEST_F(JanelaPrincipal, OnTheFirstDayOfAYearTheYearJustEndedIsProposed)
 {
     relogio.data = QDate(2026, 1, 1);

@@ -1,6 +1,13 @@
 #include "platform/controls/CaixaMensagem.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTimer>
 #include <QQueue>
 
 namespace m10 {
@@ -37,6 +44,39 @@ QMessageBox::StandardButton respostaPorOmissao(const CaixaMensagem::Mensagem& me
     return QMessageBox::Ok;
 }
 
+// A line that is a path keeps its blanks: broken at one, it would read as
+// two names.
+QString TextoParaMostrar(const QString& texto)
+{
+    static const QRegularExpression caminho(QStringLiteral(R"(^\s*(/|[A-Za-z]:[\\/]|\\\\))"));
+    QStringList linhas = texto.split(u'\n');
+    for (QString& linha : linhas) {
+        if (caminho.match(linha).hasMatch()) linha.replace(u' ', QChar(0x00A0));
+    }
+    return linhas.join(u'\n');
+}
+
+// Wide enough for its whole title (and the frame's buttons beside it).
+void LarguraParaOTitulo(QMessageBox& caixa, const QString& titulo)
+{
+    auto* grelha = qobject_cast<QGridLayout*>(caixa.layout());
+    if (!grelha) return;
+    QFont letra = caixa.font();
+    letra.setBold(true);
+    const int largura = QFontMetrics(letra).horizontalAdvance(titulo) + 160;
+    grelha->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grelha->rowCount(),
+                    0, 1, grelha->columnCount());
+}
+
+void CentrarNoEcra(QWidget& janela)
+{
+    const QScreen* ecra = QGuiApplication::primaryScreen();
+    if (!ecra) return;
+    QRect area = janela.frameGeometry();
+    area.moveCenter(ecra->availableGeometry().center());
+    janela.move(area.topLeft());
+}
+
 }  // namespace
 
 QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem& mensagem)
@@ -48,9 +88,13 @@ QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem&
         return e.respostas.isEmpty() ? respostaPorOmissao(mensagem) : e.respostas.dequeue();
     }
 
-    QMessageBox caixa(mensagem.icone, mensagem.titulo, mensagem.texto,
+    QMessageBox caixa(mensagem.icone, mensagem.titulo, TextoParaMostrar(mensagem.texto),
                       mensagem.botoes == QMessageBox::NoButton ? QMessageBox::Ok : mensagem.botoes, pai);
     if (mensagem.omissao != QMessageBox::NoButton) caixa.setDefaultButton(mensagem.omissao);
+    LarguraParaOTitulo(caixa, mensagem.titulo);
+    // A box with no window on the screen behind it goes to the middle of
+    // the screen, not to a corner.
+    if (!pai || !pai->isVisible()) QTimer::singleShot(0, &caixa, [&caixa] { CentrarNoEcra(caixa); });
     caixa.exec();
     return caixa.standardButton(caixa.clickedButton());
 }
