@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window on the sample server and saves it as
-# docs/janela-principal.png (or the path given), for the README.
+# docs/janela-principal.png (or the path given), for the README; with
+# "primeiro-arranque" first, a picture of the first-start dialog instead
+# (docs/primeiro-arranque.png).
 #
 # Runs the real program on a virtual X display of its own: builds what is
 # missing, writes the sample server into a temporary folder, points the
@@ -8,11 +10,18 @@
 # settings file already there is put back afterwards), and ends only the
 # processes it started.
 #
-#   bash scripts/captura.sh [OUTPUT.png]       BUILD_DIR=build by default
+#   bash scripts/captura.sh [primeiro-arranque] [OUTPUT.png]       BUILD_DIR=build by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-saida=${1:-docs/janela-principal.png}
+titulo="Modelo 10"
+saida_omissao=docs/janela-principal.png
+if [ "${1:-}" = "primeiro-arranque" ]; then
+  titulo="Pesquisa de Servidor"
+  saida_omissao=docs/primeiro-arranque.png
+  shift
+fi
+saida=${1:-$saida_omissao}
 build=${BUILD_DIR:-build}
 
 for programa in Xvfb import xwininfo; do
@@ -43,7 +52,8 @@ if [ -e "$definicoes" ]; then
   rm -f "$definicoes"
 fi
 "$bin/modelo10-cli" amostra --pasta "$tmp/servidor" >/dev/null
-"$bin/modelo10-cli" configurar --servidor "sqlite:$tmp/servidor" >/dev/null
+# Without a stored server the program starts with the first-start dialog.
+[ "$titulo" = "Pesquisa de Servidor" ] || "$bin/modelo10-cli" configurar --servidor "sqlite:$tmp/servidor" >/dev/null
 
 # A display number nobody uses.
 ecra=""
@@ -62,13 +72,13 @@ app_pid=$!
 janela=""
 for _ in $(seq 100); do
   # The window that carries the program's class (Qt also keeps a 1x1 one by that name).
-  janela=$(xwininfo -root -tree 2>/dev/null | awk '/"Modelo 10": \("/ {print $1; exit}')
+  janela=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$titulo\": (\"" 'index($0, t) {print $1; exit}')
   [ -n "$janela" ] && break
   kill -0 "$app_pid" 2>/dev/null || { echo "O programa terminou antes de mostrar a janela." >&2; exit 1; }
   sleep 0.1
 done
 [ -n "$janela" ] || { echo "A janela não apareceu." >&2; exit 1; }
-sleep 1  # let it paint
+sleep 3  # let it paint, and the server search answer
 
 mkdir -p "$(dirname "$saida")"
 import -window "$janela" "$saida"
