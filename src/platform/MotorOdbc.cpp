@@ -360,7 +360,7 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
         return FalhaBaseDados({Causa::TempoEsgotado, 0, {}}, introducao, std::chrono::seconds(segundosLigacao));
     if (*erro) {
         partilhado->terminar();
-        return FalhaBaseDados(**erro, introducao);
+        return FalhaBaseDados(**erro, introducao, std::chrono::seconds(segundosLigacao));
     }
     return std::unique_ptr<MotorOdbc>(new MotorOdbc(std::move(partilhado), nomeBase, std::move(espera)));
 }

@@ -7,6 +7,8 @@
 #include "windows/ParametrosEmEspera.h"
 #include "windows/frmImportacao.h"
 
+#include <QCoreApplication>
+
 #include <QListWidget>
 
 namespace m10 {
@@ -52,7 +54,11 @@ void frmImportacao::EscolhidaNaLista(int posicao)
     Estado lidos;
     {
         CursorOcupado ocupado;
-        LigadorServidor ligador(definicoes_);
+        // The window keeps painting while the server answers; the clerk's
+        // clicks wait until it has.
+        EsperaBd espera;
+        espera.processarEventos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        LigadorServidor ligador(definicoes_, espera);
         Resultado<std::unique_ptr<FonteDados>> ligada = ligador.LIgarBd(nome);
         if (!ligada) {
             lidos = ligada.falha();

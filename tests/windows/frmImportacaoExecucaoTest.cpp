@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QSignalBlocker>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace m10::teste {
@@ -269,6 +272,53 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The window is left as it was, to confirm again.
     EXPECT_EQ(Escolhidas(), (QStringList{"EMPA", "EMPB"}));
+}
+
+// A server that takes its time to answer the login: the progress window says
+// that it is being reached, and Cancelar does not wait for the login timeout.
+TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancelarEndsTheWait)
+{
+    QTcpServer mudo;  // accepts the connection and never says a word
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    janela = std::make_unique<frmImportacao>(
+        DefinicoesLigacao{QStringLiteral("127.0.0.1,%1").arg(mudo.serverPort()), "sa", "x"}, relogio);
+    janela->Lista->addItem("EMPA");
+    {
+        // Chosen without the list's own handling, which would connect to read the parameters.
+        const QSignalBlocker bloqueio(janela->Lista->selectionModel());
+        janela->Lista->item(0)->setSelected(true);
+    }
+    janela->Campo[0]->setValor("2024");
+    janela->Campo[1]->setValor(pasta.filePath("m10.txt"));
+    for (int i = 2; i <= 5; ++i) janela->Campo[i]->setValor("123456789");
+    janela->DefinirEsperaProgresso(std::chrono::milliseconds(200));
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+
+    class Observador : public QObject {
+    public:
+        bool eventFilter(QObject* objeto, QEvent* evento) override
+        {
+            auto* progresso = qobject_cast<QProgressDialog*>(objeto);
+            if (progresso && evento->type() == QEvent::Show) {
+                texto = progresso->labelText();
+                QTimer::singleShot(0, progresso, [progresso] { progresso->cancel(); });
+            }
+            return false;
+        }
+        QString texto;
+    } observador;
+    qApp->installEventFilter(&observador);
+    QElapsedTimer relogioTeste;
+    relogioTeste.start();
+    Clicar(janela->btConf);
+    qApp->removeEventFilter(&observador);
+
+    EXPECT_EQ(observador.texto, "A ligar à base de dados EMPA (1 de 1)…") << Mensagens().join("|").toStdString();
+    EXPECT_LT(relogioTeste.elapsed(), 10000);  // the login timeout is 15 s
+    ASSERT_EQ(Mensagens().size(), 1);
+    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador")) << Mensagens().first().toStdString();
+    EXPECT_FALSE(QFile::exists(pasta.filePath("m10.txt")));
 }
 
 }  // namespace
