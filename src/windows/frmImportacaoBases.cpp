@@ -8,7 +8,6 @@
 #include "windows/frmImportacao.h"
 
 #include <QCoreApplication>
-
 #include <QListWidget>
 
 namespace m10 {
