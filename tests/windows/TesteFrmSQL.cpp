@@ -241,5 +241,45 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy pointer is gone again
 }
 
+// A failure with no number of its own (here a server name left empty) shows
+// its description alone, not "Erro 0"; the server box says what it takes.
+TEST_F(TesteFrmSQL, FalhaSemNumeroMostraSoADescricao)
+{
+    frmSQL dialogo;
+    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    QString dica;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        dica = d.cbServidores->toolTip();
+        d.btConf->click();
+        d.btSair->click();
+    });
+    dialogo.Mostra();
+
+    const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(mostradas[0].texto, "Não foi indicado o servidor SQL Server.");
+    for (const char* forma : {"SERVIDOR", "SERVIDOR\\INSTÂNCIA", "SERVIDOR,PORTA", "sqlite:PASTA"})
+        EXPECT_TRUE(dica.contains(QString::fromUtf8(forma))) << dica.toStdString();
+}
+
+// "--configurar" proposes the stored server and login in the dialog, and the
+// search does not take the proposed server away.
+TEST_F(TesteFrmSQL, PropostasFicamNosCampos)
+{
+    frmSQL dialogo;
+    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> {
+        return QStringList{"OUTRO\\SQL"};
+    });
+    DefinicoesLigacao vistas;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        vistas = d.definicoes();
+        d.btSair->click();
+    });
+    dialogo.Mostra({"GUARDADO,1433", "ana", "segredo"});
+    EXPECT_EQ(vistas.servidor, "GUARDADO,1433");
+    EXPECT_EQ(vistas.utilizador, "ana");
+    EXPECT_EQ(vistas.password, "");
+}
+
 }  // namespace
 }  // namespace m10
