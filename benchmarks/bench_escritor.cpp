@@ -35,7 +35,8 @@ TotaisDeclaracao totaisDe(int n)
     TotaisDeclaracao totais;
     totais.Reset();
     for (int i = 1; i <= n; ++i) {
-        const int slot = totais.AdicionarFuncionario(QString::number(100000000 + i)).valor();
+        const int slot =
+            totais.AdicionarFuncionario(QString::number(i), QString::number(100000000 + i)).valor();
         const qint64 base = 1000LL * 10000 + i * 7919LL;
         (void)totais.AdicionarValor(Coluna::Rendimentos, slot, Moeda::deDezMilesimas(base * 14));
         (void)totais.AdicionarValor(Coluna::Retencoes, slot, Moeda::deDezMilesimas(base * 2 + i % 3));

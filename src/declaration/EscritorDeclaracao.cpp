@@ -1,6 +1,7 @@
 #include "declaration/EscritorDeclaracao.h"
 
 #include "declaration/CamposRegisto.h"
+#include "declaration/TextoAbreviado.h"
 #include "declaration/Windows1252.h"
 
 #include <QByteArrayView>
@@ -61,11 +62,11 @@ Estado verificaNifsFuncionarios(const TotaisDeclaracao& totais)
         if (temCaracterControlo(nif)) {
             return falha(QStringLiteral("O NIF do funcionário %1 contém caracteres de controlo (por exemplo, "
                                         "uma mudança de linha).")
-                             .arg(slot));
+                             .arg(totais.Numeros()[slot]));
         }
         if (bytesWindows1252(nif) != LarguraNif) {
             return falha(QStringLiteral("O NIF do funcionário %1 (\"%2\") não tem 9 caracteres.")
-                             .arg(QString::number(slot), nif));
+                             .arg(totais.Numeros()[slot], TextoAbreviado(nif)));
         }
     }
     return {};
@@ -132,7 +133,7 @@ public:
         return falha(
             QStringLiteral("O valor de %1 do funcionário %2 (NIF %3), %4 €, não cabe nas %5 posições "
                            "do registo %6.")
-                .arg(nomeMontante(coluna), QString::number(slot), totais_.Nifs()[slot], valor.textoEuros(),
+                .arg(nomeMontante(coluna), totais_.Numeros()[slot], totais_.Nifs()[slot], valor.textoEuros(),
                      QString::number(largura), QLatin1StringView(tipo_)));
     }
 
@@ -192,12 +193,7 @@ Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const T
                                          QDate dataEscrita)
 {
     const int n = totais.N();
-    if (n > MaximoFuncionariosDeclaracao) {
-        return falha(QStringLiteral("A declaração tem %1 funcionários, mais do que os %2 que o ficheiro "
-                                    "admite.")
-                         .arg(n)
-                         .arg(MaximoFuncionariosDeclaracao));
-    }
+    if (n > MaximoFuncionariosDeclaracao) return FalhaDemasiadosFuncionarios();
     if (!dataEscrita.isValid() || dataEscrita.year() < 1 || dataEscrita.year() > 9999) {
         return falha(QStringLiteral("A data de escrita da declaração não é válida."));
     }

@@ -18,14 +18,11 @@ public:
     virtual Estado Gravar(const QString& caminho, const QByteArray& conteudo) = 0;
 };
 
-// Employees a complete file can carry: the record counts N + 5 and N + 7 are
-// 16-bit numbers.
-constexpr int MaximoFuncionariosDeclaracao = 32760;
-
 // The declaration's bytes: records 001 to 005, J01, one J02 per slot, J99, 006
 // and 999, each 172 characters and CR LF. A value that cannot be laid out
 // exactly (an employee tax number not of 9 characters, an amount wider than
-// its field, too many employees) is a failure naming it.
+// its field, too many employees) is a failure naming it, and the employee by
+// the number the payroll gives it.
 Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
                                          QDate dataEscrita);
 

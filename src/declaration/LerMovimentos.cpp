@@ -1,5 +1,6 @@
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/LeituraEmpresa.h"
+#include "declaration/TextoAbreviado.h"
 #include "declaration/Windows1252.h"
 
 #include <QMap>
@@ -211,11 +212,11 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
             // Its J02 record takes the tax number as it is: any other length would
             // move every later column. Said here, where the employee number is known.
             if (bytesWindows1252(funcionario.nif) != 9) {
-                return comFuncionario(
-                    {0, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.").arg(funcionario.nif)},
-                    funcionario.nfunc, ano);
+                return comFuncionario({0, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.")
+                                              .arg(TextoAbreviado(funcionario.nif))},
+                                      funcionario.nfunc, ano);
             }
-            const Resultado<int> slot = totais.AdicionarFuncionario(funcionario.nif);
+            const Resultado<int> slot = totais.AdicionarFuncionario(funcionario.nfunc, funcionario.nif);
             if (!slot) return comFuncionario(slot.falha(), funcionario.nfunc, ano);
             if (Estado somado = somarMovimentos(*movimentos, *slot, totais); !somado) {
                 return comFuncionario(somado.falha(), funcionario.nfunc, ano);

@@ -2,18 +2,24 @@
 
 namespace m10 {
 
+Falha FalhaDemasiadosFuncionarios()
+{
+    return {0, QStringLiteral("A declaração não pode ter mais de %1 funcionários.")
+                   .arg(MaximoFuncionariosDeclaracao)};
+}
+
 void TotaisDeclaracao::Reset()
 {
+    numeros_ = {QString()};
     nifs_ = {QString()};
     for (QVector<Moeda>& coluna : colunas_) coluna = {Moeda()};
     totais_.fill(Moeda());
 }
 
-Resultado<int> TotaisDeclaracao::AdicionarFuncionario(const QString& nif)
+Resultado<int> TotaisDeclaracao::AdicionarFuncionario(const QString& numero, const QString& nif)
 {
-    if (N() >= MaximoSlots) {
-        return Falha{0, QStringLiteral("A declaração não pode ter mais de %1 funcionários.").arg(MaximoSlots)};
-    }
+    if (N() >= MaximoFuncionariosDeclaracao) return FalhaDemasiadosFuncionarios();
+    numeros_.append(numero);
     nifs_.append(nif);
     for (QVector<Moeda>& coluna : colunas_) coluna.append(Moeda());
     return N();

@@ -14,20 +14,25 @@ namespace m10 {
 // The four amounts kept per employee and for the company.
 enum class Coluna { Rendimentos, Retencoes, Contribuicoes, Quotizacoes };
 
-// One run's figures: per employee slot (1..N) the tax number and four amounts,
-// and the company totals. Slot 0 is a placeholder that is never declared.
-// Each total always equals the sum of its column.
+// Employees a complete declaration can carry: its record counts N + 5 and
+// N + 7 are 16-bit numbers.
+constexpr int MaximoFuncionariosDeclaracao = 32760;
+
+// The one text for a declaration with more employees than that.
+Falha FalhaDemasiadosFuncionarios();
+
+// One run's figures: per employee slot (1..N) the employee number, the tax
+// number and four amounts, and the company totals. Slot 0 is a placeholder
+// that is never declared. Each total always equals the sum of its column.
 class TotaisDeclaracao {
 public:
-    // The largest slot number a 16-bit slot counter reaches.
-    static constexpr int MaximoSlots = 32767;
-
     // Back to the single placeholder slot 0 and four zero totals.
     void Reset();
 
-    // Appends a slot with zero amounts; returns its number, or a failure when
-    // the slot would be the 32,768th.
-    Resultado<int> AdicionarFuncionario(const QString& nif);
+    // Appends a slot with zero amounts for employee `numero`; returns the
+    // slot, or a failure when there would be more employees than a
+    // declaration carries.
+    Resultado<int> AdicionarFuncionario(const QString& numero, const QString& nif);
 
     // Adds a signed amount to one slot and to the matching total; a failure
     // (and no change) when either would leave the currency range.
@@ -37,6 +42,9 @@ public:
     int N() const { return static_cast<int>(nifs_.size()) - 1; }
 
     const QVector<QString>& Nifs() const { return nifs_; }
+    // The employee number of each slot: slots run across databases, numbers
+    // are what the payroll calls the employee.
+    const QVector<QString>& Numeros() const { return numeros_; }
     const QVector<Moeda>& Rendimentos() const { return valores(Coluna::Rendimentos); }
     const QVector<Moeda>& Retencoes() const { return valores(Coluna::Retencoes); }
     const QVector<Moeda>& Contribuicoes() const { return valores(Coluna::Contribuicoes); }
@@ -53,6 +61,7 @@ public:
 private:
     static constexpr std::size_t indice(Coluna coluna) { return static_cast<std::size_t>(coluna); }
 
+    QVector<QString> numeros_{QString()};
     QVector<QString> nifs_{QString()};
     std::array<QVector<Moeda>, 4> colunas_{{{Moeda()}, {Moeda()}, {Moeda()}, {Moeda()}}};
     std::array<Moeda, 4> totais_{};

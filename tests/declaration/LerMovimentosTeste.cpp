@@ -144,12 +144,13 @@ TEST_F(LerMovimentosTeste, AspaNoNumeroDoFuncionarioEDuplicada)
     ASSERT_TRUE(lido.ok()) << DescricaoFalha(lido).toStdString();
     EXPECT_EQ(consultas.value(1), "Select *  from MOV where Ano=2024  and NFunc ='O''17' ");
     ASSERT_EQ(totais.N(), 1);
+    EXPECT_EQ(totais.Numeros()[1], "O'17");  // what messages name it by
     EXPECT_EQ(totais.TotRendimentos(), euros("12.34"));
 }
 
 TEST_F(LerMovimentosTeste, AnoSemMovimentosDeixaOsTotaisComoEstavam)
 {
-    ASSERT_TRUE(totais.AdicionarFuncionario("999999990").ok());
+    ASSERT_TRUE(totais.AdicionarFuncionario("5", "999999990").ok());
     ASSERT_TRUE(totais.AdicionarValor(Coluna::Retencoes, 1, euros("3")).ok());
     servidor.criar("EMPA", UmFuncionario("17", "123456789", {{2023, "053", "1.00"}}));
 
@@ -171,7 +172,7 @@ TEST_F(LerMovimentosTeste, FuncionarioRepetidoNaFichaComOMesmoNifContaUmaVez)
 
 TEST_F(LerMovimentosTeste, FuncionarioComDoisNifsParaABaseAntesDeSomarSeja)
 {
-    ASSERT_TRUE(totais.AdicionarFuncionario("999999990").ok());  // from a database read earlier
+    ASSERT_TRUE(totais.AdicionarFuncionario("5", "999999990").ok());  // from a database read earlier
     BasePagamentos base;
     base.func1 = {{"1", "100000001"}, {"8", "100000008"}, {"8", "200000008"}};
     base.mov = {{2024, "1", "001", "10.00"}, {2024, "8", "001", "500.00"}};
@@ -217,6 +218,13 @@ TEST_F(LerMovimentosTeste, ValoresQueImpedemALeitura)
         EXPECT_TRUE(Contem(DescricaoFalha(lido), "uncionário 17"));
         EXPECT_TRUE(Contem(DescricaoFalha(lido), caso.mencionado));
     }
+
+    // A runaway tax number is quoted by its first 40 characters only.
+    totais.Reset();
+    servidor.criar("EMPA", UmFuncionario("17", QString(1000000, u'1'), {{2024, "001", "1.00"}}));
+    const Estado longo = ler("EMPA", "2024");
+    EXPECT_EQ(DescricaoFalha(longo), "Funcionário 17, ano 2024: o NIF \"" + QString(40, u'1') +
+                                         QStringLiteral("…\" não tem 9 caracteres."));
 }
 
 TEST_F(LerMovimentosTeste, CodigoNumericoComparaOSeuTexto)
@@ -235,14 +243,14 @@ TEST_F(LerMovimentosTeste, CodigoNumericoComparaOSeuTexto)
 
 TEST_F(LerMovimentosTeste, NaoPassaDoUltimoSlot)
 {
-    for (int i = 0; i < TotaisDeclaracao::MaximoSlots; ++i)
-        ASSERT_TRUE(totais.AdicionarFuncionario("1").ok());
+    for (int i = 0; i < MaximoFuncionariosDeclaracao; ++i)
+        ASSERT_TRUE(totais.AdicionarFuncionario("1", "123456789").ok());
     servidor.criar("EMPA", UmFuncionario("17", "123456789", {{2024, "001", "1.00"}}));
 
     const Estado lido = ler("EMPA", "2024");
     ASSERT_FALSE(lido.ok());
     EXPECT_TRUE(Contem(DescricaoFalha(lido), "17"));
-    EXPECT_EQ(totais.N(), TotaisDeclaracao::MaximoSlots);
+    EXPECT_EQ(totais.N(), MaximoFuncionariosDeclaracao);
 }
 
 TEST_F(LerMovimentosTeste, ProgressoPorFuncionarioENaoPorMovimento)

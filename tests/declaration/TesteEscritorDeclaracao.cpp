@@ -32,9 +32,15 @@ Moeda euros(const char* texto)
     return *valor;
 }
 
+// Employee numbers are not slot numbers: slot i is employee 100 + i.
+QString numeroDoSlot(int slot)
+{
+    return QString::number(100 + slot);
+}
+
 void acrescenta(TotaisDeclaracao& totais, const Funcionario& f)
 {
-    const Resultado<int> slot = totais.AdicionarFuncionario(f.nif);
+    const Resultado<int> slot = totais.AdicionarFuncionario(numeroDoSlot(totais.N() + 1), f.nif);
     ASSERT_TRUE(slot.ok());
     const std::pair<Coluna, const char*> valores[] = {{Coluna::Rendimentos, f.rendimentos},
                                                       {Coluna::Retencoes, f.retencoes},
@@ -57,7 +63,7 @@ TotaisDeclaracao totaisComVazios(int n, const QString& nif = QStringLiteral("123
 {
     TotaisDeclaracao totais;
     totais.Reset();
-    for (int i = 0; i < n; ++i) (void)totais.AdicionarFuncionario(nif);
+    for (int i = 1; i <= n; ++i) (void)totais.AdicionarFuncionario(numeroDoSlot(i), nif);
     return totais;
 }
 
@@ -205,7 +211,8 @@ TEST(EscritorDeclaracao, MuitosFuncionariosTodosOsRegistosCom172CaracteresEConta
     totais.Reset();
     const int n = 1234;
     for (int i = 1; i <= n; ++i) {
-        const Resultado<int> slot = totais.AdicionarFuncionario(QString::number(100000000 + i));
+        const Resultado<int> slot =
+            totais.AdicionarFuncionario(numeroDoSlot(i), QString::number(100000000 + i));
         ASSERT_TRUE(slot.ok());
         ASSERT_TRUE(
             totais.AdicionarValor(Coluna::Rendimentos, *slot, Moeda::deDezMilesimas(i * 1234567LL)).ok());
@@ -234,15 +241,7 @@ TEST(EscritorDeclaracao, LimiteDeFuncionarios)
     const QByteArray conteudo = conteudoOk(camposEmpresa(), noLimite);
     EXPECT_EQ(conteudo.size(), 174 * (MaximoFuncionariosDeclaracao + 9));
     EXPECT_TRUE(conteudo.endsWith("999000032767" + QByteArray(160, ' ') + "\r\n"));
-
-    // One more and the counts would not fit: refused before the saver is asked.
-    const TotaisDeclaracao acima = totaisComVazios(MaximoFuncionariosDeclaracao + 1);
-    GravadorEmMemoria gravador;
-    const Estado estado = EscreveTxt(camposEmpresa(), acima, RelogioFixo(QDate(2024, 3, 7)), gravador);
-    ASSERT_FALSE(estado.ok());
-    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("32761")));
-    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("32760")));
-    EXPECT_EQ(gravador.chamadas, 0);
+    // One more and the counts would not fit: the totals refuse it (see TotaisDeclaracao).
 }
 
 TEST(EscritorDeclaracao, NifDeFuncionarioQueNaoTemNoveCaracteresERecusado)
@@ -253,15 +252,18 @@ TEST(EscritorDeclaracao, NifDeFuncionarioQueNaoTemNoveCaracteresERecusado)
         QString(),
         QStringLiteral(" 12345678 "),
         QStringLiteral("1234567") + QString::fromUtf8("\xF0\x9F\x98\x80"),  // 9 UTF-16 units, 8 characters
+        QString(1000000, u'1'),
     };
     for (const QString& nif : casos) {
         const TotaisDeclaracao totais =
             totaisDe({{QStringLiteral("111111111")}, {nif}, {QStringLiteral("222222222")}});
         GravadorEmMemoria gravador;
         const Estado estado = EscreveTxt(camposEmpresa(), totais, RelogioFixo(QDate(2024, 3, 7)), gravador);
-        ASSERT_FALSE(estado.ok()) << nif.toStdString();
+        ASSERT_FALSE(estado.ok()) << nif.left(40).toStdString();
+        // Named by the employee's number, not its slot; a runaway value by its first 40 characters.
+        const QString mostrado = nif.size() > 40 ? nif.left(40) + u'…' : nif;
         EXPECT_EQ(estado.falha().descricao,
-                  QStringLiteral("O NIF do funcionário 2 (\"%1\") não tem 9 caracteres.").arg(nif));
+                  QStringLiteral("O NIF do funcionário 102 (\"%1\") não tem 9 caracteres.").arg(mostrado));
         EXPECT_EQ(gravador.chamadas, 0);
     }
 }
@@ -278,15 +280,16 @@ TEST(EscritorDeclaracao, MontanteMaisLargoQueOCampoERecusadoComONomeDoValorEDoRe
          [] {
              return totaisDe({{QStringLiteral("111111111")}, {QStringLiteral("222222222"), "-100000000000"}});
          },
-         QStringLiteral("O valor de rendimentos do funcionário 2 (NIF 222222222), -100000000000.0000 €, não "
-                        "cabe nas 14 posições do registo J02.")},
+         QStringLiteral(
+             "O valor de rendimentos do funcionário 102 (NIF 222222222), -100000000000.0000 €, não "
+             "cabe nas 14 posições do registo J02.")},
         // The second employee cancels the first in the total, so J01 takes it.
         {"quotizações com fração que passam as 13 posições",
          [] {
              return totaisDe({{QStringLiteral("111111111"), "0", "0", "0", "99999999999.991"},
                               {QStringLiteral("222222222"), "0", "0", "0", "-99999999999.991"}});
          },
-         QStringLiteral("O valor de quotizações do funcionário 1 (NIF 111111111), 99999999999.9910 €, não "
+         QStringLiteral("O valor de quotizações do funcionário 101 (NIF 111111111), 99999999999.9910 €, não "
                         "cabe nas 13 posições do registo J02.")},
         // 14 digits fit the 15 positions of J99 but not the 13 of J01.
         {"total de retenções",
@@ -377,7 +380,7 @@ TEST(EscritorDeclaracao, ValoresQueDesfariamOAlinhamentoSaoRecusados)
     // Nine characters, yet one of them ends the line.
     EXPECT_EQ(
         falhaDe(camposEmpresa(), totaisComVazios(2, QStringLiteral("12345678\n"))),
-        QStringLiteral("O NIF do funcionário 1 contém caracteres de controlo (por exemplo, uma mudança de "
+        QStringLiteral("O NIF do funcionário 101 contém caracteres de controlo (por exemplo, uma mudança de "
                        "linha)."));
 }
 

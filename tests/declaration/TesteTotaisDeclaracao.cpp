@@ -23,6 +23,7 @@ void verificaInvariantes(const TotaisDeclaracao& totais)
 {
     const int n = totais.N();
     ASSERT_EQ(totais.Nifs().size(), n + 1);
+    ASSERT_EQ(totais.Numeros().size(), n + 1);
     EXPECT_TRUE(totais.Nifs()[0].isEmpty());
     for (const Coluna coluna : Colunas) {
         ASSERT_EQ(totais.valores(coluna).size(), n + 1);
@@ -39,9 +40,11 @@ TEST(TotaisDeclaracao, AcumulaPorFuncionarioEPorColunaSemMisturar)
 {
     TotaisDeclaracao totais;
     totais.Reset();
-    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("111111111")).valor(), 1);
-    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral(" 22222222 ")).valor(), 2);  // kept as read
-    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("333333333")).valor(), 3);   // no amounts
+    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("17"), QStringLiteral("111111111")).valor(), 1);
+    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("3"), QStringLiteral(" 22222222 ")).valor(),
+              2);  // kept as read
+    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("A-9"), QStringLiteral("333333333")).valor(),
+              3);  // no amounts
 
     ASSERT_TRUE(totais.AdicionarValor(Coluna::Rendimentos, 1, m(1000)).ok());
     ASSERT_TRUE(totais.AdicionarValor(Coluna::Rendimentos, 1, m(-1)).ok());
@@ -52,6 +55,7 @@ TEST(TotaisDeclaracao, AcumulaPorFuncionarioEPorColunaSemMisturar)
 
     EXPECT_EQ(totais.N(), 3);
     EXPECT_EQ(totais.Nifs()[2], QStringLiteral(" 22222222 "));
+    EXPECT_EQ(totais.Numeros(), (QVector<QString>{"", "17", "3", "A-9"}));
     EXPECT_EQ(totais.Rendimentos(), (QVector<Moeda>{m(0), m(999), m(500), m(0)}));
     EXPECT_EQ(totais.Retencoes(), (QVector<Moeda>{m(0), m(0), m(7), m(0)}));
     EXPECT_EQ(totais.Contribuicoes(), (QVector<Moeda>{m(0), m(11), m(0), m(0)}));
@@ -73,7 +77,8 @@ TEST(TotaisDeclaracao, ResetVoltaAoMarcadorDoSlotZero)
     TotaisDeclaracao totais;
     totais.Reset();
     for (int i = 0; i < 3; ++i) {
-        const int slot = totais.AdicionarFuncionario(QStringLiteral("123456789")).valor();
+        const int slot =
+            totais.AdicionarFuncionario(QStringLiteral("1"), QStringLiteral("123456789")).valor();
         for (const Coluna coluna : Colunas)
             ASSERT_TRUE(totais.AdicionarValor(coluna, slot, m(slot * 10)).ok());
     }
@@ -83,21 +88,26 @@ TEST(TotaisDeclaracao, ResetVoltaAoMarcadorDoSlotZero)
     for (const Coluna coluna : Colunas) EXPECT_EQ(totais.total(coluna), Moeda());
     verificaInvariantes(totais);
     // A new run numbers its employees from 1 again.
-    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("987654321")).valor(), 1);
+    EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("8"), QStringLiteral("987654321")).valor(), 1);
     EXPECT_EQ(totais.Nifs()[1], QStringLiteral("987654321"));
+    EXPECT_EQ(totais.Numeros(), (QVector<QString>{"", "8"}));
 }
 
-TEST(TotaisDeclaracao, NaoPassaDe32767Funcionarios)
+TEST(TotaisDeclaracao, NaoPassaDosFuncionariosQueADeclaracaoComporta)
 {
     TotaisDeclaracao totais;
     totais.Reset();
-    for (int i = 1; i <= TotaisDeclaracao::MaximoSlots; ++i) {
-        ASSERT_EQ(totais.AdicionarFuncionario(QString()).valor(), i);
+    for (int i = 1; i <= MaximoFuncionariosDeclaracao; ++i) {
+        ASSERT_EQ(totais.AdicionarFuncionario(QString::number(i), QString()).valor(), i);
     }
-    const Resultado<int> excesso = totais.AdicionarFuncionario(QStringLiteral("123456789"));
+    const Resultado<int> excesso =
+        totais.AdicionarFuncionario(QStringLiteral("x"), QStringLiteral("123456789"));
     ASSERT_FALSE(excesso.ok());
-    EXPECT_TRUE(excesso.falha().descricao.contains(QStringLiteral("32767")));
-    EXPECT_EQ(totais.N(), 32767);
+    // The same text whatever the count: 32,761 or 40,000 employees alike.
+    EXPECT_EQ(excesso.falha().descricao,
+              QStringLiteral("A declaração não pode ter mais de 32760 funcionários."));
+    EXPECT_EQ(excesso.falha().descricao, FalhaDemasiadosFuncionarios().descricao);
+    EXPECT_EQ(totais.N(), 32760);
     verificaInvariantes(totais);
 }
 
@@ -106,8 +116,8 @@ TEST(TotaisDeclaracao, SomaForaDoIntervaloFalhaSemAlterarNada)
     constexpr qint64 Maximo = std::numeric_limits<qint64>::max();
     TotaisDeclaracao totais;
     totais.Reset();
-    (void)totais.AdicionarFuncionario(QStringLiteral("111111111"));
-    (void)totais.AdicionarFuncionario(QStringLiteral("222222222"));
+    (void)totais.AdicionarFuncionario(QStringLiteral("1"), QStringLiteral("111111111"));
+    (void)totais.AdicionarFuncionario(QStringLiteral("2"), QStringLiteral("222222222"));
     ASSERT_TRUE(totais.AdicionarValor(Coluna::Retencoes, 1, m(Maximo - 10)).ok());
 
     // The slot itself would overflow.
