@@ -20,6 +20,7 @@ const char* const Ajuda =
     "  modelo10-cli --ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]\n"
     "  modelo10-cli amostra --pasta PASTA\n"
     "  modelo10-cli configurar --servidor NOME [--utilizador NOME]\n"
+    "  modelo10-cli verificar FICHEIRO [--estrito]\n"
     "\n"
     "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
     "salários indicadas, pela ordem dada. Com várias bases de dados, o ficheiro tem os\n"
