@@ -93,6 +93,7 @@ void frmImportacao::btConf_Click()
     }
 
     ResultadoDeclaracao resultado;
+    const CamposDeclaracao campos = camposDeclaracao();
     {
         CursorOcupado ocupado;
         JanelaProgresso progresso(this, esperaProgresso_, static_cast<int>(escolhidas.size()));
@@ -102,10 +103,10 @@ void frmImportacao::btConf_Click()
         LigadorServidor ligador(definicoes_, espera);
         GravadorFicheiroAtomico gravador;
         ExecucaoDeclaracao execucao(ligador, gravador, relogio_);
-        resultado = execucao.Executar(camposDeclaracao(), escolhidas, totais_,
+        resultado = execucao.Executar(campos, escolhidas, totais_,
                                       [&progresso](const Progresso& p) { progresso.Mostrar(p); });
     }
-    Avisa(QString(), resultado.mensagem(), 2);
+    MostrarConclusao(resultado, campos);
 
     // Only a written file clears the window for the next declaration. After
     // a failure, or when nothing could be declared, the clerk keeps what was

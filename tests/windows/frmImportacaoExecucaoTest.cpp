@@ -56,7 +56,14 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
 {
     Declarar({0, 1}, destino);
 
-    EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!"});
+    // The file is written as it is; what the administration would refuse is named.
+    EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!\n"
+                                       "Atenção: estes NIF não são válidos:\n"
+                                       "  501234567 (NIF da empresa)\n"
+                                       "  211111111 (NIF do TOC)\n"
+                                       "  222222222 (NIF do Representante Legal)\n"
+                                       "  234567891 (funcionário 2)\n"
+                                       "  345678912 (funcionário 7)"});
     const QByteArray esperado = Conteudo(M10_TESTS_DIR "/windows/golden/empa_empb_2024.txt");
     ASSERT_FALSE(esperado.isEmpty());
     const QByteArray obtido = Conteudo(destino);
@@ -83,7 +90,7 @@ TEST_F(ExecucaoNaJanela, ASkippedDatabaseIsNamedAndTheOthersAreDeclared)
     ASSERT_EQ(Mensagens().size(), 1);
     const QStringList linhas = Mensagens().first().split('\n');
     EXPECT_EQ(linhas.first(), "Operação concluída!");
-    ASSERT_EQ(linhas.size(), 2);
+    ASSERT_GE(linhas.size(), 2);
     EXPECT_TRUE(linhas[1].contains("OUTRA")) << linhas[1].toStdString();
     EXPECT_TRUE(QFile::exists(destino));
     EXPECT_EQ(janela->Totais().N(), 2);
@@ -173,7 +180,8 @@ TEST_F(ExecucaoNaJanela, ALongRunShowsAModalProgressWindowAndABusyPointerThatBot
     Declarar({0, 1}, destino);
     qApp->removeEventFilter(&vigia);
 
-    EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!"});
+    ASSERT_EQ(Mensagens().size(), 1);
+    EXPECT_TRUE(Mensagens().first().startsWith("Operação concluída!\n")) << Mensagens().first().toStdString();
     EXPECT_GE(vigia.mostrado, 1);
     EXPECT_TRUE(vigia.modal);
     EXPECT_TRUE(vigia.cursorOcupado);
