@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin
   python3 xvfb xauth imagemagick x11-utils
+  poppler-utils  # pdftotext: the tests read the conference report they make
 )
 
 missing=()

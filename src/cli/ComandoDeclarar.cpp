@@ -1,5 +1,6 @@
 #include "cli/ComandoDeclarar.h"
 
+#include "cli/ConferenciaCli.h"
 #include "cli/DefinicoesCli.h"
 #include "cli/OpcoesLinha.h"
 #include "cli/ResumoDeclaracao.h"
@@ -20,6 +21,7 @@ const char* const Ajuda =
     "  modelo10-cli --ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]\n"
     "  modelo10-cli amostra --pasta PASTA [--substituir]\n"
     "  modelo10-cli configurar --servidor NOME [--utilizador NOME]\n"
+    "  modelo10-cli verificar FICHEIRO [--estrito]\n"
     "\n"
     "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
     "salários indicadas, pela ordem dada. Com várias bases de dados, o ficheiro tem os\n"
@@ -43,6 +45,12 @@ const char* const Ajuda =
     "  --rep-financas C      Código da Repartição de Finanças.\n"
     "  --nif-toc N           NIF do TOC.\n"
     "  --nif-rep-legal N     NIF do Representante Legal.\n"
+    "  --estrito             Um NIF que não passa a verificação do algarismo de controlo (ou um\n"
+    "                        código de Repartição de Finanças que não tem 4 algarismos) é um\n"
+    "                        erro: nada é gravado. O ficheiro só é gravado depois de lidas todas\n"
+    "                        as bases de dados. Sem esta opção, esses números são só avisos.\n"
+    "  --resumo FICHEIRO     Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
+    "                        (pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
     "  -h, --help            Mostra esta ajuda.\n"
     "\n"
     "Os parâmetros da empresa que não forem indicados são lidos do registo da empresa da\n"
@@ -69,17 +77,20 @@ struct Opcoes {
     QCommandLineOption nifToc{QStringLiteral("nif-toc"), {}, QStringLiteral("N")};
     QCommandLineOption nifRepLegal{QStringLiteral("nif-rep-legal"), {}, QStringLiteral("N")};
     QCommandLineOption ajuda{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption estrito{QStringLiteral("estrito")};
+    QCommandLineOption resumo{QStringLiteral("resumo"), {}, QStringLiteral("FICHEIRO")};
 
-    std::array<const QCommandLineOption*, 10> comValor() const
+    std::array<const QCommandLineOption*, 11> comValor() const
     {
         return {&ano, &ficheiro, &baseDados, &servidor, &utilizador, &tempoLimite, &nif, &repFinancas, &nifToc,
-                &nifRepLegal};
+                &nifRepLegal, &resumo};
     }
 
     void registar(QCommandLineParser& parser) const
     {
         for (const QCommandLineOption* o : comValor()) parser.addOption(*o);
         parser.addOption(ajuda);
+        parser.addOption(estrito);
     }
 };
 
@@ -151,6 +162,13 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     campos.repFinancas = parser.value(o.repFinancas);
     campos.nifToc = parser.value(o.nifToc);
     campos.nifRepLegal = parser.value(o.nifRepLegal);
+    const QString resumo = parser.isSet(o.resumo) ? QFileInfo(parser.value(o.resumo)).absoluteFilePath() : QString();
+    if (const QString recusa = parser.isSet(o.resumo) ? RecusaResumo(resumo, campos.ficheiro) : QString();
+        !recusa.isEmpty()) {
+        erros << recusa << "\n";
+        return SaidaUtilizacao;
+    }
+    const bool estrito = parser.isSet(o.estrito);
 
     std::optional<int> tempoLimite;
     if (parser.isSet(o.tempoLimite)) {
@@ -170,18 +188,39 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     }
     if (tempoLimite) definicoes->tempoLimiteConsulta = *tempoLimite;
 
+    // Values given here are judged before any database is opened; those the
+    // company record proposes, once the run has read them.
+    const bool todosDados = !campos.nif.isEmpty() && !campos.repFinancas.isEmpty() && !campos.nifToc.isEmpty() &&
+                            !campos.nifRepLegal.isEmpty();
+    if (estrito && todosDados) {
+        if (const std::optional<int> recusado = RecusaEstritoEmpresa(campos, erros)) return *recusado;
+    }
+
     LigadorServidor ligador(*definicoes);
     GravadorFicheiroAtomico gravador(FicheirosBasesDados(*definicoes));
+    // With --estrito nothing reaches the disk before the whole run is judged.
+    GravadorDiferido diferido(gravador);
     const RelogioSistema relogioSistema;
-    ExecucaoDeclaracao execucao(ligador, gravador, ambiente.relogio ? *ambiente.relogio : relogioSistema);
+    const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
+    ExecucaoDeclaracao execucao(ligador, estrito ? static_cast<GravadorFicheiro&>(diferido) : gravador, relogio);
     execucao.ProporParametrosEmFalta();
     TotaisDeclaracao totais;
-    const ResultadoDeclaracao resultado = execucao.Executar(campos, escolhidas, totais);
+    ResultadoDeclaracao resultado = execucao.Executar(campos, escolhidas, totais);
+    const AvisosNif avisos = VerificarNifs(resultado.campos, totais);
+    if (estrito) {
+        if (const std::optional<int> recusado = ConcluirEstrito(resultado, avisos, diferido, erros)) return *recusado;
+    }
 
     erros << resultado.mensagem() << "\n";
     switch (resultado.desfecho) {
         case ResultadoDeclaracao::Desfecho::Escrito:
+            if (!avisos.vazio()) erros << avisos.texto() << "\n";
             saida << ResumoDeclaracao(campos, totais, resultado);
+            if (!resumo.isEmpty()) {
+                return GravarResumoCli(
+                    ResumoConferencia::De(resultado.campos, totais, resultado.declaradas, relogio.hoje()), resumo,
+                    saida, erros);
+            }
             return SaidaEscrito;
         case ResultadoDeclaracao::Desfecho::NenhumaValida:
             return SaidaNenhumaValida;

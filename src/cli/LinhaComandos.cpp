@@ -3,6 +3,7 @@
 #include "cli/ComandoAmostra.h"
 #include "cli/ComandoConfigurar.h"
 #include "cli/ComandoDeclarar.h"
+#include "cli/ComandoVerificar.h"
 
 #include <QCoreApplication>
 
@@ -30,6 +31,11 @@ int ExecutarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTe
         QStringList resto = argumentos;
         resto.removeAt(1);
         return ComandoConfigurar(resto, saida, erros, ambiente);
+    }
+    if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("verificar")) {
+        QStringList resto = argumentos;
+        resto.removeAt(1);
+        return ComandoVerificar(resto, saida, erros);
     }
     return ComandoDeclarar(argumentos, saida, erros, ambiente);
 }

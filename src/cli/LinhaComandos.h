@@ -16,6 +16,7 @@ enum CodigoSaida : int {
     SaidaNenhumaValida = 1,  // no chosen database is a payroll database of this system: nothing written
     SaidaUtilizacao = 2,     // wrong command or values
     SaidaFalha = 3,          // connecting, reading or writing failed
+    SaidaProblemas = 4,      // verificar: the file has problems
 };
 
 // What the command line takes from the process, so tests can give their own.

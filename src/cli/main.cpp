@@ -1,15 +1,48 @@
 #include "cli/LinhaComandos.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A PDF report needs fonts, which only a GUI application has; without a
+// display it draws offscreen. Every other command stays a plain console
+// program that needs no graphics at all.
+bool precisaDeGrafico(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        QByteArrayView valor;
+        if (std::strcmp(argv[i], "--resumo") == 0 && i + 1 < argc) {
+            valor = argv[i + 1];
+        } else if (std::strncmp(argv[i], "--resumo=", 9) == 0) {
+            valor = argv[i] + 9;
+        }
+        if (valor.size() >= 4 && valor.last(4).compare(".pdf", Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (precisaDeGrafico(argc, argv)) {
+#ifndef Q_OS_WIN
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream saida(stdout);
     QTextStream erros(stderr);
-    const int estado = m10::ExecutarLinhaComandos(app.arguments(), saida, erros, m10::AmbienteDoProcesso());
+    const int estado = m10::ExecutarLinhaComandos(app->arguments(), saida, erros, m10::AmbienteDoProcesso());
     saida.flush();
     erros.flush();
     return estado;

@@ -3,6 +3,7 @@
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Registos.h"
+#include "declaration/ResumoConferencia.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "platform/ConstrutorLigacao.h"
 #include "platform/EsperaBd.h"
@@ -97,6 +98,12 @@ private:
 
     CamposDeclaracao camposDeclaracao() const;
     void MostrarFalhaAbertura(const QString& nome, const Falha& falha);
+    // The run's final message. After a written declaration it names the tax
+    // numbers that fail their check and offers "Guardar resumo…" until the
+    // clerk closes it with OK.
+    void MostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos);
+    // Asks where and saves the report there; the path saved, or empty.
+    QString GuardarResumo(const ResumoConferencia& resumo);
 
     DefinicoesLigacao definicoes_;
     const Relogio& relogio_;

@@ -1,6 +1,5 @@
 // The declaration run started by "&Confirmar".
 
-#include "declaration/LinhasResumo.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
@@ -70,21 +69,6 @@ protected:
     }
 };
 
-// What the clerk learns at the end: the run's message and, when a file was
-// written, what it declares; its path on a line of its own.
-QString MensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclaracao& dados,
-                      const TotaisDeclaracao& totais)
-{
-    QString texto = resultado.mensagem();
-    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return texto;
-    texto += u'\n';
-    for (const LinhaResumo& linha : LinhasResumo(dados, totais, resultado)) {
-        texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": ")) + linha.valor;
-        if (linha.montante) texto += QStringLiteral(" €");
-    }
-    return texto;
-}
-
 }  // namespace
 
 CamposDeclaracao frmImportacao::camposDeclaracao() const
@@ -111,6 +95,7 @@ void frmImportacao::btConf_Click()
     }
 
     ResultadoDeclaracao resultado;
+    const CamposDeclaracao campos = camposDeclaracao();
     {
         CursorOcupado ocupado;
         JanelaProgresso progresso(this, esperaProgresso_, static_cast<int>(escolhidas.size()));
@@ -120,10 +105,10 @@ void frmImportacao::btConf_Click()
         LigadorServidor ligador(definicoes_, espera);
         GravadorFicheiroAtomico gravador(FicheirosBasesDados(definicoes_));
         ExecucaoDeclaracao execucao(ligador, gravador, relogio_);
-        resultado = execucao.Executar(camposDeclaracao(), escolhidas, totais_,
+        resultado = execucao.Executar(campos, escolhidas, totais_,
                                       [&progresso](const Progresso& p) { progresso.Mostrar(p); });
     }
-    Avisa(QString(), MensagemFinal(resultado, camposDeclaracao(), totais_), 2);
+    MostrarConclusao(resultado, campos);
     if (resultado.desfecho == ResultadoDeclaracao::Desfecho::NadaEscolhido) Lista->setFocus();
 
     // Only a written file clears the window for the next declaration. After

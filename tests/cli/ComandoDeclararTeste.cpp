@@ -86,7 +86,16 @@ TEST_F(ComandoDeclararTeste, DuasEmpresasComResumo)
     const ExecucaoCli r = executar(QStringList{"--base-dados", "EMPA", "--base-dados", "EMPB"} + parametrosA);
 
     ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
-    EXPECT_EQ(r.erros, "Operação concluída!\n");
+    // Numbers that fail their check digit are named; the file is still written.
+    EXPECT_EQ(r.erros,
+              "Operação concluída!\n"
+              "Atenção: estes NIF não são válidos:\n"
+              "  501234567 (NIF da empresa)\n"
+              "  987654321 (NIF do Representante Legal)\n"
+              "  100000001 (funcionário 1)\n"
+              "  200000001 (funcionário 1)\n"
+              "  200000002 (funcionário 2)\n"
+              "  200000003 (funcionário 3)\n");
     EXPECT_EQ(r.saida, QStringLiteral("Ficheiro:                 %1\n"
                                       "Ano:                      2024\n"
                                       "NIF:                      501234567\n"

@@ -68,7 +68,8 @@ TEST(ProgramaCliTeste, EstadoDeSaidaEPasswordDoAmbiente)
     ambiente.insert("MODELO10_PASSWORD", "segredo");
     const Processo comPassword = correr(argumentos, ambiente);
     EXPECT_EQ(comPassword.estado, SaidaEscrito) << comPassword.erros.toStdString();
-    EXPECT_EQ(comPassword.erros, "Operação concluída!\n");
+    EXPECT_TRUE(comPassword.erros.startsWith("Operação concluída!\nAtenção: estes NIF não são válidos:\n"))
+        << comPassword.erros.toStdString();
     EXPECT_TRUE(comPassword.saida.contains("Funcionários:             1\n"))
         << comPassword.saida.toStdString();
     EXPECT_TRUE(QFile::exists(ficheiro));

@@ -59,7 +59,9 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
 {
     Declarar({0, 1}, destino);
 
-    // What was declared, as the command line's summary says it; the path on a line of its own.
+    // What was declared, as the command line's summary says it (the path on a
+    // line of its own); the file is written as it is, and what the
+    // administration would refuse is named after it.
     EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!\n"
                                        "\nFicheiro:\n" +
                                        QDir::toNativeSeparators(destino) +
@@ -73,7 +75,13 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
                                        "\nRendimentos: 4850.50 €"
                                        "\nRetenções de IRS: 192.10 €"
                                        "\nContribuições: 110.00 €"
-                                       "\nQuotizações sindicais: 15.51 €"});
+                                       "\nQuotizações sindicais: 15.51 €"
+                                       "\nAtenção: estes NIF não são válidos:\n"
+                                       "  501234567 (NIF da empresa)\n"
+                                       "  211111111 (NIF do TOC)\n"
+                                       "  222222222 (NIF do Representante Legal)\n"
+                                       "  234567891 (funcionário 2)\n"
+                                       "  345678912 (funcionário 7)"});
     const QByteArray esperado = Conteudo(M10_TESTS_DIR "/windows/golden/empa_empb_2024.txt");
     ASSERT_FALSE(esperado.isEmpty());
     const QByteArray obtido = Conteudo(destino);
@@ -220,7 +228,7 @@ TEST_F(ExecucaoNaJanela, ALongRunShowsAModalProgressWindowAndABusyPointerThatBot
     qApp->removeEventFilter(&vigia);
 
     ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().startsWith("Operação concluída!\n"));
+    EXPECT_TRUE(Mensagens().first().startsWith("Operação concluída!\n")) << Mensagens().first().toStdString();
     EXPECT_GE(vigia.mostrado, 1);
     EXPECT_TRUE(vigia.modal);
     EXPECT_TRUE(vigia.cursorOcupado);

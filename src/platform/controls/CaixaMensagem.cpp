@@ -1,5 +1,6 @@
 #include "platform/controls/CaixaMensagem.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -91,6 +92,10 @@ QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem&
     QMessageBox caixa(mensagem.icone, mensagem.titulo, TextoParaMostrar(mensagem.texto),
                       mensagem.botoes == QMessageBox::NoButton ? QMessageBox::Ok : mensagem.botoes, pai);
     if (mensagem.omissao != QMessageBox::NoButton) caixa.setDefaultButton(mensagem.omissao);
+    for (const auto& [botao, texto] : mensagem.textos) {
+        if (QAbstractButton* b = caixa.button(botao)) b->setText(texto);
+    }
+    if (mensagem.escape != QMessageBox::NoButton) caixa.setEscapeButton(mensagem.escape);
     LarguraParaOTitulo(caixa, mensagem.titulo);
     // A box with no window on the screen behind it goes to the middle of
     // the screen, not to a corner.
@@ -141,9 +146,21 @@ QString DialogoFicheiro::Abrir(QWidget* pai, const Pedido& pedido)
     QFileDialog dialogo(pai);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, !pedido.comoGuardar);
+    if (!pedido.titulo.isEmpty()) dialogo.setWindowTitle(pedido.titulo);
     if (!pedido.pastaInicial.isEmpty()) dialogo.setDirectory(pedido.pastaInicial);
     dialogo.setNameFilter(pedido.filtro);
+    if (pedido.comoGuardar) {
+        // The extension of the type chosen: "PDF (*.pdf)" gives "pdf".
+        const auto sufixo = [](const QString& filtro) {
+            const qsizetype inicio = filtro.indexOf(QStringLiteral("*."));
+            const qsizetype fim = filtro.indexOf(u')', inicio);
+            return inicio < 0 || fim < 0 ? QString() : filtro.mid(inicio + 2, fim - inicio - 2);
+        };
+        dialogo.setDefaultSuffix(sufixo(dialogo.selectedNameFilter()));
+        QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo,
+                         [&dialogo, sufixo](const QString& filtro) { dialogo.setDefaultSuffix(sufixo(filtro)); });
+    }
     dialogo.selectFile(QString());
     if (dialogo.exec() != QDialog::Accepted) return QString();
     const QStringList escolhidos = dialogo.selectedFiles();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace m10 {
 
@@ -19,6 +20,10 @@ public:
         QString texto;
         QMessageBox::StandardButtons botoes;
         QMessageBox::StandardButton omissao = QMessageBox::NoButton;
+        // Buttons whose caption is the program's own rather than Qt's.
+        QList<std::pair<QMessageBox::StandardButton, QString>> textos = {};
+        // What Escape (and closing the box) answers, where Qt would find nothing.
+        QMessageBox::StandardButton escape = QMessageBox::NoButton;
     };
 
     // Shows the box modally and returns the button pressed.
@@ -44,7 +49,11 @@ class DialogoFicheiro {
 public:
     struct Pedido {
         QString pastaInicial;
-        QString filtro;  // as QFileDialog takes it, e.g. "(*.txt)"
+        QString filtro;  // as QFileDialog takes it, e.g. "(*.txt)"; several joined by ";;"
+        QString titulo = {};  // empty: Qt's own
+        // A name typed without an extension takes that of the chosen type, and
+        // replacing an existing file is asked first.
+        bool comoGuardar = false;
     };
 
     // The chosen path, or the empty text when cancelled.

@@ -1,0 +1,144 @@
+#include "cli/ComandoVerificar.h"
+
+#include "cli/LinhaComandos.h"
+#include "cli/OpcoesLinha.h"
+#include "declaration/MontantePortugues.h"
+#include "declaration/TotaisDeclaracao.h"
+#include "declaration/VerificacaoDeclaracao.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace m10 {
+namespace {
+
+const char* const AjudaVerificar =
+    "Utilização: modelo10-cli verificar FICHEIRO [--estrito]\n"
+    "\n"
+    "Verifica um ficheiro Modelo 10 (deste programa ou de outro) e indica, linha a linha, tudo o\n"
+    "que o próprio ficheiro mostra estar errado: linhas de 172 caracteres terminadas em CR LF, a\n"
+    "ordem e o número dos registos, as contagens e os totais dos registos J01, J99, 006 e 999\n"
+    "face aos registos J02, o ano, os NIF (9 algarismos e algarismo de controlo), o código da\n"
+    "Repartição de Finanças e os montantes.\n"
+    "\n"
+    "Um NIF cujo algarismo de controlo não confere é um aviso; com --estrito é um problema.\n"
+    "\n"
+    "Estado de saída:\n"
+    "  0  nenhum problema encontrado (pode haver avisos)\n"
+    "  2  o ficheiro não pode ser lido, ou comando inválido\n"
+    "  4  o ficheiro tem problemas\n";
+
+// Far above the largest declaration (32,769 records of 174 bytes): a file
+// this big is not one, and is not read whole into memory.
+constexpr qint64 TamanhoMaximo = 64 * 1024 * 1024;
+
+QString plural(qsizetype n, const char* um, const char* varios)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? um : varios));
+}
+
+QString veredicto(const VerificacaoDeclaracao& v)
+{
+    const qsizetype problemas = v.quantosProblemas();
+    const qsizetype avisos = v.quantosAvisos();
+    if (problemas == 0) {
+        return avisos == 0 ? QStringLiteral("Sem problemas.")
+                           : QStringLiteral("Sem problemas; %1.").arg(plural(avisos, "aviso", "avisos"));
+    }
+    QString texto = plural(problemas, "problema", "problemas");
+    if (avisos > 0) texto += QStringLiteral(" e ") + plural(avisos, "aviso", "avisos");
+    return texto + u'.';
+}
+
+QString resumo(const VerificacaoDeclaracao& v)
+{
+    const auto linha = [](const QString& rotulo, const QString& valor) {
+        return (rotulo + u':').leftJustified(30) + valor + u'\n';
+    };
+    QString texto = linha(QStringLiteral("Funcionários (registos J02)"), QString::number(v.funcionarios));
+    const Coluna colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
+                              Coluna::Quotizacoes};
+    const char* const rotulos[] = {"Rendimentos", "Retenções de IRS", "Contribuições",
+                                   "Quotizações sindicais"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        // Padded to four decimals, so that the commas line up.
+        QString montante = MontantePortugues(v.totais[static_cast<std::size_t>(colunas[i])], u' ');
+        montante += QString(4 - (montante.size() - montante.indexOf(u',') - 1), u' ');
+        texto += linha(QString::fromUtf8(rotulos[i]), montante.rightJustified(20) + QStringLiteral(" €"));
+    }
+    if (!v.totaisCompletos)
+        texto += QStringLiteral("(somas só dos montantes dos registos J02 que se leem)\n");
+    return texto;
+}
+
+}  // namespace
+
+int ComandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption estrito(QStringLiteral("estrito"));
+    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({estrito, ajuda});
+    const auto errado = [&](const QString& erro) {
+        erros << erro << "\nVeja modelo10-cli verificar --help.\n";
+        return SaidaUtilizacao;
+    };
+    if (!parser.parse(argumentos)) return errado(AnalisarOpcoes(parser, argumentos));
+    if (parser.isSet(ajuda)) {
+        saida << QString::fromUtf8(AjudaVerificar);
+        return SaidaEscrito;
+    }
+    const QStringList posicionais = parser.positionalArguments();
+    if (posicionais.isEmpty()) return errado(QStringLiteral("Deve indicar o ficheiro a verificar."));
+    if (posicionais.size() > 1)
+        return errado(QStringLiteral("Argumento inesperado: %1.").arg(posicionais[1]));
+
+    const QString caminho = posicionais.first();
+    const QString nome = QDir::toNativeSeparators(caminho);
+    const QFileInfo info(caminho);
+    if (!info.exists()) {
+        erros << QStringLiteral("O ficheiro \"%1\" não existe.\n").arg(nome);
+        return SaidaUtilizacao;
+    }
+    if (info.isDir()) {
+        erros << QStringLiteral("\"%1\" é uma pasta, não um ficheiro.\n").arg(nome);
+        return SaidaUtilizacao;
+    }
+    // A FIFO or a device would be read forever, or change under the check.
+    if (!info.isFile()) {
+        erros << QStringLiteral("\"%1\" não é um ficheiro comum.\n").arg(nome);
+        return SaidaUtilizacao;
+    }
+    QFile ficheiro(caminho);
+    if (!ficheiro.open(QIODevice::ReadOnly)) {
+        erros << QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\n")
+                     .arg(nome, ficheiro.error() == QFileDevice::PermissionsError
+                                    ? QStringLiteral("não tem permissão de leitura.")
+                                    : ficheiro.errorString());
+        return SaidaUtilizacao;
+    }
+    if (ficheiro.size() > TamanhoMaximo) {
+        saida << QStringLiteral(
+                     "linha 1: o ficheiro tem %1 bytes, muito mais do que qualquer declaração Modelo "
+                     "10\n1 problema.\n")
+                     .arg(ficheiro.size());
+        return SaidaProblemas;
+    }
+    const QByteArray conteudo = ficheiro.readAll();
+    if (ficheiro.error() != QFileDevice::NoError) {
+        erros << QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\n")
+                     .arg(nome, ficheiro.errorString());
+        return SaidaUtilizacao;
+    }
+
+    const VerificacaoDeclaracao v = VerificarDeclaracao(conteudo, parser.isSet(estrito));
+    for (const ProblemaDeclaracao& p : v.problemas) {
+        saida << "linha " << p.linha << ": " << (p.aviso ? "aviso: " : "") << p.texto << "\n";
+    }
+    saida << veredicto(v) << "\n" << resumo(v);
+    return v.quantosProblemas() == 0 ? SaidaEscrito : SaidaProblemas;
+}
+
+}  // namespace m10

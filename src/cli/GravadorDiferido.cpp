@@ -1,0 +1,29 @@
+#include "cli/GravadorDiferido.h"
+
+namespace m10 {
+
+Resultado<std::unique_ptr<ReservaFicheiro>> GravadorDiferido::Reservar(const QString& caminho)
+{
+    auto reserva = destino_.Reservar(caminho);
+    if (!reserva) return reserva.falha();
+    reserva_ = std::move(*reserva);
+    return std::make_unique<ReservaFicheiro>();
+}
+
+Estado GravadorDiferido::Gravar(const QString& caminho, const QByteArray& conteudo)
+{
+    pendente_ = Pendente{caminho, conteudo};
+    return {};
+}
+
+Estado GravadorDiferido::Concluir()
+{
+    if (!pendente_) return {};
+    const Pendente pendente = std::move(*pendente_);
+    pendente_.reset();
+    const Estado gravado = destino_.Gravar(pendente.caminho, pendente.conteudo);
+    reserva_.reset();
+    return gravado;
+}
+
+}  // namespace m10

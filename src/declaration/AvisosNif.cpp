@@ -1,0 +1,78 @@
+#include "declaration/AvisosNif.h"
+
+#include "declaration/NifValido.h"
+#include "declaration/TextoAbreviado.h"
+
+#include <QSet>
+
+#include <utility>
+
+namespace m10 {
+
+bool RepFinancasValida(QAnyStringView codigo)
+{
+    if (codigo.size() != 4) return false;
+    return codigo.visit([](auto texto) {
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const auto c = texto[i];
+            if constexpr (requires { c.unicode(); }) {
+                if (c.unicode() < u'0' || c.unicode() > u'9') return false;
+            } else {
+                if (c < '0' || c > '9') return false;
+            }
+        }
+        return true;
+    });
+}
+
+AvisosNif VerificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais)
+{
+    AvisosNif avisos;
+    const struct {
+        const QString& nif;
+        const char16_t* dono;
+    } daEmpresa[] = {
+        {campos.nif, u"NIF da empresa"},
+        {campos.nifToc, u"NIF do TOC"},
+        {campos.nifRepLegal, u"NIF do Representante Legal"},
+    };
+    for (const auto& valor : daEmpresa) {
+        if (!NifValido(valor.nif)) avisos.nifs.append({valor.nif, QString::fromUtf16(valor.dono)});
+    }
+    if (!RepFinancasValida(campos.repFinancas)) avisos.repFinancas = campos.repFinancas;
+
+    QSet<std::pair<QString, QString>> vistos;
+    const QVector<QString>& nifs = totais.Nifs();
+    const QVector<QString>& numeros = totais.Numeros();
+    for (int slot = 1; slot <= totais.N(); ++slot) {
+        if (NifValido(nifs[slot])) continue;
+        if (vistos.contains({numeros[slot], nifs[slot]})) continue;
+        vistos.insert({numeros[slot], nifs[slot]});
+        avisos.nifs.append({nifs[slot], QStringLiteral("funcionário %1").arg(numeros[slot])});
+    }
+    return avisos;
+}
+
+QString AvisosNif::texto() const
+{
+    QStringList linhas;
+    if (!nifs.isEmpty()) {
+        linhas.append(nifs.size() == 1 ? QStringLiteral("Atenção: este NIF não é válido:")
+                                       : QStringLiteral("Atenção: estes NIF não são válidos:"));
+        for (qsizetype i = 0; i < nifs.size() && i < MaximoListados; ++i) {
+            const QString nif =
+                nifs[i].nif.isEmpty() ? QStringLiteral("(vazio)") : TextoAbreviado(nifs[i].nif);
+            linhas.append(QStringLiteral("  %1 (%2)").arg(nif, nifs[i].dono));
+        }
+        if (nifs.size() > MaximoListados)
+            linhas.append(QStringLiteral("  e mais %1.").arg(nifs.size() - MaximoListados));
+    }
+    if (repFinancas) {
+        linhas.append(
+            QStringLiteral("Atenção: o código da Repartição de Finanças (\"%1\") não tem 4 algarismos.")
+                .arg(TextoAbreviado(*repFinancas)));
+    }
+    return linhas.join(u'\n');
+}
+
+}  // namespace m10

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "declaration/CamposDeclaracao.h"
+#include "declaration/TotaisDeclaracao.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace m10 {
+
+// A tax number that fails its check digit, and whose it is.
+struct NifInvalido {
+    QString nif;
+    QString dono;  // "NIF da empresa", "NIF do TOC", "funcionário 17", ...
+};
+
+// What the tax administration would reject in a declaration, found before it
+// is sent: the company's values and every employee's tax number that fail
+// the check digit, and a tax-office code that is not four digits. Warnings:
+// the file is written as it is.
+struct AvisosNif {
+    QList<NifInvalido> nifs;             // the company's first, then the employees' in slot order
+    std::optional<QString> repFinancas;  // the tax-office code, when it is not four digits
+
+    // How many numbers the text lists before it only counts the rest.
+    static constexpr int MaximoListados = 10;
+
+    bool vazio() const { return nifs.isEmpty() && !repFinancas; }
+
+    // For the user, in Portuguese: "Atenção: estes NIF não são válidos:", one
+    // number a line with whose it is, "e mais N." past the tenth. Empty when
+    // there is nothing to say.
+    QString texto() const;
+};
+
+// Checks the four company values and every employee's tax number of the
+// totals. An employee listed twice with the same number and tax number (one
+// company read twice) is named once.
+AvisosNif VerificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais);
+
+// Four ASCII digits, as every tax-office code is.
+bool RepFinancasValida(QAnyStringView codigo);
+
+}  // namespace m10

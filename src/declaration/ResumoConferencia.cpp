@@ -1,0 +1,86 @@
+#include "declaration/ResumoConferencia.h"
+
+#include "declaration/AvisosNif.h"
+#include "declaration/NifValido.h"
+
+#include <QDir>
+
+namespace m10 {
+
+ResumoConferencia ResumoConferencia::De(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+                                        const QStringList& bases, QDate data)
+{
+    ResumoConferencia resumo;
+    resumo.ano = campos.ano;
+    resumo.bases = bases;
+    resumo.nif = campos.nif;
+    resumo.repFinancas = campos.repFinancas;
+    resumo.nifToc = campos.nifToc;
+    resumo.nifRepLegal = campos.nifRepLegal;
+    resumo.data = data;
+    resumo.ficheiro = campos.ficheiro;
+    resumo.linhas.reserve(totais.N());
+    constexpr Coluna colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
+                                  Coluna::Quotizacoes};
+    for (int slot = 1; slot <= totais.N(); ++slot) {
+        LinhaResumoConferencia linha;
+        linha.slot = slot;
+        linha.numero = totais.Numeros()[slot];
+        linha.nif = totais.Nifs()[slot];
+        linha.nifValido = NifValido(linha.nif);
+        for (std::size_t c = 0; c < 4; ++c) linha.montantes[c] = totais.valores(colunas[c])[slot];
+        resumo.linhas.append(linha);
+    }
+    for (std::size_t c = 0; c < 4; ++c) resumo.totais[c] = totais.total(colunas[c]);
+    return resumo;
+}
+
+QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
+{
+    const auto nifAviso = [](const QString& valor) {
+        return NifValido(valor) ? QString() : QStringLiteral("NIF inválido");
+    };
+    return {
+        {QStringLiteral("Ano"), ano, {}},
+        {bases.size() == 1 ? QStringLiteral("Empresa (base de dados)")
+                           : QStringLiteral("Empresas (bases de dados)"),
+         bases.join(QStringLiteral(", ")),
+         {}},
+        {QStringLiteral("NIF da empresa"), nif, nifAviso(nif)},
+        {QStringLiteral("Repartição de Finanças"), repFinancas,
+         RepFinancasValida(repFinancas) ? QString() : QStringLiteral("não tem 4 algarismos")},
+        {QStringLiteral("NIF do TOC"), nifToc, nifAviso(nifToc)},
+        {QStringLiteral("NIF do Representante Legal"), nifRepLegal, nifAviso(nifRepLegal)},
+        {QStringLiteral("Data de gravação"), data.toString(QStringLiteral("dd/MM/yyyy")), {}},
+        {QStringLiteral("Ficheiro"), QDir::toNativeSeparators(ficheiro), {}},
+    };
+}
+
+QString TituloResumoConferencia()
+{
+    return QStringLiteral("Modelo 10 – resumo de conferência");
+}
+
+QString TituloMontante(Coluna coluna)
+{
+    switch (coluna) {
+        case Coluna::Rendimentos:
+            return QStringLiteral("Rendimentos");
+        case Coluna::Retencoes:
+            return QStringLiteral("Retenções de IRS");
+        case Coluna::Contribuicoes:
+            return QStringLiteral("Contribuições");
+        case Coluna::Quotizacoes:
+            return QStringLiteral("Quotizações sindicais");
+    }
+    return {};
+}
+
+std::optional<FormatoResumo> FormatoResumoDe(const QString& caminho)
+{
+    if (caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return FormatoResumo::Pdf;
+    if (caminho.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) return FormatoResumo::Csv;
+    return std::nullopt;
+}
+
+}  // namespace m10

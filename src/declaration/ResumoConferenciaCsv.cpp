@@ -1,0 +1,60 @@
+#include "declaration/ResumoConferenciaCsv.h"
+
+#include "declaration/MontantePortugues.h"
+
+namespace m10 {
+namespace {
+
+// Quoted only where a field separator, a quote or a line end would break the line.
+QString campo(const QString& valor)
+{
+    if (!valor.contains(u';') && !valor.contains(u'"') && !valor.contains(u'\n') && !valor.contains(u'\r')) {
+        return valor;
+    }
+    QString citado = valor;
+    citado.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + citado + u'"';
+}
+
+QString linha(const QStringList& campos)
+{
+    QStringList citados;
+    citados.reserve(campos.size());
+    for (const QString& valor : campos) citados.append(campo(valor));
+    return citados.join(u';') + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+QByteArray ResumoConferenciaCsv(const ResumoConferencia& resumo)
+{
+    constexpr Coluna colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
+                                  Coluna::Quotizacoes};
+    QString texto = linha({TituloResumoConferencia()});
+    for (const ValorCabecalhoResumo& valor : resumo.cabecalho()) {
+        QStringList campos{valor.rotulo, valor.valor};
+        if (!valor.aviso.isEmpty()) campos.append(valor.aviso);
+        texto += linha(campos);
+    }
+    texto += QStringLiteral("\r\n");
+
+    QStringList titulos{QStringLiteral("Registo J02"), QStringLiteral("N.º funcionário"),
+                        QStringLiteral("NIF")};
+    for (Coluna c : colunas) titulos.append(TituloMontante(c));
+    titulos.append(QStringLiteral("Aviso"));
+    texto += linha(titulos);
+    for (const LinhaResumoConferencia& l : resumo.linhas) {
+        QStringList campos{QString::number(l.slot), l.numero, l.nif};
+        for (const Moeda& m : l.montantes) campos.append(MontantePortugues(m));
+        campos.append(l.nifValido ? QString() : QStringLiteral("NIF inválido"));
+        texto += linha(campos);
+    }
+    QStringList totais{QStringLiteral("Totais"), QString(), QString()};
+    for (const Moeda& m : resumo.totais) totais.append(MontantePortugues(m));
+    totais.append(QString());
+    texto += linha(totais);
+
+    return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+}
+
+}  // namespace m10

@@ -1,0 +1,238 @@
+// What --estrito and --resumo add to a declaration on the command line.
+
+#include "cli/ExecutarCli.h"
+#include "support/BasePagamentos.h"
+#include "support/TextoPdf.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace m10::teste {
+namespace {
+
+// Every number valid; BOA2 and MA differ from it only in one employee's tax number.
+BasePagamentos empresa(const QString& nifSegundo)
+{
+    BasePagamentos base;
+    base.func1 = {{"1", "123456789"}, {"2", nifSegundo}};
+    base.mov = {{2024, "1", "001", "1000.00"},
+                {2024, "1", "053", "100.0050"},
+                {2024, "2", "001", "2500.50"},
+                {2024, "2", "073", "3.00"}};
+    base.empresa = {{509999999, "0345", "123456789", "600000001"}};
+    return base;
+}
+
+class ConferenciaCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        criar("BOA", empresa("234567899"));
+        criar("BOA2", empresa("345678915"));
+        criar("MA", empresa("234567891"));
+        BasePagamentos nifMau = empresa("234567899");
+        nifMau.empresa = {{501234567, "0345", "123456789", "600000001"}};
+        criar("NIFMAU", nifMau);
+        ambiente.pastaPrograma = dir.path();
+        ambiente.relogio = &relogio;
+    }
+
+    void criar(const QString& nome, const BasePagamentos& base)
+    {
+        const Estado criada = CriarBasePagamentos(dir.filePath(nome + ".db"), base);
+        ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
+    }
+
+    ExecucaoCli declarar(const QStringList& resto)
+    {
+        return ExecutarCli(
+            QStringList{"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro", declaracao()} +
+                resto,
+            ambiente);
+    }
+
+    QString declaracao() const { return dir.filePath("m10.txt"); }
+
+    void ficheiroAntigo() const
+    {
+        QFile antigo(declaracao());
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("anterior");
+    }
+
+    QTemporaryDir dir;
+    RelogioFixo relogio;
+    AmbienteCli ambiente;
+};
+
+TEST_F(ConferenciaCli, EstritoSoGravaQuandoTodosOsNumerosPassam)
+{
+    const ExecucaoCli boa = declarar({"--estrito", "--base-dados", "BOA", "--base-dados", "BOA2"});
+    EXPECT_EQ(boa.estado, SaidaEscrito) << boa.erros.toStdString();
+    EXPECT_EQ(boa.erros, "Operação concluída!\n");
+    const QByteArray gravado = LerFicheiro(declaracao());
+    EXPECT_TRUE(gravado.contains("345678915"));
+
+    // Without --estrito the same file as with it.
+    ASSERT_TRUE(QFile::remove(declaracao()));
+    EXPECT_EQ(declarar({"--base-dados", "BOA", "--base-dados", "BOA2"}).estado, SaidaEscrito);
+    EXPECT_EQ(LerFicheiro(declaracao()), gravado);
+}
+
+TEST_F(ConferenciaCli, EstritoComUmNifInvalidoNaoGravaNada)
+{
+    struct Caso {
+        const char* nome;
+        QStringList argumentos;
+        QString erros;
+    };
+    const QString nadaGravado =
+        "Com --estrito, um número que não passa a verificação é um erro: nenhum ficheiro foi gravado.\n";
+    const Caso casos[] = {
+        {"um funcionário",
+         {"--base-dados", "MA"},
+         "Atenção: este NIF não é válido:\n  234567891 (funcionário 2)\n" + nadaGravado},
+        // The first company alone would pass: it is not written either.
+        {"um funcionário da segunda empresa",
+         {"--base-dados", "BOA", "--base-dados", "MA"},
+         "Atenção: este NIF não é válido:\n  234567891 (funcionário 2)\n" + nadaGravado},
+        // Proposed by the company record, and judged as if typed.
+        {"a empresa, do registo da empresa",
+         {"--base-dados", "NIFMAU"},
+         "Atenção: este NIF não é válido:\n  501234567 (NIF da empresa)\n" + nadaGravado},
+        // Known before any database is opened: NAOEXISTE is never reached.
+        {"a empresa, antes de ler",
+         {"--base-dados", "NAOEXISTE", "--nif", "501234567", "--rep-financas", "318", "--nif-toc",
+          "123456789", "--nif-rep-legal", "600000001"},
+         "Atenção: este NIF não é válido:\n  501234567 (NIF da empresa)\n"
+         "Atenção: o código da Repartição de Finanças (\"318\") não tem 4 algarismos.\n" +
+             nadaGravado},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ficheiroAntigo();
+        const ExecucaoCli r =
+            declarar(QStringList{"--estrito", "--resumo", dir.filePath("r.csv")} + caso.argumentos);
+        EXPECT_EQ(r.estado, SaidaFalha);
+        EXPECT_EQ(r.erros, caso.erros);
+        EXPECT_TRUE(r.saida.isEmpty());
+        EXPECT_EQ(LerFicheiro(declaracao()), QByteArray("anterior"));
+        EXPECT_FALSE(QFile::exists(dir.filePath("r.csv")));
+    }
+
+    // Without --estrito the same numbers are warnings and the file is written.
+    const ExecucaoCli aviso = declarar({"--base-dados", "BOA", "--base-dados", "MA"});
+    EXPECT_EQ(aviso.estado, SaidaEscrito);
+    EXPECT_EQ(aviso.erros,
+              "Operação concluída!\nAtenção: este NIF não é válido:\n  234567891 (funcionário 2)\n");
+    EXPECT_TRUE(LerFicheiro(declaracao()).startsWith("001ASCII12"));
+}
+
+TEST_F(ConferenciaCli, EstritoQueParaAMeioNaoDeixaFicheiroNenhum)
+{
+    ficheiroAntigo();
+    const ExecucaoCli r = declarar({"--estrito", "--base-dados", "BOA", "--base-dados", "NAOEXISTE"});
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados NAOEXISTE.\n"))
+        << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
+    EXPECT_EQ(LerFicheiro(declaracao()), QByteArray("anterior"));
+}
+
+TEST_F(ConferenciaCli, ResumoEmCsvAoLadoDaDeclaracao)
+{
+    const QString resumo = dir.filePath("conferencia.csv");
+    const ExecucaoCli r = declarar({"--base-dados", "BOA", "--base-dados", "MA", "--resumo", resumo});
+    ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.endsWith(
+        QStringLiteral("Resumo de conferência:    %1\n").arg(QDir::toNativeSeparators(resumo))))
+        << r.saida.toStdString();
+    EXPECT_TRUE(LerFicheiro(resumo).startsWith("\xEF\xBB\xBFModelo 10"));
+    const QString texto = QString::fromUtf8(LerFicheiro(resumo));
+    EXPECT_TRUE(texto.contains("Empresas (bases de dados);BOA, MA\r\n"));
+    EXPECT_TRUE(texto.contains("Data de gravação;14/03/2025\r\n"));
+    EXPECT_TRUE(
+        texto.contains(QStringLiteral("Ficheiro;%1\r\n").arg(QDir::toNativeSeparators(declaracao()))));
+    EXPECT_TRUE(texto.contains("1;1;123456789;1000,00;100,005;0,00;0,00;\r\n"));
+    EXPECT_TRUE(texto.contains("4;2;234567891;2500,50;0,00;0,00;-3,00;NIF inválido\r\n"));
+    EXPECT_TRUE(texto.endsWith("Totais;;;7001,00;200,01;0,00;-6,00;\r\n")) << texto.toStdString();
+}
+
+TEST_F(ConferenciaCli, ResumoRecusadoOuQueNaoSeGrava)
+{
+    struct Caso {
+        const char* nome;
+        QStringList argumentos;
+        int estado;
+        QString erros;
+        bool declaracaoGravada;
+    };
+    const Caso casos[] = {
+        {"extensão que não é pdf nem csv",
+         {"--base-dados", "BOA", "--resumo", dir.filePath("r.txt")},
+         SaidaUtilizacao,
+         QStringLiteral("O resumo (--resumo) deve ser um ficheiro .pdf ou .csv: %1.\n")
+             .arg(QDir::toNativeSeparators(dir.filePath("r.txt"))),
+         false},
+        {"numa pasta que não existe",
+         {"--base-dados", "BOA", "--resumo", dir.filePath("nao/r.csv")},
+         SaidaFalha,
+         "Operação concluída!\nO resumo de conferência não foi gravado. ",
+         true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QFile::remove(declaracao());
+        const ExecucaoCli r = declarar(caso.argumentos);
+        EXPECT_EQ(r.estado, caso.estado);
+        EXPECT_TRUE(r.erros.startsWith(caso.erros)) << r.erros.toStdString();
+        EXPECT_EQ(QFile::exists(declaracao()), caso.declaracaoGravada);
+    }
+
+    // A declaration named .csv cannot take its own report either.
+    const QString csv = dir.filePath("m10.csv");
+    const ExecucaoCli mesmo =
+        ExecutarCli({"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro", csv, "--base-dados",
+                     "BOA", "--resumo", dir.path() + "/./m10.csv"},
+                    ambiente);
+    EXPECT_EQ(mesmo.estado, SaidaUtilizacao);
+    EXPECT_EQ(mesmo.erros, "O resumo (--resumo) não pode ser gravado no ficheiro da declaração.\n");
+    EXPECT_FALSE(QFile::exists(csv));
+}
+
+TEST_F(ConferenciaCli, AjudaComAsNovasOpcoes)
+{
+    const ExecucaoCli r = ExecutarCli({"--help"}, ambiente);
+    for (const char* texto : {"--estrito", "--resumo FICHEIRO"})
+        EXPECT_TRUE(r.saida.contains(texto)) << texto;
+}
+
+// The PDF needs the program's graphics, which the console program starts
+// only for it: run the program itself.
+TEST_F(ConferenciaCli, ResumoEmPdfPeloProprioPrograma)
+{
+    const QString programa = QStringLiteral(M10_BIN_DIR "/modelo10-cli");
+    if (!QFileInfo::exists(programa)) GTEST_SKIP() << "modelo10-cli not built";
+    const QString pdf = dir.filePath("conferencia.pdf");
+    QProcess processo;
+    processo.start(programa, {"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro",
+                              declaracao(), "--base-dados", "BOA", "--base-dados", "MA", "--resumo", pdf});
+    ASSERT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(processo.exitCode(), SaidaEscrito) << processo.readAllStandardError().toStdString();
+    EXPECT_TRUE(LerFicheiro(pdf).startsWith("%PDF-"));
+    const std::optional<QString> texto = TextoPdf(pdf);
+    if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
+    for (const char* parte :
+         {"Modelo 10 – resumo de conferência", "BOA, MA", "Data de gravação", "234567891", "NIF inválido",
+          "Totais (4 funcionários)", "7 001,00", "200,01", "Página 1 de 1"}) {
+        EXPECT_TRUE(texto->contains(QString::fromUtf8(parte))) << parte << "\n" << texto->toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace m10::teste

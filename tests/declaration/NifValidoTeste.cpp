@@ -1,0 +1,141 @@
+#include "declaration/AvisosNif.h"
+#include "declaration/NifValido.h"
+
+#include <gtest/gtest.h>
+
+using namespace m10;
+
+namespace {
+
+TEST(NifValido, TabelaDeCasos)
+{
+    struct Caso {
+        const char* nif;
+        bool valido;
+        const char* porque;
+    };
+    const Caso casos[] = {
+        // One of each kind the first digits tell apart.
+        {"123456789", true, "pessoa singular (1)"},
+        {"234567899", true, "pessoa singular (2)"},
+        {"345678915", true, "pessoa singular (3)"},
+        {"450000001", true, "não residente (45)"},
+        {"509999999", true, "pessoa coletiva (5)"},
+        {"600000001", true, "organismo público (6)"},
+        {"700000003", true, "herança indivisa (7)"},
+        {"800000005", true, "empresário em nome individual (8)"},
+        {"900000007", true, "sociedade irregular (9)"},
+        // Remainder 0 and remainder 1 both give the check digit 0.
+        {"999999990", true, "resto 0"},
+        {"111111110", true, "resto 0"},
+        {"501234560", true, "resto 1"},
+        {"200000080", true, "resto 1"},
+        {"501234561", false, "resto 1 com 1 em vez de 0"},
+        {"999999991", false, "resto 0 com 1 em vez de 0"},
+        {"200000081", false, "resto 1: 11 - 1 seria 10, nunca um algarismo"},
+        // Wrong check digit.
+        {"123456788", false, "algarismo de controlo errado"},
+        {"501234567", false, "algarismo de controlo errado"},
+        {"222222222", false, "algarismo de controlo errado"},
+        // Not nine digits.
+        {"12345678", false, "8 algarismos"},
+        {"1234567890", false, "10 algarismos"},
+        {"1234567891", false, "10 algarismos, os primeiros 9 válidos"},
+        {"", false, "vazio"},
+        {"12345678A", false, "letra no lugar do controlo"},
+        {"1234A6789", false, "letra no meio"},
+        {"PT123456789", false, "prefixo de país"},
+        {" 23456789", false, "espaço à esquerda"},
+        {"12345678 ", false, "espaço à direita"},
+        {"123-56789", false, "hífen"},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(NifValido(QString::fromLatin1(caso.nif)), caso.valido) << caso.nif << ": " << caso.porque;
+        EXPECT_EQ(NifValido(QLatin1StringView(caso.nif)), caso.valido) << caso.nif << " (bytes)";
+    }
+    // Digits of other scripts are not ASCII digits.
+    EXPECT_FALSE(NifValido(QString::fromUtf8("١٢٣٤٥٦٧٨٩")));
+    EXPECT_FALSE(NifValido(QString::fromUtf8("12345678９")));
+    EXPECT_EQ(DigitoControloNif(u"50123456"), 0);
+    EXPECT_EQ(DigitoControloNif(u"12345678"), 9);
+    EXPECT_EQ(DigitoControloNif(u"1234567"), std::nullopt);
+}
+
+TEST(NifValido, RepFinancasTemQuatroAlgarismos)
+{
+    EXPECT_TRUE(RepFinancasValida(u"1503"));
+    EXPECT_TRUE(RepFinancasValida(u"0345"));
+    for (const char16_t* codigo : {u"318", u"15034", u"15 3", u"15A3", u""}) {
+        EXPECT_FALSE(RepFinancasValida(codigo)) << QString::fromUtf16(codigo).toStdString();
+    }
+}
+
+CamposDeclaracao camposValidos()
+{
+    CamposDeclaracao campos;
+    campos.ano = QStringLiteral("2024");
+    campos.nif = QStringLiteral("509999999");
+    campos.repFinancas = QStringLiteral("1503");
+    campos.nifToc = QStringLiteral("123456789");
+    campos.nifRepLegal = QStringLiteral("600000001");
+    return campos;
+}
+
+TEST(AvisosNif, NadaADizerQuandoTudoEValido)
+{
+    TotaisDeclaracao totais;
+    totais.Reset();
+    ASSERT_TRUE(totais.AdicionarFuncionario(QStringLiteral("7"), QStringLiteral("234567899")).ok());
+    const AvisosNif avisos = VerificarNifs(camposValidos(), totais);
+    EXPECT_TRUE(avisos.vazio());
+    EXPECT_EQ(avisos.texto(), QString());
+}
+
+TEST(AvisosNif, EmpresaPrimeiroDepoisFuncionariosComOSeuNumero)
+{
+    CamposDeclaracao campos = camposValidos();
+    campos.nif = QStringLiteral("501234567");
+    campos.nifRepLegal = QStringLiteral("98765432");
+    campos.repFinancas = QStringLiteral("318");
+    TotaisDeclaracao totais;
+    totais.Reset();
+    const std::pair<const char*, const char*> funcionarios[] = {
+        {"17", "234567891"}, {"18", "234567899"}, {"A-3", "12345678X"}, {"17", "234567891"}};
+    for (const auto& [numero, nif] : funcionarios) {
+        ASSERT_TRUE(totais.AdicionarFuncionario(QString::fromLatin1(numero), QString::fromLatin1(nif)).ok());
+    }
+    const AvisosNif avisos = VerificarNifs(campos, totais);
+    EXPECT_EQ(avisos.texto(),
+              "Atenção: estes NIF não são válidos:\n"
+              "  501234567 (NIF da empresa)\n"
+              "  98765432 (NIF do Representante Legal)\n"
+              "  234567891 (funcionário 17)\n"
+              "  12345678X (funcionário A-3)\n"
+              "Atenção: o código da Repartição de Finanças (\"318\") não tem 4 algarismos.");
+}
+
+TEST(AvisosNif, DezNumerosDepoisQuantosMais)
+{
+    TotaisDeclaracao totais;
+    totais.Reset();
+    for (int i = 1; i <= 13; ++i) {
+        ASSERT_TRUE(totais.AdicionarFuncionario(QString::number(i), QString::number(100000000 + i)).ok());
+    }
+    // 100000002 and 100000010 are valid: eleven fail.
+    const QStringList linhas = VerificarNifs(camposValidos(), totais).texto().split(u'\n');
+    ASSERT_EQ(linhas.size(), 12);
+    EXPECT_EQ(linhas[0], "Atenção: estes NIF não são válidos:");
+    EXPECT_EQ(linhas[1], "  100000001 (funcionário 1)");
+    EXPECT_EQ(linhas[2], "  100000003 (funcionário 3)");
+    EXPECT_EQ(linhas[9], "  100000011 (funcionário 11)");
+    EXPECT_EQ(linhas[10], "  100000012 (funcionário 12)");
+    EXPECT_EQ(linhas[11], "  e mais 1.");
+
+    TotaisDeclaracao um;
+    um.Reset();
+    ASSERT_TRUE(um.AdicionarFuncionario(QStringLiteral("5"), QString()).ok());
+    EXPECT_EQ(VerificarNifs(camposValidos(), um).texto(),
+              "Atenção: este NIF não é válido:\n  (vazio) (funcionário 5)");
+}
+
+}  // namespace

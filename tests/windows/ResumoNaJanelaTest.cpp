@@ -1,0 +1,202 @@
+// The end of a run in the window: the final box, its "Guardar resumo…", and
+// the report it saves.
+
+#include "JanelaPrincipal.h"
+#include "declaration/ImpressaoQt.h"
+#include "support/TextoPdf.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace m10::teste {
+namespace {
+
+QByteArray Conteudo(const QString& caminho)
+{
+    QFile ficheiro(caminho);
+    return ficheiro.open(QIODevice::ReadOnly) ? ficheiro.readAll() : QByteArray();
+}
+
+class ResumoNaJanela : public JanelaPrincipal {
+protected:
+    void SetUp() override
+    {
+        JanelaPrincipal::SetUp();
+        CriarBase("EMPA", EmpresaA());
+        CriarBase("EMPB", EmpresaB());
+        Abrir();
+        destino = pasta.filePath("m10.txt");
+        CaixaMensagem::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
+    }
+
+    // A box that keeps coming back would hold the test forever: past a few, OK.
+    void travao()
+    {
+        if (++caixas > 6) CaixaMensagem::DefinirProximaResposta(QMessageBox::Ok);
+    }
+
+    // Both companies and the file chosen; the run starts with `btConf`.
+    void Preparar()
+    {
+        ClicarEntrada(0);
+        ClicarEntrada(1);
+        DialogoFicheiro::DefinirProximaResposta(destino);
+        Clicar(janela->btFx1);
+        janela->Campo[0]->setFocus();
+        CaixaMensagem::LimparMostradas();
+    }
+
+    // Confirms, pressing "Guardar resumo…" once for each path given, each
+    // answered in the file dialog by that path, then OK.
+    void DeclararEGuardar(const QStringList& caminhos)
+    {
+        Preparar();
+        caixas = 0;
+        qsizetype seguinte = 0;
+        CaixaMensagem::AoMostrar([&](const CaixaMensagem::Mensagem& m) {
+            travao();
+            if (seguinte < caminhos.size() && m.botoes.testFlag(QMessageBox::Save)) {
+                CaixaMensagem::DefinirProximaResposta(QMessageBox::Save);
+                DialogoFicheiro::DefinirProximaResposta(caminhos[seguinte++]);
+            }
+        });
+        Clicar(janela->btConf);
+        CaixaMensagem::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
+    }
+
+    QString destino;
+    int caixas = 0;
+};
+
+TEST_F(ResumoNaJanela, TheFinalBoxKeepsOkAsItsDefaultAndOffersTheReport)
+{
+    Preparar();
+    Clicar(janela->btConf);
+    const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+    ASSERT_EQ(mostradas.size(), 1);
+    const CaixaMensagem::Mensagem& m = mostradas.first();
+    EXPECT_TRUE(m.texto.startsWith("Operação concluída!\n"));
+    EXPECT_EQ(m.titulo, "Informação");
+    EXPECT_EQ(m.botoes, QMessageBox::Ok | QMessageBox::Save);
+    EXPECT_EQ(m.omissao, QMessageBox::Ok);
+    EXPECT_EQ(m.escape, QMessageBox::Ok);
+    using Texto = std::pair<QMessageBox::StandardButton, QString>;
+    EXPECT_EQ(m.textos, (QList<Texto>{{QMessageBox::Save, "Guardar resumo…"}}));
+    // OK closed it: nothing was asked, and the window is ready for the next one.
+    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt)");
+    EXPECT_EQ(janela->Campo[1]->valor(), "");
+}
+
+TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBack)
+{
+    const QString pdf = pasta.filePath("resumo.pdf");
+    const QString csv = pasta.filePath("resumo.CSV");
+    DeclararEGuardar({pdf, csv});
+
+    const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+    ASSERT_EQ(mostradas.size(), 3);
+    EXPECT_FALSE(mostradas[0].texto.contains("Resumo gravado"));
+    EXPECT_TRUE(mostradas[1].texto.startsWith(mostradas[0].texto + "\nResumo gravado em:\n"));
+    EXPECT_TRUE(mostradas[2].texto.endsWith(
+        QStringLiteral("Resumo gravado em:\n%1").arg(QDir::toNativeSeparators(csv))));
+    const std::optional<DialogoFicheiro::Pedido> pedido = DialogoFicheiro::UltimoPedido();
+    ASSERT_TRUE(pedido);
+    EXPECT_TRUE(pedido->comoGuardar);
+    EXPECT_EQ(pedido->pastaInicial, pasta.path());
+    EXPECT_TRUE(pedido->filtro.contains("(*.pdf)") && pedido->filtro.contains("(*.csv)"))
+        << pedido->filtro.toStdString();
+
+    const QByteArray textoCsv = Conteudo(csv);
+    EXPECT_TRUE(textoCsv.startsWith("\xEF\xBB\xBFModelo 10"));
+    for (const char* linha :
+         {"Empresas (bases de dados);EMPA, EMPB\r\n", "NIF da empresa;501234567;NIF inválido\r\n",
+          "Registo J02;N.º funcionário;NIF;Rendimentos;Retenções de IRS;Contribuições;"
+          "Quotizações sindicais;Aviso\r\n",
+          "1;1;123456789;2000,00;150,00;110,00;0,00;\r\n",
+          "2;2;234567891;850,50;42,10;0,00;8,51;NIF inválido\r\n",
+          "3;7;345678912;2000,00;0,00;0,00;7,00;NIF inválido\r\n",
+          "Totais;;;4850,50;192,10;110,00;15,51;\r\n", "Data de gravação;14/02/2025\r\n"}) {
+        EXPECT_TRUE(textoCsv.contains(linha)) << linha;
+    }
+
+    EXPECT_TRUE(Conteudo(pdf).startsWith("%PDF-"));
+    const std::optional<QString> texto = TextoPdf(pdf);
+    if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
+    for (const char* parte : {"Modelo 10 – resumo de conferência", "501234567 (NIF inválido)", "EMPA, EMPB",
+                              "Totais (3 funcionários)", "4 850,50", "192,10", "Página 1 de 1"}) {
+        EXPECT_TRUE(texto->contains(QString::fromUtf8(parte))) << parte << "\n" << texto->toStdString();
+    }
+    // The employee's line carries its mark.
+    bool marcada = false;
+    for (const QString& linha : texto->split(u'\n')) {
+        if (linha.contains("234567891")) marcada = linha.contains("850,50") && linha.contains("NIF inválido");
+    }
+    EXPECT_TRUE(marcada) << texto->toStdString();
+}
+
+TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
+{
+    struct Caso {
+        QString caminho;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {pasta.filePath("resumo.txt"), "deve terminar em .pdf ou .csv"},
+        {pasta.filePath("nao-existe/resumo.csv"), "resumo.csv"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caminho.toStdString());
+        DeclararEGuardar({caso.caminho});
+        const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+        ASSERT_EQ(mostradas.size(), 3);
+        EXPECT_TRUE(mostradas[1].texto.startsWith("O resumo não foi gravado.\n"))
+            << mostradas[1].texto.toStdString();
+        EXPECT_TRUE(mostradas[1].texto.contains(caso.motivo)) << mostradas[1].texto.toStdString();
+        EXPECT_EQ(mostradas[2].texto, mostradas[0].texto);
+        EXPECT_FALSE(QFile::exists(caso.caminho));
+    }
+}
+
+// The real box, not the seam: Enter presses OK, never "Guardar resumo…".
+TEST_F(ResumoNaJanela, EnterClosesTheRealBoxWithOk)
+{
+    CaixaMensagem::ModoTeste(false);
+    Preparar();
+    QString padrao, guardar;
+    bool dialogoDeFicheiro = false;
+    caixas = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialogo = qobject_cast<QFileDialog*>(modal)) {
+            dialogoDeFicheiro = true;
+            dialogo->reject();
+        } else if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+            // Should Enter not close it, the box comes back: then OK ends the test.
+            if (++caixas > 1) {
+                caixa->button(QMessageBox::Ok)->click();
+                return;
+            }
+            if (caixa->defaultButton()) padrao = caixa->defaultButton()->text();
+            if (caixa->button(QMessageBox::Save)) guardar = caixa->button(QMessageBox::Save)->text();
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+    });
+    vigia.start(20);
+    Clicar(janela->btConf);
+    vigia.stop();
+
+    EXPECT_EQ(guardar, "Guardar resumo…");
+    EXPECT_EQ(padrao,
+              QMessageBox(QMessageBox::Information, {}, {}, QMessageBox::Ok).button(QMessageBox::Ok)->text());
+    EXPECT_FALSE(dialogoDeFicheiro);
+    EXPECT_EQ(caixas, 1);
+    EXPECT_TRUE(QFile::exists(destino));
+    EXPECT_EQ(janela->Campo[1]->valor(), "");
+}
+
+}  // namespace
+}  // namespace m10::teste
