@@ -1,6 +1,6 @@
 #include "support/EmpresaBench.h"
 
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 
 #include "cli/LinhaComandos.h"
 #include "cli/OpcoesLinha.h"
-#include "platform/AmostraPagamentos.h"
+#include "sample/AmostraPagamentos.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "declaration/LeituraEmpresa.h"
 #include "declaration/ServidorPagamentos.h"
 #include "declaration/ValorBd.h"
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // No wait without end: every query has a time limit, a waiting caller can
 // cancel, and a database that cannot be read says why.
 
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 #include "platform/LigadorServidor.h"
 #include "support/ServidorTeste.h"
 

@@ -2,7 +2,7 @@
 // embedded engine and SQL Server (the stand-in TDS server, through FreeTDS).
 
 #include "declaration/Moeda.h"
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"

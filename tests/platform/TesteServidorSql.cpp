@@ -1,7 +1,7 @@
 // What only a SQL Server connection has: logins, instances and quoting of the
 // values that travel in the connection text.
 
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"

@@ -1,6 +1,6 @@
 #include "support/BasePagamentos.h"
 
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 
 namespace m10::teste {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/AmostraPagamentos.h"
+#include "sample/AmostraPagamentos.h"
 
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 #include "platform/ErroSistema.h"
 
 #include <QDir>

@@ -1,10 +1,9 @@
-#include "platform/BaseSqlite.h"
+#include "sample/BaseSqlite.h"
 
-#include <QAtomicInteger>
+#include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace m10 {
 namespace {
@@ -14,16 +13,12 @@ QList<ColunaTabela> colunas(std::initializer_list<ColunaTabela> lista)
     return QList<ColunaTabela>(lista);
 }
 
-QString nomeLigacaoUnico()
+Falha falhaBase(const QString& caminho, sqlite3* bd)
 {
-    static QAtomicInteger<quint64> contador;
-    return QStringLiteral("m10_gravar_base_%1").arg(contador.fetchAndAddRelaxed(1));
-}
-
-Falha falhaBase(const QString& caminho, const QSqlError& erro)
-{
-    return {erro.nativeErrorCode().toLongLong(),
-            QStringLiteral("Não foi possível criar a base de dados \"%1\": %2").arg(caminho, erro.text())};
+    return {bd ? sqlite3_errcode(bd) : 0,
+            QStringLiteral("Não foi possível criar a base de dados \"%1\": %2")
+                .arg(QDir::toNativeSeparators(caminho),
+                     bd ? QString::fromUtf8(sqlite3_errmsg(bd)) : QStringLiteral("sem memória"))};
 }
 
 QString textoCriar(const TabelaBase& tabela)
@@ -45,18 +40,58 @@ QString textoInserir(const TabelaBase& tabela)
         .arg(tabela.nome, nomes.join(u','), marcas.join(u','));
 }
 
-Estado gravarTabelas(QSqlDatabase& db, const QString& caminho, const QList<TabelaBase>& tabelas)
+bool executar(sqlite3* bd, const QString& sql)
 {
-    QSqlQuery q(db);
+    return sqlite3_exec(bd, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A value as the file keeps it: numbers as numbers, texts as UTF-8 text; the
+// column's declared type then applies its own affinity, as for any writer.
+int ligarValor(sqlite3_stmt* insercao, int indice, const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull()) return sqlite3_bind_null(insercao, indice);
+    switch (valor.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return sqlite3_bind_int64(insercao, indice, valor.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(insercao, indice, valor.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = valor.toByteArray();
+            return sqlite3_bind_blob(insercao, indice, bytes.constData(), static_cast<int>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray texto = valor.toString().toUtf8();
+            return sqlite3_bind_text(insercao, indice, texto.constData(), static_cast<int>(texto.size()),
+                                     SQLITE_TRANSIENT);
+        }
+    }
+}
+
+Estado gravarTabelas(sqlite3* bd, const QString& caminho, const QList<TabelaBase>& tabelas)
+{
     for (const TabelaBase& tabela : tabelas) {
-        if (!q.exec(textoCriar(tabela))) return falhaBase(caminho, q.lastError());
+        if (!executar(bd, textoCriar(tabela))) return falhaBase(caminho, bd);
         if (!tabela.indice.isEmpty()) {
             const QString indice = QStringLiteral("CREATE INDEX IX_%1 ON %1 (%2)")
                                        .arg(tabela.nome, tabela.indice.join(QStringLiteral(", ")));
-            if (!q.exec(indice)) return falhaBase(caminho, q.lastError());
+            if (!executar(bd, indice)) return falhaBase(caminho, bd);
         }
         if (tabela.linhas.isEmpty()) continue;
-        if (!q.prepare(textoInserir(tabela))) return falhaBase(caminho, q.lastError());
+        sqlite3_stmt* insercao = nullptr;
+        if (sqlite3_prepare_v2(bd, textoInserir(tabela).toUtf8().constData(), -1, &insercao, nullptr) != SQLITE_OK)
+            return falhaBase(caminho, bd);
+        struct Final {
+            sqlite3_stmt* instrucao;
+            ~Final() { sqlite3_finalize(instrucao); }
+        } final{insercao};
         for (const QVariantList& linha : tabela.linhas) {
             if (linha.size() != tabela.colunas.size()) {
                 return Falha{0, QStringLiteral("Uma linha da tabela %1 tem %2 valores em vez de %3.")
@@ -64,8 +99,12 @@ Estado gravarTabelas(QSqlDatabase& db, const QString& caminho, const QList<Tabel
                                     .arg(linha.size())
                                     .arg(tabela.colunas.size())};
             }
-            for (qsizetype i = 0; i < linha.size(); ++i) q.bindValue(static_cast<int>(i), linha[i]);
-            if (!q.exec()) return falhaBase(caminho, q.lastError());
+            for (qsizetype i = 0; i < linha.size(); ++i) {
+                if (ligarValor(insercao, static_cast<int>(i + 1), linha[i]) != SQLITE_OK)
+                    return falhaBase(caminho, bd);
+            }
+            if (sqlite3_step(insercao) != SQLITE_DONE) return falhaBase(caminho, bd);
+            sqlite3_reset(insercao);
         }
     }
     return {};
@@ -124,25 +163,20 @@ TabelaBase* ProcurarTabela(QList<TabelaBase>& tabelas, const QString& nome)
 Estado GravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas)
 {
     if (QFile::exists(caminho) && !QFile::remove(caminho)) {
-        return Falha{0, QStringLiteral("Não foi possível substituir a base de dados \"%1\".").arg(caminho)};
+        return Falha{0, QStringLiteral("Não foi possível substituir a base de dados \"%1\".")
+                            .arg(QDir::toNativeSeparators(caminho))};
     }
-    const QString nomeLigacao = nomeLigacaoUnico();
+    sqlite3* bd = nullptr;
     Estado estado;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeLigacao);
-        db.setDatabaseName(caminho);
-        if (!db.open()) {
-            estado = falhaBase(caminho, db.lastError());
-        } else {
-            // One transaction: thousands of rows are written in a moment.
-            db.transaction();
-            estado = gravarTabelas(db, caminho, tabelas);
-            if (estado && !db.commit()) estado = falhaBase(caminho, db.lastError());
-            if (!estado) db.rollback();
-            db.close();
-        }
+    if (sqlite3_open_v2(caminho.toUtf8().constData(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        estado = falhaBase(caminho, bd);
+    } else {
+        // One transaction: thousands of rows are written in a moment.
+        estado = executar(bd, QStringLiteral("BEGIN")) ? gravarTabelas(bd, caminho, tabelas) : falhaBase(caminho, bd);
+        if (estado && !executar(bd, QStringLiteral("COMMIT"))) estado = falhaBase(caminho, bd);
     }
-    QSqlDatabase::removeDatabase(nomeLigacao);
+    sqlite3_close(bd);
     if (!estado) QFile::remove(caminho);
     return estado;
 }
