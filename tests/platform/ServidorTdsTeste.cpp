@@ -1,6 +1,7 @@
-// The stand-in SQL Server, read through the same driver stack the product uses (QODBC, unixODBC,
+// The stand-in SQL Server, read through the product's own connection (the ODBC API, unixODBC,
 // FreeTDS): exact decimals, NULLs, accented text and the server's own list of databases.
 
+#include "platform/LigadorServidor.h"
 #include "support/ServidorTeste.h"
 
 #include <QSqlDatabase>
@@ -52,35 +53,20 @@ protected:
         ASSERT_TRUE(servidor_) << erro.toStdString();
     }
 
-    void TearDown() override
+    // `servidor` as a user types it: "HOST,PORT" (the default) or "HOST\INSTANCE".
+    std::unique_ptr<m10::FonteDados> Ligar(const QString& baseDados, const QString& servidor = {})
     {
-        if (QSqlDatabase::contains(nomeLigacao_)) {
-            QSqlDatabase::database(nomeLigacao_).close();
-            QSqlDatabase::removeDatabase(nomeLigacao_);
-        }
-    }
-
-    // `servidor` as FreeTDS takes it: "HOST;Port=N" or "HOST\INSTANCE".
-    QSqlDatabase Ligar(const QString& baseDados, const QString& servidor = {})
-    {
-        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nomeLigacao_);
-        base.setDatabaseName(
-            QStringLiteral("Driver={FreeTDS};Server=%1;Database=%2;UID=utilizador;"
-                           "PWD=Pa55-ção;TDS_Version=7.4;ClientCharset=UTF-8;")
-                .arg(servidor.isEmpty()
-                         ? QStringLiteral("%1;Port=%2").arg(servidor_->endereco()).arg(servidor_->porta())
-                         : servidor,
-                     baseDados));
-        base.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        EXPECT_TRUE(base.open()) << base.lastError().text().toStdString();
-        return base;
+        const m10::DefinicoesLigacao definicoes{servidor.isEmpty() ? servidor_->nomeServidor() : servidor,
+                                                QStringLiteral("utilizador"), QStringLiteral("Pa55-ção")};
+        auto ligada = m10::LigadorServidor(definicoes).LIgarBd(baseDados);
+        EXPECT_TRUE(ligada.ok()) << ligada.falha().descricao.toStdString();
+        return ligada ? std::move(*ligada) : nullptr;
     }
 
     QTemporaryDir pasta_;
     // Not 127.0.0.1, so that a resolution responder can share the address.
     const QString endereco_ = EnderecoLoopbackAleatorio();
     std::unique_ptr<ServidorTds> servidor_;
-    const QString nomeLigacao_ = QUuid::createUuid().toString();
 };
 
 TEST_F(ServidorTdsTeste, ValoresExatosNulosETextoAcentuado)
@@ -96,41 +82,42 @@ TEST_F(ServidorTdsTeste, ValoresExatosNulosETextoAcentuado)
         {QStringLiteral("99999999999.9999"), QStringLiteral("a'b")},
     };
 
-    QSqlDatabase base = Ligar(QStringLiteral("EMPA"));
-    QSqlQuery consulta(base);
-    consulta.setForwardOnly(true);
-    ASSERT_TRUE(consulta.exec(QStringLiteral("Select * from V order by Id")))
-        << consulta.lastError().text().toStdString();
+    const auto base = Ligar(QStringLiteral("EMPA"));
+    ASSERT_TRUE(base);
+    auto v = base->Consultar(QStringLiteral("Select * from V order by Id"));
+    ASSERT_TRUE(v.ok()) << v.falha().descricao.toStdString();
 
-    for (qsizetype i = 0; i < esperados.size(); ++i) {
+    for (qsizetype i = 0; i < esperados.size(); ++i, v->Seguinte()) {
         SCOPED_TRACE(i);
-        ASSERT_TRUE(consulta.next());
-        EXPECT_EQ(consulta.value(QStringLiteral("Id")).toInt(), i + 1);
-        EXPECT_EQ(consulta.value(QStringLiteral("Valor")).toString(), esperados[i].valor);
-        EXPECT_EQ(consulta.value(QStringLiteral("Quantia")).toString(), esperados[i].valor);
-        EXPECT_EQ(consulta.value(QStringLiteral("Nome")).toString(), esperados[i].nome);
-        EXPECT_FALSE(consulta.value(QStringLiteral("Nome")).isNull());
+        ASSERT_FALSE(v->Fim());
+        EXPECT_EQ(v->Valor(u"Id")->valorInteiro(), i + 1);
+        EXPECT_EQ(v->Valor(u"Valor")->emTexto(), esperados[i].valor);
+        EXPECT_EQ(v->Valor(u"Quantia")->emTexto(), esperados[i].valor);
+        EXPECT_EQ(v->Valor(u"Nome")->emTexto(), esperados[i].nome);
+        EXPECT_FALSE(v->Valor(u"Nome")->nulo());
     }
-    ASSERT_TRUE(consulta.next());
-    EXPECT_TRUE(consulta.value(QStringLiteral("Valor")).isNull());
-    EXPECT_TRUE(consulta.value(QStringLiteral("Quantia")).isNull());
-    EXPECT_TRUE(consulta.value(QStringLiteral("Nome")).isNull());
-    EXPECT_FALSE(consulta.next());
+    ASSERT_FALSE(v->Fim());
+    EXPECT_TRUE(v->Valor(u"Valor")->nulo());
+    EXPECT_TRUE(v->Valor(u"Quantia")->nulo());
+    EXPECT_TRUE(v->Valor(u"Nome")->nulo());
+    v->Seguinte();
+    EXPECT_TRUE(v->Fim());
 }
 
 TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
 {
-    QSqlDatabase base = Ligar(QStringLiteral("master"));
-    QSqlQuery consulta(base);
-    consulta.setForwardOnly(true);
-    ASSERT_TRUE(consulta.exec(QStringLiteral("SELECT name FROM master.dbo.sysdatabases ORDER BY dbid")));
+    const auto base = Ligar(QStringLiteral("master"));
+    ASSERT_TRUE(base);
+    auto bases = base->Consultar(QStringLiteral("SELECT name FROM master.dbo.sysdatabases ORDER BY dbid"));
+    ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
     QStringList nomes;
-    while (consulta.next()) nomes << consulta.value(0).toString();
+    for (; !bases->Fim(); bases->Seguinte()) nomes << bases->Valor(u"name")->emTexto();
     EXPECT_EQ(nomes, QStringList({"master", "tempdb", "model", "msdb", "EMPA", "EMPB"}));
 
-    EXPECT_FALSE(consulta.exec(QStringLiteral("Select * from Nada")));
-    EXPECT_EQ(consulta.lastError().nativeErrorCode(), QStringLiteral("208"));
-    EXPECT_TRUE(consulta.lastError().text().contains(QStringLiteral("Invalid object name 'Nada'.")));
+    const auto nada = base->Consultar(QStringLiteral("Select * from Nada"));
+    ASSERT_FALSE(nada.ok());
+    EXPECT_EQ(nada.falha().numero, 208);
+    EXPECT_TRUE(nada.falha().descricao.contains(QStringLiteral("Invalid object name 'Nada'.")));
 }
 
 TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
@@ -141,13 +128,12 @@ TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
     ASSERT_TRUE(respondedor) << erro.toStdString();
     ASSERT_EQ(respondedor->endereco(), endereco_);
 
-    QSqlDatabase base = Ligar(QStringLiteral("EMPB"), endereco_ + QStringLiteral("\\EMPRESAS"));
-    QSqlQuery consulta(base);
-    consulta.setForwardOnly(true);
-    ASSERT_TRUE(consulta.exec(QStringLiteral("SELECT DB_NAME()")))
-        << consulta.lastError().text().toStdString();
-    ASSERT_TRUE(consulta.next());
-    EXPECT_EQ(consulta.value(0).toString(), QStringLiteral("EMPB"));
+    const auto base = Ligar(QStringLiteral("EMPB"), endereco_ + QStringLiteral("\\EMPRESAS"));
+    ASSERT_TRUE(base);
+    auto nome = base->Consultar(QStringLiteral("SELECT DB_NAME() AS Base"));
+    ASSERT_TRUE(nome.ok()) << nome.falha().descricao.toStdString();
+    ASSERT_FALSE(nome->Fim());
+    EXPECT_EQ(nome->Valor(u"Base")->emTexto(), QStringLiteral("EMPB"));
 }
 
 }  // namespace
