@@ -46,10 +46,12 @@ bool Pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
 // want to know the program will open.
 int Verificar(m10::OpcoesArranque opcoes)
 {
-    m10::CaixaMensagem::ModoTeste(true);
-    m10::CaixaMensagem::AoMostrar([](const m10::CaixaMensagem::Mensagem& mensagem) {
+    // Nobody is in front of a window: a message goes to standard error and
+    // is answered as Enter would answer it.
+    m10::CaixaMensagem::DefinirResposta([](QWidget*, const m10::CaixaMensagem::Mensagem& mensagem) {
         QTextStream(stderr) << QString(mensagem.texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                             << Qt::endl;
+        return m10::CaixaMensagem::BotaoPorOmissao(mensagem);
     });
     bool semServidor = false;
     opcoes.perguntar = [&semServidor](const m10::OpcoesDescoberta&, const m10::DefinicoesLigacao&) {

@@ -3,6 +3,7 @@
 
 #include "declaration/LeituraEmpresa.h"
 #include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/DialogoFicheiro.h"
 #include "windows/ParametrosEmEspera.h"
 #include "windows/frmImportacao.h"
 

@@ -4,6 +4,7 @@
 #include "declaration/AvisosNif.h"
 #include "declaration/LinhasResumo.h"
 #include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/DialogoFicheiro.h"
 #include "platform/controls/GravacaoResumoConferencia.h"
 #include "windows/frmImportacao.h"
 

@@ -1,5 +1,6 @@
 #include "platform/FicheiroConfiguracao.h"
 #include "platform/controls/CaixaMensagem.h"
+#include "support/RespostasTeste.h"
 #include "startup/mod_main.h"
 #include "support/BasePagamentos.h"
 #include "support/ServidorTeste.h"
@@ -37,7 +38,7 @@ class TesteIniciaAplicacao : public testing::Test {
 protected:
     void SetUp() override
     {
-        CaixaMensagem::ModoTeste(true);
+        teste::RespostasTeste::Ativar();
         ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPA.db"), {}).ok());
         ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPB.db"), {}).ok());
         servidor = "sqlite:" + dados.path();
@@ -61,7 +62,7 @@ protected:
     void TearDown() override
     {
         frmSQL::AoMostrar({});
-        CaixaMensagem::ModoTeste(false);
+        teste::RespostasTeste::Desativar();
     }
 
     void Gravar(const QString& chave, const QString& texto)
@@ -110,7 +111,7 @@ TEST_F(TesteIniciaAplicacao, PrimeiroArranquePerguntaGuardaEAbreAJanela)
     EXPECT_EQ(titulo, "Modelo 10");
     EXPECT_TRUE(visivel);
     EXPECT_EQ(bases, (QStringList{"EMPA", "EMPB"}));
-    EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+    EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
 }
 
 // Leaving the first question, by "&Sair" or through the frame, ends the
@@ -155,7 +156,7 @@ TEST_F(TesteIniciaAplicacao, ServidorQueJaNaoServeTermina)
     Gravar("Servidor", "sqlite:" + dados.filePath("desaparecida"));
     EXPECT_NE(IniciaAplicacao(opcoes), 0);
     EXPECT_EQ(janelas, 0);
-    const auto mostradas = CaixaMensagem::Mostradas();
+    const auto mostradas = teste::RespostasTeste::Mostradas();
     ASSERT_EQ(mostradas.size(), 1);
     EXPECT_TRUE(mostradas[0].texto.startsWith("Situação Anómala")) << mostradas[0].texto.toStdString();
 }
@@ -182,7 +183,7 @@ TEST_F(TesteIniciaAplicacao, FicheiroIlegivelOuImpossivelDeGravarTermina)
         EXPECT_NE(IniciaAplicacao(opcoes), 0);
     }
     EXPECT_EQ(janelas, 0);
-    const auto mostradas = CaixaMensagem::Mostradas();
+    const auto mostradas = teste::RespostasTeste::Mostradas();
     ASSERT_EQ(mostradas.size(), 2);
     EXPECT_TRUE(mostradas[0].texto.contains("\"Servidor\"")) << mostradas[0].texto.toStdString();
     EXPECT_TRUE(mostradas[0].texto.contains(QDir::toNativeSeparators(caminho)));

@@ -2,6 +2,7 @@
 // how it breaks its lines.
 
 #include "platform/controls/CaixaMensagem.h"
+#include "support/RespostasTeste.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ namespace {
 
 TEST(CaixaMensagemReal, SemJanelaAoCentroComTituloInteiroECaminhosSemQuebras)
 {
-    CaixaMensagem::ModoTeste(false);
+    teste::RespostasTeste::Desativar();
     QRect geometria;
     QString texto;
     QTimer::singleShot(100, [&] {

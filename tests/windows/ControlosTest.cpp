@@ -3,6 +3,7 @@
 
 #include "platform/controls/BotaoPequeno.h"
 #include "platform/controls/CaixaMensagem.h"
+#include "support/RespostasTeste.h"
 #include "platform/controls/CampoEntrada.h"
 #include "Interacao.h"
 
@@ -202,8 +203,8 @@ TEST(BotaoPequeno, ReportsItsIndex)
 
 TEST(CaixaMensagem, TestModeRecordsAndAnswersInTurnThenWithTheDefault)
 {
-    CaixaMensagem::ModoTeste(true);
-    CaixaMensagem::DefinirProximaResposta(QMessageBox::Cancel);
+    teste::RespostasTeste::Ativar();
+    teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Cancel);
     const CaixaMensagem::Mensagem pergunta{QMessageBox::Information, "Informação", "Continuar?",
                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
     EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, pergunta), QMessageBox::Cancel);
@@ -211,19 +212,19 @@ TEST(CaixaMensagem, TestModeRecordsAndAnswersInTurnThenWithTheDefault)
     const CaixaMensagem::Mensagem simNao{QMessageBox::Question, "Informação", "Sim?",
                                          QMessageBox::Yes | QMessageBox::No};
     EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, simNao), QMessageBox::Yes);
-    ASSERT_EQ(CaixaMensagem::Mostradas().size(), 3);
-    EXPECT_EQ(CaixaMensagem::Mostradas().at(2).texto, "Sim?");
-    CaixaMensagem::ModoTeste(false);
+    ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 3);
+    EXPECT_EQ(teste::RespostasTeste::Mostradas().at(2).texto, "Sim?");
+    teste::RespostasTeste::Desativar();
 }
 
 TEST(DialogoFicheiro, TestAnswersAreUsedOnceThenTheDialogCancels)
 {
-    CaixaMensagem::ModoTeste(true);
-    DialogoFicheiro::DefinirProximaResposta("/tmp/m10.txt");
+    teste::RespostasTeste::Ativar();
+    teste::RespostasTeste::DefinirProximoFicheiro("/tmp/m10.txt");
     EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {"/tmp", "(*.txt) (*.txt)"}), "/tmp/m10.txt");
-    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt) (*.txt)");
+    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->filtro, "(*.txt) (*.txt)");
     EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {}), "");
-    CaixaMensagem::ModoTeste(false);
+    teste::RespostasTeste::Desativar();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the file dialog are answered by the seams.
 
 #include "platform/controls/CaixaMensagem.h"
+#include "support/RespostasTeste.h"
 #include "support/BasePagamentos.h"
 #include "windows/frmImportacao.h"
 #include "Interacao.h"
@@ -60,14 +61,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        CaixaMensagem::ModoTeste(true);
+        teste::RespostasTeste::Ativar();
         InstalarValidacao();
     }
 
     void TearDown() override
     {
         janela.reset();
-        CaixaMensagem::ModoTeste(false);
+        teste::RespostasTeste::Desativar();
     }
 
     QString servidor() const { return QStringLiteral("sqlite:") + pasta.path(); }
@@ -87,7 +88,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         janela->Campo[0]->setFocus();
         QApplication::processEvents();
-        CaixaMensagem::LimparMostradas();
+        teste::RespostasTeste::LimparMostradas();
     }
 
     static void Clicar(QWidget* w, QPoint ponto = {}) { teste::Clicar(w, ponto); }
@@ -106,7 +107,7 @@ protected:
     static QStringList Mensagens()
     {
         QStringList textos;
-        for (const CaixaMensagem::Mensagem& m : CaixaMensagem::Mostradas()) textos.append(m.texto);
+        for (const CaixaMensagem::Mensagem& m : teste::RespostasTeste::Mostradas()) textos.append(m.texto);
         return textos;
     }
 

@@ -1,6 +1,7 @@
 // The end of a run in the window: the final box, its "Guardar resumo…", and
 // the report it saves.
 
+#include "support/RespostasTeste.h"
 #include "JanelaPrincipal.h"
 #include "declaration/ImpressaoQt.h"
 #include "support/TextoPdf.h"
@@ -29,13 +30,13 @@ protected:
         CriarBase("EMPB", EmpresaB());
         Abrir();
         destino = pasta.filePath("m10.txt");
-        CaixaMensagem::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
+        teste::RespostasTeste::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
     }
 
     // A box that keeps coming back would hold the test forever: past a few, OK.
     void travao()
     {
-        if (++caixas > 6) CaixaMensagem::DefinirProximaResposta(QMessageBox::Ok);
+        if (++caixas > 6) teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Ok);
     }
 
     // Both companies and the file chosen; the run starts with `btConf`.
@@ -43,10 +44,10 @@ protected:
     {
         ClicarEntrada(0);
         ClicarEntrada(1);
-        DialogoFicheiro::DefinirProximaResposta(destino);
+        teste::RespostasTeste::DefinirProximoFicheiro(destino);
         Clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
-        CaixaMensagem::LimparMostradas();
+        teste::RespostasTeste::LimparMostradas();
     }
 
     // Confirms, pressing "Guardar resumo…" once for each path given, each
@@ -56,15 +57,15 @@ protected:
         Preparar();
         caixas = 0;
         qsizetype seguinte = 0;
-        CaixaMensagem::AoMostrar([&](const CaixaMensagem::Mensagem& m) {
+        teste::RespostasTeste::AoMostrar([&](const CaixaMensagem::Mensagem& m) {
             travao();
             if (seguinte < caminhos.size() && m.botoes.testFlag(QMessageBox::Save)) {
-                CaixaMensagem::DefinirProximaResposta(QMessageBox::Save);
-                DialogoFicheiro::DefinirProximaResposta(caminhos[seguinte++]);
+                teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Save);
+                teste::RespostasTeste::DefinirProximoFicheiro(caminhos[seguinte++]);
             }
         });
         Clicar(janela->btConf);
-        CaixaMensagem::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
+        teste::RespostasTeste::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
     }
 
     QString destino;
@@ -75,7 +76,7 @@ TEST_F(ResumoNaJanela, TheFinalBoxKeepsOkAsItsDefaultAndOffersTheReport)
 {
     Preparar();
     Clicar(janela->btConf);
-    const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
     ASSERT_EQ(mostradas.size(), 1);
     const CaixaMensagem::Mensagem& m = mostradas.first();
     EXPECT_TRUE(m.texto.startsWith("Operação concluída!\n"));
@@ -86,7 +87,7 @@ TEST_F(ResumoNaJanela, TheFinalBoxKeepsOkAsItsDefaultAndOffersTheReport)
     using Texto = std::pair<QMessageBox::StandardButton, QString>;
     EXPECT_EQ(m.textos, (QList<Texto>{{QMessageBox::Save, "Guardar resumo…"}}));
     // OK closed it: nothing was asked, and the window is ready for the next one.
-    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt)");
+    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->filtro, "(*.txt)");
     EXPECT_EQ(janela->Campo[1]->valor(), "");
 }
 
@@ -96,13 +97,13 @@ TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBa
     const QString csv = pasta.filePath("resumo.CSV");
     DeclararEGuardar({pdf, csv});
 
-    const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
     ASSERT_EQ(mostradas.size(), 3);
     EXPECT_FALSE(mostradas[0].texto.contains("Resumo gravado"));
     EXPECT_TRUE(mostradas[1].texto.startsWith(mostradas[0].texto + "\nResumo gravado em:\n"));
     EXPECT_TRUE(mostradas[2].texto.endsWith(
         QStringLiteral("Resumo gravado em:\n%1").arg(QDir::toNativeSeparators(csv))));
-    const std::optional<DialogoFicheiro::Pedido> pedido = DialogoFicheiro::UltimoPedido();
+    const std::optional<DialogoFicheiro::Pedido> pedido = teste::RespostasTeste::UltimoPedido();
     ASSERT_TRUE(pedido);
     EXPECT_TRUE(pedido->comoGuardar);
     EXPECT_EQ(pedido->pastaInicial, pasta.path());
@@ -150,7 +151,7 @@ TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.caminho.toStdString());
         DeclararEGuardar({caso.caminho});
-        const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+        const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
         ASSERT_EQ(mostradas.size(), 3);
         EXPECT_TRUE(mostradas[1].texto.startsWith("O resumo não foi gravado.\n"))
             << mostradas[1].texto.toStdString();
@@ -163,8 +164,8 @@ TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
 // The real box, not the seam: Enter presses OK, never "Guardar resumo…".
 TEST_F(ResumoNaJanela, EnterClosesTheRealBoxWithOk)
 {
-    CaixaMensagem::ModoTeste(false);
     Preparar();
+    teste::RespostasTeste::Desativar();  // from here on the real box, and the real file dialog
     QString padrao, guardar;
     bool dialogoDeFicheiro = false;
     caixas = 0;

@@ -1,4 +1,5 @@
 #include "platform/controls/CaixaMensagem.h"
+#include "support/RespostasTeste.h"
 #include "support/ServidorTeste.h"
 #include "windows/frmSQL.h"
 
@@ -17,11 +18,11 @@ namespace {
 
 class TesteFrmSQL : public testing::Test {
 protected:
-    void SetUp() override { CaixaMensagem::ModoTeste(true); }
+    void SetUp() override { teste::RespostasTeste::Ativar(); }
     void TearDown() override
     {
         frmSQL::AoMostrar({});
-        CaixaMensagem::ModoTeste(false);
+        teste::RespostasTeste::Desativar();
     }
 };
 
@@ -75,7 +76,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.numero);
-        CaixaMensagem::LimparMostradas();
+        teste::RespostasTeste::LimparMostradas();
         frmSQL dialogo;
         bool visivelNaPesquisa = false;
         dialogo.DefinirProcura([&](const OpcoesDescoberta&) -> Resultado<QStringList> {
@@ -92,7 +93,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
         EXPECT_TRUE(visivelNaPesquisa);
         EXPECT_TRUE(mostrado);
         EXPECT_EQ(dialogo.cbServidores->count(), 0);
-        const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+        const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
         ASSERT_EQ(mostradas.size(), 1);
         EXPECT_EQ(mostradas[0].texto, "Não foi possivel carregar a lista de servidores\r\nErro:" +
                                           caso.numeros + "\r\nDescrição:Sem resposta");
@@ -118,7 +119,7 @@ TEST_F(TesteFrmSQL, SairSemVerificar)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        CaixaMensagem::LimparMostradas();
+        teste::RespostasTeste::LimparMostradas();
         frmSQL dialogo;
         dialogo.DefinirProcura(
             [](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
@@ -134,7 +135,7 @@ TEST_F(TesteFrmSQL, SairSemVerificar)
         dialogo.Mostra();
         EXPECT_FALSE(visivelDepois);
         EXPECT_EQ(dialogo.Saida, 0);
-        EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+        EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
     }
 }
 
@@ -186,7 +187,7 @@ TEST_F(TesteFrmSQL, PesquisaListaOsServidoresQueRespondem)
     const QString h = respondedor->endereco();
     EXPECT_EQ(nomes, (QStringList{h + "\\NOMINAS", h + "\\CONTAB", h + "\\ARQUIVO"}));
     EXPECT_EQ(texto, h + "\\NOMINAS");
-    EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+    EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
 }
 
 // A wrong password keeps the dialog open for correction, focus on the server
@@ -214,8 +215,8 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
         abertoAposErro = d.isVisible();
         focoAposErro = d.focusWidget();
         aposErro = d.definicoes();
-        mensagensErro = CaixaMensagem::Mostradas();
-        CaixaMensagem::LimparMostradas();
+        mensagensErro = teste::RespostasTeste::Mostradas();
+        teste::RespostasTeste::LimparMostradas();
 
         d.Campo[1]->setValor("C0ntas!");
         d.btConf->click();
@@ -234,7 +235,7 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
     EXPECT_EQ(mensagensErro[0].titulo, "Modelo 10");
     EXPECT_EQ(mensagensErro[0].botoes, QMessageBox::Ok);
 
-    EXPECT_TRUE(CaixaMensagem::Mostradas().isEmpty());
+    EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(dialogo.Saida, 1);
     EXPECT_EQ(dialogo.definicoes().password, "C0ntas!");
@@ -255,7 +256,7 @@ TEST_F(TesteFrmSQL, FalhaSemNumeroMostraSoADescricao)
     });
     dialogo.Mostra();
 
-    const QList<CaixaMensagem::Mensagem> mostradas = CaixaMensagem::Mostradas();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
     ASSERT_EQ(mostradas.size(), 1);
     EXPECT_EQ(mostradas[0].texto, "Não foi indicado o servidor SQL Server.");
     for (const char* forma : {"SERVIDOR", "SERVIDOR\\INSTÂNCIA", "SERVIDOR,PORTA", "sqlite:PASTA"})

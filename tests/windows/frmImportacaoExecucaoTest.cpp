@@ -1,5 +1,6 @@
 // The declaration run from the main window, from the clicks to the file.
 
+#include "support/RespostasTeste.h"
 #include "JanelaPrincipal.h"
 
 #include <QFile>
@@ -38,10 +39,10 @@ protected:
     void Declarar(const QList<int>& posicoes, const QString& ficheiro)
     {
         for (int posicao : posicoes) ClicarEntrada(posicao);
-        DialogoFicheiro::DefinirProximaResposta(ficheiro);
+        teste::RespostasTeste::DefinirProximoFicheiro(ficheiro);
         Clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
-        CaixaMensagem::LimparMostradas();
+        teste::RespostasTeste::LimparMostradas();
         Clicar(janela->btConf);
     }
 
@@ -217,7 +218,7 @@ TEST_F(ExecucaoNaJanela, ALongRunShowsAModalProgressWindowAndABusyPointerThatBot
     VigiaProgresso vigia;
     qApp->installEventFilter(&vigia);
     bool progressoAoAvisar = true;
-    CaixaMensagem::AoMostrar([&](const CaixaMensagem::Mensagem&) {
+    teste::RespostasTeste::AoMostrar([&](const CaixaMensagem::Mensagem&) {
         progressoAoAvisar = QApplication::overrideCursor() != nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) progressoAoAvisar = true;

@@ -1,6 +1,7 @@
 // The main window: loading, the checks of its fields, its messages, the
 // company list and the file chooser.
 
+#include "support/RespostasTeste.h"
 #include "JanelaPrincipal.h"
 #include "platform/OperacoesServidor.h"
 
@@ -66,8 +67,8 @@ TEST_F(JanelaPrincipal, AServerThatCannotListEndsTheLoadWithTheAnomalyMessage)
 
     frmImportacao falhada(definicoes, relogio);
     EXPECT_FALSE(falhada.Carregar());
-    ASSERT_EQ(CaixaMensagem::Mostradas().size(), 1);
-    const CaixaMensagem::Mensagem m = CaixaMensagem::Mostradas().first();
+    ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 1);
+    const CaixaMensagem::Mensagem m = teste::RespostasTeste::Mostradas().first();
     EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao +
                            "\nPara escolher outro servidor, inicie o programa com --configurar.");
     EXPECT_EQ(m.titulo, "Informação");
@@ -157,7 +158,7 @@ TEST_F(JanelaCarregada, LeavingAnyOtherFieldNeverComplains)
 TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
 {
     janela->Campo[0]->setValor("1999");
-    DialogoFicheiro::DefinirProximaResposta(pasta.filePath("m10.txt"));
+    teste::RespostasTeste::DefinirProximoFicheiro(pasta.filePath("m10.txt"));
     Clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), pasta.filePath("m10.txt"));
 
@@ -183,7 +184,7 @@ TEST_F(JanelaCarregada, TheFileButtonLetsNoInvalidYearThrough)
 {
     PreencherCampos();
     janela->Campo[0]->setValor("2100");
-    DialogoFicheiro::DefinirProximaResposta(pasta.filePath("m10.txt"));
+    teste::RespostasTeste::DefinirProximoFicheiro(pasta.filePath("m10.txt"));
     Clicar(janela->btFx1);
     ASSERT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
     EXPECT_EQ(CampoComFoco(), 0);
@@ -205,7 +206,7 @@ TEST_F(JanelaCarregada, ExitWaitsForTheYearThenEndsAtOnce)
     EXPECT_EQ(terminado, 0);
     EXPECT_EQ(Mensagens(), QStringList(2, ValorInvalido));
 
-    CaixaMensagem::LimparMostradas();
+    teste::RespostasTeste::LimparMostradas();
     janela->Campo[0]->setValor("2024");
     Clicar(janela->btSair);
     EXPECT_EQ(terminado, 1);
@@ -216,7 +217,7 @@ TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMe
 {
     // The focus as each message appears: the previous check has moved it.
     QList<int> focoAoMostrar;
-    CaixaMensagem::AoMostrar([&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
+    teste::RespostasTeste::AoMostrar([&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
 
     bool ok = true;
     janela->ValidaCampos(ok);
@@ -234,7 +235,7 @@ TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMe
     janela->Campo[2]->setValor("");
     janela->Campo[4]->setValor("12");
     janela->Campo[5]->setValor("abc");
-    CaixaMensagem::LimparMostradas();
+    teste::RespostasTeste::LimparMostradas();
     const QStringList parametros = Parametros();
     Clicar(janela->btConf);
     EXPECT_EQ(Mensagens(), (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!"}));
@@ -280,15 +281,15 @@ TEST_F(JanelaCarregada, AvisaShowsEachKindAndReturnsThePlatformsButtonCode)
     };
     for (const CasoAvisa& caso : casos) {
         SCOPED_TRACE(caso.tipo);
-        CaixaMensagem::LimparMostradas();
-        if (caso.resposta) CaixaMensagem::DefinirProximaResposta(*caso.resposta);
+        teste::RespostasTeste::LimparMostradas();
+        if (caso.resposta) teste::RespostasTeste::DefinirProximaResposta(*caso.resposta);
         EXPECT_EQ(janela->Avisa("NIF", "Aviso", caso.tipo), caso.resultado);
         if (caso.texto.isEmpty()) {
             EXPECT_TRUE(Mensagens().isEmpty());
             continue;
         }
-        ASSERT_EQ(CaixaMensagem::Mostradas().size(), 1);
-        const CaixaMensagem::Mensagem m = CaixaMensagem::Mostradas().first();
+        ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 1);
+        const CaixaMensagem::Mensagem m = teste::RespostasTeste::Mostradas().first();
         EXPECT_EQ(m.titulo, "Informação");
         EXPECT_EQ(m.texto, caso.texto);
         EXPECT_EQ(m.icone, caso.icone);
@@ -351,7 +352,7 @@ TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
     for (int posicao = 0; posicao < 2; ++posicao) {
         const QString nome = janela->Lista->item(posicao)->text();
         SCOPED_TRACE(nome.toStdString());
-        CaixaMensagem::LimparMostradas();
+        teste::RespostasTeste::LimparMostradas();
         ClicarEntrada(posicao);
         EXPECT_EQ(Parametros(), (QStringList{"", "", "", "999999999"}));
         ASSERT_EQ(Mensagens().size(), 1);
@@ -369,19 +370,19 @@ TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
 TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmptiesIt)
 {
     const QString caminho = pasta.filePath("novo/m10.txt");  // need not exist
-    DialogoFicheiro::DefinirProximaResposta(caminho);
+    teste::RespostasTeste::DefinirProximoFicheiro(caminho);
     Clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(caminho));
     EXPECT_FALSE(janela->Campo[1]->isEnabled());
-    ASSERT_TRUE(DialogoFicheiro::UltimoPedido().has_value());
+    ASSERT_TRUE(teste::RespostasTeste::UltimoPedido().has_value());
     // The only file type, shown as the dialog will show it.
     QFileDialog dialogo;
-    dialogo.setNameFilter(DialogoFicheiro::UltimoPedido()->filtro);
+    dialogo.setNameFilter(teste::RespostasTeste::UltimoPedido()->filtro);
     EXPECT_EQ(dialogo.nameFilters(), QStringList{"(*.txt)"});
-    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->filtro, "(*.txt)");
-    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->pastaInicial, "");
+    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->filtro, "(*.txt)");
+    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->pastaInicial, "");
 
-    DialogoFicheiro::DefinirProximaResposta("");
+    teste::RespostasTeste::DefinirProximoFicheiro("");
     Clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), "");
     EXPECT_TRUE(Mensagens().isEmpty());
@@ -390,12 +391,12 @@ TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmp
 TEST_F(JanelaCarregada, EscolheFicheiroGivesTheNameAfterTheLastSeparator)
 {
     QString nome = "antes";
-    DialogoFicheiro::DefinirProximaResposta(R"(D:\Decl\m10.txt)");
+    teste::RespostasTeste::DefinirProximoFicheiro(R"(D:\Decl\m10.txt)");
     EXPECT_EQ(janela->EscolheFicheiro(nome, R"(D:\Decl)", "*"), R"(D:\Decl\m10.txt)");
     EXPECT_EQ(nome, "m10.txt");
-    EXPECT_EQ(DialogoFicheiro::UltimoPedido()->pastaInicial, R"(D:\Decl)");
+    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->pastaInicial, R"(D:\Decl)");
 
-    DialogoFicheiro::DefinirProximaResposta("");
+    teste::RespostasTeste::DefinirProximoFicheiro("");
     EXPECT_EQ(janela->EscolheFicheiro(nome, "", "*"), "");
     EXPECT_EQ(nome, "m10.txt");
 }

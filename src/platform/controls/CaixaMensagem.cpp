@@ -1,7 +1,6 @@
 #include "platform/controls/CaixaMensagem.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -9,40 +8,15 @@
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
-#include <QQueue>
 
 namespace m10 {
 
 namespace {
 
-struct EstadoTeste {
-    bool ativo = false;
-    QQueue<QMessageBox::StandardButton> respostas;
-    QList<CaixaMensagem::Mensagem> mostradas;
-    std::function<void(const CaixaMensagem::Mensagem&)> observador;
-
-    std::optional<QString> proximoFicheiro;
-    std::optional<DialogoFicheiro::Pedido> ultimoPedido;
-};
-
-EstadoTeste& estado()
+CaixaMensagem::Resposta& respostaAtual()
 {
-    static EstadoTeste e;
-    return e;
-}
-
-QMessageBox::StandardButton respostaPorOmissao(const CaixaMensagem::Mensagem& mensagem)
-{
-    if (mensagem.omissao != QMessageBox::NoButton) return mensagem.omissao;
-    if (mensagem.botoes.testFlag(QMessageBox::Ok) || mensagem.botoes == QMessageBox::NoButton) {
-        return QMessageBox::Ok;
-    }
-    // The lowest standard button the box has.
-    for (unsigned bit = 1; bit != 0; bit <<= 1) {
-        const auto botao = static_cast<QMessageBox::StandardButton>(bit);
-        if (mensagem.botoes.testFlag(botao)) return botao;
-    }
-    return QMessageBox::Ok;
+    static CaixaMensagem::Resposta resposta;
+    return resposta;
 }
 
 // A line that is a path keeps its blanks: broken at one, it would read as
@@ -82,12 +56,7 @@ void CentrarNoEcra(QWidget& janela)
 
 QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem& mensagem)
 {
-    EstadoTeste& e = estado();
-    if (e.ativo) {
-        e.mostradas.append(mensagem);
-        if (e.observador) e.observador(mensagem);
-        return e.respostas.isEmpty() ? respostaPorOmissao(mensagem) : e.respostas.dequeue();
-    }
+    if (const Resposta& resposta = respostaAtual()) return resposta(pai, mensagem);
 
     QMessageBox caixa(mensagem.icone, mensagem.titulo, TextoParaMostrar(mensagem.texto),
                       mensagem.botoes == QMessageBox::NoButton ? QMessageBox::Ok : mensagem.botoes, pai);
@@ -104,77 +73,23 @@ QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem&
     return caixa.standardButton(caixa.clickedButton());
 }
 
-void CaixaMensagem::ModoTeste(bool ativo)
+void CaixaMensagem::DefinirResposta(Resposta resposta)
 {
-    EstadoTeste& e = estado();
-    e = EstadoTeste{};
-    e.ativo = ativo;
+    respostaAtual() = std::move(resposta);
 }
 
-void CaixaMensagem::DefinirProximaResposta(QMessageBox::StandardButton resposta)
+QMessageBox::StandardButton CaixaMensagem::BotaoPorOmissao(const Mensagem& mensagem)
 {
-    estado().respostas.enqueue(resposta);
-}
-
-QList<CaixaMensagem::Mensagem> CaixaMensagem::Mostradas()
-{
-    return estado().mostradas;
-}
-
-void CaixaMensagem::LimparMostradas()
-{
-    estado().mostradas.clear();
-}
-
-void CaixaMensagem::AoMostrar(std::function<void(const Mensagem&)> observador)
-{
-    estado().observador = std::move(observador);
-}
-
-QString DialogoFicheiro::Abrir(QWidget* pai, const Pedido& pedido)
-{
-    EstadoTeste& e = estado();
-    e.ultimoPedido = pedido;
-    if (e.proximoFicheiro || e.ativo) {
-        const QString caminho = e.proximoFicheiro.value_or(QString());
-        e.proximoFicheiro.reset();
-        return caminho;
+    if (mensagem.omissao != QMessageBox::NoButton) return mensagem.omissao;
+    if (mensagem.botoes.testFlag(QMessageBox::Ok) || mensagem.botoes == QMessageBox::NoButton) {
+        return QMessageBox::Ok;
     }
-
-    // A save-style dialog, so that the name of a file that does not exist yet
-    // can be typed; an existing file is replaced without a question.
-    QFileDialog dialogo(pai);
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setOption(QFileDialog::DontConfirmOverwrite, !pedido.comoGuardar);
-    if (!pedido.titulo.isEmpty()) dialogo.setWindowTitle(pedido.titulo);
-    if (!pedido.pastaInicial.isEmpty()) dialogo.setDirectory(pedido.pastaInicial);
-    dialogo.setNameFilter(pedido.filtro);
-    if (pedido.comoGuardar) {
-        // The extension of the type chosen: "PDF (*.pdf)" gives "pdf".
-        const auto sufixo = [](const QString& filtro) {
-            const qsizetype inicio = filtro.indexOf(QStringLiteral("*."));
-            const qsizetype fim = filtro.indexOf(u')', inicio);
-            return inicio < 0 || fim < 0 ? QString() : filtro.mid(inicio + 2, fim - inicio - 2);
-        };
-        dialogo.setDefaultSuffix(sufixo(dialogo.selectedNameFilter()));
-        QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo,
-                         [&dialogo, sufixo](const QString& filtro) { dialogo.setDefaultSuffix(sufixo(filtro)); });
+    // The lowest standard button the box has.
+    for (unsigned bit = 1; bit != 0; bit <<= 1) {
+        const auto botao = static_cast<QMessageBox::StandardButton>(bit);
+        if (mensagem.botoes.testFlag(botao)) return botao;
     }
-    dialogo.selectFile(QString());
-    if (dialogo.exec() != QDialog::Accepted) return QString();
-    const QStringList escolhidos = dialogo.selectedFiles();
-    return escolhidos.isEmpty() ? QString() : escolhidos.first();
-}
-
-void DialogoFicheiro::DefinirProximaResposta(const QString& caminho)
-{
-    estado().proximoFicheiro = caminho;
-}
-
-std::optional<DialogoFicheiro::Pedido> DialogoFicheiro::UltimoPedido()
-{
-    return estado().ultimoPedido;
+    return QMessageBox::Ok;
 }
 
 }  // namespace m10

@@ -5,13 +5,13 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 #include <utility>
 
 namespace m10 {
 
-// Every modal message box of the program goes through here, so tests can
-// answer them without a person and see what was shown.
+// Every modal message box of the program goes through here, so that someone
+// other than a person can answer them: a console for a program that shows
+// nothing, a test.
 class CaixaMensagem {
 public:
     struct Mensagem {
@@ -26,45 +26,20 @@ public:
         QMessageBox::StandardButton escape = QMessageBox::NoButton;
     };
 
-    // Shows the box modally and returns the button pressed.
+    // Answers a box in place of a person, returning the button "pressed".
+    using Resposta = std::function<QMessageBox::StandardButton(QWidget* pai, const Mensagem& mensagem)>;
+
+    // Shows the box modally and returns the button pressed; with an answerer
+    // set, asks it instead and shows nothing.
     static QMessageBox::StandardButton Mostrar(QWidget* pai, const Mensagem& mensagem);
 
-    // For tests: from now on no box is shown; each is recorded and answered
-    // with the next queued answer, or with its default button (OK when it has
-    // none). Switching it (on or off) forgets the queued answers, the boxes
-    // recorded, the observer and the file dialog's queued answer. While it is
-    // on, the file dialog never opens either (see DialogoFicheiro).
-    static void ModoTeste(bool ativo);
-    static void DefinirProximaResposta(QMessageBox::StandardButton resposta);
-    static QList<Mensagem> Mostradas();  // in the order shown
-    static void LimparMostradas();
-    // Runs while a box is "shown" in test mode (to look at focus, for example).
-    static void AoMostrar(std::function<void(const Mensagem&)> observador);
-};
+    // From now on `resposta` answers every box; an empty one gives them back
+    // to a person.
+    static void DefinirResposta(Resposta resposta);
 
-// The file dialog in which the output file is chosen: a name that does not
-// exist yet may be typed, and an existing file is taken without a question.
-// Same kind of seam as the message box.
-class DialogoFicheiro {
-public:
-    struct Pedido {
-        QString pastaInicial;
-        QString filtro;  // as QFileDialog takes it, e.g. "(*.txt)"; several joined by ";;"
-        QString titulo = {};  // empty: Qt's own
-        // A name typed without an extension takes that of the chosen type, and
-        // replacing an existing file is asked first.
-        bool comoGuardar = false;
-    };
-
-    // The chosen path, or the empty text when cancelled.
-    static QString Abrir(QWidget* pai, const Pedido& pedido);
-
-    // For tests: the next Abrir returns this (empty = cancelled) without a
-    // dialog. In CaixaMensagem's test mode an Abrir with nothing queued
-    // returns the empty text, as if cancelled.
-    static void DefinirProximaResposta(const QString& caminho);
-    // What the last Abrir was asked for, in test mode or not.
-    static std::optional<Pedido> UltimoPedido();
+    // What Enter would press: the default button, else OK when the box has
+    // it (or no buttons at all), else its first button.
+    static QMessageBox::StandardButton BotaoPorOmissao(const Mensagem& mensagem);
 };
 
 }  // namespace m10

@@ -1,0 +1,80 @@
+#include "support/RespostasTeste.h"
+
+#include <QQueue>
+
+namespace m10::teste {
+
+namespace {
+
+struct Estado {
+    QQueue<QMessageBox::StandardButton> respostas;
+    QList<CaixaMensagem::Mensagem> mostradas;
+    std::function<void(const CaixaMensagem::Mensagem&)> observador;
+    std::optional<QString> proximoFicheiro;
+    std::optional<DialogoFicheiro::Pedido> ultimoPedido;
+};
+
+Estado& estado()
+{
+    static Estado e;
+    return e;
+}
+
+}  // namespace
+
+void RespostasTeste::Ativar()
+{
+    estado() = Estado{};
+    CaixaMensagem::DefinirResposta([](QWidget*, const CaixaMensagem::Mensagem& mensagem) {
+        Estado& e = estado();
+        e.mostradas.append(mensagem);
+        if (e.observador) e.observador(mensagem);
+        return e.respostas.isEmpty() ? CaixaMensagem::BotaoPorOmissao(mensagem) : e.respostas.dequeue();
+    });
+    DialogoFicheiro::DefinirResposta([](QWidget*, const DialogoFicheiro::Pedido& pedido) {
+        Estado& e = estado();
+        e.ultimoPedido = pedido;
+        const QString caminho = e.proximoFicheiro.value_or(QString());
+        e.proximoFicheiro.reset();
+        return caminho;
+    });
+}
+
+void RespostasTeste::Desativar()
+{
+    estado() = Estado{};
+    CaixaMensagem::DefinirResposta({});
+    DialogoFicheiro::DefinirResposta({});
+}
+
+void RespostasTeste::DefinirProximaResposta(QMessageBox::StandardButton resposta)
+{
+    estado().respostas.enqueue(resposta);
+}
+
+QList<CaixaMensagem::Mensagem> RespostasTeste::Mostradas()
+{
+    return estado().mostradas;
+}
+
+void RespostasTeste::LimparMostradas()
+{
+    estado().mostradas.clear();
+}
+
+void RespostasTeste::AoMostrar(std::function<void(const CaixaMensagem::Mensagem&)> observador)
+{
+    estado().observador = std::move(observador);
+}
+
+void RespostasTeste::DefinirProximoFicheiro(const QString& caminho)
+{
+    estado().proximoFicheiro = caminho;
+}
+
+std::optional<DialogoFicheiro::Pedido> RespostasTeste::UltimoPedido()
+{
+    return estado().ultimoPedido;
+}
+
+}  // namespace m10::teste

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/DialogoFicheiro.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace m10::teste {
+
+// Answers the program's message boxes and file dialogs in place of a person,
+// so that a test never blocks, and keeps what was shown. Once active, a box
+// is answered with the next queued answer, or with its default button; a
+// file dialog with the next queued path, or cancelled.
+class RespostasTeste {
+public:
+    // Switching on or off forgets the queued answers, the boxes shown and the
+    // observer; off gives the boxes and dialogs back to a person.
+    static void Ativar();
+    static void Desativar();
+
+    static void DefinirProximaResposta(QMessageBox::StandardButton resposta);
+    static QList<CaixaMensagem::Mensagem> Mostradas();  // in the order shown
+    static void LimparMostradas();
+    // Runs while a box is "shown" (to look at focus, for example).
+    static void AoMostrar(std::function<void(const CaixaMensagem::Mensagem&)> observador);
+
+    // The next file dialog returns this (empty = cancelled).
+    static void DefinirProximoFicheiro(const QString& caminho);
+    // What the last file dialog was asked for.
+    static std::optional<DialogoFicheiro::Pedido> UltimoPedido();
+};
+
+}  // namespace m10::teste
