@@ -1,6 +1,8 @@
 #include "declaration/ExecucaoDeclaracao.h"
 
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/LerMovimentos.h"
+#include "declaration/LerParametros.h"
+#include "declaration/VerificaBD.h"
 
 namespace m10 {
 namespace {

@@ -1,5 +1,6 @@
+#include "declaration/LerMovimentos.h"
+
 #include "declaration/CamposDeclaracao.h"
-#include "declaration/LeituraEmpresa.h"
 #include "declaration/TextoAbreviado.h"
 #include "declaration/Windows1252.h"
 

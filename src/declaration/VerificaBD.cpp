@@ -1,4 +1,4 @@
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/VerificaBD.h"
 
 namespace m10 {
 

@@ -1,4 +1,4 @@
-#include "platform/FicheiroConfiguracao.h"
+#include "platform/CodificadorTexto.h"
 
 #include <QByteArray>
 #include <QStringDecoder>

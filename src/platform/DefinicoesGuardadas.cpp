@@ -1,5 +1,7 @@
 #include "platform/DefinicoesGuardadas.h"
 
+#include "platform/CodificadorTexto.h"
+
 #include <QDir>
 
 namespace m10 {

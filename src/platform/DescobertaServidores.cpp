@@ -1,4 +1,4 @@
-#include "platform/OperacoesServidor.h"
+#include "platform/DescobertaServidores.h"
 
 #include "platform/ResolucaoInstancias.h"
 

@@ -2,6 +2,7 @@
 #include "platform/TraducaoQt.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "platform/controls/CampoEntrada.h"
+#include "platform/controls/Validacao.h"
 #include "startup/mod_main.h"
 #include "windows/frmImportacao.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/LerParametros.h"
 #include "platform/controls/CampoEntrada.h"
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "windows/frmImportacao.h"
 
 #include "platform/controls/FonteControlos.h"
+#include "platform/controls/Validacao.h"
 #include "windows/Desenho.h"
 
 #include <QCoreApplication>

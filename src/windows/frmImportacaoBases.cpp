@@ -1,6 +1,6 @@
 // The list of the server's databases, and what choosing one of them does.
 
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/LerParametros.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
 #include "windows/CursorOcupado.h"

@@ -1,7 +1,7 @@
 // The window's fields: messages, clearing, the checks before a run, the file
 // chooser, and the cancel and exit buttons.
 
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/LerParametros.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "platform/controls/DialogoFicheiro.h"
 #include "windows/ParametrosEmEspera.h"

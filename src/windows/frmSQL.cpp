@@ -1,6 +1,7 @@
 #include "windows/frmSQL.h"
 
 #include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/Validacao.h"
 #include "windows/CursorOcupado.h"
 #include "windows/Desenho.h"
 

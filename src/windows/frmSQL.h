@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DescobertaServidores.h"
 #include "platform/OperacoesServidor.h"
 #include "platform/controls/CampoEntrada.h"
 

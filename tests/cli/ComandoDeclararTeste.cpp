@@ -1,4 +1,5 @@
 #include "cli/ExecutarCli.h"
+#include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "support/BasePagamentos.h"
 

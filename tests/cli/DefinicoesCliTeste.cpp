@@ -1,5 +1,6 @@
 #include "cli/DefinicoesCli.h"
 #include "cli/LinhaComandos.h"
+#include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 
 #include <QTemporaryDir>

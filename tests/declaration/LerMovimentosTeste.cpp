@@ -1,4 +1,4 @@
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/LerMovimentos.h"
 #include "declaration/ServidorPagamentos.h"
 
 #include <QMap>

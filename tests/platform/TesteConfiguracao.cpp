@@ -1,5 +1,6 @@
 // The settings file and the transform of its stored values.
 
+#include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 
 #include <QFile>

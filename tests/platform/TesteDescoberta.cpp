@@ -1,5 +1,6 @@
 // Server discovery against a resolution-protocol responder on loopback.
 
+#include "platform/DescobertaServidores.h"
 #include "platform/OperacoesServidor.h"
 
 #include <QCoreApplication>

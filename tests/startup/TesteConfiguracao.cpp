@@ -1,3 +1,4 @@
+#include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "startup/mod_main.h"
 

@@ -1,3 +1,4 @@
+#include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "support/RespostasTeste.h"

@@ -1,6 +1,7 @@
 // The program itself, copied into a folder of its own and started from
 // another one, in its check mode (no window waits for anyone).
 
+#include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "support/BasePagamentos.h"
 

@@ -5,6 +5,7 @@
 #include "platform/controls/CaixaMensagem.h"
 #include "support/RespostasTeste.h"
 #include "platform/controls/CampoEntrada.h"
+#include "platform/controls/Validacao.h"
 #include "Interacao.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 // the file dialog are answered by the seams.
 
 #include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/Validacao.h"
 #include "support/RespostasTeste.h"
 #include "support/BasePagamentos.h"
 #include "windows/frmImportacao.h"

@@ -1,4 +1,5 @@
 #include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/Validacao.h"
 #include "support/RespostasTeste.h"
 #include "support/ServidorTeste.h"
 #include "windows/frmSQL.h"

@@ -7,6 +7,8 @@
 // delivered to the control that owns it). Focus moved by the program
 // (setFocus) never validates.
 
+#include "platform/controls/Validacao.h"
+
 #include "platform/controls/CampoEntrada.h"
 
 #include <QApplication>

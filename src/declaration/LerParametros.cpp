@@ -1,4 +1,4 @@
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/LerParametros.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "declaration/LeituraEmpresa.h"
+#include "declaration/LerParametros.h"
+
 #include "declaration/ServidorPagamentos.h"
-#include "declaration/ValorBd.h"
 #include "sample/BaseSqlite.h"
 
 #include <gtest/gtest.h>
@@ -9,52 +9,6 @@
 
 namespace m10::teste {
 namespace {
-
-TEST(VerificaBDTeste, SoOCodigoDaAplicacaoComecadoPor1QORAceitaABase)
-{
-    struct Caso {
-        const char* nome;
-        std::optional<QList<LinhaParamApl>> paramApl;
-        bool esperado;
-    };
-    const Caso casos[] = {
-        {"código da aplicação", QList<LinhaParamApl>{{1, "1QOR0410"}}, true},
-        {"só as quatro letras", QList<LinhaParamApl>{{1, "1QOR"}}, true},
-        {"minúsculas", QList<LinhaParamApl>{{1, "1qorxyz"}}, true},
-        {"só três letras", QList<LinhaParamApl>{{1, "1QO"}}, false},
-        {"espaço antes", QList<LinhaParamApl>{{1, " 1QOR"}}, false},
-        {"outra aplicação", QList<LinhaParamApl>{{1, "2QOR0410"}}, false},
-        {"nulo", QList<LinhaParamApl>{{1, QVariant()}}, false},
-        {"sem registos", QList<LinhaParamApl>{}, false},
-        {"só outro numreg", QList<LinhaParamApl>{{2, "1QOR0410"}}, false},
-        {"sem a tabela", std::nullopt, false},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        ServidorPagamentos servidor;
-        BasePagamentos base;
-        base.paramApl = caso.paramApl;
-        servidor.criar("EMPA", base);
-        auto bd = servidor.ligar("EMPA");
-        bool ok = true;
-        const Estado verificada = VerificaBD(*bd, ok);
-        EXPECT_TRUE(verificada.ok()) << DescricaoFalha(verificada).toStdString();
-        EXPECT_EQ(ok, caso.esperado);
-        bd->Fechar();
-    }
-}
-
-TEST(VerificaBDTeste, BaseSemColunaAplicNaoEAceite)
-{
-    ServidorPagamentos servidor;
-    TabelaBase paramApl{"ParamApl", {{"numreg", "INT"}, {"Codigo", "NVARCHAR(20)"}}, {{1, "1QOR"}}, {}};
-    ASSERT_TRUE(GravarBaseSqlite(servidor.pasta() + "/EMPA.db", {paramApl}).ok());
-    auto bd = servidor.ligar("EMPA");
-    bool ok = true;
-    const Estado verificada = VerificaBD(*bd, ok);
-    EXPECT_TRUE(verificada.ok()) << DescricaoFalha(verificada).toStdString();
-    EXPECT_FALSE(ok);
-}
 
 // The window's parameter fields, indexes 0 to 5.
 class CamposTeste final : public CamposParametros {
@@ -143,25 +97,6 @@ TEST(LimpaParametrosTeste, EsvaziaSoOsQuatroParametros)
     campos.valores = {"2024", "/tmp/decl.txt", "501234567", " ", "123456789", "987654321"};
     LimpaParametros(campos);
     EXPECT_EQ(campos.valores, (std::array<QString, 6>{"2024", "/tmp/decl.txt", "", "", "", ""}));
-}
-
-TEST(TextoNumeroInteiroTeste, NumerosComoOsSeusAlgarismos)
-{
-    const std::pair<ValorBd, QString> casos[] = {
-        {ValorBd::inteiro(501234567), "501234567"},
-        {ValorBd::real(501234567.0), "501234567"},
-        {ValorBd::real(12.5), "12.5"},
-        {ValorBd::decimal(u"501234567.0000"), "501234567"},  // DECIMAL(9,0) as some drivers hand it
-        {ValorBd::decimal(u"501234567."), "501234567"},
-        {ValorBd::decimal(u"12.50"), "12.50"},
-        {ValorBd::texto(u"0345"), "0345"},
-        {ValorBd::texto(u"501234567.0"), "501234567.0"},  // a text stays as typed
-        {ValorBd::texto(u" 0345.0"), " 0345.0"},
-        {ValorBd(), ""},
-    };
-    for (const auto& [valor, esperado] : casos) {
-        EXPECT_EQ(valor.emTextoInteiro(), esperado) << esperado.toStdString();
-    }
 }
 
 }  // namespace

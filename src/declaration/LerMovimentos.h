@@ -1,0 +1,18 @@
+#pragma once
+
+#include "declaration/Registos.h"
+#include "declaration/Resultado.h"
+#include "declaration/TotaisDeclaracao.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace m10 {
+
+// Reads one year of movements of the connected database into the totals,
+// after the slots already held. Progress: (employees read, employees listed).
+Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totais,
+                     const std::function<void(int, int)>& progresso = {});
+
+}  // namespace m10
