@@ -1,13 +1,27 @@
-// The main window's controls: where they stand, how they look, the keyboard
-// order, and which handler each one reaches.
+// The main window: its controls, its fields and messages, the list of the
+// server's databases, the declaration run and its end.
 
 #include "windows/frmImportacao.h"
 
+#include "declaration/AvisosNif.h"
+#include "declaration/LerParametros.h"
+#include "platform/GravadorFicheiroAtomico.h"
+#include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
+#include "platform/controls/CaixaMensagem.h"
+#include "platform/controls/DialogoFicheiro.h"
 #include "platform/controls/FonteControlos.h"
+#include "platform/controls/GravacaoResumoConferencia.h"
 #include "platform/controls/Validacao.h"
+#include "windows/CursorOcupado.h"
 #include "windows/Desenho.h"
+#include "windows/JanelaProgresso.h"
+#include "windows/MensagemFinal.h"
+#include "windows/ParametrosEmEspera.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -48,6 +62,24 @@ void Pintar(QWidget* w, QColor fundo)
     paleta.setColor(QPalette::Window, fundo);
     w->setPalette(paleta);
     w->setAutoFillBackground(true);
+}
+
+const QString TextoValorInvalido = QStringLiteral("Valor inválido!");
+
+int CodigoBotao(QMessageBox::StandardButton botao)
+{
+    switch (botao) {
+        case QMessageBox::Ok:
+            return 1;
+        case QMessageBox::Cancel:
+            return 2;
+        case QMessageBox::Yes:
+            return 6;
+        case QMessageBox::No:
+            return 7;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -196,6 +228,302 @@ void frmImportacao::DefinirOrdemTabulacao()
     QWidget* const ordem[] = {Campo[0], Campo[1], Lista,    btConf,   btCancelar, btSair,
                               btFx1,    Campo[2], Campo[4], Campo[5], Campo[3]};
     for (std::size_t i = 1; i < std::size(ordem); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+// The window's fields: messages, clearing, the checks before a run, the file chooser, and the cancel
+// and exit buttons.
+
+int frmImportacao::Avisa(const QString& NomeCampo, const QString& Aviso, int Tipo)
+{
+    CaixaMensagem::Mensagem mensagem;
+    mensagem.titulo = QStringLiteral("Informação");
+    mensagem.icone = QMessageBox::Information;
+    mensagem.texto = Aviso;
+    switch (Tipo) {
+        case 1:
+            mensagem.icone = QMessageBox::Warning;
+            mensagem.texto =
+                QStringLiteral("Campo obrigatório") + QStringLiteral(" [") + NomeCampo + QStringLiteral("].");
+            mensagem.botoes = QMessageBox::Ok;
+            CaixaMensagem::Mostrar(this, mensagem);
+            return 0;
+        case 2:
+            mensagem.botoes = QMessageBox::Ok;
+            CaixaMensagem::Mostrar(this, mensagem);
+            return 0;
+        case 3:
+            mensagem.botoes = QMessageBox::Ok | QMessageBox::Cancel;
+            mensagem.omissao = QMessageBox::Cancel;
+            return CodigoBotao(CaixaMensagem::Mostrar(this, mensagem));
+        case 4:
+            mensagem.botoes = QMessageBox::Yes | QMessageBox::No;
+            return CodigoBotao(CaixaMensagem::Mostrar(this, mensagem));
+        default:
+            return 0;
+    }
+}
+
+void frmImportacao::LimparForm()
+{
+    Campo[0]->setValor(QString::number(relogio_.hoje().year() - 1));
+
+    Campo[1]->setEnabled(true);
+    Campo[1]->setValor(QString());
+    Campo[1]->setEnabled(false);
+
+    aMudarLista_ = true;
+    for (int i = 0; i < Lista->count(); ++i) Lista->item(i)->setSelected(false);
+    aMudarLista_ = false;
+
+    LimpaParametros();
+}
+
+void frmImportacao::LimpaParametros()
+{
+    ParametrosEmEspera parametros(Campo);
+    m10::LimpaParametros(parametros);
+    parametros.Aplicar(Campo);
+}
+
+void frmImportacao::ValidaCampos(bool& ok)
+{
+    for (const CampoObrigatorio& campo : CamposObrigatorios()) {
+        if (!Campo[campo.indice]->valor().isEmpty()) continue;
+        ok = false;
+        Avisa(QString(), campo.mensagem.toString(), 2);
+        // The missing file sends the user to the year, the first field of the
+        // window, since the file field itself takes no focus.
+        Campo[campo.indice == 1 ? 0 : campo.indice]->setFocus();
+    }
+}
+
+void frmImportacao::AoValidarCampo(int indice, bool& cancelar)
+{
+    if (indice != 0) return;
+    const CampoEntrada* ano = Campo[0];
+    const QString texto = ano->valor();
+    bool valido = !texto.isEmpty();
+    if (valido) {
+        const Resultado<Moeda> valor = Moeda::deTexto(texto);
+        valido = valor && *valor >= ano->valorminimo() && *valor <= ano->valormaximo();
+    }
+    if (!valido) {
+        Avisa(QString(), TextoValorInvalido, 2);
+        cancelar = true;
+    }
+}
+
+QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso, const QString& Prefixo)
+{
+    const QString padrao = Prefixo + QStringLiteral(".txt");
+    DialogoFicheiro::Pedido pedido;
+    pedido.pastaInicial = RecPercurso;
+    // One file type, shown as "(*.txt)": Qt shows a filter's text whole and
+    // takes the pattern from its parentheses.
+    pedido.filtro = u'(' + padrao + u')';
+    const QString escolhido = QDir::toNativeSeparators(DialogoFicheiro::Abrir(this, pedido));
+    if (escolhido.isEmpty()) return QString();
+
+    const qsizetype separador = std::max(escolhido.lastIndexOf(u'\\'), escolhido.lastIndexOf(u'/'));
+    if (separador >= 0) Tmp = escolhido.mid(separador + 1);
+    return escolhido;
+}
+
+void frmImportacao::btFx_Click(int indice)
+{
+    if (indice != 1) return;
+    Campo[1]->setEnabled(true);
+    QString nome;
+    Campo[1]->setValor(EscolheFicheiro(nome, QString(), QStringLiteral("*")));
+    Campo[1]->setEnabled(false);
+}
+
+void frmImportacao::btCancelar_Click()
+{
+    LimparForm();
+}
+
+void frmImportacao::btSair_Click()
+{
+    if (terminar_) terminar_();
+}
+
+// The list of the server's databases, and what choosing one of them does.
+
+bool frmImportacao::Carregar(const EsperaBd& espera)
+{
+    LimparForm();
+    return ListaBD(espera);
+}
+
+bool frmImportacao::ListaBD(const EsperaBd& espera)
+{
+    CursorOcupado ocupado;
+    const Resultado<QStringList> bases = ListarBasesDados(definicoes_, espera);
+    ocupado.Repor();
+    if (!bases) {
+        // Line feed before carriage return, as the message has always shown.
+        // The program ends after it: the clerk must learn the way out.
+        Avisa(QString(),
+              QStringLiteral("Situação Anómala") + QChar(10) + QChar(13) + QStringLiteral("Erro: ") +
+                  bases.falha().descricao + u'\n' + TextoComoEscolherOutroServidor,
+              2);
+        return false;
+    }
+    aMudarLista_ = true;
+    Lista->clear();
+    Lista->addItems(*bases);
+    aMudarLista_ = false;
+    return true;
+}
+
+void frmImportacao::Lista_SelecaoMudou(const QItemSelection& escolhidas, const QItemSelection& largadas)
+{
+    if (aMudarLista_) return;
+    for (const QModelIndex& indice : escolhidas.indexes()) EscolhidaNaLista(indice.row());
+    if (!largadas.isEmpty() && Lista->selectedItems().isEmpty()) LimpaParametros();
+}
+
+void frmImportacao::EscolhidaNaLista(int posicao)
+{
+    const QString nome = Lista->item(posicao)->text().trimmed();
+    ParametrosEmEspera parametros(Campo);
+    Estado lidos;
+    {
+        CursorOcupado ocupado;
+        // The window keeps painting while the server answers; the clerk's
+        // clicks wait until it has.
+        EsperaBd espera;
+        espera.processarEventos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        LigadorServidor ligador(definicoes_, espera);
+        Resultado<std::unique_ptr<FonteDados>> ligada = ligador.LIgarBd(nome);
+        if (!ligada) {
+            lidos = ligada.falha();
+        } else {
+            bd_ = std::move(*ligada);
+            lidos = LerParametros(*bd_, parametros);
+            bd_->Fechar();
+            bd_.reset();
+        }
+    }
+    if (!lidos) {
+        MostrarFalhaAbertura(nome, lidos.falha());
+        return;
+    }
+    parametros.Aplicar(Campo);
+}
+
+void frmImportacao::MostrarFalhaAbertura(const QString& nome, const Falha& falha)
+{
+    const QString quebra = QStringLiteral("\r\n");
+    Avisa(QString(),
+          QStringLiteral("Não foi possível Abrir a base de dados indicada !") + quebra +
+              QStringLiteral(" Servidor =") + definicoes_.servidor + quebra +
+              QStringLiteral("Base de dados =") + nome + quebra + falha.descricao,
+          2);
+}
+
+// The declaration run started by "&Confirmar".
+
+CamposDeclaracao frmImportacao::camposDeclaracao() const
+{
+    CamposDeclaracao campos;
+    campos.ano = Campo[0]->valor();
+    campos.ficheiro = Campo[1]->valor();
+    campos.nif = Campo[2]->valor();
+    campos.repFinancas = Campo[3]->valor();
+    campos.nifToc = Campo[4]->valor();
+    campos.nifRepLegal = Campo[5]->valor();
+    return campos;
+}
+
+void frmImportacao::btConf_Click()
+{
+    bool ok = true;
+    ValidaCampos(ok);
+    if (!ok) return;
+
+    QStringList escolhidas;
+    for (int i = 0; i < Lista->count(); ++i) {
+        if (Lista->item(i)->isSelected()) escolhidas.append(Lista->item(i)->text().trimmed());
+    }
+
+    ResultadoDeclaracao resultado;
+    const CamposDeclaracao campos = camposDeclaracao();
+    {
+        CursorOcupado ocupado;
+        JanelaProgresso progresso(this, esperaProgresso_, static_cast<int>(escolhidas.size()));
+        EsperaBd espera;
+        espera.processarEventos = [&progresso] { progresso.Respirar(); };
+        espera.cancelado = [&progresso] { return progresso.wasCanceled(); };
+        LigadorServidor ligador(definicoes_, espera);
+        GravadorFicheiroAtomico gravador(FicheirosBasesDados(definicoes_));
+        ExecucaoDeclaracao execucao(ligador, gravador, relogio_);
+        resultado = execucao.Executar(campos, escolhidas, totais_,
+                                      [&progresso](const Progresso& p) { progresso.Mostrar(p); });
+    }
+    MostrarConclusao(resultado, campos);
+    if (resultado.desfecho == ResultadoDeclaracao::Desfecho::NadaEscolhido) Lista->setFocus();
+
+    // Only a written file clears the window for the next declaration. After
+    // a failure, or when nothing could be declared, the clerk keeps what was
+    // typed and chosen, to mend it and confirm again.
+    if (resultado.desfecho == ResultadoDeclaracao::Desfecho::Escrito) {
+        LimparForm();
+        Campo[0]->setFocus();
+    }
+}
+
+// The end of a run: the final message, the tax numbers that fail their check, and the conference
+// report saved on request.
+
+void frmImportacao::MostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos)
+{
+    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
+        Avisa(QString(), resultado.mensagem(), 2);
+        return;
+    }
+    QString texto = MensagemFinal(resultado, campos, totais_);
+    if (const AvisosNif avisos = VerificarNifs(campos, totais_); !avisos.vazio())
+        texto += u'\n' + avisos.texto();
+    const ResumoConferencia resumo =
+        ResumoConferencia::De(campos, totais_, resultado.declaradas, relogio_.hoje());
+
+    // Enter still closes it, as the plain message did; the report is one
+    // click away for as long as the box is open.
+    CaixaMensagem::Mensagem mensagem;
+    mensagem.icone = QMessageBox::Information;
+    mensagem.titulo = QStringLiteral("Informação");
+    mensagem.botoes = QMessageBox::Ok | QMessageBox::Save;
+    mensagem.omissao = QMessageBox::Ok;
+    mensagem.escape = QMessageBox::Ok;
+    mensagem.textos = {{QMessageBox::Save, QStringLiteral("Guardar resumo…")}};
+    QString guardado;
+    for (;;) {
+        mensagem.texto = texto;
+        if (!guardado.isEmpty()) {
+            mensagem.texto +=
+                QStringLiteral("\nResumo gravado em:\n%1").arg(QDir::toNativeSeparators(guardado));
+        }
+        if (CaixaMensagem::Mostrar(this, mensagem) != QMessageBox::Save) return;
+        if (const QString caminho = GuardarResumo(resumo); !caminho.isEmpty()) guardado = caminho;
+    }
+}
+
+QString frmImportacao::GuardarResumo(const ResumoConferencia& resumo)
+{
+    DialogoFicheiro::Pedido pedido;
+    pedido.titulo = QStringLiteral("Guardar resumo");
+    pedido.pastaInicial = QFileInfo(resumo.ficheiro).absolutePath();
+    pedido.filtro = QStringLiteral("PDF (*.pdf);;CSV, separado por ponto e vírgula (*.csv)");
+    pedido.comoGuardar = true;
+    const QString caminho = DialogoFicheiro::Abrir(this, pedido);
+    if (caminho.isEmpty()) return QString();
+    if (const Estado gravado = GravarResumoConferencia(resumo, caminho); !gravado) {
+        Avisa(QString(), QStringLiteral("O resumo não foi gravado.\n%1").arg(gravado.falha().descricao), 2);
+        return QString();
+    }
+    return caminho;
 }
 
 }  // namespace m10

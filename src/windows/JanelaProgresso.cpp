@@ -1,0 +1,62 @@
+#include "windows/JanelaProgresso.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace m10 {
+
+namespace {
+
+constexpr int PassosPorBase = 1000;
+
+}  // namespace
+
+JanelaProgresso::JanelaProgresso(QWidget* pai, std::chrono::milliseconds espera, int totalBases)
+    : QProgressDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(QStringLiteral("Modelo 10"));
+    setWindowModality(Qt::ApplicationModal);
+    setCancelButtonText(QStringLiteral("Cancelar"));
+    setAutoClose(false);
+    setAutoReset(false);
+    setMinimumDuration(static_cast<int>(espera.count()));
+    setRange(0, std::max(1, totalBases) * PassosPorBase);
+    setValue(0);
+}
+
+void JanelaProgresso::Mostrar(const Progresso& p)
+{
+    QString texto = (p.ligada ? QStringLiteral("A ler a base de dados %1 (%2 de %3)")
+                              : QStringLiteral("A ligar à base de dados %1 (%2 de %3)…"))
+                        .arg(p.nomeBase)
+                        .arg(p.base)
+                        .arg(p.totalBases);
+    int passo = 0;
+    if (p.totalFuncionarios > 0) {
+        texto += QStringLiteral("\nFuncionário %1 de %2").arg(p.funcionario).arg(p.totalFuncionarios);
+        passo = static_cast<int>(qint64{p.funcionario} * (PassosPorBase - 1) / p.totalFuncionarios);
+    }
+    setLabelText(texto);
+    // Never back to the minimum, which would restart the wait before showing.
+    setValue(std::max(1, (p.base - 1) * PassosPorBase + passo));
+}
+
+void JanelaProgresso::Respirar()
+{
+    QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+void JanelaProgresso::reject()
+{
+    cancel();
+}
+
+void JanelaProgresso::closeEvent(QCloseEvent* evento)
+{
+    evento->ignore();
+    cancel();
+}
+
+}  // namespace m10

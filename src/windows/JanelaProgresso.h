@@ -1,0 +1,33 @@
+#pragma once
+
+#include "declaration/ExecucaoDeclaracao.h"
+
+#include <QProgressDialog>
+
+#include <chrono>
+
+class QCloseEvent;
+
+namespace m10 {
+
+// Shown when a run lasts; modal, so that nothing else reaches the window
+// while it runs. "Cancelar" (or Escape, or closing it) asks the run to stop:
+// between queries, or by cancelling the one under way.
+class JanelaProgresso final : public QProgressDialog {
+public:
+    JanelaProgresso(QWidget* pai, std::chrono::milliseconds espera, int totalBases);
+
+    // Where the run is: which database, reached or being reached, and how many
+    // of its employees are read.
+    void Mostrar(const Progresso& p);
+
+    // While a query runs: the window keeps painting, and the user reaches
+    // only this window, once it shows.
+    void Respirar();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* evento) override;
+};
+
+}  // namespace m10

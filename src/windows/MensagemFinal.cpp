@@ -1,0 +1,20 @@
+#include "windows/MensagemFinal.h"
+
+#include "declaration/LinhasResumo.h"
+
+namespace m10 {
+
+QString MensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclaracao& dados,
+                      const TotaisDeclaracao& totais)
+{
+    QString texto = resultado.mensagem();
+    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return texto;
+    texto += u'\n';
+    for (const LinhaResumo& linha : LinhasResumo(dados, totais, resultado)) {
+        texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": ")) + linha.valor;
+        if (linha.montante) texto += QStringLiteral(" €");
+    }
+    return texto;
+}
+
+}  // namespace m10
