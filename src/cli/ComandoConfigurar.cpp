@@ -4,6 +4,7 @@
 #include "cli/OpcoesLinha.h"
 #include "platform/ConstrutorLigacao.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/TextoLigacao.h"
 
 #include <QDir>
 
@@ -28,8 +29,7 @@ const char* const AjudaConfigurar =
 QString ServidorAGuardar(const QString& servidor)
 {
     if (!ServidorEmbutido(servidor)) return servidor;
-    const QString prefixo = QStringLiteral("sqlite:");
-    return prefixo + QDir(servidor.mid(prefixo.size())).absolutePath();
+    return PrefixoEmbutido.toString() + QDir(PastaEmbutida(servidor)).absolutePath();
 }
 
 }  // namespace

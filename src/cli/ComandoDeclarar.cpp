@@ -28,7 +28,7 @@ const char* const Ajuda =
     "funcionários de todas.\n"
     "\n"
     "Opções:\n"
-    "  --ano AAAA            Ano da declaração, de 2010 a 2099.\n"
+    "  --ano AAAA            Ano da declaração, de %1 a %2.\n"
     "  --ficheiro FICHEIRO   Ficheiro da declaração. Só uma declaração que já lá esteja é\n"
     "                        substituída: uma pasta, uma base de dados ou um ficheiro especial\n"
     "                        são recusados.\n"
@@ -39,7 +39,7 @@ const char* const Ajuda =
     "                        Viduva10.zan, na pasta do programa.\n"
     "  --utilizador NOME     Utilizador do servidor.\n"
     "  --tempo-limite SEGUNDOS\n"
-    "                        Tempo máximo de cada consulta, de 1 a 3600 segundos. Sem esta\n"
+    "                        Tempo máximo de cada consulta, de 1 a %3 segundos. Sem esta\n"
     "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou 120.\n"
     "  --nif N               NIF da empresa.\n"
     "  --rep-financas C      Código da Repartição de Finanças.\n"
@@ -94,14 +94,6 @@ struct Opcoes {
     }
 };
 
-// The year the window's field accepts: four digits, 2010 to 2099.
-bool anoValido(const QString& ano)
-{
-    if (!VerificarAno(ano)) return false;
-    const int valor = ano.toInt();
-    return valor >= 2010 && valor <= 2099;
-}
-
 }  // namespace
 
 int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
@@ -115,7 +107,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
         return SaidaUtilizacao;
     }
     if (parser.isSet(o.ajuda)) {
-        saida << QString::fromUtf8(Ajuda);
+        saida << QString::fromUtf8(Ajuda).arg(AnoMinimo).arg(AnoMaximo).arg(TempoLimiteConsultaMaximo);
         return SaidaEscrito;
     }
     // An empty value is a slip (a script's unset variable), not a choice:
@@ -132,8 +124,9 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
 
     CamposDeclaracao campos;
     campos.ano = parser.value(o.ano);
-    if (!anoValido(campos.ano)) {
-        erros << "Valor inválido!\nIndique o ano da declaração com --ano, de 2010 a 2099.\n";
+    if (!AnoNoIntervalo(campos.ano)) {
+        erros << "Valor inválido!\nIndique o ano da declaração com --ano, de " << AnoMinimo << " a " << AnoMaximo
+              << ".\n";
         return SaidaUtilizacao;
     }
     const QStringList escolhidas = parser.values(o.baseDados);
@@ -154,7 +147,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
         }
     }
     if (!parser.isSet(o.ficheiro)) {
-        erros << CamposObrigatorios().front().mensagem.toString() << "\n";
+        erros << DefinicoesCampos()[1].mensagemEmFalta.toString() << "\n";
         return SaidaUtilizacao;
     }
     campos.ficheiro = QFileInfo(parser.value(o.ficheiro)).absoluteFilePath();

@@ -4,28 +4,31 @@
 
 namespace m10 {
 
-const QString& ValorCampo(const CamposDeclaracao& campos, int indice)
+const std::array<DefinicaoCampo, 6>& DefinicoesCampos()
 {
-    switch (indice) {
-        case 0: return campos.ano;
-        case 1: return campos.ficheiro;
-        case 2: return campos.nif;
-        case 3: return campos.repFinancas;
-        case 4: return campos.nifToc;
-        default: return campos.nifRepLegal;
-    }
-}
-
-const std::array<CampoObrigatorio, 5>& CamposObrigatorios()
-{
-    static const std::array<CampoObrigatorio, 5> campos{{
-        {1, u"Deve selecionar um ficheiro!"},
-        {2, u"Deve introduzir o NIF!"},
-        {3, u"Deve introduzir a Repartição de Finanças!"},
-        {4, u"Deve introduzir o NIF do TOC!"},
-        {5, u"Deve introduzir o NIF do Representante Legal!"},
+    using C = CamposDeclaracao;
+    static const std::array<DefinicaoCampo, 6> campos{{
+        {0, &C::ano, u"Ano", u"Ano da Declaração.", 4, {}, {}},
+        {1, &C::ficheiro, u"Ficheiro", u"Ficheiro a ser gerado correspondente ao Modelo 10.", 200, {},
+         u"Deve selecionar um ficheiro!"},
+        {2, &C::nif, u"NIF", u"NIF.", 9, u"NumContr", u"Deve introduzir o NIF!"},
+        {3, &C::repFinancas, u"Rep.Finanças", u"Repartição de Finanças.", 4, u"repfin",
+         u"Deve introduzir a Repartição de Finanças!"},
+        {4, &C::nifToc, u"NIF TOC", u"NIF do TOC.", 9, u"NifToc", u"Deve introduzir o NIF do TOC!"},
+        {5, &C::nifRepLegal, u"NIF Rep.Legal", u"NIF do Representante Legal.", 9, u"NifRepL",
+         u"Deve introduzir o NIF do Representante Legal!"},
     }};
     return campos;
+}
+
+const QString& ValorCampo(const CamposDeclaracao& campos, int indice)
+{
+    return campos.*DefinicoesCampos().at(static_cast<size_t>(indice)).membro;
+}
+
+QString& ValorCampo(CamposDeclaracao& campos, int indice)
+{
+    return campos.*DefinicoesCampos().at(static_cast<size_t>(indice)).membro;
 }
 
 Estado VerificarAno(const QString& ano)
@@ -34,6 +37,13 @@ Estado VerificarAno(const QString& ano)
         ano.size() == 4 && std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!quatroAlgarismos) return Falha{0, QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(ano)};
     return {};
+}
+
+bool AnoNoIntervalo(const QString& ano)
+{
+    if (!VerificarAno(ano)) return false;
+    const int valor = ano.toInt();
+    return valor >= AnoMinimo && valor <= AnoMaximo;
 }
 
 }  // namespace m10

@@ -20,21 +20,40 @@ struct CamposDeclaracao {
     QString nifRepLegal;  // 5 "NIF Rep.Legal"
 };
 
+// Everything the program knows of one of the six fields, in one place: the
+// window, the command line, the company-record reading, the file and the
+// summaries all take it from here.
+struct DefinicaoCampo {
+    int indice;                        // `Campo` index, 0 to 5
+    QString CamposDeclaracao::*membro;
+    QStringView rotulo;                // the label on the window
+    QStringView dica;                  // the window's tooltip
+    int comprimento;                   // the field's maximum length
+    QStringView colunaEmpresa;         // column of Empresa that proposes it; empty: none
+    QStringView mensagemEmFalta;       // names it when a run finds it empty; empty: never
+};
+
+// The six fields in `Campo` order.
+const std::array<DefinicaoCampo, 6>& DefinicoesCampos();
+// The four company parameters (`Campo` 2 to 5), in the order they are read and checked.
+inline constexpr int PrimeiroParametro = 2;
+inline constexpr int UltimoParametro = 5;
+
 // The value of a field by its `Campo` index (0 to 5).
 const QString& ValorCampo(const CamposDeclaracao& campos, int indice);
+QString& ValorCampo(CamposDeclaracao& campos, int indice);
 
-// The fields a declaration needs besides the year, in the order they are
-// checked, each with the message that names it when it is empty.
-struct CampoObrigatorio {
-    int indice;
-    QStringView mensagem;
-};
-const std::array<CampoObrigatorio, 5>& CamposObrigatorios();
+// The range of years the year field accepts.
+inline constexpr int AnoMinimo = 2010;
+inline constexpr int AnoMaximo = 2099;
 
 // The year goes unquoted into the query texts and unchanged into the file's
 // fixed columns: anything but four digits would change what is read or move
 // every later column.
 Estado VerificarAno(const QString& ano);
+
+// Four digits within AnoMinimo and AnoMaximo, as the window's field accepts.
+bool AnoNoIntervalo(const QString& ano);
 
 // Today's local date; tests set it.
 class Relogio {

@@ -31,20 +31,11 @@ struct ValoresEmpresa {
 Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
 {
     if (Estado anoValido = VerificarAno(campos.ano); !anoValido) return anoValido.falha();
-    const struct {
-        const QString& valor;
-        const char16_t* rotulo;
-    } camposTexto[] = {
-        {campos.nif, u"NIF"},
-        {campos.repFinancas, u"Rep.Finanças"},
-        {campos.nifToc, u"NIF TOC"},
-        {campos.nifRepLegal, u"NIF Rep.Legal"},
-    };
-    for (const auto& campo : camposTexto) {
-        if (temCaracterControlo(campo.valor)) {
+    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) {
+        if (temCaracterControlo(ValorCampo(campos, indice))) {
             return falha(QStringLiteral("O campo \"%1\" contém caracteres de controlo (por exemplo, uma "
                                         "mudança de linha), que não podem ir para a declaração.")
-                             .arg(QStringView(campo.rotulo)));
+                             .arg(DefinicoesCampos()[static_cast<size_t>(indice)].rotulo));
         }
     }
     return ValoresEmpresa{paraWindows1252(campos.ano), paraWindows1252(campos.nif),

@@ -17,22 +17,9 @@ class ParametrosDosCampos final : public CamposParametros {
 public:
     explicit ParametrosDosCampos(CamposDeclaracao& campos) : campos_(campos) {}
     QString valorCampo(int indice) const override { return ValorCampo(campos_, indice); }
-    void definirCampo(int indice, const QString& valor) override { *campo(indice) = valor; }
+    void definirCampo(int indice, const QString& valor) override { ValorCampo(campos_, indice) = valor; }
 
 private:
-    QString* campo(int indice) const
-    {
-        switch (indice) {
-            case 2:
-                return &campos_.nif;
-            case 3:
-                return &campos_.repFinancas;
-            case 4:
-                return &campos_.nifToc;
-            default:
-                return &campos_.nifRepLegal;
-        }
-    }
     CamposDeclaracao& campos_;
 };
 
@@ -40,10 +27,9 @@ private:
 QStringList parametrosEmFalta(const CamposDeclaracao& campos)
 {
     QStringList mensagens;
-    for (const CampoObrigatorio& campo : CamposObrigatorios()) {
-        if (campo.indice >= 2 && ValorCampo(campos, campo.indice).isEmpty()) {
-            mensagens.append(campo.mensagem.toString());
-        }
+    for (const DefinicaoCampo& campo : DefinicoesCampos()) {
+        if (campo.indice >= PrimeiroParametro && ValorCampo(campos, campo.indice).isEmpty())
+            mensagens.append(campo.mensagemEmFalta.toString());
     }
     return mensagens;
 }

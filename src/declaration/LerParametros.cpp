@@ -1,23 +1,8 @@
 #include "declaration/LerParametros.h"
 
-#include <array>
+#include "declaration/CamposDeclaracao.h"
 
 namespace m10 {
-namespace {
-
-struct ParametroEmpresa {
-    int indice;
-    QStringView coluna;
-};
-
-constexpr std::array<ParametroEmpresa, 4> Parametros{{
-    {2, u"NumContr"},
-    {3, u"repfin"},
-    {4, u"NifToc"},
-    {5, u"NifRepL"},
-}};
-
-}  // namespace
 
 Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 {
@@ -32,20 +17,20 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 
     // A value the user typed, or one an earlier company proposed, is never
     // replaced: only a field whose text is exactly empty takes the column.
-    for (const ParametroEmpresa& parametro : Parametros) {
-        if (!campos.valorCampo(parametro.indice).isEmpty()) continue;
-        const Resultado<ValorBd> valor = empresa->Valor(parametro.coluna);
+    for (const DefinicaoCampo& parametro : DefinicoesCampos()) {
+        if (parametro.colunaEmpresa.isEmpty() || !campos.valorCampo(parametro.indice).isEmpty()) continue;
+        const Resultado<ValorBd> valor = empresa->Valor(parametro.colunaEmpresa);
         if (!valor) return valor.falha();
         if (valor->tipo() == ValorBd::Tipo::Outro) {
             return Falha{0, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) não é "
                                            "texto nem número (%2).")
-                                .arg(parametro.coluna, valor->nomeTipo())};
+                                .arg(parametro.colunaEmpresa, valor->nomeTipo())};
         }
         if (valor->nulo()) {
             return Falha{0,
                          QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) está "
                                         "vazia.")
-                             .arg(parametro.coluna)};
+                             .arg(parametro.colunaEmpresa)};
         }
         campos.definirCampo(parametro.indice, valor->emTextoInteiro());
     }
@@ -54,7 +39,7 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 
 void LimpaParametros(CamposParametros& campos)
 {
-    for (const ParametroEmpresa& parametro : Parametros) campos.definirCampo(parametro.indice, QString());
+    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) campos.definirCampo(indice, QString());
 }
 
 }  // namespace m10

@@ -16,17 +16,13 @@ QList<LinhaResumo> LinhasResumo(const CamposDeclaracao& dados, const TotaisDecla
 {
     const CamposDeclaracao& campos = resultado.campos;
     QList<LinhaResumo> linhas;
-    linhas.append({QStringLiteral("Ficheiro"), QDir::toNativeSeparators(campos.ficheiro), false, true});
-    linhas.append({QStringLiteral("Ano"), campos.ano});
-    const std::pair<int, QString> parametros[] = {{2, QStringLiteral("NIF")},
-                                                  {3, QStringLiteral("Rep.Finanças")},
-                                                  {4, QStringLiteral("NIF TOC")},
-                                                  {5, QStringLiteral("NIF Rep.Legal")}};
-    for (const auto& [indice, rotulo] : parametros) {
+    linhas.append({DefinicoesCampos()[1].rotulo.toString(), QDir::toNativeSeparators(campos.ficheiro), false, true});
+    linhas.append({DefinicoesCampos()[0].rotulo.toString(), campos.ano});
+    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) {
         QString valor = ValorCampo(campos, indice);
         if (ValorCampo(dados, indice).isEmpty())
             valor += QStringLiteral(" (da base de dados %1)").arg(resultado.parametrosDe);
-        linhas.append({rotulo, valor});
+        linhas.append({DefinicoesCampos()[static_cast<size_t>(indice)].rotulo.toString(), valor});
     }
     linhas.append({QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", "))});
     if (!resultado.ignoradas.isEmpty())

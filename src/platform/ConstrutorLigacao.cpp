@@ -9,11 +9,9 @@ namespace m10 {
 
 namespace {
 
-constexpr QStringView PrefixoServidorEmbutido = u"sqlite:";
-
 Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& baseDados)
 {
-    const QString pasta = servidor.mid(PrefixoServidorEmbutido.size());
+    const QString pasta = PastaEmbutida(servidor);
     if (pasta.isEmpty())
         return Falha{
             0, QStringLiteral("O servidor \"%1\" não indica a pasta das bases de dados.").arg(servidor)};
@@ -21,7 +19,7 @@ Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& 
     // The name becomes a file name inside the folder: it must not lead out of it.
     if (baseDados.contains(u'/') || baseDados.contains(u'\\') || baseDados.contains(QChar(0)))
         return Falha{0, QStringLiteral("O nome da base de dados \"%1\" não é válido.").arg(baseDados)};
-    return PrefixoLigacaoEmbutida.toString() +
+    return PrefixoEmbutido.toString() +
            QDir(pasta).absoluteFilePath(baseDados + QStringLiteral(".db"));
 }
 
@@ -37,7 +35,12 @@ std::optional<int> LerTempoLimiteConsulta(QStringView texto)
 
 bool ServidorEmbutido(const QString& servidor)
 {
-    return servidor.startsWith(PrefixoServidorEmbutido, Qt::CaseInsensitive);
+    return servidor.startsWith(PrefixoEmbutido, Qt::CaseInsensitive);
+}
+
+QString PastaEmbutida(const QString& servidor)
+{
+    return servidor.mid(PrefixoEmbutido.size());
 }
 
 Resultado<QString> ConstrutorLigacao::TextoLigacao() const

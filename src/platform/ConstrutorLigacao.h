@@ -27,6 +27,8 @@ struct DefinicoesLigacao {
 
 // Whether a server name names the embedded engine ("sqlite:FOLDER").
 bool ServidorEmbutido(const QString& servidor);
+// The folder of an embedded engine's server name.
+QString PastaEmbutida(const QString& servidor);
 
 // Builds the connection text. Server names "sqlite:FOLDER" name the embedded
 // engine, where each FOLDER/NAME.db is the database NAME; any other name is a

@@ -12,7 +12,7 @@ struct Chave {
     QString DefinicoesLigacao::*campo;
 };
 
-constexpr QStringView Seccao = u"SQL";
+constexpr QStringView Seccao = SeccaoDefinicoes;
 const Chave Chaves[] = {
     {u"Servidor", &DefinicoesLigacao::servidor},
     {u"UserName", &DefinicoesLigacao::utilizador},

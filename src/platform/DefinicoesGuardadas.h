@@ -8,6 +8,9 @@
 
 namespace m10 {
 
+// The settings file's section that holds the program's settings.
+inline constexpr QStringView SeccaoDefinicoes = u"SQL";
+
 // The settings file in the programs' own folder (not the working folder).
 QString CaminhoConfiguracao(const QString& pastaPrograma);
 

@@ -1,5 +1,6 @@
 #include "platform/DescobertaServidores.h"
 
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/ResolucaoInstancias.h"
 
 #include <QDeadlineTimer>
@@ -13,7 +14,7 @@ namespace m10 {
 OpcoesDescoberta OpcoesDescobertaDe(const FicheiroConfiguracao& configuracao)
 {
     OpcoesDescoberta opcoes;
-    const auto valor = configuracao.LerValor(QStringLiteral("SQL"), QStringLiteral("ProcurarNaRede"));
+    const auto valor = configuracao.LerValor(SeccaoDefinicoes.toString(), QStringLiteral("ProcurarNaRede"));
     opcoes.difusao = valor.ok() && valor->trimmed() == u'1';
     return opcoes;
 }

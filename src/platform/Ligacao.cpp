@@ -33,8 +33,8 @@ Ligacao::~Ligacao() = default;
 Estado Ligacao::Abrir(const QString& textoLigacao, const EsperaBd& espera)
 {
     Fechar();
-    if (textoLigacao.startsWith(PrefixoLigacaoEmbutida)) {
-        const QString caminho = textoLigacao.mid(PrefixoLigacaoEmbutida.size());
+    if (textoLigacao.startsWith(PrefixoEmbutido)) {
+        const QString caminho = textoLigacao.mid(PrefixoEmbutido.size());
         nomeBase_ = QFileInfo(caminho).completeBaseName();
         auto motor = MotorSqlite::Abrir(caminho, nomeBase_, espera);
         if (!motor) return motor.falha();

@@ -10,11 +10,6 @@ namespace m10 {
 
 namespace {
 
-QString PastaEmbutida(const QString& servidor)
-{
-    return servidor.mid(QStringLiteral("sqlite:").size());
-}
-
 Estado VerificarPastaEmbutida(const QString& servidor)
 {
     const QString pasta = PastaEmbutida(servidor);

@@ -4,9 +4,10 @@
 
 namespace m10 {
 
-// The connection text of the embedded engine is this prefix followed by the
-// database file's absolute path; any other text is an ODBC connection string.
-inline constexpr QStringView PrefixoLigacaoEmbutida = u"sqlite:";
+// What names the embedded engine: a server name "sqlite:FOLDER" and the
+// connection text "sqlite:" followed by the database file's absolute path;
+// any other connection text is an ODBC connection string.
+inline constexpr QStringView PrefixoEmbutido = u"sqlite:";
 
 // The value of one attribute ("Database", "Server", ...) of an ODBC connection
 // string, with braces and doubled "}" undone; empty when the attribute is absent.

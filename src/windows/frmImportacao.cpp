@@ -127,52 +127,46 @@ void frmImportacao::CriarControlos()
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setGeometry(EmPixeis(240, 285, 7275, 375));
 
+    // The labels' own order on the window (`Label1` indexes) is not the fields'.
+    const auto rotulo = [](int campo) { return DefinicoesCampos()[static_cast<size_t>(campo)].rotulo; };
     struct Etiqueta {
         int indice;
-        const char16_t* texto;
+        QStringView texto;
         QRect posicao;
     };
     const Etiqueta etiquetas[] = {
-        {1, u"Ano", EmPixeis(240, 1080, 330, 195)},
-        {0, u"Ficheiro", EmPixeis(240, 1560, 660, 195)},
+        {1, rotulo(0), EmPixeis(240, 1080, 330, 195)},
+        {0, rotulo(1), EmPixeis(240, 1560, 660, 195)},
         {2, u"Empresas", EmPixeis(240, 2160, 840, 195)},
-        {3, u"NIF", EmPixeis(4440, 2160, 285, 195)},
-        {6, u"Rep.Finanças", EmPixeis(4440, 2640, 1125, 195)},
-        {4, u"NIF TOC", EmPixeis(4440, 3120, 720, 195)},
-        {5, u"NIF Rep.Legal", EmPixeis(4440, 3600, 1185, 195)},
+        {3, rotulo(2), EmPixeis(4440, 2160, 285, 195)},
+        {6, rotulo(3), EmPixeis(4440, 2640, 1125, 195)},
+        {4, rotulo(4), EmPixeis(4440, 3120, 720, 195)},
+        {5, rotulo(5), EmPixeis(4440, 3600, 1185, 195)},
     };
     for (const Etiqueta& e : etiquetas) {
-        auto* etiqueta = new QLabel(QString::fromUtf16(e.texto), this);
+        auto* etiqueta = new QLabel(e.texto.toString(), this);
         etiqueta->setFont(Verdana(8.25));
         etiqueta->move(e.posicao.topLeft());
         etiqueta->adjustSize();
         Label1[e.indice] = etiqueta;
     }
 
-    struct DefinicaoCampo {
-        const char16_t* dica;
-        QRect posicao;
-        int maxlength;
+    const QRect posicoesCampos[] = {
+        EmPixeis(1200, 1080, 945, 285),  EmPixeis(1200, 1560, 5985, 315), EmPixeis(5760, 2160, 1425, 285),
+        EmPixeis(5760, 2640, 825, 285),  EmPixeis(5760, 3120, 1425, 285), EmPixeis(5760, 3600, 1425, 285),
     };
-    const DefinicaoCampo campos[] = {
-        {u"Ano da Declaração.", EmPixeis(1200, 1080, 945, 285), 4},
-        {u"Ficheiro a ser gerado correspondente ao Modelo 10.", EmPixeis(1200, 1560, 5985, 315), 200},
-        {u"NIF.", EmPixeis(5760, 2160, 1425, 285), 9},
-        {u"Repartição de Finanças.", EmPixeis(5760, 2640, 825, 285), 4},
-        {u"NIF do TOC.", EmPixeis(5760, 3120, 1425, 285), 9},
-        {u"NIF do Representante Legal.", EmPixeis(5760, 3600, 1425, 285), 9},
-    };
-    for (int i = 0; i < 6; ++i) {
+    for (const DefinicaoCampo& definicao : DefinicoesCampos()) {
+        const int i = definicao.indice;
         auto* campo = new CampoEntrada(i, this);
-        campo->setToolTip(QString::fromUtf16(campos[i].dica));
-        campo->setGeometry(campos[i].posicao);
-        campo->setMaxlength(campos[i].maxlength);
+        campo->setToolTip(definicao.dica.toString());
+        campo->setGeometry(posicoesCampos[i]);
+        campo->setMaxlength(definicao.comprimento);
         connect(campo, &CampoEntrada::Validar, this, &frmImportacao::AoValidarCampo);
         Campo[i] = campo;
     }
     Campo[0]->setFormatoCampo(1);
-    Campo[0]->setValorminimo(Moeda::deDezMilesimas(2010 * Moeda::Escala));
-    Campo[0]->setValormaximo(Moeda::deDezMilesimas(2099 * Moeda::Escala));
+    Campo[0]->setValorminimo(Moeda::deDezMilesimas(AnoMinimo * Moeda::Escala));
+    Campo[0]->setValormaximo(Moeda::deDezMilesimas(AnoMaximo * Moeda::Escala));
     Campo[1]->setEnabled(false);
     // The chosen path is the one value to check before confirming: readable,
     // though it cannot be typed in.
@@ -287,10 +281,10 @@ void frmImportacao::LimpaParametros()
 
 void frmImportacao::ValidaCampos(bool& ok)
 {
-    for (const CampoObrigatorio& campo : CamposObrigatorios()) {
-        if (!Campo[campo.indice]->valor().isEmpty()) continue;
+    for (const DefinicaoCampo& campo : DefinicoesCampos()) {
+        if (campo.mensagemEmFalta.isEmpty() || !Campo[campo.indice]->valor().isEmpty()) continue;
         ok = false;
-        Avisa(QString(), campo.mensagem.toString(), 2);
+        Avisa(QString(), campo.mensagemEmFalta.toString(), 2);
         // The missing file sends the user to the year, the first field of the
         // window, since the file field itself takes no focus.
         Campo[campo.indice == 1 ? 0 : campo.indice]->setFocus();
