@@ -177,7 +177,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
                       ambiente.pastaPrograma);
     if (!definicoes) {
         erros << definicoes.falha().descricao << "\n";
-        return static_cast<int>(definicoes.falha().numero);
+        return EstadoSaida(definicoes.falha());
     }
     if (tempoLimite) definicoes->tempoLimiteConsulta = *tempoLimite;
 

@@ -23,14 +23,13 @@ Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QStrin
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(caminho);
     const Resultado<DefinicoesLigacao> guardadas = LerDefinicoesGuardadas(configuracao);
-    if (!guardadas) return Falha{SaidaFalha, guardadas.falha().descricao};
+    if (!guardadas) return guardadas.falha();
     definicoes = *guardadas;
     if (definicoes.servidor.isEmpty()) {
-        return Falha{
-            SaidaUtilizacao,
-            QStringLiteral("Não há servidor configurado em \"%1\". Indique-o com --servidor, ou configure "
-                           "o programa abrindo o Modelo 10.")
-                .arg(QDir::toNativeSeparators(caminho))};
+        return Falha{Origem::Utilizacao,
+                     QStringLiteral("Não há servidor configurado em \"%1\". Indique-o com --servidor, ou configure "
+                                    "o programa abrindo o Modelo 10.")
+                         .arg(QDir::toNativeSeparators(caminho))};
     }
     if (!utilizador.isEmpty()) definicoes.utilizador = utilizador;
     if (passwordAmbiente) definicoes.password = *passwordAmbiente;

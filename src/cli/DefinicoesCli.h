@@ -13,7 +13,7 @@ namespace m10 {
 // Server, user and password for a command-line run. Without a server on the
 // command line they come from the settings file; the user named on the
 // command line and a password from the environment take precedence. A
-// failure has the exit status it calls for in `numero`.
+// failure says where it comes from, and so the exit status (EstadoSaida).
 Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
                                            const QString& pastaPrograma);

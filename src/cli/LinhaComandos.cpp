@@ -9,6 +9,11 @@
 
 namespace m10 {
 
+int EstadoSaida(const Falha& falha)
+{
+    return falha.origem == Origem::Utilizacao ? SaidaUtilizacao : SaidaFalha;
+}
+
 AmbienteCli AmbienteDoProcesso()
 {
     AmbienteCli ambiente;

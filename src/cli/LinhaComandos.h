@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declaration/CamposDeclaracao.h"
+#include "declaration/Falha.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,10 @@ enum CodigoSaida : int {
     SaidaFalha = 3,          // connecting, reading or writing failed
     SaidaProblemas = 4,      // verificar: the file has problems
 };
+
+// The exit status a failure ends the command with: a usage mistake is the
+// user's to mend (2); anything else failed on the way (3).
+int EstadoSaida(const Falha& falha);
 
 // What the command line takes from the process, so tests can give their own.
 struct AmbienteCli {

@@ -35,7 +35,7 @@ Estado VerificarAno(const QString& ano)
 {
     const bool quatroAlgarismos =
         ano.size() == 4 && std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!quatroAlgarismos) return Falha{0, QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(ano)};
+    if (!quatroAlgarismos) return Falha{Origem::Dados, QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(ano)};
     return {};
 }
 

@@ -16,7 +16,7 @@ constexpr qsizetype LarguraNif = 9;
 
 Falha falha(const QString& descricao)
 {
-    return {0, descricao};
+    return {Origem::Dados, descricao};
 }
 
 // The window's values as the bytes that go into the file.

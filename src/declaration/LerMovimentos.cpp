@@ -64,7 +64,7 @@ struct Funcionario {
 
 Falha naoTextoNemNumero(const ValorBd& valor, QStringView coluna)
 {
-    return {0, QStringLiteral("a coluna %1 tem um valor que não é texto nem número (%2).")
+    return {Origem::Dados, QStringLiteral("a coluna %1 tem um valor que não é texto nem número (%2).")
                    .arg(coluna, valor.nomeTipo())};
 }
 
@@ -84,7 +84,7 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
     const int colunaNfunc = lista.indiceColuna(u"NFunc");
     const int colunaNif = lista.indiceColuna(u"NFISCAL");
     if (colunaNfunc < 0 || colunaNif < 0) {
-        return Falha{0, QStringLiteral("A lista de funcionários não tem as colunas NFunc e NFISCAL.")};
+        return Falha{Origem::Dados, QStringLiteral("A lista de funcionários não tem as colunas NFunc e NFISCAL.")};
     }
     QList<Funcionario> funcionarios;
     QMap<QString, QStringList> nifsPorNumero;
@@ -93,14 +93,13 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
         if (!numero) return numero.falha();
         const ValorBd nif = lista.valorEm(colunaNif);
         if (nif.nulo()) {
-            return Falha{0,
-                         QStringLiteral("O funcionário %1 não tem número de contribuinte (NFISCAL) na tabela "
+            return Falha{Origem::Dados, QStringLiteral("O funcionário %1 não tem número de contribuinte (NFISCAL) na tabela "
                                         "FUNC1.")
                              .arg(*numero)};
         }
         const Resultado<QString> textoNif = textoDe(nif, u"FUNC1.NFISCAL");
         if (!textoNif) {
-            return Falha{0, QStringLiteral("O funcionário %1: %2").arg(*numero, textoNif.falha().descricao)};
+            return Falha{Origem::Dados, QStringLiteral("O funcionário %1: %2").arg(*numero, textoNif.falha().descricao)};
         }
         funcionarios.append({*numero, *textoNif});
         QStringList& nifs = nifsPorNumero[*numero];
@@ -108,8 +107,7 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
     }
     for (auto it = nifsPorNumero.cbegin(); it != nifsPorNumero.cend(); ++it) {
         if (it.value().size() > 1) {
-            return Falha{
-                0, QStringLiteral("O funcionário %1 tem %2 números de contribuinte diferentes na tabela "
+            return Falha{Origem::Dados, QStringLiteral("O funcionário %1 tem %2 números de contribuinte diferentes na tabela "
                                   "FUNC1 (%3). Os seus rendimentos seriam declarados mais de uma vez; "
                                   "corrija a tabela FUNC1 antes de declarar esta empresa.")
                        .arg(it.key())
@@ -122,8 +120,7 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
 
 Falha comFuncionario(const Falha& falha, const QString& nfunc, const QString& ano)
 {
-    return {falha.numero, QStringLiteral("Funcionário %1, ano %2: %3").arg(nfunc, ano, falha.descricao),
-            falha.causa};
+    return {falha.origem, QStringLiteral("Funcionário %1, ano %2: %3").arg(nfunc, ano, falha.descricao), falha.numero, falha.causa};
 }
 
 // Folds one employee's movement rows into its slot.
@@ -132,7 +129,7 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
     const int colunaCdalt = movimentos.indiceColuna(u"CDALT");
     const int colunaValbrut = movimentos.indiceColuna(u"VALBRUT");
     if (colunaCdalt < 0 || colunaValbrut < 0) {
-        return Falha{0, QStringLiteral("a tabela MOV não tem as colunas CDALT e VALBRUT.")};
+        return Falha{Origem::Dados, QStringLiteral("a tabela MOV não tem as colunas CDALT e VALBRUT.")};
     }
     for (; !movimentos.Fim(); movimentos.Seguinte()) {
         const ValorBd cdalt = movimentos.valorEm(colunaCdalt);
@@ -158,8 +155,7 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
             if (!montante) {
                 const Resultado<Moeda> valor = Moeda::deValor(movimentos.valorEm(colunaValbrut));
                 if (!valor) {
-                    return Falha{0,
-                                 QStringLiteral("o montante (MOV.VALBRUT) de um movimento com o código %1 não é "
+                    return Falha{Origem::Dados, QStringLiteral("o montante (MOV.VALBRUT) de um movimento com o código %1 não é "
                                                 "válido. %2")
                                      .arg(codigo.toString(), valor.falha().descricao)};
                 }
@@ -185,11 +181,9 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
     if (Estado anoValido = VerificarAno(ano); !anoValido) return anoValido;
     Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
     if (!lista) {
-        return Falha{lista.falha().numero,
-                     QStringLiteral("Não foi possível ler a lista de funcionários do ano %1 (tabelas MOV e "
+        return Falha{lista.falha().origem, QStringLiteral("Não foi possível ler a lista de funcionários do ano %1 (tabelas MOV e "
                                     "FUNC1). %2")
-                         .arg(ano, lista.falha().descricao),
-                     lista.falha().causa};
+                         .arg(ano, lista.falha().descricao), lista.falha().numero, lista.falha().causa};
     }
     if (lista->ContagemRegistos() <= 0) return {};
 
@@ -203,17 +197,17 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
         Resultado<Registos> movimentos = bd.Consultar(textoMovimentos(ano, funcionario.nfunc));
         if (!movimentos) {
             return comFuncionario(
-                {movimentos.falha().numero,
+                {movimentos.falha().origem,
                  QStringLiteral("não foi possível ler os movimentos (tabela MOV). ") +
                      movimentos.falha().descricao,
-                 movimentos.falha().causa},
+                 movimentos.falha().numero, movimentos.falha().causa},
                 funcionario.nfunc, ano);
         }
         if (movimentos->ContagemRegistos() > 0) {
             // Its J02 record takes the tax number as it is: any other length would
             // move every later column. Said here, where the employee number is known.
             if (bytesWindows1252(funcionario.nif) != 9) {
-                return comFuncionario({0, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.")
+                return comFuncionario({Origem::Dados, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.")
                                               .arg(TextoAbreviado(funcionario.nif))},
                                       funcionario.nfunc, ano);
             }

@@ -8,10 +8,8 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 {
     const Resultado<Registos> empresa = bd.Consultar(QStringLiteral("Select * from Empresa where numreg=1"));
     if (!empresa) {
-        return Falha{empresa.falha().numero,
-                     QStringLiteral("Não foi possível ler os dados da empresa (tabela Empresa). ") +
-                         empresa.falha().descricao,
-                     empresa.falha().causa};
+        return Falha{empresa.falha().origem, QStringLiteral("Não foi possível ler os dados da empresa (tabela Empresa). ") +
+                         empresa.falha().descricao, empresa.falha().numero, empresa.falha().causa};
     }
     if (empresa->ContagemRegistos() <= 0) return {};
 
@@ -22,13 +20,12 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
         const Resultado<ValorBd> valor = empresa->Valor(parametro.colunaEmpresa);
         if (!valor) return valor.falha();
         if (valor->tipo() == ValorBd::Tipo::Outro) {
-            return Falha{0, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) não é "
+            return Falha{Origem::Dados, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) não é "
                                            "texto nem número (%2).")
                                 .arg(parametro.colunaEmpresa, valor->nomeTipo())};
         }
         if (valor->nulo()) {
-            return Falha{0,
-                         QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) está "
+            return Falha{Origem::Dados, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) está "
                                         "vazia.")
                              .arg(parametro.colunaEmpresa)};
         }

@@ -12,12 +12,12 @@ namespace {
 
 Falha falhaNumero(QStringView texto)
 {
-    return {0, QStringLiteral("O valor \"%1\" não é um número.").arg(texto)};
+    return {Origem::Dados, QStringLiteral("O valor \"%1\" não é um número.").arg(texto)};
 }
 
 Falha falhaIntervalo(QStringView texto)
 {
-    return {0, QStringLiteral("O valor \"%1\" está fora do intervalo dos montantes.").arg(texto)};
+    return {Origem::Dados, QStringLiteral("O valor \"%1\" está fora do intervalo dos montantes.").arg(texto)};
 }
 
 // Exponents beyond this cannot give a representable non-zero amount.
@@ -173,7 +173,7 @@ Resultado<Moeda> Moeda::deValor(const ValorBd& valor)
 {
     switch (valor.tipo()) {
         case ValorBd::Tipo::Nulo:
-            return Falha{0, QStringLiteral("O valor está vazio (NULL).")};
+            return Falha{Origem::Dados, QStringLiteral("O valor está vazio (NULL).")};
         case ValorBd::Tipo::Inteiro: {
             qint64 resultado = 0;
             if (qMulOverflow(valor.valorInteiro(), Escala, &resultado))
@@ -200,14 +200,14 @@ Resultado<Moeda> Moeda::deValor(const ValorBd& valor)
         case ValorBd::Tipo::Outro:
             break;
     }
-    return Falha{0, QStringLiteral("O valor não é um número (é do tipo %1).").arg(valor.nomeTipo())};
+    return Falha{Origem::Dados, QStringLiteral("O valor não é um número (é do tipo %1).").arg(valor.nomeTipo())};
 }
 
 Resultado<Moeda> Moeda::somar(Moeda outra) const
 {
     qint64 resultado = 0;
     if (qAddOverflow(valor_, outra.valor_, &resultado)) {
-        return Falha{0, QStringLiteral("A soma de %1 com %2 está fora do intervalo dos montantes.")
+        return Falha{Origem::Dados, QStringLiteral("A soma de %1 com %2 está fora do intervalo dos montantes.")
                             .arg(textoEuros(), outra.textoEuros())};
     }
     return Moeda(resultado);
@@ -217,7 +217,7 @@ Resultado<Moeda> Moeda::subtrair(Moeda outra) const
 {
     qint64 resultado = 0;
     if (qSubOverflow(valor_, outra.valor_, &resultado)) {
-        return Falha{0, QStringLiteral("A diferença entre %1 e %2 está fora do intervalo dos montantes.")
+        return Falha{Origem::Dados, QStringLiteral("A diferença entre %1 e %2 está fora do intervalo dos montantes.")
                             .arg(textoEuros(), outra.textoEuros())};
     }
     return Moeda(resultado);

@@ -1,31 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "declaration/Falha.h"
+
+#include <QtGlobal>
 
 #include <optional>
 #include <utility>
 
 namespace m10 {
-
-// What kind of failure it was, where the caller must tell them apart.
-enum class Causa {
-    Outra,
-    ObjetoInexistente,  // the database answered: no such table or column
-    TempoEsgotado,      // the server did not answer within the time limit
-    Cancelada,          // the user cancelled
-    BaseOcupada,        // another program holds the database locked
-    BaseDanificada,     // not a database, or a damaged one
-    LigacaoPerdida,     // the connection dropped
-};
-
-// A failure as it reaches the user: the number given by whoever failed (the
-// database's own error number, the system's errno, ...) and a description in
-// Portuguese, followed by the database's own text where there is one.
-struct Falha {
-    qint64 numero = 0;
-    QString descricao;
-    Causa causa = Causa::Outra;
-};
 
 // A value or the failure that prevented it. Failures cross layers as values;
 // nothing is thrown.
@@ -38,13 +20,14 @@ public:
     bool ok() const { return valor_.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    const T& valor() const& { return *valor_; }
-    T& valor() & { return *valor_; }
-    T&& valor() && { return std::move(*valor_); }
-    const T& operator*() const& { return *valor_; }
-    T& operator*() & { return *valor_; }
-    const T* operator->() const { return &*valor_; }
-    T* operator->() { return &*valor_; }
+    // The value; there must be one (ok()).
+    const T& valor() const& { return (Q_ASSERT(ok()), *valor_); }
+    T& valor() & { return (Q_ASSERT(ok()), *valor_); }
+    T&& valor() && { return (Q_ASSERT(ok()), std::move(*valor_)); }
+    const T& operator*() const& { return valor(); }
+    T& operator*() & { return valor(); }
+    const T* operator->() const { return &valor(); }
+    T* operator->() { return &valor(); }
 
     const Falha& falha() const { return falha_; }
 

@@ -4,7 +4,7 @@ namespace m10 {
 
 Falha FalhaDemasiadosFuncionarios()
 {
-    return {0, QStringLiteral("A declaração não pode ter mais de %1 funcionários.")
+    return {Origem::Dados, QStringLiteral("A declaração não pode ter mais de %1 funcionários.")
                    .arg(MaximoFuncionariosDeclaracao)};
 }
 
@@ -28,7 +28,7 @@ Resultado<int> TotaisDeclaracao::AdicionarFuncionario(const QString& numero, con
 Estado TotaisDeclaracao::AdicionarValor(Coluna coluna, int slot, Moeda valor)
 {
     if (slot < 1 || slot > N()) {
-        return Falha{0, QStringLiteral("O funcionário %1 não existe na declaração.").arg(slot)};
+        return Falha{Origem::Dados, QStringLiteral("O funcionário %1 não existe na declaração.").arg(slot)};
     }
     Moeda& doFuncionario = colunas_[indice(coluna)][slot];
     Moeda& total = totais_[indice(coluna)];

@@ -9,11 +9,9 @@ Estado VerificaBD(FonteDados& bd, bool& ok)
         bd.Consultar(QStringLiteral("Select * from ParamApl where numreg=1"));
     if (!parametros) {
         if (parametros.falha().causa == Causa::ObjetoInexistente) return {};
-        return Falha{parametros.falha().numero,
-                     QStringLiteral("Não foi possível verificar se é uma base de dados de salários desta "
+        return Falha{parametros.falha().origem, QStringLiteral("Não foi possível verificar se é uma base de dados de salários desta "
                                     "aplicação. ") +
-                         parametros.falha().descricao,
-                     parametros.falha().causa};
+                         parametros.falha().descricao, parametros.falha().numero, parametros.falha().causa};
     }
     if (parametros->ContagemRegistos() < 1 || !parametros->TemColuna(u"Aplic")) return {};
     const Resultado<ValorBd> aplic = parametros->Valor(u"Aplic");

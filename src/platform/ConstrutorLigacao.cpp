@@ -13,12 +13,11 @@ Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& 
 {
     const QString pasta = PastaEmbutida(servidor);
     if (pasta.isEmpty())
-        return Falha{
-            0, QStringLiteral("O servidor \"%1\" não indica a pasta das bases de dados.").arg(servidor)};
-    if (baseDados.isEmpty()) return Falha{0, QStringLiteral("Não foi indicada a base de dados.")};
+        return Falha{Origem::Configuracao, QStringLiteral("O servidor \"%1\" não indica a pasta das bases de dados.").arg(servidor)};
+    if (baseDados.isEmpty()) return Falha{Origem::Configuracao, QStringLiteral("Não foi indicada a base de dados.")};
     // The name becomes a file name inside the folder: it must not lead out of it.
     if (baseDados.contains(u'/') || baseDados.contains(u'\\') || baseDados.contains(QChar(0)))
-        return Falha{0, QStringLiteral("O nome da base de dados \"%1\" não é válido.").arg(baseDados)};
+        return Falha{Origem::Configuracao, QStringLiteral("O nome da base de dados \"%1\" não é válido.").arg(baseDados)};
     return PrefixoEmbutido.toString() +
            QDir(pasta).absoluteFilePath(baseDados + QStringLiteral(".db"));
 }

@@ -34,11 +34,10 @@ Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& 
         if (!guardado) return guardado.falha();
         const Resultado<QString> texto = CodificadorTexto::Descodificar(*guardado);
         if (!texto) {
-            return Falha{texto.falha().numero,
-                         QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 é "
+            return Falha{texto.falha().origem, QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 é "
                                         "ilegível. %4\nApague o ficheiro (ou esse valor) para voltar a configurar o programa.")
                              .arg(chave.nome, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()),
-                                  texto.falha().descricao)};
+                                  texto.falha().descricao), texto.falha().numero};
         }
         definicoes.*chave.campo = *texto;
     }
@@ -49,7 +48,7 @@ Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& 
     if (!limite->isEmpty()) {
         const std::optional<int> segundos = LerTempoLimiteConsulta(*limite);
         if (!segundos) {
-            return Falha{0, QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
+            return Falha{Origem::Configuracao, QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
                                            "válido: indique um número de segundos, de 1 a %4.")
                                 .arg(chaveLimite, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()))
                                 .arg(TempoLimiteConsultaMaximo)};

@@ -60,7 +60,7 @@ Estado verificaNaoEBaseDados(const QString& caminho, const QString& real)
 
 Falha FalhaGravar(const QString& caminho, const QString& razao)
 {
-    return {0, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
+    return {Origem::Ficheiro, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
                    .arg(QDir::toNativeSeparators(caminho), razao)};
 }
 
@@ -74,7 +74,7 @@ QString FicheiroReal(const QString& caminho)
 
 Estado VerificarDestino(const QString& caminho, const QStringList& basesDados)
 {
-    if (caminho.isEmpty()) return Falha{0, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
+    if (caminho.isEmpty()) return Falha{Origem::Ficheiro, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
 
     const QFileInfo indicado(caminho);
     // exists() follows the link: false when it leads nowhere, or round in a loop.

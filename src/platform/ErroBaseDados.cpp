@@ -45,7 +45,7 @@ Falha FalhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chro
     if (const QString texto = TextoMotor(erro.texto); !texto.isEmpty()) partes << texto;
     const QString descricao =
         partes.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + partes.join(u' ');
-    return Falha{erro.numero, descricao, erro.causa};
+    return Falha{Origem::BaseDados, descricao, erro.numero, erro.causa};
 }
 
 }  // namespace m10

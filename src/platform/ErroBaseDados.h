@@ -5,14 +5,15 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace m10 {
 
-// A failure as an engine reported it: what kind, the engine's own number (0
-// when it has none) and its own text.
+// A failure as an engine reported it: what kind, the engine's own number
+// (when it gave one) and its own text.
 struct ErroMotor {
     Causa causa = Causa::Outra;
-    qint64 numero = 0;
+    std::optional<qint64> numero;
     QString texto;
 };
 

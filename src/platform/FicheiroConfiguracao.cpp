@@ -91,8 +91,7 @@ Resultado<Conteudo> LerLinhas(const QString& caminho)
     QFile ficheiro(caminho);
     if (!ficheiro.exists()) return Conteudo{};
     if (!ficheiro.open(QIODevice::ReadOnly))
-        return Falha{static_cast<qint64>(ficheiro.error()),
-                     QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
+        return Falha{Origem::Configuracao, QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
                          .arg(QDir::toNativeSeparators(caminho), ficheiro.errorString())};
     QString texto = QString::fromUtf8(ficheiro.readAll());
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
@@ -162,8 +161,7 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
 {
     for (const auto& [chave, valor] : valores) {
         if (!NomeValido(seccao) || !NomeValido(chave))
-            return Falha{
-                0, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
+            return Falha{Origem::Configuracao, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
                        .arg(seccao, chave)};
     }
     auto conteudo = LerLinhas(caminho_);
@@ -175,8 +173,7 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
     // leaves the previous settings as they were.
     QSaveFile ficheiro(caminho_);
     const auto falhaGravar = [&] {
-        return Falha{static_cast<qint64>(ficheiro.error()),
-                     QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")
+        return Falha{Origem::Configuracao, QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")
                          .arg(QDir::toNativeSeparators(caminho_), ficheiro.errorString())};
     };
     if (!ficheiro.open(QIODevice::WriteOnly)) return falhaGravar();

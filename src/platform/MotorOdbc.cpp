@@ -64,7 +64,7 @@ ErroMotor Diagnostico(SQLSMALLINT tipo, SQLHANDLE alca)
         if (!SQL_SUCCEEDED(r)) break;
         const QString textoEstado = DeLargo(estado.data(), 5);
         if (erro.causa == Causa::Outra) erro.causa = CausaOdbc(textoEstado, numero);
-        if (erro.numero == 0) erro.numero = numero;
+        if (!erro.numero && numero != 0) erro.numero = numero;
         textos << DeLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1));
     }
     erro.texto = textos.join(u' ');
@@ -332,7 +332,7 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
     const Partilhado::Fim fim = p->executar(
         [p, erro, textoLigacao, segundosLigacao] {
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &p->ambiente))) {
-                *erro = ErroMotor{Causa::Outra, 0, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
+                *erro = ErroMotor{Causa::Outra, {}, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
                 return;
             }
             SQLSetEnvAttr(p->ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -355,9 +355,9 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
 
     const QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
     if (fim == Partilhado::Fim::Cancelada)
-        return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
+        return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return FalhaBaseDados({Causa::TempoEsgotado, 0, {}}, introducao, std::chrono::seconds(segundosLigacao));
+        return FalhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, std::chrono::seconds(segundosLigacao));
     if (*erro) {
         partilhado->terminar();
         return FalhaBaseDados(**erro, introducao, std::chrono::seconds(segundosLigacao));
@@ -379,9 +379,9 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
 {
     const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
     if (!partilhado_->fio.joinable())
-        return FalhaBaseDados({Causa::LigacaoPerdida, 0, {}}, introducao);
+        return FalhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao);
     if (espera_.cancelado && espera_.cancelado())
-        return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
+        return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
 
     struct Saida {
         Registos registos;
@@ -442,9 +442,9 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
         },
         limite, espera_);
 
-    if (fim == Partilhado::Fim::Cancelada) return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
+    if (fim == Partilhado::Fim::Cancelada) return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return FalhaBaseDados({Causa::TempoEsgotado, 0, {}}, introducao, limite);
+        return FalhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, limite);
     if (saida->erro) return FalhaBaseDados(*saida->erro, introducao, limite);
     return std::move(saida->registos);
 }

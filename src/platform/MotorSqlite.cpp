@@ -51,13 +51,13 @@ Resultado<std::unique_ptr<MotorSqlite>> MotorSqlite::Abrir(const QString& caminh
     const QFileInfo ficheiro(caminho);
     if (!ficheiro.isFile()) {
         // Read-only opening would fail too, but less clearly.
-        return Falha{2, QStringLiteral("A base de dados %1 não existe (%2).")
-                            .arg(nomeBase, QDir::toNativeSeparators(caminho))};
+        return Falha{Origem::BaseDados, QStringLiteral("A base de dados %1 não existe (%2).")
+                            .arg(nomeBase, QDir::toNativeSeparators(caminho)), 2};
     }
     // The library would take an empty file for an empty database, without
     // the tables of a payroll database: a company that quietly is not one.
     if (ficheiro.size() == 0) {
-        return FalhaBaseDados({Causa::BaseDanificada, 0, QStringLiteral("O ficheiro está vazio.")},
+        return FalhaBaseDados({Causa::BaseDanificada, {}, QStringLiteral("O ficheiro está vazio.")},
                               QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase));
     }
     sqlite3* bd = nullptr;
@@ -134,7 +134,7 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
     // A short query may never reach the progress handler: a cancel made
     // between queries is seen here.
     if (espera_.cancelado && espera_.cancelado())
-        return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
+        return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
 
     sqlite3_stmt* consulta = nullptr;
     const int preparada = sqlite3_prepare16_v2(bd_, sql.utf16(), static_cast<int>(sql.size() * 2), &consulta, nullptr);

@@ -14,8 +14,8 @@ Estado VerificarPastaEmbutida(const QString& servidor)
 {
     const QString pasta = PastaEmbutida(servidor);
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
-        return Falha{2, QStringLiteral("A pasta das bases de dados \"%1\" não existe.")
-                            .arg(QDir::toNativeSeparators(pasta))};
+        return Falha{Origem::BaseDados, QStringLiteral("A pasta das bases de dados \"%1\" não existe.")
+                            .arg(QDir::toNativeSeparators(pasta)), 2};
     return {};
 }
 

@@ -32,9 +32,7 @@ Resultado<QHostAddress> Endereco(const QString& anfitriao)
         if (a.protocol() == QAbstractSocket::IPv4Protocol) return a;
     }
     if (!info.addresses().isEmpty()) return info.addresses().front();
-    return Falha{
-        static_cast<qint64>(info.error()),
-        QStringLiteral("O servidor %1 não foi encontrado na rede: %2").arg(anfitriao, info.errorString())};
+    return Falha{Origem::Rede, QStringLiteral("O servidor %1 não foi encontrado na rede: %2").arg(anfitriao, info.errorString())};
 }
 
 }  // namespace
@@ -80,8 +78,7 @@ Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& ins
     if (!socket.bind(endereco->protocol() == QAbstractSocket::IPv6Protocol
                          ? QHostAddress(QHostAddress::AnyIPv6)
                          : QHostAddress(QHostAddress::AnyIPv4)))
-        return Falha{static_cast<qint64>(socket.error()),
-                     QStringLiteral("Não foi possível perguntar a porta da instância %1: %2")
+        return Falha{Origem::Rede, QStringLiteral("Não foi possível perguntar a porta da instância %1: %2")
                          .arg(instancia, socket.errorString())};
 
     // The whole list rather than the one instance: the real service stays
@@ -101,19 +98,17 @@ Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& ins
             for (const InstanciaAnunciada& anunciada : anunciadas) {
                 if (anunciada.instancia.compare(instancia, Qt::CaseInsensitive) == 0) {
                     if (anunciada.portaTcp == 0)
-                        return Falha{
-                            0, QStringLiteral("A instância %1 do servidor %2 não aceita ligações TCP/IP.")
+                        return Falha{Origem::Rede, QStringLiteral("A instância %1 do servidor %2 não aceita ligações TCP/IP.")
                                    .arg(instancia, anfitriao)};
                     return anunciada.portaTcp;
                 }
                 nomes.append(anunciada.instancia);
             }
-            return Falha{0, QStringLiteral("O servidor %1 não tem a instância %2 (tem: %3).")
+            return Falha{Origem::Rede, QStringLiteral("O servidor %1 não tem a instância %2 (tem: %3).")
                                 .arg(anfitriao, instancia, nomes.join(QStringLiteral(", ")))};
         }
     }
-    return Falha{
-        0, QStringLiteral("O servidor %1 não respondeu à pergunta pela instância %2 (serviço SQL Server "
+    return Falha{Origem::Rede, QStringLiteral("O servidor %1 não respondeu à pergunta pela instância %2 (serviço SQL Server "
                           "Browser, porta UDP %3).")
                .arg(anfitriao, instancia)
                .arg(portaSsrp)};

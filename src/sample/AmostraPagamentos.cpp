@@ -214,14 +214,13 @@ QList<TabelaBase> baseOutraAplicacao()
 Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
 {
     if (!substituir && QFileInfo::exists(destino)) {
-        return Falha{
-            0, QStringLiteral("A base de dados \"%1\" já existe.").arg(QDir::toNativeSeparators(destino))};
+        return Falha{Origem::Ficheiro, QStringLiteral("A base de dados \"%1\" já existe.").arg(QDir::toNativeSeparators(destino))};
     }
     std::error_code erro;
     std::filesystem::rename(std::filesystem::path(nova.toStdU16String()),
                             std::filesystem::path(destino.toStdU16String()), erro);
     if (!erro) return {};
-    return Falha{0, QStringLiteral("Não foi possível pôr a base de dados \"%1\" no lugar: %2")
+    return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível pôr a base de dados \"%1\" no lugar: %2")
                         .arg(QDir::toNativeSeparators(destino), RazaoErroSistema(erro.value()))};
 }
 
@@ -239,19 +238,18 @@ QStringList BasesAmostraExistentes(const QString& pasta)
 Estado CriarAmostraPagamentos(const QString& pasta, bool substituir)
 {
     if (!QDir().mkpath(pasta)) {
-        return Falha{
-            0, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
+        return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
     }
     const QDir dir(pasta);
     for (const QString& nome : NomesAmostra) {
         const QFileInfo existente(dir.filePath(nome + QStringLiteral(".db")));
         if (!existente.exists()) continue;
         if (!substituir) {
-            return Falha{0, QStringLiteral("A base de dados \"%1\" já existe.")
+            return Falha{Origem::Ficheiro, QStringLiteral("A base de dados \"%1\" já existe.")
                                 .arg(QDir::toNativeSeparators(existente.filePath()))};
         }
         if (!existente.isFile()) {
-            return Falha{0, QStringLiteral("\"%1\" não é um ficheiro de base de dados: não é substituído.")
+            return Falha{Origem::Ficheiro, QStringLiteral("\"%1\" não é um ficheiro de base de dados: não é substituído.")
                                 .arg(QDir::toNativeSeparators(existente.filePath()))};
         }
     }
@@ -272,14 +270,13 @@ Estado CriarAmostraPagamentos(const QString& pasta, bool substituir)
             std::make_unique<QTemporaryFile>(dir.filePath(NomesAmostra[i] + QStringLiteral(".db.XXXXXX")));
         LimparErroSistema();
         if (!nova->open()) {
-            return Falha{0, QStringLiteral("Não foi possível criar um ficheiro temporário em \"%1\": %2")
+            return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível criar um ficheiro temporário em \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(pasta), RazaoErroSistema(UltimoErroSistema()))};
         }
         nova->close();
         if (Estado gravada = GravarBaseSqlite(nova->fileName(), conteudos[i]); !gravada) {
-            return Falha{gravada.falha().numero,
-                         gravada.falha().descricao +
-                             QStringLiteral("\nNenhuma base de dados da pasta foi substituída.")};
+            return Falha{gravada.falha().origem, gravada.falha().descricao +
+                             QStringLiteral("\nNenhuma base de dados da pasta foi substituída."), gravada.falha().numero};
         }
         novas.push_back(std::move(nova));
     }

@@ -15,10 +15,9 @@ QList<ColunaTabela> colunas(std::initializer_list<ColunaTabela> lista)
 
 Falha falhaBase(const QString& caminho, sqlite3* bd)
 {
-    return {bd ? sqlite3_errcode(bd) : 0,
-            QStringLiteral("Não foi possível criar a base de dados \"%1\": %2")
+    return {Origem::Ficheiro, QStringLiteral("Não foi possível criar a base de dados \"%1\": %2")
                 .arg(QDir::toNativeSeparators(caminho),
-                     bd ? QString::fromUtf8(sqlite3_errmsg(bd)) : QStringLiteral("sem memória"))};
+                     bd ? QString::fromUtf8(sqlite3_errmsg(bd)) : QStringLiteral("sem memória")), bd ? sqlite3_errcode(bd) : 0};
 }
 
 QString textoCriar(const TabelaBase& tabela)
@@ -94,7 +93,7 @@ Estado gravarTabelas(sqlite3* bd, const QString& caminho, const QList<TabelaBase
         } final{insercao};
         for (const QVariantList& linha : tabela.linhas) {
             if (linha.size() != tabela.colunas.size()) {
-                return Falha{0, QStringLiteral("Uma linha da tabela %1 tem %2 valores em vez de %3.")
+                return Falha{Origem::Ficheiro, QStringLiteral("Uma linha da tabela %1 tem %2 valores em vez de %3.")
                                     .arg(tabela.nome)
                                     .arg(linha.size())
                                     .arg(tabela.colunas.size())};
@@ -163,7 +162,7 @@ TabelaBase* ProcurarTabela(QList<TabelaBase>& tabelas, const QString& nome)
 Estado GravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas)
 {
     if (QFile::exists(caminho) && !QFile::remove(caminho)) {
-        return Falha{0, QStringLiteral("Não foi possível substituir a base de dados \"%1\".")
+        return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível substituir a base de dados \"%1\".")
                             .arg(QDir::toNativeSeparators(caminho))};
     }
     sqlite3* bd = nullptr;

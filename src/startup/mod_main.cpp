@@ -61,8 +61,9 @@ Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& camin
     // so and let the user configure again or remove the file.
     const Resultado<DefinicoesLigacao> guardadas = LerDefinicoesGuardadas(ficheiro);
     if (!guardadas && !configurar) {
-        return Falha{guardadas.falha().numero,
-                     guardadas.falha().descricao + u'\n' + TextoComoEscolherOutroServidor};
+        Falha falha = guardadas.falha();
+        falha.descricao += u'\n' + TextoComoEscolherOutroServidor;
+        return falha;
     }
     if (guardadas && !guardadas->servidor.isEmpty() && !configurar)
         return std::optional<DefinicoesLigacao>(*guardadas);

@@ -26,9 +26,9 @@ constexpr qint64 kBaseErrosObjecto = -2147221504LL;
 QString TextoFalhaPesquisa(const Falha& falha)
 {
     QString texto = QStringLiteral("Não foi possivel carregar a lista de servidores") + QStringLiteral("\r\n");
-    if (falha.numero != 0) {
-        texto += QStringLiteral("Erro:") + QString::number(falha.numero) + QStringLiteral("-") +
-                 QString::number(falha.numero - kBaseErrosObjecto) + QStringLiteral("\r\n");
+    if (falha.numero) {
+        texto += QStringLiteral("Erro:") + QString::number(*falha.numero) + QStringLiteral("-") +
+                 QString::number(*falha.numero - kBaseErrosObjecto) + QStringLiteral("\r\n");
     }
     return texto + QStringLiteral("Descrição:") + falha.descricao;
 }
@@ -172,7 +172,7 @@ bool frmSQL::VerificarPassword()
     if (ligacao) return true;
     const Falha& falha = ligacao.falha();
     // "Erro N" only where there is a number to give.
-    const QString texto = falha.numero != 0 ? QStringLiteral("Erro ") + QString::number(falha.numero) +
+    const QString texto = falha.numero ? QStringLiteral("Erro ") + QString::number(*falha.numero) +
                                                   QStringLiteral("\r\n") + falha.descricao
                                             : falha.descricao;
     CaixaMensagem::Mostrar(this, {QMessageBox::Critical, NomePrograma, texto, QMessageBox::Ok, QMessageBox::Ok});

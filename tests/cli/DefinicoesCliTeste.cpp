@@ -55,7 +55,7 @@ TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)
     QTemporaryDir dir;
     Resultado<DefinicoesLigacao> d = DefinicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_FALSE(d.ok());
-    EXPECT_EQ(d.falha().numero, SaidaUtilizacao);
+    EXPECT_EQ(EstadoSaida(d.falha()), SaidaUtilizacao);
 
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(CaminhoConfiguracao(dir.path()));
@@ -63,7 +63,7 @@ TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)
     ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", "escrita à mão").ok());
     d = DefinicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_FALSE(d.ok());
-    EXPECT_EQ(d.falha().numero, SaidaFalha);
+    EXPECT_EQ(EstadoSaida(d.falha()), SaidaFalha);
     EXPECT_TRUE(d.falha().descricao.contains("PassWord")) << d.falha().descricao.toStdString();
 }
 

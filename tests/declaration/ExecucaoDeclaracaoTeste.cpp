@@ -30,7 +30,7 @@ public:
     Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString&) override
     {
         if (recusar)
-            return Falha{0, QStringLiteral("Não foi possível gravar o ficheiro \"x\": é uma pasta.")};
+            return Falha{Origem::Dados, QStringLiteral("Não foi possível gravar o ficheiro \"x\": é uma pasta.")};
         class Reserva final : public ReservaFicheiro {
         public:
             explicit Reserva(bool& reservado) : reservado_(reservado) { reservado_ = true; }
@@ -46,7 +46,7 @@ public:
     {
         EXPECT_TRUE(reservado) << "written without the run's reservation";
         ++tentativas;
-        if (tentativas == falharNaTentativa) return Falha{28, QStringLiteral("Não há espaço no disco.")};
+        if (tentativas == falharNaTentativa) return Falha{Origem::Dados, QStringLiteral("Não há espaço no disco."), 28};
         ficheiro = caminho;
         gravacoes.append(conteudo);
         return {};

@@ -197,7 +197,7 @@ TEST(EscritorDeclaracao, EscreveTxtGravaComADataDoRelogioNoCaminhoDoCampo)
 TEST(EscritorDeclaracao, EscreveTxtDevolveAFalhaDoGravador)
 {
     GravadorEmMemoria gravador;
-    gravador.resposta = Falha{13, QStringLiteral("Não foi possível gravar o ficheiro \"x\": sem espaço")};
+    gravador.resposta = Falha{Origem::Dados, QStringLiteral("Não foi possível gravar o ficheiro \"x\": sem espaço"), 13};
     CamposDeclaracao campos = camposEmpresa();
     campos.ficheiro = QStringLiteral("/algures/m10.txt");
 

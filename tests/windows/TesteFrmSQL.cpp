@@ -82,7 +82,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
         bool visivelNaPesquisa = false;
         dialogo.DefinirProcura([&](const OpcoesDescoberta&) -> Resultado<QStringList> {
             visivelNaPesquisa = dialogo.isVisible();
-            return Falha{caso.numero, "Sem resposta"};
+            return Falha{Origem::Rede, "Sem resposta", caso.numero};
         });
         bool mostrado = false;
         frmSQL::AoMostrar([&](frmSQL& d) {

@@ -12,8 +12,7 @@ Estado GravarResumoConferencia(const ResumoConferencia& resumo, const QString& c
 {
     const std::optional<FormatoResumo> formato = FormatoResumoDe(caminho);
     if (!formato) {
-        return Falha{0,
-                     QStringLiteral("O resumo é gravado em PDF ou CSV: o nome do ficheiro (%1) deve terminar "
+        return Falha{Origem::Ficheiro, QStringLiteral("O resumo é gravado em PDF ou CSV: o nome do ficheiro (%1) deve terminar "
                                     "em .pdf ou .csv.")
                          .arg(QDir::toNativeSeparators(caminho))};
     }

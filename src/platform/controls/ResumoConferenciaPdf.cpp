@@ -301,7 +301,7 @@ private:
 Resultado<QByteArray> ResumoConferenciaPdf(const ResumoConferencia& resumo)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        return Falha{0, QStringLiteral("O resumo em PDF precisa do ambiente gráfico do programa, que não foi "
+        return Falha{Origem::Ficheiro, QStringLiteral("O resumo em PDF precisa do ambiente gráfico do programa, que não foi "
                                        "iniciado; grave-o em CSV.")};
     }
     QByteArray bytes;
@@ -320,7 +320,7 @@ Resultado<QByteArray> ResumoConferenciaPdf(const ResumoConferencia& resumo)
         const Paginacao paginacao(resumo, pdf, area);
         QPainter painter;
         if (!painter.begin(&pdf)) {
-            return Falha{0, QStringLiteral("Não foi possível preparar o resumo em PDF.")};
+            return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível preparar o resumo em PDF.")};
         }
         Pintor pintor(painter, resumo, paginacao, area);
         for (int pagina = 0; pagina < paginacao.paginas(); ++pagina) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace m10 {
+
+// Where a failure comes from, which also says what a program that stops on it
+// tells its caller (the command line's exit status).
+enum class Origem {
+    Dados,         // what the payroll database or the user's values hold
+    BaseDados,     // reaching or reading a database
+    Ficheiro,      // a file of the system's: the declaration, a report, a sample
+    Rede,          // the network, outside a database connection
+    Configuracao,  // the settings, or values a connection cannot carry
+    Utilizacao,    // how the program was asked to work (a command line)
+};
+
+// What kind of failure it was, where the caller must tell them apart.
+enum class Causa {
+    Outra,
+    ObjetoInexistente,  // the database answered: no such table or column
+    TempoEsgotado,      // the server did not answer within the time limit
+    Cancelada,          // the user cancelled
+    BaseOcupada,        // another program holds the database locked
+    BaseDanificada,     // not a database, or a damaged one
+    LigacaoPerdida,     // the connection dropped
+};
+
+// A failure as it reaches the user: where it comes from, a description in
+// Portuguese (followed by the database's or the system's own text where there
+// is one), and the number the failing party gave it (the database's error
+// number, the system's error code), only when it gave one.
+struct Falha {
+    Origem origem = Origem::Dados;
+    QString descricao;
+    std::optional<qint64> numero = {};
+    Causa causa = Causa::Outra;
+};
+
+}  // namespace m10
