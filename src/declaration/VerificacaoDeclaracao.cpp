@@ -28,14 +28,16 @@ namespace {
 constexpr qsizetype LarguraRegisto = 172;
 
 // The records in file order. Only J02 repeats; every other appears once.
-constexpr std::array<const char*, 10> Ordem{"001", "002", "003", "004", "005",
-                                            "J01", "J02", "J99", "006", "999"};
+constexpr std::array<QLatin1StringView, 10> Ordem{
+    QLatin1StringView("001"), QLatin1StringView("002"), QLatin1StringView("003"), QLatin1StringView("004"),
+    QLatin1StringView("005"), QLatin1StringView("J01"), QLatin1StringView("J02"), QLatin1StringView("J99"),
+    QLatin1StringView("006"), QLatin1StringView("999")};
 constexpr int PosicaoJ02 = 6;
 
 int posicaoDe(QByteArrayView codigo)
 {
     for (int i = 0; i < static_cast<int>(Ordem.size()); ++i) {
-        if (codigo == Ordem[i]) return i;
+        if (codigo == QByteArrayView(Ordem[i].data(), Ordem[i].size())) return i;
     }
     return -1;
 }
@@ -65,7 +67,7 @@ QString visivel(QByteArrayView bytes)
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x20 && b < 0x7F) {
-            texto += QChar(b);
+            texto += QChar(char16_t(b));
         } else {
             texto += QStringLiteral("<%1>").arg(b, 2, 16, QChar(u'0')).toUpper();
         }

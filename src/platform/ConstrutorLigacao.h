@@ -35,8 +35,6 @@ QString PastaEmbutida(const QString& servidor);
 // SQL Server ("HOST", "HOST\INSTANCE", "HOST,PORT") reached through ODBC.
 class ConstrutorLigacao {
 public:
-    void Provedor(const QString& provedor) { provedor_ = provedor; }
-    void Definicao(qint32 valor) { definicao_ = valor; }
     void Servidor(const QString& servidor) { servidor_ = servidor; }
     void BaseDados(const QString& baseDados) { baseDados_ = baseDados; }
     void Utilizador(const QString& utilizador) { utilizador_ = utilizador; }
@@ -49,8 +47,6 @@ public:
     Resultado<QString> TextoLigacao() const;
 
 private:
-    QString provedor_;
-    qint32 definicao_ = 0;
     QString servidor_;
     QString baseDados_;
     QString utilizador_;

@@ -13,8 +13,6 @@ LigadorServidor::LigadorServidor(DefinicoesLigacao definicoes, EsperaBd espera)
 Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& empresa)
 {
     ConstrutorLigacao construtor;
-    construtor.Provedor(QStringLiteral("MSDataShape"));
-    construtor.Definicao(1);
     construtor.Servidor(definicoes_.servidor);
     construtor.BaseDados(empresa);
     construtor.Utilizador(definicoes_.utilizador);

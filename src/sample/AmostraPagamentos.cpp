@@ -40,7 +40,7 @@ QString textoCentimos(qint64 centimos)
     const bool negativo = centimos < 0;
     const qint64 m = negativo ? -centimos : centimos;
     return QStringLiteral("%1%2.%3")
-        .arg(negativo ? "-" : "")
+        .arg(negativo ? QStringLiteral("-") : QString())
         .arg(m / 100)
         .arg(m % 100, 2, 10, QLatin1Char('0'));
 }

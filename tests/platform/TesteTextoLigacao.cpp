@@ -17,8 +17,6 @@ Resultado<QString> Texto(const QString& servidor, const QString& base = QStringL
                          const QString& password = QStringLiteral("x"))
 {
     ConstrutorLigacao construtor;
-    construtor.Provedor(QStringLiteral("MSDataShape"));
-    construtor.Definicao(1);
     construtor.Servidor(servidor);
     construtor.BaseDados(base);
     construtor.Utilizador(utilizador);
