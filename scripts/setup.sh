@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin
-  python3 xvfb xauth imagemagick x11-utils
+  python3 xvfb xauth imagemagick x11-utils clang-format-14
   poppler-utils  # pdftotext: the tests read the conference report they make
 )
 
