@@ -1,5 +1,7 @@
 #include "platform/GravadorFicheiroAtomico.h"
 
+#include "platform/ProtecaoFicheiro.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -45,6 +47,11 @@ Estado GravadorFicheiroAtomico::Gravar(const QString& caminho, const QByteArray&
     QSaveFile ficheiro(caminho);
     ficheiro.setDirectWriteFallback(false);
     if (!ficheiro.open(QIODevice::WriteOnly)) return falhaGravar(caminho, ficheiro.errorString());
+    // Who may use the old file may use the new one.
+    if (const Estado protecao = ProtecaoFicheiro::Ler(caminho).AplicarA(ficheiro); !protecao) {
+        ficheiro.cancelWriting();
+        return falhaGravar(caminho, protecao.falha().descricao);
+    }
     if (ficheiro.write(conteudo) != conteudo.size()) {
         const QString razao = ficheiro.errorString();
         ficheiro.cancelWriting();
