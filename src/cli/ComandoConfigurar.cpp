@@ -24,12 +24,12 @@ const char* const AjudaConfigurar =
     "  -h, --help          Mostra esta ajuda.\n";
 
 // The window may be started from any folder: an embedded engine's folder is
-// stored whole.
+// stored whole, as the user would write it.
 QString ServidorAGuardar(const QString& servidor)
 {
     if (!ServidorEmbutido(servidor)) return servidor;
     const QString prefixo = QStringLiteral("sqlite:");
-    return prefixo + QDir(servidor.mid(prefixo.size())).absolutePath();
+    return prefixo + QDir::toNativeSeparators(QDir(servidor.mid(prefixo.size())).absolutePath());
 }
 
 }  // namespace

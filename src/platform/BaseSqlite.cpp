@@ -1,6 +1,7 @@
 #include "platform/BaseSqlite.h"
 
 #include <QAtomicInteger>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,7 +24,8 @@ QString nomeLigacaoUnico()
 Falha falhaBase(const QString& caminho, const QSqlError& erro)
 {
     return {erro.nativeErrorCode().toLongLong(),
-            QStringLiteral("Não foi possível criar a base de dados \"%1\": %2").arg(caminho, erro.text())};
+            QStringLiteral("Não foi possível criar a base de dados \"%1\": %2")
+                .arg(QDir::toNativeSeparators(caminho), erro.text())};
 }
 
 QString textoCriar(const TabelaBase& tabela)
@@ -124,7 +126,8 @@ TabelaBase* ProcurarTabela(QList<TabelaBase>& tabelas, const QString& nome)
 Estado GravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas)
 {
     if (QFile::exists(caminho) && !QFile::remove(caminho)) {
-        return Falha{0, QStringLiteral("Não foi possível substituir a base de dados \"%1\".").arg(caminho)};
+        return Falha{0, QStringLiteral("Não foi possível substituir a base de dados \"%1\".")
+                            .arg(QDir::toNativeSeparators(caminho))};
     }
     const QString nomeLigacao = nomeLigacaoUnico();
     Estado estado;
