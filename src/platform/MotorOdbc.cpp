@@ -366,9 +366,9 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
 
     // Which driver was asked for: a Windows machine may have several, or none.
     const QString controlador = AtributoTextoLigacao(textoLigacao, u"DRIVER");
-    const QString introducao =
-        QStringLiteral("Não foi possível ligar à base de dados %1 com o controlador ODBC \"%2\"")
-            .arg(nomeBase, controlador);
+    QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
+    if (!controlador.isEmpty())
+        introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(controlador);
     if (fim == Partilhado::Fim::Cancelada)
         return FalhaBaseDados({Causa::Cancelada, 0, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
