@@ -80,7 +80,7 @@ maquina() {
   )
   local faltam=() p
   for p in "${pacotes[@]}"; do instalado "$p" || faltam+=("$p"); done
-  if [ ${#faltam[@]} -gt 0 ] || [ ! -f "$qt/.completo" ]; then
+  if [ ${#faltam[@]} -gt 0 ] || [ ! -f "$qt/.completo" ] || [ ! -f "$sqlite/.completo" ]; then
     if [ "$(id -u)" -ne 0 ]; then
       echo "Faltam pacotes ou fontes (${faltam[*]:-qt6-base}); corra este script como root." >&2
       exit 1
@@ -90,7 +90,7 @@ maquina() {
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${faltam[@]}"
   fi
-  [ -f "$qt/.completo" ] || fontes_apt
+  { [ -f "$qt/.completo" ] && [ -f "$sqlite/.completo" ]; } || fontes_apt
 }
 
 # --- Sources: Debian's own source packages, of the versions the host has -----
