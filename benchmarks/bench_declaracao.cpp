@@ -7,15 +7,15 @@
 //   bench_declaracao [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS]   (default 10000 240 3)
 
 #include "declaration/ExecucaoDeclaracao.h"
-#include "support/EmpresaBench.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
+#include "support/EmpresaBench.h"
+#include "support/MedidaProcesso.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,13 +33,6 @@ using Cronometro = std::chrono::steady_clock;
 double segundos(Cronometro::time_point inicio)
 {
     return std::chrono::duration<double>(Cronometro::now() - inicio).count();
-}
-
-long memoriaMaximaKb()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
 }
 
 // The declaration's own query texts, every row stepped and every column read
@@ -101,7 +94,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("company: %d employees x %d rows, built in %.1f s\n", funcionarios, linhas, segundos(inicio));
-    const long memoriaAntes = memoriaMaximaKb();
+    const long memoriaAntes = MemoriaMaximaKb();
 
     LigadorServidor ligador(DefinicoesLigacao{"sqlite:" + dir.path(), {}, {}});
     GravadorFicheiroAtomico gravador({caminho});
@@ -138,6 +131,6 @@ int main(int argc, char** argv)
     std::printf("declaration run (median of %d): %.3f s\n", repeticoes, declaracao);
     std::printf("floor, same queries through the SQLite library, every column read as text: %.3f s\n", minimo);
     std::printf("ratio run/floor: %.2f (target <= 1.3)\n", declaracao / minimo);
-    std::printf("peak memory: %ld KB before the runs, %ld KB after\n", memoriaAntes, memoriaMaximaKb());
+    std::printf("peak memory: %ld KB before the runs, %ld KB after\n", memoriaAntes, MemoriaMaximaKb());
     return 0;
 }

@@ -13,14 +13,19 @@
 #include "platform/LigadorServidor.h"
 #include "platform/TextoLigacaoOdbc.h"
 #include "support/EmpresaBench.h"
+#include "support/MedidaProcesso.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#ifdef _WIN32
+// The bare loop calls ODBC's narrow functions, as on Linux.
+#undef UNICODE
+#include <windows.h>
+#endif
 #include <sql.h>
 #include <sqlext.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,21 +45,13 @@ struct Medida {
     double real = 0;
 };
 
-double cpuAgora()
-{
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-           double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
-
 template <typename F>
 Medida medir(F&& f, bool& ok)
 {
-    const double cpu = cpuAgora();
+    const double cpu = TempoCpuSegundos();
     const auto inicio = Cronometro::now();
     ok = f();
-    return {cpuAgora() - cpu, std::chrono::duration<double>(Cronometro::now() - inicio).count()};
+    return {TempoCpuSegundos() - cpu, std::chrono::duration<double>(Cronometro::now() - inicio).count()};
 }
 
 // The bare loop: the list query, then one movement query per employee, every

@@ -25,11 +25,11 @@ const char* const AjudaConfigurar =
     "  -h, --help          Mostra esta ajuda.\n";
 
 // The window may be started from any folder: an embedded engine's folder is
-// stored whole.
+// stored whole, as the user would write it.
 QString ServidorAGuardar(const QString& servidor)
 {
     if (!ServidorEmbutido(servidor)) return servidor;
-    return PrefixoEmbutido.toString() + QDir(PastaEmbutida(servidor)).absolutePath();
+    return PrefixoEmbutido.toString() + QDir::toNativeSeparators(QDir(PastaEmbutida(servidor)).absolutePath());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "cli/LinhaComandos.h"
+#include "platform/ConsolaUtf8.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    const m10::ConsolaUtf8 consola;
     QTextStream saida(stdout);
     QTextStream erros(stderr);
     const int estado = m10::ExecutarLinhaComandos(app->arguments(), saida, erros, m10::AmbienteDoProcesso());

@@ -1,9 +1,10 @@
 #include "platform/FicheiroConfiguracao.h"
 
+#include "platform/FicheiroPrivado.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace m10 {
@@ -169,19 +170,14 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
     QStringList& linhas = conteudo->linhas;
     for (const auto& [chave, valor] : valores) DefinirLinha(linhas, seccao, chave, valor);
 
-    // Written whole to a temporary file and renamed over the old one: a failure
-    // leaves the previous settings as they were.
-    QSaveFile ficheiro(caminho_);
-    const auto falhaGravar = [&] {
-        return Falha{Origem::Configuracao, QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")
-                         .arg(QDir::toNativeSeparators(caminho_), ficheiro.errorString())};
-    };
-    if (!ficheiro.open(QIODevice::WriteOnly)) return falhaGravar();
-    // It holds the login: only its owner may read it.
-    ficheiro.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = (linhas.join(u'\n') + u'\n').toUtf8();
-    if (ficheiro.write(bytes) != bytes.size()) return falhaGravar();
-    if (!ficheiro.commit()) return falhaGravar();
+    // It holds the login: only its owner may read it. Written whole and renamed
+    // over the old one: a failure leaves the previous settings as they were.
+    const Estado gravado = GravarFicheiroPrivado(caminho_, (linhas.join(u'\n') + u'\n').toUtf8());
+    if (!gravado)
+        return Falha{Origem::Configuracao,
+                     QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")
+                         .arg(QDir::toNativeSeparators(caminho_), gravado.falha().descricao),
+                     gravado.falha().numero};
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DestinoDeclaracao.h"
 #include "platform/ErroSistema.h"
+#include "platform/ProtecaoFicheiro.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -68,6 +69,11 @@ Estado GravadorFicheiroAtomico::Gravar(const QString& caminho, const QByteArray&
     // system's code; buffered, QSaveFile would commit a truncated file.
     if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return FalhaGravar(caminho, razaoGravacao(ficheiro.error(), UltimoErroSistema()));
+    }
+    // Who may use the old file may use the new one.
+    if (const Estado protecao = ProtecaoFicheiro::Ler(caminho).AplicarA(ficheiro); !protecao) {
+        ficheiro.cancelWriting();
+        return FalhaGravar(caminho, protecao.falha().descricao);
     }
     LimparErroSistema();
     if (ficheiro.write(conteudo) != conteudo.size()) {

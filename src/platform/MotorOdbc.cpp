@@ -1,6 +1,7 @@
 #include "platform/MotorOdbc.h"
 
 #include "platform/ErroBaseDados.h"
+#include "platform/TextoLigacao.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,6 +28,14 @@ constexpr auto IntervaloEventos = std::chrono::milliseconds(50);
 // The driver gives up a login on its own; this is only a last resort.
 constexpr auto FolgaLigacao = std::chrono::seconds(5);
 
+#ifdef _WIN32
+const QString ControladorEmFalta = QStringLiteral(
+    "Esse controlador não está instalado neste computador: instale o \"ODBC Driver 18 for SQL Server\". ");
+#else
+const QString ControladorEmFalta =
+    QStringLiteral("Esse controlador não está registado no gestor de controladores ODBC (odbcinst.ini). ");
+#endif
+
 const SQLWCHAR* Largo(const QString& texto)
 {
     return reinterpret_cast<const SQLWCHAR*>(texto.utf16());
@@ -49,8 +58,8 @@ Causa CausaOdbc(const QString& estado, SQLINTEGER numero)
 }
 
 // Every diagnostic record of a handle: the first cause and native number that
-// say something, and all the texts.
-ErroMotor Diagnostico(SQLSMALLINT tipo, SQLHANDLE alca)
+// say something, and all the texts. `primeiroEstado` gets the first record's SQLSTATE.
+ErroMotor Diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, QString* primeiroEstado = nullptr)
 {
     ErroMotor erro;
     QStringList textos;
@@ -63,6 +72,7 @@ ErroMotor Diagnostico(SQLSMALLINT tipo, SQLHANDLE alca)
                                            static_cast<SQLSMALLINT>(mensagem.size()), &comprimento);
         if (!SQL_SUCCEEDED(r)) break;
         const QString textoEstado = DeLargo(estado.data(), 5);
+        if (primeiroEstado && registo == 1) *primeiroEstado = textoEstado;
         if (erro.causa == Causa::Outra) erro.causa = CausaOdbc(textoEstado, numero);
         if (!erro.numero && numero != 0) erro.numero = numero;
         textos << DeLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1));
@@ -329,8 +339,9 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
     p->fio = std::thread([partilhado] { partilhado->trabalhar(); });
 
     auto erro = std::make_shared<std::optional<ErroMotor>>();
+    auto estado = std::make_shared<QString>();
     const Partilhado::Fim fim = p->executar(
-        [p, erro, textoLigacao, segundosLigacao] {
+        [p, erro, estado, textoLigacao, segundosLigacao] {
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &p->ambiente))) {
                 *erro = ErroMotor{Causa::Outra, {}, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
                 return;
@@ -346,20 +357,26 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
             const SQLRETURN r = SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(Largo(textoLigacao)),
                                                   SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             if (!SQL_SUCCEEDED(r)) {
-                *erro = Diagnostico(SQL_HANDLE_DBC, p->ligacao);
+                *erro = Diagnostico(SQL_HANDLE_DBC, p->ligacao, estado.get());
                 return;
             }
             p->ligada = true;
         },
         std::chrono::seconds(segundosLigacao) + FolgaLigacao, espera);
 
-    const QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
+    // Which driver was asked for: a Windows machine may have several, or none.
+    const QString controlador = AtributoTextoLigacao(textoLigacao, u"DRIVER");
+    QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
+    if (!controlador.isEmpty())
+        introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(controlador);
     if (fim == Partilhado::Fim::Cancelada)
         return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
         return FalhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, std::chrono::seconds(segundosLigacao));
     if (*erro) {
         partilhado->terminar();
+        // IM002: the driver manager does not know the driver at all.
+        if (*estado == u"IM002") (*erro)->texto = ControladorEmFalta + (*erro)->texto;
         return FalhaBaseDados(**erro, introducao, std::chrono::seconds(segundosLigacao));
     }
     return std::unique_ptr<MotorOdbc>(new MotorOdbc(std::move(partilhado), nomeBase, std::move(espera)));

@@ -2,11 +2,14 @@
 
 #include "platform/ResolucaoInstancias.h"
 
-#include <QStringList>
-
-#ifdef Q_OS_WIN
-#include <QSettings>
+#ifdef _WIN32
+#include <windows.h>
 #endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <array>
 
 namespace m10 {
 
@@ -45,26 +48,21 @@ Resultado<Destino> LerServidor(const QString& servidor)
         if (destino.porta.isEmpty() && destino.instancia.isEmpty())
             return Falha{Origem::Configuracao, QStringLiteral("Falta o nome da instância no servidor \"%1\".").arg(servidor)};
     }
+#ifndef Q_OS_WIN
+    // FreeTDS knows no name for this machine; Windows' drivers do, and reach a
+    // local server by shared memory too, where TCP may well be switched off.
     if (texto == u'.' || texto.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
         texto = QStringLiteral("127.0.0.1");
+#endif
     if (texto.isEmpty()) return Falha{Origem::Configuracao, QStringLiteral("Não foi indicado o servidor SQL Server.")};
     destino.anfitriao = texto;
     return destino;
 }
 
 #ifdef Q_OS_WIN
-// The newest SQL Server ODBC driver installed.
 QString ControladorOdbc()
 {
-    const QSettings instalados(
-        QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\ODBC\\ODBCINST.INI\\ODBC Drivers"),
-        QSettings::NativeFormat);
-    for (const QString& nome :
-         {QStringLiteral("ODBC Driver 18 for SQL Server"), QStringLiteral("ODBC Driver 17 for SQL Server"),
-          QStringLiteral("SQL Server Native Client 11.0")}) {
-        if (instalados.contains(nome)) return nome;
-    }
-    return QStringLiteral("SQL Server");
+    return EscolherControladorSqlServer(ControladoresOdbcInstalados());
 }
 
 // ODBC's own rule: braces, with "}" doubled. Every character can be carried.
@@ -126,6 +124,40 @@ Resultado<QString> AtributosServidor(const QString&, const QString& descricao, c
 #endif
 
 }  // namespace
+
+QStringList ControladoresOdbcInstalados()
+{
+    QStringList nomes;
+    SQLHENV ambiente = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &ambiente))) return nomes;
+    SQLSetEnvAttr(ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    std::array<SQLWCHAR, 512> nome{};
+    std::array<SQLWCHAR, 2048> atributos{};
+    SQLUSMALLINT direcao = SQL_FETCH_FIRST;
+    for (;;) {
+        SQLSMALLINT comprimento = 0, comprimentoAtributos = 0;
+        const SQLRETURN r =
+            SQLDriversW(ambiente, direcao, nome.data(), static_cast<SQLSMALLINT>(nome.size()), &comprimento,
+                        atributos.data(), static_cast<SQLSMALLINT>(atributos.size()), &comprimentoAtributos);
+        if (!SQL_SUCCEEDED(r)) break;
+        nomes.append(QString(reinterpret_cast<const QChar*>(nome.data()),
+                             std::min<qsizetype>(comprimento, nome.size() - 1)));
+        direcao = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, ambiente);
+    return nomes;
+}
+
+QString EscolherControladorSqlServer(const QStringList& instalados)
+{
+    for (const QString& preferido :
+         {QStringLiteral("ODBC Driver 18 for SQL Server"), QStringLiteral("ODBC Driver 17 for SQL Server")}) {
+        for (const QString& nome : instalados) {
+            if (nome.compare(preferido, Qt::CaseInsensitive) == 0) return nome;
+        }
+    }
+    return QStringLiteral("SQL Server");
+}
 
 Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros)
 {

@@ -3,6 +3,7 @@
 #include "declaration/Resultado.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace m10 {
 
@@ -19,6 +20,15 @@ struct ParametrosOdbc {
 // is a failure, never truncated or passed on. Where the driver would find a
 // named instance's port slowly, the port is asked here, within the timeout.
 Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros);
+
+// The ODBC drivers the driver manager knows, by name (SQLDrivers); empty when
+// it cannot be asked.
+QStringList ControladoresOdbcInstalados();
+
+// The SQL Server driver that Windows connections ask for, among the installed
+// ones: "ODBC Driver 18 for SQL Server", else 17, else the old "SQL Server"
+// driver that every Windows has (also when the list is empty).
+QString EscolherControladorSqlServer(const QStringList& instalados);
 
 // Our own attribute that leads the text and carries the login timeout in
 // seconds. Ligacao takes it out before the text reaches the driver and sets it

@@ -7,6 +7,7 @@
 #include "windows/frmImportacao.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QTextStream>
 
@@ -67,7 +68,8 @@ int Verificar(m10::OpcoesArranque opcoes)
     const int estado = m10::IniciaAplicacao(opcoes);
     if (semServidor) {
         QTextStream(stderr) << QStringLiteral("Não há servidor configurado em %1.")
-                                   .arg(m10::CaminhoConfiguracao(opcoes.pastaPrograma))
+                                   .arg(QDir::toNativeSeparators(
+                                       m10::CaminhoConfiguracao(opcoes.pastaPrograma)))
                             << Qt::endl;
         return 2;
     }

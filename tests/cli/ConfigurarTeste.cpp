@@ -55,7 +55,8 @@ TEST(ConfigurarTeste, PastaDoMotorEmbutidoFicaAbsoluta)
               SaidaEscrito);
     const Resultado<DefinicoesLigacao> lidas = DefinicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_TRUE(lidas.ok());
-    EXPECT_EQ(lidas->servidor, "sqlite:" + QDir::current().absoluteFilePath("demo/servidor"));
+    EXPECT_EQ(lidas->servidor,
+              "sqlite:" + QDir::toNativeSeparators(QDir::current().absoluteFilePath("demo/servidor")));
 }
 
 TEST(ConfigurarTeste, SemServidorOuSemPoderGravar)

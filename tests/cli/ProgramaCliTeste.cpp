@@ -18,26 +18,35 @@ struct Processo {
     QString erros;
 };
 
+// What a program wrote as text; Windows ends its lines with CR LF.
+QString Texto(const QByteArray& bytes)
+{
+    QString texto = QString::fromUtf8(bytes);
+#ifdef Q_OS_WIN
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+    return texto;
+}
+
 Processo correr(const QStringList& argumentos, const QProcessEnvironment& ambiente)
 {
     QProcess processo;
     processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(M10_BIN_DIR "/modelo10-cli"), argumentos);
+    processo.start(QStringLiteral(M10_BIN_DIR "/modelo10-cli" M10_SUFIXO_EXE), argumentos);
     if (!processo.waitForFinished(30000)) {
         processo.kill();
         processo.waitForFinished();
         return {};
     }
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            QString::fromUtf8(processo.readAllStandardOutput()),
-            QString::fromUtf8(processo.readAllStandardError())};
+            Texto(processo.readAllStandardOutput()), Texto(processo.readAllStandardError())};
 }
 
 // The program itself: exit status, standard output and error, and the
 // password taken from the environment.
 TEST(ProgramaCliTeste, EstadoDeSaidaEPasswordDoAmbiente)
 {
-    if (!QFileInfo::exists(QStringLiteral(M10_BIN_DIR "/modelo10-cli")))
+    if (!QFileInfo::exists(QStringLiteral(M10_BIN_DIR "/modelo10-cli" M10_SUFIXO_EXE)))
         GTEST_SKIP() << "modelo10-cli not built";
     QTemporaryDir dir;
     ASSERT_TRUE(CriarBasePagamentos(dir.filePath("EMPA.db"),

@@ -2,11 +2,16 @@
 
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "support/AcessoWindows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace m10;
 
@@ -128,6 +133,7 @@ TEST_F(Configuracao, VariasChavesGravamSeTodasOuNenhuma)
     EXPECT_EQ(conteudo(), QByteArray("[SQL]\nServidor=NOVO\nUserName=ana\nPassWord=\n"));
 }
 
+#ifndef Q_OS_WIN
 TEST_F(Configuracao, CriadoSoParaODono)
 {
     ASSERT_TRUE(
@@ -142,6 +148,45 @@ TEST_F(Configuracao, CriadoSoParaODono)
     EXPECT_FALSE(QFile::permissions(ficheiro_.ficheiro()) &
                  (QFileDevice::ReadOther | QFileDevice::ReadGroup));
 }
+#else
+// What the file's access list lets through besides its user: entries for
+// anyone else, and entries handed down by the folder. Local System, the
+// operating system itself, may keep its access (Wine lists it on every file).
+QList<teste::EntradaAcesso> AcessoAlemDoUtilizador(const QString& caminho)
+{
+    const QString utilizador = teste::SidUtilizadorAtual();
+    const teste::AcessoFicheiro acesso = teste::LerAcesso(caminho);
+    EXPECT_TRUE(acesso.erro.isEmpty()) << acesso.erro.toStdString();
+    QList<teste::EntradaAcesso> alem;
+    bool utilizadorTudo = false;
+    for (const teste::EntradaAcesso& entrada : acesso.entradas) {
+        if (entrada.sid == utilizador && entrada.permite && !entrada.herdada) {
+            utilizadorTudo = (entrada.mascara & FILE_ALL_ACCESS) == FILE_ALL_ACCESS;
+            continue;
+        }
+        if (entrada.herdada || (entrada.permite && entrada.sid != QStringLiteral("S-1-5-18")))
+            alem.append(entrada);
+    }
+    EXPECT_TRUE(utilizadorTudo) << "o utilizador não tem acesso total";
+    return alem;
+}
+
+TEST_F(Configuracao, CriadoSoParaOUtilizadorDoWindows)
+{
+    ASSERT_FALSE(teste::SidUtilizadorAtual().isEmpty());
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("x")).ok());
+    EXPECT_EQ(AcessoAlemDoUtilizador(ficheiro_.ficheiro()), QList<teste::EntradaAcesso>());
+
+    // A file that others could read is narrowed when it is written again.
+    ASSERT_TRUE(teste::AcrescentarLeitura(ficheiro_.ficheiro(), teste::SidTodos));
+    ASSERT_FALSE(AcessoAlemDoUtilizador(ficheiro_.ficheiro()).isEmpty());
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("y")).ok());
+    EXPECT_EQ(AcessoAlemDoUtilizador(ficheiro_.ficheiro()), QList<teste::EntradaAcesso>());
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("PassWord")), QStringLiteral("y"));
+}
+#endif
 
 TEST_F(Configuracao, PastaInexistenteOuNomeInvalidoFalham)
 {

@@ -1,5 +1,6 @@
 #include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/AcessoWindows.h"
 #include "support/LimiteTamanhoFicheiro.h"
 
 #include <QDir>
@@ -64,16 +65,29 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
 {
     const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
     cria(caminho, QByteArray(10000, 'x'));
+#ifdef Q_OS_WIN
+    // Windows keeps them in the file's access list.
+    ASSERT_TRUE(teste::ReduzirAoUtilizador(caminho));
+    const teste::AcessoFicheiro restrito = teste::LerAcesso(caminho);
+    ASSERT_TRUE(restrito.erro.isEmpty()) << restrito.erro.toStdString();
+#else
     const QFileDevice::Permissions restritas =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(caminho, restritas));
+#endif
 
     ASSERT_TRUE(gravador.Gravar(caminho, "novo\r\n").ok());
     EXPECT_EQ(conteudoDe(caminho), "novo\r\n");
     // The replacement keeps the permissions the office gave the old file.
+#ifdef Q_OS_WIN
+    const teste::AcessoFicheiro depois = teste::LerAcesso(caminho);
+    EXPECT_EQ(depois.entradas, restrito.entradas);
+    EXPECT_EQ(depois.protegido, restrito.protegido);
+#else
     EXPECT_EQ(QFile::permissions(caminho) &
                   ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
               restritas);
+#endif
     ASSERT_TRUE(gravador.Gravar(caminho, QByteArray()).ok());
     EXPECT_EQ(conteudoDe(caminho), QByteArray());
     EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});

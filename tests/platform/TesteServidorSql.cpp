@@ -5,7 +5,9 @@
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
+#include "platform/TextoLigacaoOdbc.h"
 #include "support/ServidorTeste.h"
+#include "support/Wine.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -56,8 +58,17 @@ TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
         EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'")))
             << falha.descricao.toStdString();
     }
-    EXPECT_EQ(LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha().descricao,
-              QStringLiteral("Não foi possível ligar à base de dados EMPA: Login failed for user 'm10'."));
+    // The message names the driver: a Windows machine may have several.
+#ifdef Q_OS_WIN
+    const QString controlador = EscolherControladorSqlServer(ControladoresOdbcInstalados());
+#else
+    const QString controlador = QStringLiteral("FreeTDS");
+#endif
+    EXPECT_EQ(
+        LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha().descricao,
+        QStringLiteral("Não foi possível ligar à base de dados EMPA com o controlador ODBC \"%1\": Login "
+                       "failed for user 'm10'.")
+            .arg(controlador));
 }
 
 TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)
@@ -81,6 +92,7 @@ TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)
     EXPECT_EQ(VerificarLogin({definicoes.servidor, utilizador, password.trimmed()}).falha().numero, 18456);
 }
 
+#ifndef Q_OS_WIN
 TEST_F(ServidorSql, ValorQueODriverNaoLevaIntactoERecusadoSemLigar)
 {
     iniciar(Utilizador, QStringLiteral("a}b"));
@@ -90,6 +102,19 @@ TEST_F(ServidorSql, ValorQueODriverNaoLevaIntactoERecusadoSemLigar)
         << estado.falha().descricao.toStdString();
     EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("password")));
 }
+#else
+TEST_F(ServidorSql, ChavetaChegaIntactaAoServidor)
+{
+    // The Windows drivers read "}}" in a braced value as "}", as ODBC says.
+    if (teste::SobWine())
+        GTEST_SKIP()
+            << "Sob o Wine o controlador ODBC é o FreeTDS do anfitrião, que não desfaz o \"}}\" de um "
+               "valor entre chavetas; o texto que o Windows recebe é verificado em TextoLigacao.";
+    iniciar(Utilizador, QStringLiteral("a}b"));
+    const auto estado = VerificarLogin({servidor_->nomeServidor(), Utilizador, QStringLiteral("a}b")});
+    EXPECT_TRUE(estado.ok()) << estado.falha().descricao.toStdString();
+}
+#endif
 
 TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
 {
@@ -105,6 +130,15 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
     ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
     EXPECT_TRUE(bases->contains(QStringLiteral("EMPA")));
 
+#ifdef Q_OS_WIN
+    // Windows' drivers look the instance up themselves, as SQL Server's own
+    // tools do (a local one also without TCP): an instance the host does not
+    // have fails when connecting, and the message names the driver.
+    const auto lista = ListarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
+    ASSERT_FALSE(lista.ok());
+    EXPECT_TRUE(lista.falha().descricao.contains(QStringLiteral("com o controlador ODBC \"")))
+        << lista.falha().descricao.toStdString();
+#else
     // An instance the host does not have, and a host that does not answer:
     // a clear failure, within the login timeout.
     struct Caso {
@@ -131,6 +165,7 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
     const auto lista = ListarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
     ASSERT_FALSE(lista.ok());
     EXPECT_TRUE(lista.falha().descricao.contains(QStringLiteral("NENHUMA")));
+#endif
 }
 
 }  // namespace

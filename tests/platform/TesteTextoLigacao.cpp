@@ -3,6 +3,7 @@
 
 #include "platform/ConstrutorLigacao.h"
 #include "platform/TextoLigacao.h"
+#include "platform/TextoLigacaoOdbc.h"
 
 #include <QDir>
 
@@ -33,6 +34,18 @@ TEST(TextoLigacao, ServidorEmbutidoApontaParaOFicheiroDaBase)
                   QDir(QStringLiteral("/dados/empresas")).absoluteFilePath(QStringLiteral("EMPA.db")));
     EXPECT_TRUE(ServidorEmbutido(QStringLiteral("SQLite:/x")));
     EXPECT_FALSE(ServidorEmbutido(QStringLiteral("SERVIDOR\\SQLITE")));
+#ifdef Q_OS_WIN
+    // A drive letter after the prefix, with either separator.
+    for (const QString& servidor :
+         {QStringLiteral("sqlite:C:\\dados\\empresas"), QStringLiteral("sqlite:c:/dados/empresas/"),
+          QStringLiteral("SQLITE:C:\\dados\\outras\\..\\empresas")}) {
+        const auto comLetra = Texto(servidor);
+        ASSERT_TRUE(comLetra.ok()) << servidor.toStdString();
+        EXPECT_EQ(comLetra->compare(QStringLiteral("sqlite:C:/dados/empresas/EMPA.db"), Qt::CaseInsensitive),
+                  0)
+            << comLetra->toStdString();
+    }
+#endif
 }
 
 #ifndef Q_OS_WIN
@@ -107,6 +120,95 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
         Texto(QStringLiteral("SRV"), QString(128, u'E'), QString(128, u'u'), QString(128, u'p')).ok());
 }
 #endif
+
+#ifdef Q_OS_WIN
+TEST(TextoLigacao, NomesDeServidorComoOsDriversDoWindowsOsLeem)
+{
+    // The name goes to the driver as the user wrote it: the driver finds an
+    // instance's port, and a local server, itself. A port makes the instance moot.
+    struct Caso {
+        QString servidor;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("SRV01"), QStringLiteral(";Server={SRV01};")},
+        {QStringLiteral("10.0.0.5,1533"), QStringLiteral(";Server={10.0.0.5,1533};")},
+        {QStringLiteral("SRV01\\SQLEXPRESS"), QStringLiteral(";Server={SRV01\\SQLEXPRESS};")},
+        {QStringLiteral("SRV01\\SQLEXPRESS,1533"), QStringLiteral(";Server={SRV01,1533};")},
+        {QStringLiteral("tcp:SRV01, 1433"), QStringLiteral(";Server={SRV01,1433};")},
+        {QStringLiteral("(local)\\SQLEXPRESS"), QStringLiteral(";Server={(local)\\SQLEXPRESS};")},
+    };
+    const QString controlador = EscolherControladorSqlServer(ControladoresOdbcInstalados());
+    for (const Caso& caso : casos) {
+        const auto texto = Texto(caso.servidor);
+        ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": "
+                                << texto.falha().descricao.toStdString();
+        EXPECT_TRUE(texto->contains(caso.esperado)) << texto->toStdString();
+        EXPECT_TRUE(texto->contains(QStringLiteral(";DRIVER={%1};").arg(controlador)))
+            << texto->toStdString();
+        // Version 18 would refuse a server certificate of the office's own making.
+        EXPECT_EQ(texto->contains(QStringLiteral("Encrypt=Optional;")),
+                  controlador.contains(QStringLiteral(" 18 ")))
+            << texto->toStdString();
+    }
+    for (const QString& errado :
+         {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"), QStringLiteral("SRV,abc"),
+          QStringLiteral("SRV\\"), QStringLiteral(",1433")}) {
+        EXPECT_FALSE(Texto(errado).ok()) << errado.toStdString();
+    }
+}
+
+TEST(TextoLigacao, OWindowsRecebeQualquerCaracterPelaRegraDoOdbc)
+{
+    // Braces around every value, "}" doubled: nothing is refused but a null
+    // character and ".dsn", which Qt's driver would take for a file name.
+    const auto texto = Texto(QStringLiteral("SRV"), QStringLiteral("E}M;P"), QStringLiteral("u};UID=x"),
+                             QStringLiteral(" p}}w{ "));
+    ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
+    EXPECT_TRUE(texto->endsWith(QStringLiteral("Database={E}}M;P};UID={u}};UID=x};PWD={ p}}}}w{ };")))
+        << texto->toStdString();
+    EXPECT_EQ(AtributoTextoLigacao(*texto, u"PWD"), QStringLiteral(" p}}w{ "));
+    EXPECT_FALSE(Texto(QStringLiteral("SRV"), QStringLiteral("x.DSN")).ok());
+    EXPECT_FALSE(Texto(QStringLiteral("SRV"), QStringLiteral("EMPA"), QStringLiteral("sa"),
+                       QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                     .ok());
+}
+#endif
+
+TEST(TextoLigacao, ControladorSqlServerPreferidoEntreOsInstalados)
+{
+    const QString v18 = QStringLiteral("ODBC Driver 18 for SQL Server");
+    const QString v17 = QStringLiteral("ODBC Driver 17 for SQL Server");
+    const QString antigo = QStringLiteral("SQL Server");
+    struct Caso {
+        QStringList instalados;
+        QString escolhido;
+    };
+    const Caso casos[] = {
+        {{antigo, v17, v18}, v18},
+        {{QStringLiteral("SQL Server Native Client 11.0"), v17, antigo}, v17},
+        {{QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)"), antigo}, antigo},
+        // The old driver comes with every Windows, even when the list cannot be had.
+        {{}, antigo},
+        // Names as installed: the driver manager ignores case.
+        {{QStringLiteral("odbc driver 17 for sql server")}, QStringLiteral("odbc driver 17 for sql server")},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(EscolherControladorSqlServer(caso.instalados), caso.escolhido)
+            << caso.instalados.join(u'|').toStdString();
+}
+
+TEST(TextoLigacao, OControladorPedidoEstaInstalado)
+{
+    // FreeTDS on Linux (registered by the set-up), on Windows the one chosen
+    // among those the driver manager lists.
+    const auto texto = Texto(QStringLiteral("SRV"));
+    ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
+    const QString pedido = AtributoTextoLigacao(*texto, u"DRIVER");
+    const QStringList instalados = ControladoresOdbcInstalados();
+    EXPECT_TRUE(instalados.contains(pedido, Qt::CaseInsensitive))
+        << pedido.toStdString() << " não está entre " << instalados.join(u'|').toStdString();
+}
 
 TEST(TextoLigacao, AtributoLidoComChavetasDobradas)
 {

@@ -46,6 +46,11 @@ Execucao Executar(const QString& programa, const QString& pastaTrabalho, bool of
     execucao.estado = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
     execucao.saida = QString::fromUtf8(processo.readAllStandardOutput());
     execucao.erros = QString::fromUtf8(processo.readAllStandardError());
+#ifdef Q_OS_WIN
+    // Windows ends the lines of text output with CR LF.
+    execucao.saida.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    execucao.erros.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
     return execucao;
 }
 
@@ -58,7 +63,7 @@ void Configurar(const QString& pasta, const QString& servidor)
 
 TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
 {
-    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10");
+    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10" M10_SUFIXO_EXE);
     if (!QFile::exists(original)) GTEST_SKIP() << "modelo10 not built";
 
     QTemporaryDir raiz;
@@ -67,7 +72,7 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
     QDir(raiz.path()).mkpath("dados");
     QDir(raiz.path()).mkpath("outros");
     const QString pastaPrograma = raiz.filePath("programa");
-    const QString programa = pastaPrograma + "/modelo10";
+    const QString programa = pastaPrograma + "/modelo10" M10_SUFIXO_EXE;
     ASSERT_TRUE(QFile::copy(original, programa));
     ASSERT_TRUE(teste::CriarBasePagamentos(raiz.filePath("dados/EMPA.db"), {}).ok());
     ASSERT_TRUE(teste::CriarBasePagamentos(raiz.filePath("outros/ERRADA.db"), {}).ok());
@@ -92,11 +97,11 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
 
 TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
 {
-    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10");
+    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10" M10_SUFIXO_EXE);
     if (!QFile::exists(original)) GTEST_SKIP() << "modelo10 not built";
 
     QTemporaryDir pasta;
-    const QString programa = pasta.filePath("modelo10");
+    const QString programa = pasta.filePath("modelo10" M10_SUFIXO_EXE);
     ASSERT_TRUE(QFile::copy(original, programa));
     Configurar(pasta.path(), "sqlite:" + pasta.filePath("nao-existe"));
     const Execucao execucao = Executar(programa, QDir::tempPath());

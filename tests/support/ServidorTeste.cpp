@@ -1,10 +1,21 @@
 #include "ServidorTeste.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTcpSocket>
+
+#include <functional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace m10::teste {
 
@@ -29,28 +40,143 @@ QString Interpretador()
     return {};
 }
 
-void Parar(QProcess& processo)
-{
-    if (processo.state() == QProcess::NotRunning) return;
-    // Closing standard input alone also ends the script; SIGTERM makes it prompt.
-    processo.closeWriteChannel();
-    processo.terminate();
-    if (!processo.waitForFinished(kEsperaFimMs)) {
-        processo.kill();
-        processo.waitForFinished(kEsperaFimMs);
+}  // namespace
+
+// A support script that runs for as long as this object lives: a child
+// process of the test, or, where the test cannot start the interpreter
+// itself (M10_LANCADOR=ADDRESS:PORT, as under Wine), a script that
+// support/lancador.py runs on the host while the connection to it lasts.
+class ScriptApoio {
+public:
+    ~ScriptApoio() { Parar(); }
+
+    void Parar()
+    {
+        if (processo && processo->state() != QProcess::NotRunning) {
+            // Closing standard input alone also ends the script; SIGTERM makes it prompt.
+            processo->closeWriteChannel();
+            processo->terminate();
+            if (!processo->waitForFinished(kEsperaFimMs)) {
+                processo->kill();
+                processo->waitForFinished(kEsperaFimMs);
+            }
+        }
+        if (ligacao && ligacao->state() != QAbstractSocket::UnconnectedState) {
+            // The launcher ends the script when the connection closes; its "FIM" says it has.
+            ligacao->disconnectFromHost();
+            QDeadlineTimer prazo(kEsperaFimMs);
+            while (ligacao->state() != QAbstractSocket::UnconnectedState && !prazo.hasExpired())
+                ligacao->waitForDisconnected(static_cast<int>(qMax<qint64>(1, prazo.remainingTime())));
+            ligacao->abort();
+        }
     }
-}
+
+    std::unique_ptr<QProcess> processo;
+    std::unique_ptr<QTcpSocket> ligacao;
+};
+
+namespace {
 
 struct Arranque {
-    std::unique_ptr<QProcess> processo;
+    std::unique_ptr<ScriptApoio> script;
     QString linha;        // the ready line, without its line end
     int codigoSaida = 0;  // when the script ended before it was ready
 };
 
+#ifdef Q_OS_WIN
+// Wine's kernel32 gives the host's path of a Windows one; Windows has no such function.
+using CaminhoUnix = char*(__cdecl*)(LPCWSTR);
+
+CaminhoUnix ConversorWine()
+{
+    return reinterpret_cast<CaminhoUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+}
+#endif
+
+// A path as the script's interpreter reads it: through the launcher under
+// Wine, that is the host's path.
+QString CaminhoParaScript(const QString& caminho)
+{
+#ifdef Q_OS_WIN
+    const CaminhoUnix converter = ConversorWine();
+    if (converter && !qEnvironmentVariableIsEmpty("M10_LANCADOR")) {
+        const QString nativo = QDir::toNativeSeparators(QDir::current().absoluteFilePath(caminho));
+        char* unix = converter(reinterpret_cast<LPCWSTR>(nativo.utf16()));
+        if (unix) {
+            const QString convertido = QString::fromUtf8(unix);
+            HeapFree(GetProcessHeap(), 0, unix);
+            return convertido;
+        }
+    }
+    return QDir::toNativeSeparators(caminho);
+#else
+    return caminho;
+#endif
+}
+
+QString Script(const char* nome)
+{
+    return QStringLiteral(M10_TESTS_DIR "/support/") + QString::fromLatin1(nome);
+}
+
+// Waits for the first line of `dispositivo`, until `prazo`; false when none came.
+bool EsperarLinha(QIODevice& dispositivo, const QDeadlineTimer& prazo, const std::function<bool()>& ativo)
+{
+    while (!dispositivo.canReadLine()) {
+        if (!ativo() || prazo.hasExpired()) break;
+        dispositivo.waitForReadyRead(static_cast<int>(qMax<qint64>(1, prazo.remainingTime())));
+    }
+    return dispositivo.canReadLine();
+}
+
+// The script through the launcher: it answers with the script's output lines,
+// then "FIM <exit status>" when the script ends.
+Arranque IniciarPeloLancador(const QString& lancador, const char* nome, const QStringList& argumentos,
+                             QString* erro)
+{
+    Arranque arranque;
+    const qsizetype doisPontos = lancador.lastIndexOf(u':');
+    auto script = std::make_unique<ScriptApoio>();
+    script->ligacao = std::make_unique<QTcpSocket>();
+    QTcpSocket& ligacao = *script->ligacao;
+    ligacao.connectToHost(QHostAddress(lancador.left(doisPontos)), lancador.mid(doisPontos + 1).toUShort());
+    if (!ligacao.waitForConnected(kEsperaArranqueMs)) {
+        DefinirErro(erro, QStringLiteral("o lançador de scripts em %1 não respondeu: %2")
+                              .arg(lancador, ligacao.errorString()));
+        return arranque;
+    }
+    QJsonArray pedido{QString::fromLatin1(nome)};
+    for (const QString& argumento : argumentos) pedido.append(argumento);
+    ligacao.write(QJsonDocument(pedido).toJson(QJsonDocument::Compact) + '\n');
+    const QDeadlineTimer prazo(kEsperaArranqueMs);
+    if (!EsperarLinha(ligacao, prazo, [&] { return ligacao.state() == QAbstractSocket::ConnectedState; })) {
+        DefinirErro(
+            erro,
+            QStringLiteral("%1 não ficou pronto em %2 ms (pelo lançador)").arg(nome).arg(kEsperaArranqueMs));
+        return arranque;
+    }
+    const QString linha = QString::fromUtf8(ligacao.readLine()).trimmed();
+    if (linha.startsWith(QStringLiteral("FIM "))) {
+        arranque.codigoSaida = linha.mid(4).toInt();
+        DefinirErro(erro, QStringLiteral("%1 terminou antes de ficar pronto (código %2)")
+                              .arg(nome)
+                              .arg(arranque.codigoSaida));
+        return arranque;
+    }
+    arranque.linha = linha;
+    arranque.script = std::move(script);
+    return arranque;
+}
+
 // Starts a support script and waits for its first line on standard output. The script's standard
 // error goes to the test's, so its complaints show in the test log.
-Arranque IniciarScript(const QString& script, const QStringList& argumentos, QString* erro)
+Arranque IniciarScript(const char* nome, QStringList argumentos, QString* erro)
 {
+    const QString lancador = qEnvironmentVariable("M10_LANCADOR");
+    if (!lancador.isEmpty()) return IniciarPeloLancador(lancador, nome, argumentos, erro);
+
+    const QString script = Script(nome);
     Arranque arranque;
     const QString python = Interpretador();
     if (python.isEmpty()) {
@@ -65,32 +191,25 @@ Arranque IniciarScript(const QString& script, const QStringList& argumentos, QSt
                     QStringLiteral("não foi possível iniciar %1: %2").arg(script, processo->errorString()));
         return arranque;
     }
-    QDeadlineTimer prazo(kEsperaArranqueMs);
-    while (!processo->canReadLine()) {
-        if (processo->state() == QProcess::NotRunning || prazo.hasExpired()) break;
-        processo->waitForReadyRead(static_cast<int>(qMax<qint64>(1, prazo.remainingTime())));
-    }
-    if (!processo->canReadLine()) {
-        if (processo->state() == QProcess::NotRunning) {
-            arranque.codigoSaida = processo->exitCode();
+    QProcess& p = *processo;
+    auto apoio = std::make_unique<ScriptApoio>();
+    apoio->processo = std::move(processo);
+    if (!EsperarLinha(p, QDeadlineTimer(kEsperaArranqueMs),
+                      [&] { return p.state() != QProcess::NotRunning; })) {
+        if (p.state() == QProcess::NotRunning) {
+            arranque.codigoSaida = p.exitCode();
             DefinirErro(erro, QStringLiteral("%1 terminou antes de ficar pronto (código %2)")
                                   .arg(script)
                                   .arg(arranque.codigoSaida));
         } else {
             DefinirErro(erro,
                         QStringLiteral("%1 não ficou pronto em %2 ms").arg(script).arg(kEsperaArranqueMs));
-            Parar(*processo);
         }
         return arranque;
     }
-    arranque.linha = QString::fromUtf8(processo->readLine()).trimmed();
-    arranque.processo = std::move(processo);
+    arranque.linha = QString::fromUtf8(p.readLine()).trimmed();
+    arranque.script = std::move(apoio);
     return arranque;
-}
-
-QString Script(const char* nome)
-{
-    return QStringLiteral(M10_TESTS_DIR "/support/") + QString::fromLatin1(nome);
 }
 
 }  // namespace
@@ -99,17 +218,17 @@ std::unique_ptr<ServidorTds> ServidorTds::Iniciar(const QString& pasta, const QS
                                                   const QString& password, QString* erro,
                                                   const QString& endereco, const QStringList& avarias)
 {
-    QStringList argumentos{QStringLiteral("--pasta"),      pasta,
+    QStringList argumentos{QStringLiteral("--pasta"),      CaminhoParaScript(pasta),
                            QStringLiteral("--utilizador"), utilizador,
                            QStringLiteral("--password"),   password,
                            QStringLiteral("--endereco"),   endereco,
                            QStringLiteral("--porta"),      QStringLiteral("0")};
     const QString registo = qEnvironmentVariable("M10_REGISTO_TDS");
-    if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << registo;
+    if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << CaminhoParaScript(registo);
     argumentos << avarias;
 
-    Arranque arranque = IniciarScript(Script("servidor_tds.py"), argumentos, erro);
-    if (!arranque.processo) return nullptr;
+    Arranque arranque = IniciarScript("servidor_tds.py", argumentos, erro);
+    if (!arranque.script) return nullptr;
 
     bool numero = false;
     const QStringList partes = arranque.linha.split(QLatin1Char(' '));
@@ -117,20 +236,16 @@ std::unique_ptr<ServidorTds> ServidorTds::Iniciar(const QString& pasta, const QS
         partes.size() == 2 && partes[0] == QLatin1String("PORTA") ? partes[1].toUInt(&numero) : 0;
     if (!numero || porta == 0 || porta > 65535) {
         DefinirErro(erro, QStringLiteral("resposta inesperada do servidor de teste: %1").arg(arranque.linha));
-        Parar(*arranque.processo);
         return nullptr;
     }
     std::unique_ptr<ServidorTds> servidor(new ServidorTds);
-    servidor->processo_ = std::move(arranque.processo);
+    servidor->script_ = std::move(arranque.script);
     servidor->endereco_ = endereco;
     servidor->porta_ = static_cast<quint16>(porta);
     return servidor;
 }
 
-ServidorTds::~ServidorTds()
-{
-    if (processo_) Parar(*processo_);
-}
+ServidorTds::~ServidorTds() = default;
 
 QString ServidorTds::nomeServidor() const
 {
@@ -150,29 +265,25 @@ std::unique_ptr<RespondedorSsrp> RespondedorSsrp::Iniciar(const QList<Instancia>
     for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
         const QString escolhido = endereco.isEmpty() ? EnderecoLoopbackAleatorio() : endereco;
         Arranque arranque =
-            IniciarScript(Script("respondedor_ssrp.py"),
+            IniciarScript("respondedor_ssrp.py",
                           QStringList{QStringLiteral("--endereco"), escolhido} + argumentosInstancias, erro);
-        if (!arranque.processo) {
+        if (!arranque.script) {
             if (arranque.codigoSaida == kEnderecoOcupado) continue;
             return nullptr;
         }
         if (arranque.linha != QLatin1String("PRONTO")) {
             DefinirErro(erro, QStringLiteral("resposta inesperada do respondedor: %1").arg(arranque.linha));
-            Parar(*arranque.processo);
             return nullptr;
         }
         std::unique_ptr<RespondedorSsrp> respondedor(new RespondedorSsrp);
-        respondedor->processo_ = std::move(arranque.processo);
+        respondedor->script_ = std::move(arranque.script);
         respondedor->endereco_ = escolhido;
         return respondedor;
     }
     return nullptr;
 }
 
-RespondedorSsrp::~RespondedorSsrp()
-{
-    if (processo_) Parar(*processo_);
-}
+RespondedorSsrp::~RespondedorSsrp() = default;
 
 QString EnderecoLoopbackAleatorio()
 {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-class QProcess;
-
 namespace m10::teste {
+
+class ScriptApoio;
 
 // Starts tests/support/servidor_tds.py on a free port of `endereco`; stops it (SIGTERM, wait) when
 // destroyed. Every NAME.db in `pasta` is the database NAME. With the environment variable
@@ -32,7 +32,7 @@ public:
 private:
     ServidorTds() = default;
 
-    std::unique_ptr<QProcess> processo_;
+    std::unique_ptr<ScriptApoio> script_;
     QString endereco_;
     quint16 porta_ = 0;
 };
@@ -57,7 +57,7 @@ public:
 private:
     RespondedorSsrp() = default;
 
-    std::unique_ptr<QProcess> processo_;
+    std::unique_ptr<ScriptApoio> script_;
     QString endereco_;
 };
 

@@ -160,7 +160,7 @@ TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
     janela->Campo[0]->setValor("1999");
     teste::RespostasTeste::DefinirProximoFicheiro(pasta.filePath("m10.txt"));
     Clicar(janela->btFx1);
-    EXPECT_EQ(janela->Campo[1]->valor(), pasta.filePath("m10.txt"));
+    EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
 
     janela->Campo[0]->setFocus();
     janela->Campo[2]->setValor("501234567");

@@ -1,0 +1,52 @@
+#include "support/MedidaProcesso.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
+
+namespace m10 {
+
+#ifdef _WIN32
+
+long MemoriaMaximaKb()
+{
+    PROCESS_MEMORY_COUNTERS contadores{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &contadores, sizeof(contadores))) return 0;
+    return static_cast<long>(contadores.PeakWorkingSetSize / 1024);
+}
+
+double TempoCpuSegundos()
+{
+    FILETIME criacao{}, fim{}, sistema{}, utilizador{};
+    if (!GetProcessTimes(GetCurrentProcess(), &criacao, &fim, &sistema, &utilizador)) return 0;
+    // Both in units of 100 ns.
+    const auto unidades = [](const FILETIME& t) {
+        return double((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (unidades(sistema) + unidades(utilizador)) / 1e7;
+}
+
+#else
+
+long MemoriaMaximaKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+double TempoCpuSegundos()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+           double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+}
+
+#endif
+
+}  // namespace m10
