@@ -248,6 +248,9 @@ testes() {
   prefixo_wine "$build/wine"
   export WINEPATH="$(caminho_wine "$qt/bin");$(caminho_wine "$sqlite/bin");$(caminho_wine "$(runtime_mingw)");$(caminho_wine "$(winpthread)")"
   odbc_testes
+  # Qt's Portuguese catalogues where the programs look for them when shipped.
+  mkdir -p "$build/bin/translations"
+  cp /usr/share/qt6/translations/qt_pt_PT.qm /usr/share/qt6/translations/qtbase_pt_BR.qm "$build/bin/translations/"
   export QT_QPA_PLATFORM=offscreen
   # The tests' stand-in servers are Python scripts of the host, which a
   # program under Wine cannot run as its child: the launcher runs them for it.

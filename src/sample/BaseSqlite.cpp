@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -161,7 +162,8 @@ TabelaBase* ProcurarTabela(QList<TabelaBase>& tabelas, const QString& nome)
 
 Estado GravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas)
 {
-    if (QFile::exists(caminho) && !QFile::remove(caminho)) {
+    // An empty file (a temporary name just taken) becomes the database as it is.
+    if (QFileInfo(caminho).size() > 0 && !QFile::remove(caminho)) {
         return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível substituir a base de dados \"%1\".")
                             .arg(QDir::toNativeSeparators(caminho))};
     }

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,8 @@ namespace {
 
 TEST(TraducaoQt, TextosDoQtEmPortugues)
 {
-    QTemporaryDir pasta;  // a program folder without catalogues: Qt's own are found
-    ASSERT_TRUE(CarregarTraducaoQt(*QCoreApplication::instance(), pasta.path()));
+    // Beside the program (as shipped) or where Qt keeps them (as installed).
+    ASSERT_TRUE(CarregarTraducaoQt(*QCoreApplication::instance(), QCoreApplication::applicationDirPath()));
     struct Caso {
         const char* contexto;
         const char* ingles;
