@@ -2,13 +2,13 @@
 
 #include "sample/BaseSqlite.h"
 #include "platform/ErroSistema.h"
+#include "platform/SubstituirFicheiro.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
@@ -216,12 +216,7 @@ Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
     if (!substituir && QFileInfo::exists(destino)) {
         return Falha{Origem::Ficheiro, QStringLiteral("A base de dados \"%1\" já existe.").arg(QDir::toNativeSeparators(destino))};
     }
-    std::error_code erro;
-    std::filesystem::rename(std::filesystem::path(nova.toStdU16String()),
-                            std::filesystem::path(destino.toStdU16String()), erro);
-    if (!erro) return {};
-    return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível pôr a base de dados \"%1\" no lugar: %2")
-                        .arg(QDir::toNativeSeparators(destino), RazaoErroSistema(erro.value()))};
+    return SubstituirFicheiro(nova, destino);
 }
 
 }  // namespace
@@ -263,29 +258,31 @@ Estado CriarAmostraPagamentos(const QString& pasta, bool substituir)
     const QList<TabelaBase> conteudos[] = {basePagamentos(empresas[0]), basePagamentos(empresas[1]),
                                            baseOutraAplicacao()};
 
-    // Temporary names do not end in ".db": the server never lists a half-made database.
-    std::vector<std::unique_ptr<QTemporaryFile>> novas;
+    // Temporary names do not end in ".db": the server never lists a half-made
+    // database. Whatever is left of them when this ends is removed.
+    struct Novas {
+        QStringList caminhos;
+        ~Novas()
+        {
+            for (const QString& caminho : caminhos) QFile::remove(caminho);
+        }
+    } novas;
     for (qsizetype i = 0; i < std::ssize(NomesAmostra); ++i) {
-        auto nova =
-            std::make_unique<QTemporaryFile>(dir.filePath(NomesAmostra[i] + QStringLiteral(".db.XXXXXX")));
-        LimparErroSistema();
-        if (!nova->open()) {
-            return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível criar um ficheiro temporário em \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(pasta), RazaoErroSistema(UltimoErroSistema()))};
+        QString nova;
+        do {
+            nova = dir.filePath(NomesAmostra[i] + QStringLiteral(".db.") +
+                                QString::number(QRandomGenerator::global()->generate(), 36));
+        } while (QFileInfo::exists(nova));
+        novas.caminhos.append(nova);
+        if (Estado gravada = GravarBaseSqlite(nova, conteudos[i]); !gravada) {
+            return Falha{gravada.falha().origem,
+                         gravada.falha().descricao + QStringLiteral("\nNenhuma base de dados da pasta foi substituída."),
+                         gravada.falha().numero};
         }
-        nova->close();
-        if (Estado gravada = GravarBaseSqlite(nova->fileName(), conteudos[i]); !gravada) {
-            return Falha{gravada.falha().origem, gravada.falha().descricao +
-                             QStringLiteral("\nNenhuma base de dados da pasta foi substituída."), gravada.falha().numero};
-        }
-        novas.push_back(std::move(nova));
     }
     for (qsizetype i = 0; i < std::ssize(NomesAmostra); ++i) {
         const QString destino = dir.filePath(NomesAmostra[i] + QStringLiteral(".db"));
-        if (Estado posta = porNoLugar(novas[static_cast<size_t>(i)]->fileName(), destino, substituir);
-            !posta) {
-            return posta;
-        }
+        if (Estado posta = porNoLugar(novas.caminhos[i], destino, substituir); !posta) return posta;
     }
     return {};
 }
