@@ -114,9 +114,8 @@ void frmSQL::Mostra(const DefinicoesLigacao& propostas)
     Propor(propostas);
     Centrar();
     // On the screen at once; the list fills when the search answers.
-    QTimer::singleShot(0, this, [this, propostas] {
+    QTimer::singleShot(0, this, [this] {
         CarregaServidores();
-        if (!propostas.servidor.isEmpty()) Propor(propostas);
         if (const auto& accao = AccaoAoMostrar()) {
             QTimer::singleShot(0, this, [this, accao] {
                 accao(*this);
@@ -143,7 +142,10 @@ void frmSQL::Limpaform()
 
 void frmSQL::CarregaServidores()
 {
+    // What is in the box (proposed, or typed while the search runs) stays there.
+    const QString antes = cbServidores->currentText();
     cbServidores->clear();
+    cbServidores->setEditText(antes);
     const Resultado<QStringList> servidores = [this] {
         CursorOcupado ocupado;
         return procura_(descoberta_);
@@ -155,11 +157,15 @@ void frmSQL::CarregaServidores()
                    QMessageBox::Ok});
         return;
     }
+    const QString escrito = cbServidores->currentText();
     for (const QString& nome : *servidores) {
         QCoreApplication::processEvents();
         cbServidores->addItem(nome);
     }
-    cbServidores->setCurrentIndex(0);
+    if (escrito.isEmpty())
+        cbServidores->setCurrentIndex(0);
+    else
+        cbServidores->setEditText(escrito);
 }
 
 bool frmSQL::VerificarPassword()

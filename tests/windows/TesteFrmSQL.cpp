@@ -283,5 +283,26 @@ TEST_F(TesteFrmSQL, PropostasFicamNosCampos)
     EXPECT_EQ(vistas.password, "");
 }
 
+// The dialog is on the screen while the search runs: a server typed meanwhile
+// is not taken away when the list fills.
+TEST_F(TesteFrmSQL, OQueSeEscreveDuranteAPesquisaFica)
+{
+    frmSQL dialogo;
+    dialogo.DefinirProcura([&dialogo](const OpcoesDescoberta&) -> Resultado<QStringList> {
+        dialogo.cbServidores->setEditText("sqlite:C:\\amostra");
+        return QStringList{"OUTRO\\SQL"};
+    });
+    QString texto;
+    int encontrados = 0;
+    frmSQL::AoMostrar([&](frmSQL& d) {
+        texto = d.cbServidores->currentText();
+        encontrados = d.cbServidores->count();
+        d.btSair->click();
+    });
+    dialogo.Mostra();
+    EXPECT_EQ(texto, "sqlite:C:\\amostra");
+    EXPECT_EQ(encontrados, 1);
+}
+
 }  // namespace
 }  // namespace m10
