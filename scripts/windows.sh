@@ -278,13 +278,11 @@ dlls_de() { $triplo-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p'; }
 pacote() {
   local pasta=$build/pacote/modelo10 dll origem
   rm -rf "$build/pacote"
-  mkdir -p "$pasta/platforms" "$pasta/styles" "$pasta/sqldrivers" "$pasta/translations"
+  mkdir -p "$pasta/platforms" "$pasta/styles" "$pasta/translations"
   cp "$build/bin/modelo10.exe" "$build/bin/modelo10-cli.exe" "$pasta/"
   # offscreen: "modelo10 --verificar" shows nothing and asks for it.
   cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$pasta/platforms/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$pasta/styles/"
-  # The sample server is written through Qt's SQLite driver.
-  cp "$qt/plugins/sqldrivers/qsqlite.dll" "$pasta/sqldrivers/"
   cp /usr/share/qt6/translations/qt_pt_PT.qm /usr/share/qt6/translations/qtbase_pt_BR.qm "$pasta/translations/"
   # For Notepad: a byte-order mark and CRLF line ends.
   { printf '\xef\xbb\xbf'; sed 's/$/\r/' docs/LEIA-ME.txt; } >"$pasta/LEIA-ME.txt"
