@@ -116,7 +116,7 @@ int main(int argc, char** argv)
 
         TotaisDeclaracao totais;
         inicio = Cronometro::now();
-        const ResultadoDeclaracao resultado = execucao.Executar(campos, {"EMPA"}, totais);
+        const ResultadoDeclaracao resultado = execucao.executar(campos, {"EMPA"}, totais);
         tempos.push_back(segundos(inicio));
         if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito || totais.N() != funcionarios) {
             std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));

@@ -120,15 +120,15 @@ void corre(int n, int repeticoes, const QString& pasta)
     const QString simples = pasta + QStringLiteral("/simples.txt");
     const RelogioFixo relogio;
     GravadorFicheiroAtomico gravador({});
-    const QByteArray bytes = ConteudoDeclaracao(c, totais, relogio.hoje()).valor();
+    const QByteArray bytes = conteudoDeclaracao(c, totais, relogio.hoje()).valor();
     const int registos = n + 9;
 
     const std::vector<Tempos> t =
         mede(repeticoes, {
                              [&] { return escreveSimples(simples, bytes, false); },
                              [&] { return escreveSimples(simples, bytes, true); },
-                             [&] { return ConteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
-                             [&] { return gravador.Gravar(c.ficheiro, bytes).ok(); },
+                             [&] { return conteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
+                             [&] { return gravador.gravar(c.ficheiro, bytes).ok(); },
                              [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); },
                          });
     const Tempos &semSync = t[0], &comSync = t[1], &conteudo = t[2], &gravar = t[3], &escritor = t[4];

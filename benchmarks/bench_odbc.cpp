@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         TotaisDeclaracao totais;
         const Medida run = medir(
             [&] {
-                const ResultadoDeclaracao resultado = execucao.Executar(campos, {"EMPA"}, totais);
+                const ResultadoDeclaracao resultado = execucao.executar(campos, {"EMPA"}, totais);
                 if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
                     std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
                     return false;

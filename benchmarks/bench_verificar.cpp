@@ -35,7 +35,7 @@ TotaisDeclaracao totaisDe(int n, bool nifsValidos)
     totais.Reset();
     for (int i = 1; i <= n; ++i) {
         QString nif = QString::number(10000000 + i * 7);
-        const int controlo = *DigitoControloNif(nif);
+        const int controlo = *digitoControloNif(nif);
         nif += QString::number(nifsValidos ? controlo : (controlo + 1) % 10);
         const int slot = totais.AdicionarFuncionario(QString::number(i), nif).valor();
         const qint64 base = 100LL * 10000 + i * 7919LL;
@@ -95,7 +95,7 @@ bool verificaFicheiro(const QString& caminho, qsizetype avisosEsperados)
 {
     QFile ficheiro(caminho);
     if (!ficheiro.open(QIODevice::ReadOnly)) return false;
-    const VerificacaoDeclaracao v = VerificarDeclaracao(ficheiro.readAll(), false);
+    const VerificacaoDeclaracao v = verificarDeclaracao(ficheiro.readAll(), false);
     return v.quantosProblemas() == 0 && v.quantosAvisos() == avisosEsperados;
 }
 
@@ -111,16 +111,16 @@ void corre(int n, bool nifsValidos, int repeticoes, const QString& pasta)
     const CamposDeclaracao c = campos(pasta + QStringLiteral("/m10.txt"));
     const RelogioFixo relogio;
     GravadorFicheiroAtomico gravador({});
-    const QByteArray bytes = ConteudoDeclaracao(c, totais, relogio.hoje()).valor();
-    if (!gravador.Gravar(c.ficheiro, bytes)) return;
+    const QByteArray bytes = conteudoDeclaracao(c, totais, relogio.hoje()).valor();
+    if (!gravador.gravar(c.ficheiro, bytes)) return;
     const int registos = n + 9;
     const qsizetype avisos = nifsValidos ? 0 : n;
 
     const std::vector<Tempos> t =
         mede(repeticoes, {
-                             [&] { return ConteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
+                             [&] { return conteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
                              [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); },
-                             [&] { return VerificarDeclaracao(bytes, false).quantosAvisos() == avisos; },
+                             [&] { return verificarDeclaracao(bytes, false).quantosAvisos() == avisos; },
                              [&] { return verificaFicheiro(c.ficheiro, avisos); },
                          });
     const Tempos &conteudo = t[0], &escritor = t[1], &verificacao = t[2], &verificar = t[3];

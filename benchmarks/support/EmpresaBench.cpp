@@ -29,12 +29,12 @@ const char* const Codigos[] = {"001", "017", "018", "005", "006", "500", "053", 
 // insert, the index on MOV(Ano, NFunc) built after the rows.
 bool CriarEmpresaBench(const QString& caminho, int funcionarios, int linhas)
 {
-    QList<TabelaBase> tabelas = TabelasPagamentos();
+    QList<TabelaBase> tabelas = tabelasPagamentos();
     tabelas[0].indice.clear();  // MOV: indexed after the rows
-    ProcurarTabela(tabelas, "Empresa")
+    procurarTabela(tabelas, "Empresa")
         ->linhas.append({1, 501234567, "0345", "123456789", "987654321", "Bench"});
-    ProcurarTabela(tabelas, "ParamApl")->linhas.append({1, "1QOR0410"});
-    if (!GravarBaseSqlite(caminho, tabelas)) return false;
+    procurarTabela(tabelas, "ParamApl")->linhas.append({1, "1QOR0410"});
+    if (!gravarBaseSqlite(caminho, tabelas)) return false;
 
     sqlite3* bd = nullptr;
     if (sqlite3_open(caminho.toUtf8().constData(), &bd) != SQLITE_OK) return false;

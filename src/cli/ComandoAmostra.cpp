@@ -25,7 +25,7 @@ const char* const AjudaAmostra =
 
 }  // namespace
 
-int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+int comandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
 {
     QCommandLineParser parser;
     const QCommandLineOption pasta(QStringLiteral("pasta"), {}, QStringLiteral("PASTA"));
@@ -35,7 +35,7 @@ int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStrea
     const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOption(ajuda);
 
-    if (const QString erro = AnalisarOpcoes(parser, argumentos); !erro.isEmpty()) {
+    if (const QString erro = analisarOpcoes(parser, argumentos); !erro.isEmpty()) {
         erros << erro << "\n"
               << "Veja modelo10-cli amostra --help.\n";
         return SaidaUtilizacao;
@@ -50,7 +50,7 @@ int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStrea
     }
 
     const QString destino = QDir(parser.value(pasta)).absolutePath();
-    if (const QStringList existentes = BasesAmostraExistentes(destino);
+    if (const QStringList existentes = basesAmostraExistentes(destino);
         !existentes.isEmpty() && !parser.isSet(substituir)) {
         const bool uma = existentes.size() == 1;
         erros << "A pasta " << QDir::toNativeSeparators(destino) << " já tem "
@@ -59,7 +59,7 @@ int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStrea
               << " substituir pelas do exemplo, use --substituir.\n";
         return SaidaUtilizacao;
     }
-    if (const Estado criada = CriarAmostraPagamentos(destino, parser.isSet(substituir)); !criada) {
+    if (const Estado criada = criarAmostraPagamentos(destino, parser.isSet(substituir)); !criada) {
         erros << criada.falha().descricao << "\n";
         return SaidaFalha;
     }

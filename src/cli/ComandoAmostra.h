@@ -6,6 +6,6 @@
 namespace m10 {
 
 // "modelo10-cli amostra --pasta DIR": writes the sample server into DIR.
-int ComandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+int comandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
 
 }  // namespace m10

@@ -28,13 +28,13 @@ const char* const AjudaConfigurar =
 // stored whole, as the user would write it.
 QString ServidorAGuardar(const QString& servidor)
 {
-    if (!ServidorEmbutido(servidor)) return servidor;
-    return PrefixoEmbutido.toString() + QDir::toNativeSeparators(QDir(PastaEmbutida(servidor)).absolutePath());
+    if (!servidorEmbutido(servidor)) return servidor;
+    return PrefixoEmbutido.toString() + QDir::toNativeSeparators(QDir(pastaEmbutida(servidor)).absolutePath());
 }
 
 }  // namespace
 
-int ComandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+int comandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                       const AmbienteCli& ambiente)
 {
     QCommandLineParser parser;
@@ -43,7 +43,7 @@ int ComandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextSt
     const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     parser.addOptions({servidor, utilizador, ajuda});
 
-    if (const QString erro = AnalisarOpcoes(parser, argumentos); !erro.isEmpty()) {
+    if (const QString erro = analisarOpcoes(parser, argumentos); !erro.isEmpty()) {
         erros << erro << "\n"
               << "Veja modelo10-cli configurar --help.\n";
         return SaidaUtilizacao;
@@ -57,12 +57,12 @@ int ComandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextSt
         return SaidaUtilizacao;
     }
 
-    const QString caminho = CaminhoConfiguracao(ambiente.pastaPrograma);
+    const QString caminho = caminhoConfiguracao(ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
     const DefinicoesLigacao definicoes{ServidorAGuardar(parser.value(servidor)), parser.value(utilizador),
                                        ambiente.passwordAmbiente.value_or(QString())};
-    if (const Estado gravado = GuardarDefinicoes(ficheiro, definicoes); !gravado) {
+    if (const Estado gravado = guardarDefinicoes(ficheiro, definicoes); !gravado) {
         erros << gravado.falha().descricao << "\n";
         return SaidaFalha;
     }

@@ -11,7 +11,7 @@ namespace m10 {
 // server and login in the settings file next to the programs, as the first
 // start of the window does, so that the window opens straight onto that
 // server. The password comes from MODELO10_PASSWORD (empty when unset).
-int ComandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+int comandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                       const AmbienteCli& ambiente);
 
 }  // namespace m10

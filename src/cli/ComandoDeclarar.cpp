@@ -96,13 +96,13 @@ struct Opcoes {
 
 }  // namespace
 
-int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                     const AmbienteCli& ambiente)
 {
     QCommandLineParser parser;
     const Opcoes o;
     o.registar(parser);
-    if (const QString erro = AnalisarOpcoes(parser, argumentos, {o.baseDados.names()}); !erro.isEmpty()) {
+    if (const QString erro = analisarOpcoes(parser, argumentos, {o.baseDados.names()}); !erro.isEmpty()) {
         erros << erro << "\nVeja modelo10-cli --help.\n";
         return SaidaUtilizacao;
     }
@@ -124,7 +124,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
 
     CamposDeclaracao campos;
     campos.ano = parser.value(o.ano);
-    if (!AnoNoIntervalo(campos.ano)) {
+    if (!anoNoIntervalo(campos.ano)) {
         erros << "Valor inválido!\nIndique o ano da declaração com --ano, de " << AnoMinimo << " a " << AnoMaximo
               << ".\n";
         return SaidaUtilizacao;
@@ -147,7 +147,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
         }
     }
     if (!parser.isSet(o.ficheiro)) {
-        erros << DefinicoesCampos()[1].mensagemEmFalta.toString() << "\n";
+        erros << definicoesCampos()[1].mensagemEmFalta.toString() << "\n";
         return SaidaUtilizacao;
     }
     campos.ficheiro = QFileInfo(parser.value(o.ficheiro)).absoluteFilePath();
@@ -156,7 +156,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     campos.nifToc = parser.value(o.nifToc);
     campos.nifRepLegal = parser.value(o.nifRepLegal);
     const QString resumo = parser.isSet(o.resumo) ? QFileInfo(parser.value(o.resumo)).absoluteFilePath() : QString();
-    if (const QString recusa = parser.isSet(o.resumo) ? RecusaResumo(resumo, campos.ficheiro) : QString();
+    if (const QString recusa = parser.isSet(o.resumo) ? recusaResumo(resumo, campos.ficheiro) : QString();
         !recusa.isEmpty()) {
         erros << recusa << "\n";
         return SaidaUtilizacao;
@@ -165,7 +165,7 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
 
     std::optional<int> tempoLimite;
     if (parser.isSet(o.tempoLimite)) {
-        tempoLimite = LerTempoLimiteConsulta(parser.value(o.tempoLimite));
+        tempoLimite = lerTempoLimiteConsulta(parser.value(o.tempoLimite));
         if (!tempoLimite) {
             erros << "O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a "
                   << TempoLimiteConsultaMaximo << ".\n";
@@ -173,11 +173,11 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
         }
     }
     Resultado<DefinicoesLigacao> definicoes =
-        DefinicoesCli(parser.value(o.servidor), parser.value(o.utilizador), ambiente.passwordAmbiente,
+        definicoesCli(parser.value(o.servidor), parser.value(o.utilizador), ambiente.passwordAmbiente,
                       ambiente.pastaPrograma);
     if (!definicoes) {
         erros << definicoes.falha().descricao << "\n";
-        return EstadoSaida(definicoes.falha());
+        return estadoSaida(definicoes.falha());
     }
     if (tempoLimite) definicoes->tempoLimiteConsulta = *tempoLimite;
 
@@ -186,31 +186,31 @@ int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     const bool todosDados = !campos.nif.isEmpty() && !campos.repFinancas.isEmpty() && !campos.nifToc.isEmpty() &&
                             !campos.nifRepLegal.isEmpty();
     if (estrito && todosDados) {
-        if (const std::optional<int> recusado = RecusaEstritoEmpresa(campos, erros)) return *recusado;
+        if (const std::optional<int> recusado = recusaEstritoEmpresa(campos, erros)) return *recusado;
     }
 
     LigadorServidor ligador(*definicoes);
-    GravadorFicheiroAtomico gravador(FicheirosBasesDados(*definicoes));
+    GravadorFicheiroAtomico gravador(ficheirosBasesDados(*definicoes));
     // With --estrito nothing reaches the disk before the whole run is judged.
     GravadorDiferido diferido(gravador);
     const RelogioSistema relogioSistema;
     const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
     ExecucaoDeclaracao execucao(ligador, estrito ? static_cast<GravadorFicheiro&>(diferido) : gravador, relogio);
-    execucao.ProporParametrosEmFalta();
+    execucao.proporParametrosEmFalta();
     TotaisDeclaracao totais;
-    ResultadoDeclaracao resultado = execucao.Executar(campos, escolhidas, totais);
-    const AvisosNif avisos = VerificarNifs(resultado.campos, totais);
+    ResultadoDeclaracao resultado = execucao.executar(campos, escolhidas, totais);
+    const AvisosNif avisos = verificarNifs(resultado.campos, totais);
     if (estrito) {
-        if (const std::optional<int> recusado = ConcluirEstrito(resultado, avisos, diferido, erros)) return *recusado;
+        if (const std::optional<int> recusado = concluirEstrito(resultado, avisos, diferido, erros)) return *recusado;
     }
 
     erros << resultado.mensagem() << "\n";
     switch (resultado.desfecho) {
         case ResultadoDeclaracao::Desfecho::Escrito:
             if (!avisos.vazio()) erros << avisos.texto() << "\n";
-            saida << ResumoDeclaracao(campos, totais, resultado);
+            saida << resumoDeclaracao(campos, totais, resultado);
             if (!resumo.isEmpty()) {
-                return GravarResumoCli(
+                return gravarResumoCli(
                     ResumoConferencia::De(resultado.campos, totais, resultado.declaradas, relogio.hoje()), resumo,
                     saida, erros);
             }

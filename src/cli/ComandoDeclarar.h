@@ -5,7 +5,7 @@
 namespace m10 {
 
 // "modelo10-cli --ano ... --ficheiro ... --base-dados ...": the declaration run.
-int ComandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                     const AmbienteCli& ambiente);
 
 }  // namespace m10

@@ -64,7 +64,7 @@ QString resumo(const VerificacaoDeclaracao& v)
                                    "Quotizações sindicais"};
     for (std::size_t i = 0; i < 4; ++i) {
         // Padded to four decimals, so that the commas line up.
-        QString montante = MontantePortugues(v.totais[static_cast<std::size_t>(colunas[i])], u' ');
+        QString montante = montantePortugues(v.totais[static_cast<std::size_t>(colunas[i])], u' ');
         montante += QString(4 - (montante.size() - montante.indexOf(u',') - 1), u' ');
         texto += linha(QString::fromUtf8(rotulos[i]), montante.rightJustified(20) + QStringLiteral(" €"));
     }
@@ -75,7 +75,7 @@ QString resumo(const VerificacaoDeclaracao& v)
 
 }  // namespace
 
-int ComandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+int comandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
 {
     QCommandLineParser parser;
     const QCommandLineOption estrito(QStringLiteral("estrito"));
@@ -85,7 +85,7 @@ int ComandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStr
         erros << erro << "\nVeja modelo10-cli verificar --help.\n";
         return SaidaUtilizacao;
     };
-    if (!parser.parse(argumentos)) return errado(AnalisarOpcoes(parser, argumentos));
+    if (!parser.parse(argumentos)) return errado(analisarOpcoes(parser, argumentos));
     if (parser.isSet(ajuda)) {
         saida << QString::fromUtf8(AjudaVerificar);
         return SaidaEscrito;
@@ -133,7 +133,7 @@ int ComandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStr
         return SaidaUtilizacao;
     }
 
-    const VerificacaoDeclaracao v = VerificarDeclaracao(conteudo, parser.isSet(estrito));
+    const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, parser.isSet(estrito));
     for (const ProblemaDeclaracao& p : v.problemas) {
         saida << "linha " << p.linha << ": " << (p.aviso ? "aviso: " : "") << p.texto << "\n";
     }

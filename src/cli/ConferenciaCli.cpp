@@ -14,9 +14,9 @@ const char* const NadaGravadoEstrito =
 
 }  // namespace
 
-QString RecusaResumo(const QString& resumo, const QString& declaracao)
+QString recusaResumo(const QString& resumo, const QString& declaracao)
 {
-    if (!FormatoResumoDe(resumo)) {
+    if (!formatoResumoDe(resumo)) {
         return QStringLiteral("O resumo (--resumo) deve ser um ficheiro .pdf ou .csv: %1.")
             .arg(QDir::toNativeSeparators(resumo));
     }
@@ -28,15 +28,15 @@ QString RecusaResumo(const QString& resumo, const QString& declaracao)
     return {};
 }
 
-std::optional<int> RecusaEstritoEmpresa(const CamposDeclaracao& campos, QTextStream& erros)
+std::optional<int> recusaEstritoEmpresa(const CamposDeclaracao& campos, QTextStream& erros)
 {
-    const AvisosNif avisos = VerificarNifs(campos, TotaisDeclaracao());
+    const AvisosNif avisos = verificarNifs(campos, TotaisDeclaracao());
     if (avisos.vazio()) return std::nullopt;
     erros << avisos.texto() << "\n" << NadaGravadoEstrito;
     return SaidaFalha;
 }
 
-std::optional<int> ConcluirEstrito(ResultadoDeclaracao& resultado, const AvisosNif& avisos,
+std::optional<int> concluirEstrito(ResultadoDeclaracao& resultado, const AvisosNif& avisos,
                                    GravadorDiferido& diferido, QTextStream& erros)
 {
     switch (resultado.desfecho) {
@@ -45,7 +45,7 @@ std::optional<int> ConcluirEstrito(ResultadoDeclaracao& resultado, const AvisosN
                 erros << avisos.texto() << "\n" << NadaGravadoEstrito;
                 return SaidaFalha;
             }
-            if (const Estado gravado = diferido.Concluir(); !gravado) {
+            if (const Estado gravado = diferido.concluir(); !gravado) {
                 erros << gravado.falha().descricao << "\nNenhum ficheiro foi gravado.\n";
                 return SaidaFalha;
             }
@@ -59,10 +59,10 @@ std::optional<int> ConcluirEstrito(ResultadoDeclaracao& resultado, const AvisosN
     }
 }
 
-int GravarResumoCli(const ResumoConferencia& resumo, const QString& caminho, QTextStream& saida,
+int gravarResumoCli(const ResumoConferencia& resumo, const QString& caminho, QTextStream& saida,
                     QTextStream& erros)
 {
-    if (const Estado gravado = GravarResumoConferencia(resumo, caminho); !gravado) {
+    if (const Estado gravado = gravarResumoConferencia(resumo, caminho); !gravado) {
         erros << "O resumo de conferência não foi gravado. " << gravado.falha().descricao << "\n";
         return SaidaFalha;
     }

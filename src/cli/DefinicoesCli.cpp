@@ -7,7 +7,7 @@
 
 namespace m10 {
 
-Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QString& utilizador,
+Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
                                            const QString& pastaPrograma)
 {
@@ -19,10 +19,10 @@ Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QStrin
         return definicoes;
     }
 
-    const QString caminho = CaminhoConfiguracao(pastaPrograma);
+    const QString caminho = caminhoConfiguracao(pastaPrograma);
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(caminho);
-    const Resultado<DefinicoesLigacao> guardadas = LerDefinicoesGuardadas(configuracao);
+    const Resultado<DefinicoesLigacao> guardadas = lerDefinicoesGuardadas(configuracao);
     if (!guardadas) return guardadas.falha();
     definicoes = *guardadas;
     if (definicoes.servidor.isEmpty()) {

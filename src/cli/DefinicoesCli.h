@@ -14,7 +14,7 @@ namespace m10 {
 // command line they come from the settings file; the user named on the
 // command line and a password from the environment take precedence. A
 // failure says where it comes from, and so the exit status (EstadoSaida).
-Resultado<DefinicoesLigacao> DefinicoesCli(const QString& servidor, const QString& utilizador,
+Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
                                            const QString& pastaPrograma);
 

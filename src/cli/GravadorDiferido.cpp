@@ -2,26 +2,26 @@
 
 namespace m10 {
 
-Resultado<std::unique_ptr<ReservaFicheiro>> GravadorDiferido::Reservar(const QString& caminho)
+Resultado<std::unique_ptr<ReservaFicheiro>> GravadorDiferido::reservar(const QString& caminho)
 {
-    auto reserva = destino_.Reservar(caminho);
+    auto reserva = destino_.reservar(caminho);
     if (!reserva) return reserva.falha();
     reserva_ = std::move(*reserva);
     return std::make_unique<ReservaFicheiro>();
 }
 
-Estado GravadorDiferido::Gravar(const QString& caminho, const QByteArray& conteudo)
+Estado GravadorDiferido::gravar(const QString& caminho, const QByteArray& conteudo)
 {
     pendente_ = Pendente{caminho, conteudo};
     return {};
 }
 
-Estado GravadorDiferido::Concluir()
+Estado GravadorDiferido::concluir()
 {
     if (!pendente_) return {};
     const Pendente pendente = std::move(*pendente_);
     pendente_.reset();
-    const Estado gravado = destino_.Gravar(pendente.caminho, pendente.conteudo);
+    const Estado gravado = destino_.gravar(pendente.caminho, pendente.conteudo);
     reserva_.reset();
     return gravado;
 }

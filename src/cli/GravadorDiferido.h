@@ -18,11 +18,11 @@ class GravadorDiferido final : public GravadorFicheiro {
 public:
     explicit GravadorDiferido(GravadorFicheiro& destino) : destino_(destino) {}
 
-    Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString& caminho) override;
-    Estado Gravar(const QString& caminho, const QByteArray& conteudo) override;
+    Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString& caminho) override;
+    Estado gravar(const QString& caminho, const QByteArray& conteudo) override;
 
     // Writes what was kept (nothing when nothing was); forgets it either way.
-    Estado Concluir();
+    Estado concluir();
 
 private:
     struct Pendente {

@@ -9,12 +9,12 @@
 
 namespace m10 {
 
-int EstadoSaida(const Falha& falha)
+int estadoSaida(const Falha& falha)
 {
     return falha.origem == Origem::Utilizacao ? SaidaUtilizacao : SaidaFalha;
 }
 
-AmbienteCli AmbienteDoProcesso()
+AmbienteCli ambienteDoProcesso()
 {
     AmbienteCli ambiente;
     ambiente.pastaPrograma = QCoreApplication::applicationDirPath();
@@ -24,25 +24,25 @@ AmbienteCli AmbienteDoProcesso()
     return ambiente;
 }
 
-int ExecutarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+int executarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                           const AmbienteCli& ambiente)
 {
     if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("amostra")) {
         QStringList resto = argumentos;
         resto.removeAt(1);
-        return ComandoAmostra(resto, saida, erros);
+        return comandoAmostra(resto, saida, erros);
     }
     if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("configurar")) {
         QStringList resto = argumentos;
         resto.removeAt(1);
-        return ComandoConfigurar(resto, saida, erros, ambiente);
+        return comandoConfigurar(resto, saida, erros, ambiente);
     }
     if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("verificar")) {
         QStringList resto = argumentos;
         resto.removeAt(1);
-        return ComandoVerificar(resto, saida, erros);
+        return comandoVerificar(resto, saida, erros);
     }
-    return ComandoDeclarar(argumentos, saida, erros, ambiente);
+    return comandoDeclarar(argumentos, saida, erros, ambiente);
 }
 
 }  // namespace m10

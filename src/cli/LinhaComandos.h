@@ -22,7 +22,7 @@ enum CodigoSaida : int {
 
 // The exit status a failure ends the command with: a usage mistake is the
 // user's to mend (2); anything else failed on the way (3).
-int EstadoSaida(const Falha& falha);
+int estadoSaida(const Falha& falha);
 
 // What the command line takes from the process, so tests can give their own.
 struct AmbienteCli {
@@ -31,11 +31,11 @@ struct AmbienteCli {
     const Relogio* relogio = nullptr;         // today's date; the system clock when null
 };
 
-AmbienteCli AmbienteDoProcesso();
+AmbienteCli ambienteDoProcesso();
 
 // Runs modelo10-cli with its whole argument list (the program's name first):
 // messages go to `erros`, the summary to `saida`. Returns the exit status.
-int ExecutarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+int executarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                           const AmbienteCli& ambiente);
 
 }  // namespace m10

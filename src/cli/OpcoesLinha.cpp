@@ -4,7 +4,7 @@
 
 namespace m10 {
 
-QString AnalisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
+QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
                        const QStringList& repetiveis)
 {
     if (!parser.parse(argumentos)) {

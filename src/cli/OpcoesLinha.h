@@ -10,7 +10,7 @@ namespace m10 {
 // own texts are English), otherwise the empty text. An option given twice is
 // a mistake unless it is one of `repetiveis`: the parser would keep the last
 // value and drop the other unseen.
-QString AnalisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
+QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
                        const QStringList& repetiveis = {});
 
 }  // namespace m10

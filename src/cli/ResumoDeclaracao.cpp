@@ -4,11 +4,11 @@
 
 namespace m10 {
 
-QString ResumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+QString resumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                          const ResultadoDeclaracao& resultado)
 {
     QString texto;
-    for (const LinhaResumo& linha : LinhasResumo(dados, totais, resultado)) {
+    for (const LinhaResumo& linha : linhasResumo(dados, totais, resultado)) {
         const QString valor = linha.montante ? linha.valor.rightJustified(16) + QStringLiteral(" €") : linha.valor;
         texto += (linha.rotulo + u':').leftJustified(26) + valor + u'\n';
     }

@@ -10,7 +10,7 @@ namespace m10 {
 
 // The summary of a written declaration on standard output: one line per
 // item, the values in a column, amounts aligned to the right.
-QString ResumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+QString resumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                          const ResultadoDeclaracao& resultado);
 
 }  // namespace m10

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     const m10::ConsolaUtf8 consola;
     QTextStream saida(stdout);
     QTextStream erros(stderr);
-    const int estado = m10::ExecutarLinhaComandos(app->arguments(), saida, erros, m10::AmbienteDoProcesso());
+    const int estado = m10::executarLinhaComandos(app->arguments(), saida, erros, m10::ambienteDoProcesso());
     saida.flush();
     erros.flush();
     return estado;

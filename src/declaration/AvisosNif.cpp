@@ -9,7 +9,7 @@
 
 namespace m10 {
 
-bool RepFinancasValida(QAnyStringView codigo)
+bool repFinancasValida(QAnyStringView codigo)
 {
     if (codigo.size() != 4) return false;
     return codigo.visit([](auto texto) {
@@ -25,7 +25,7 @@ bool RepFinancasValida(QAnyStringView codigo)
     });
 }
 
-AvisosNif VerificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais)
+AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais)
 {
     AvisosNif avisos;
     const struct {
@@ -37,15 +37,15 @@ AvisosNif VerificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& 
         {campos.nifRepLegal, u"NIF do Representante Legal"},
     };
     for (const auto& valor : daEmpresa) {
-        if (!NifValido(valor.nif)) avisos.nifs.append({valor.nif, QString::fromUtf16(valor.dono)});
+        if (!nifValido(valor.nif)) avisos.nifs.append({valor.nif, QString::fromUtf16(valor.dono)});
     }
-    if (!RepFinancasValida(campos.repFinancas)) avisos.repFinancas = campos.repFinancas;
+    if (!repFinancasValida(campos.repFinancas)) avisos.repFinancas = campos.repFinancas;
 
     QSet<std::pair<QString, QString>> vistos;
     const QVector<QString>& nifs = totais.Nifs();
-    const QVector<QString>& numeros = totais.Numeros();
+    const QVector<QString>& numeros = totais.numeros();
     for (int slot = 1; slot <= totais.N(); ++slot) {
-        if (NifValido(nifs[slot])) continue;
+        if (nifValido(nifs[slot])) continue;
         if (vistos.contains({numeros[slot], nifs[slot]})) continue;
         vistos.insert({numeros[slot], nifs[slot]});
         avisos.nifs.append({nifs[slot], QStringLiteral("funcionário %1").arg(numeros[slot])});
@@ -61,7 +61,7 @@ QString AvisosNif::texto() const
                                        : QStringLiteral("Atenção: estes NIF não são válidos:"));
         for (qsizetype i = 0; i < nifs.size() && i < MaximoListados; ++i) {
             const QString nif =
-                nifs[i].nif.isEmpty() ? QStringLiteral("(vazio)") : TextoAbreviado(nifs[i].nif);
+                nifs[i].nif.isEmpty() ? QStringLiteral("(vazio)") : textoAbreviado(nifs[i].nif);
             linhas.append(QStringLiteral("  %1 (%2)").arg(nif, nifs[i].dono));
         }
         if (nifs.size() > MaximoListados)
@@ -70,7 +70,7 @@ QString AvisosNif::texto() const
     if (repFinancas) {
         linhas.append(
             QStringLiteral("Atenção: o código da Repartição de Finanças (\"%1\") não tem 4 algarismos.")
-                .arg(TextoAbreviado(*repFinancas)));
+                .arg(textoAbreviado(*repFinancas)));
     }
     return linhas.join(u'\n');
 }

@@ -38,9 +38,9 @@ struct AvisosNif {
 // Checks the four company values and every employee's tax number of the
 // totals. An employee listed twice with the same number and tax number (one
 // company read twice) is named once.
-AvisosNif VerificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais);
+AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais);
 
 // Four ASCII digits, as every tax-office code is.
-bool RepFinancasValida(QAnyStringView codigo);
+bool repFinancasValida(QAnyStringView codigo);
 
 }  // namespace m10

@@ -4,7 +4,7 @@
 
 namespace m10 {
 
-const std::array<DefinicaoCampo, 6>& DefinicoesCampos()
+const std::array<DefinicaoCampo, 6>& definicoesCampos()
 {
     using C = CamposDeclaracao;
     static const std::array<DefinicaoCampo, 6> campos{{
@@ -21,17 +21,17 @@ const std::array<DefinicaoCampo, 6>& DefinicoesCampos()
     return campos;
 }
 
-const QString& ValorCampo(const CamposDeclaracao& campos, int indice)
+const QString& valorCampo(const CamposDeclaracao& campos, int indice)
 {
-    return campos.*DefinicoesCampos().at(static_cast<size_t>(indice)).membro;
+    return campos.*definicoesCampos().at(static_cast<size_t>(indice)).membro;
 }
 
-QString& ValorCampo(CamposDeclaracao& campos, int indice)
+QString& valorCampo(CamposDeclaracao& campos, int indice)
 {
-    return campos.*DefinicoesCampos().at(static_cast<size_t>(indice)).membro;
+    return campos.*definicoesCampos().at(static_cast<size_t>(indice)).membro;
 }
 
-Estado VerificarAno(const QString& ano)
+Estado verificarAno(const QString& ano)
 {
     const bool quatroAlgarismos =
         ano.size() == 4 && std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -39,9 +39,9 @@ Estado VerificarAno(const QString& ano)
     return {};
 }
 
-bool AnoNoIntervalo(const QString& ano)
+bool anoNoIntervalo(const QString& ano)
 {
-    if (!VerificarAno(ano)) return false;
+    if (!verificarAno(ano)) return false;
     const int valor = ano.toInt();
     return valor >= AnoMinimo && valor <= AnoMaximo;
 }

@@ -34,14 +34,14 @@ struct DefinicaoCampo {
 };
 
 // The six fields in `Campo` order.
-const std::array<DefinicaoCampo, 6>& DefinicoesCampos();
+const std::array<DefinicaoCampo, 6>& definicoesCampos();
 // The four company parameters (`Campo` 2 to 5), in the order they are read and checked.
 inline constexpr int PrimeiroParametro = 2;
 inline constexpr int UltimoParametro = 5;
 
 // The value of a field by its `Campo` index (0 to 5).
-const QString& ValorCampo(const CamposDeclaracao& campos, int indice);
-QString& ValorCampo(CamposDeclaracao& campos, int indice);
+const QString& valorCampo(const CamposDeclaracao& campos, int indice);
+QString& valorCampo(CamposDeclaracao& campos, int indice);
 
 // The range of years the year field accepts.
 inline constexpr int AnoMinimo = 2010;
@@ -50,10 +50,10 @@ inline constexpr int AnoMaximo = 2099;
 // The year goes unquoted into the query texts and unchanged into the file's
 // fixed columns: anything but four digits would change what is read or move
 // every later column.
-Estado VerificarAno(const QString& ano);
+Estado verificarAno(const QString& ano);
 
 // Four digits within AnoMinimo and AnoMaximo, as the window's field accepts.
-bool AnoNoIntervalo(const QString& ano);
+bool anoNoIntervalo(const QString& ano);
 
 // Today's local date; tests set it.
 class Relogio {

@@ -30,12 +30,12 @@ struct ValoresEmpresa {
 
 Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
 {
-    if (Estado anoValido = VerificarAno(campos.ano); !anoValido) return anoValido.falha();
+    if (Estado anoValido = verificarAno(campos.ano); !anoValido) return anoValido.falha();
     for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) {
-        if (temCaracterControlo(ValorCampo(campos, indice))) {
+        if (temCaracterControlo(valorCampo(campos, indice))) {
             return falha(QStringLiteral("O campo \"%1\" contém caracteres de controlo (por exemplo, uma "
                                         "mudança de linha), que não podem ir para a declaração.")
-                             .arg(DefinicoesCampos()[static_cast<size_t>(indice)].rotulo));
+                             .arg(definicoesCampos()[static_cast<size_t>(indice)].rotulo));
         }
     }
     return ValoresEmpresa{paraWindows1252(campos.ano), paraWindows1252(campos.nif),
@@ -53,11 +53,11 @@ Estado verificaNifsFuncionarios(const TotaisDeclaracao& totais)
         if (temCaracterControlo(nif)) {
             return falha(QStringLiteral("O NIF do funcionário %1 contém caracteres de controlo (por exemplo, "
                                         "uma mudança de linha).")
-                             .arg(totais.Numeros()[slot]));
+                             .arg(totais.numeros()[slot]));
         }
         if (bytesWindows1252(nif) != LarguraNif) {
             return falha(QStringLiteral("O NIF do funcionário %1 (\"%2\") não tem 9 caracteres.")
-                             .arg(totais.Numeros()[slot], TextoAbreviado(nif)));
+                             .arg(totais.numeros()[slot], textoAbreviado(nif)));
         }
     }
     return {};
@@ -124,7 +124,7 @@ public:
         return falha(
             QStringLiteral("O valor de %1 do funcionário %2 (NIF %3), %4 €, não cabe nas %5 posições "
                            "do registo %6.")
-                .arg(nomeMontante(coluna), totais_.Numeros()[slot], totais_.Nifs()[slot], valor.textoEuros(),
+                .arg(nomeMontante(coluna), totais_.numeros()[slot], totais_.Nifs()[slot], valor.textoEuros(),
                      QString::number(largura), QLatin1StringView(tipo_)));
     }
 
@@ -180,11 +180,11 @@ private:
 
 }  // namespace
 
-Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+Resultado<QByteArray> conteudoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
                                          QDate dataEscrita)
 {
     const int n = totais.N();
-    if (n > MaximoFuncionariosDeclaracao) return FalhaDemasiadosFuncionarios();
+    if (n > MaximoFuncionariosDeclaracao) return falhaDemasiadosFuncionarios();
     if (!dataEscrita.isValid() || dataEscrita.year() < 1 || dataEscrita.year() > 9999) {
         return falha(QStringLiteral("A data de escrita da declaração não é válida."));
     }
@@ -291,9 +291,9 @@ Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const T
 Estado EscreveTxt(const CamposDeclaracao& campos, const TotaisDeclaracao& totais, const Relogio& relogio,
                   GravadorFicheiro& gravador)
 {
-    const Resultado<QByteArray> conteudo = ConteudoDeclaracao(campos, totais, relogio.hoje());
+    const Resultado<QByteArray> conteudo = conteudoDeclaracao(campos, totais, relogio.hoje());
     if (!conteudo) return conteudo.falha();
-    return gravador.Gravar(campos.ficheiro, *conteudo);
+    return gravador.gravar(campos.ficheiro, *conteudo);
 }
 
 }  // namespace m10

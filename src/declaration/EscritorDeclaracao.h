@@ -16,7 +16,7 @@ namespace m10 {
 // exactly (an employee tax number not of 9 characters, an amount wider than
 // its field, too many employees) is a failure naming it, and the employee by
 // the number the payroll gives it.
-Resultado<QByteArray> ConteudoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+Resultado<QByteArray> conteudoDeclaracao(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
                                          QDate dataEscrita);
 
 // Builds the declaration with today's date and saves it at `campos.ficheiro`.

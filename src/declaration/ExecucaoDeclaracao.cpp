@@ -16,8 +16,8 @@ QString listaBases(const QStringList& bases)
 class ParametrosDosCampos final : public CamposParametros {
 public:
     explicit ParametrosDosCampos(CamposDeclaracao& campos) : campos_(campos) {}
-    QString valorCampo(int indice) const override { return ValorCampo(campos_, indice); }
-    void definirCampo(int indice, const QString& valor) override { ValorCampo(campos_, indice) = valor; }
+    QString valorCampo(int indice) const override { return m10::valorCampo(campos_, indice); }
+    void definirCampo(int indice, const QString& valor) override { m10::valorCampo(campos_, indice) = valor; }
 
 private:
     CamposDeclaracao& campos_;
@@ -27,8 +27,8 @@ private:
 QStringList parametrosEmFalta(const CamposDeclaracao& campos)
 {
     QStringList mensagens;
-    for (const DefinicaoCampo& campo : DefinicoesCampos()) {
-        if (campo.indice >= PrimeiroParametro && ValorCampo(campos, campo.indice).isEmpty())
+    for (const DefinicaoCampo& campo : definicoesCampos()) {
+        if (campo.indice >= PrimeiroParametro && valorCampo(campos, campo.indice).isEmpty())
             mensagens.append(campo.mensagemEmFalta.toString());
     }
     return mensagens;
@@ -93,7 +93,7 @@ ExecucaoDeclaracao::ExecucaoDeclaracao(LigadorBd& ligador, GravadorFicheiro& gra
 {
 }
 
-ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
+ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
                                                  const QStringList& escolhidas, TotaisDeclaracao& totais,
                                                  const ReceptorProgresso& progresso)
 {
@@ -108,7 +108,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::Executar(const CamposDeclaracao& campos,
 
     // Before any database is read: a path that cannot take a declaration
     // costs the user nothing, and no other run writes the file meanwhile.
-    const Resultado<std::unique_ptr<ReservaFicheiro>> reserva = gravador_.Reservar(campos.ficheiro);
+    const Resultado<std::unique_ptr<ReservaFicheiro>> reserva = gravador_.reservar(campos.ficheiro);
     if (!reserva) {
         resultado.desfecho = ResultadoDeclaracao::Desfecho::FicheiroRecusado;
         resultado.falha = reserva.falha();

@@ -67,9 +67,9 @@ public:
     // Empty company parameters are filled from the company record of the
     // first database that passes the check, as choosing it in the window
     // would; never from a database that is skipped.
-    void ProporParametrosEmFalta() { proporParametros_ = true; }
+    void proporParametrosEmFalta() { proporParametros_ = true; }
 
-    ResultadoDeclaracao Executar(const CamposDeclaracao& campos, const QStringList& escolhidas,
+    ResultadoDeclaracao executar(const CamposDeclaracao& campos, const QStringList& escolhidas,
                                  TotaisDeclaracao& totais, const ReceptorProgresso& progresso = {});
 
 private:

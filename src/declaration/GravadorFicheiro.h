@@ -25,11 +25,11 @@ public:
     // Checks the path as `Gravar` will and holds it against other runs until
     // the reservation is released, or says why the path cannot take a
     // declaration. A run asks once, before it reads any database.
-    virtual Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString& caminho) = 0;
+    virtual Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString& caminho) = 0;
 
     // Puts the whole content at the path, replacing what was there, or leaves
     // the path as it was and says why.
-    virtual Estado Gravar(const QString& caminho, const QByteArray& conteudo) = 0;
+    virtual Estado gravar(const QString& caminho, const QByteArray& conteudo) = 0;
 };
 
 }  // namespace m10

@@ -88,7 +88,7 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
     }
     QList<Funcionario> funcionarios;
     QMap<QString, QStringList> nifsPorNumero;
-    for (; !lista.Fim(); lista.Seguinte()) {
+    for (; !lista.fim(); lista.Seguinte()) {
         const Resultado<QString> numero = textoDe(lista.valorEm(colunaNfunc), u"MOV.NFunc");
         if (!numero) return numero.falha();
         const ValorBd nif = lista.valorEm(colunaNif);
@@ -131,7 +131,7 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
     if (colunaCdalt < 0 || colunaValbrut < 0) {
         return Falha{Origem::Dados, QStringLiteral("a tabela MOV não tem as colunas CDALT e VALBRUT.")};
     }
-    for (; !movimentos.Fim(); movimentos.Seguinte()) {
+    for (; !movimentos.fim(); movimentos.Seguinte()) {
         const ValorBd cdalt = movimentos.valorEm(colunaCdalt);
         if (cdalt.nulo()) continue;
         // A numeric code column compares by its digits: 500 counts, 1 never.
@@ -178,14 +178,14 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
 Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totais,
                      const std::function<void(int, int)>& progresso)
 {
-    if (Estado anoValido = VerificarAno(ano); !anoValido) return anoValido;
+    if (Estado anoValido = verificarAno(ano); !anoValido) return anoValido;
     Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
     if (!lista) {
         return Falha{lista.falha().origem, QStringLiteral("Não foi possível ler a lista de funcionários do ano %1 (tabelas MOV e "
                                     "FUNC1). %2")
                          .arg(ano, lista.falha().descricao), lista.falha().numero, lista.falha().causa};
     }
-    if (lista->ContagemRegistos() <= 0) return {};
+    if (lista->contagemRegistos() <= 0) return {};
 
     const Resultado<QList<Funcionario>> funcionarios = lerListaFuncionarios(*lista);
     if (!funcionarios) return funcionarios.falha();
@@ -203,12 +203,12 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
                  movimentos.falha().numero, movimentos.falha().causa},
                 funcionario.nfunc, ano);
         }
-        if (movimentos->ContagemRegistos() > 0) {
+        if (movimentos->contagemRegistos() > 0) {
             // Its J02 record takes the tax number as it is: any other length would
             // move every later column. Said here, where the employee number is known.
             if (bytesWindows1252(funcionario.nif) != 9) {
                 return comFuncionario({Origem::Dados, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.")
-                                              .arg(TextoAbreviado(funcionario.nif))},
+                                              .arg(textoAbreviado(funcionario.nif))},
                                       funcionario.nfunc, ano);
             }
             const Resultado<int> slot = totais.AdicionarFuncionario(funcionario.nfunc, funcionario.nif);

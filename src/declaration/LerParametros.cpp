@@ -11,13 +11,13 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
         return Falha{empresa.falha().origem, QStringLiteral("Não foi possível ler os dados da empresa (tabela Empresa). ") +
                          empresa.falha().descricao, empresa.falha().numero, empresa.falha().causa};
     }
-    if (empresa->ContagemRegistos() <= 0) return {};
+    if (empresa->contagemRegistos() <= 0) return {};
 
     // A value the user typed, or one an earlier company proposed, is never
     // replaced: only a field whose text is exactly empty takes the column.
-    for (const DefinicaoCampo& parametro : DefinicoesCampos()) {
+    for (const DefinicaoCampo& parametro : definicoesCampos()) {
         if (parametro.colunaEmpresa.isEmpty() || !campos.valorCampo(parametro.indice).isEmpty()) continue;
-        const Resultado<ValorBd> valor = empresa->Valor(parametro.colunaEmpresa);
+        const Resultado<ValorBd> valor = empresa->valor(parametro.colunaEmpresa);
         if (!valor) return valor.falha();
         if (valor->tipo() == ValorBd::Tipo::Outro) {
             return Falha{Origem::Dados, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) não é "

@@ -4,34 +4,34 @@
 
 namespace m10 {
 
-QString TextoMontante(Moeda valor)
+QString textoMontante(Moeda valor)
 {
     QString texto = valor.textoEuros();
     if (texto.endsWith(QStringLiteral("00"))) texto.chop(2);
     return texto;
 }
 
-QList<LinhaResumo> LinhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                                 const ResultadoDeclaracao& resultado)
 {
     const CamposDeclaracao& campos = resultado.campos;
     QList<LinhaResumo> linhas;
-    linhas.append({DefinicoesCampos()[1].rotulo.toString(), QDir::toNativeSeparators(campos.ficheiro), false, true});
-    linhas.append({DefinicoesCampos()[0].rotulo.toString(), campos.ano});
+    linhas.append({definicoesCampos()[1].rotulo.toString(), QDir::toNativeSeparators(campos.ficheiro), false, true});
+    linhas.append({definicoesCampos()[0].rotulo.toString(), campos.ano});
     for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) {
-        QString valor = ValorCampo(campos, indice);
-        if (ValorCampo(dados, indice).isEmpty())
+        QString valor = valorCampo(campos, indice);
+        if (valorCampo(dados, indice).isEmpty())
             valor += QStringLiteral(" (da base de dados %1)").arg(resultado.parametrosDe);
-        linhas.append({DefinicoesCampos()[static_cast<size_t>(indice)].rotulo.toString(), valor});
+        linhas.append({definicoesCampos()[static_cast<size_t>(indice)].rotulo.toString(), valor});
     }
     linhas.append({QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", "))});
     if (!resultado.ignoradas.isEmpty())
         linhas.append({QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", "))});
     linhas.append({QStringLiteral("Funcionários"), QString::number(totais.N())});
-    linhas.append({QStringLiteral("Rendimentos"), TextoMontante(totais.TotRendimentos()), true});
-    linhas.append({QStringLiteral("Retenções de IRS"), TextoMontante(totais.TotRetencoes()), true});
-    linhas.append({QStringLiteral("Contribuições"), TextoMontante(totais.TotContribuicoes()), true});
-    linhas.append({QStringLiteral("Quotizações sindicais"), TextoMontante(totais.TotQuotizacoes()), true});
+    linhas.append({QStringLiteral("Rendimentos"), textoMontante(totais.TotRendimentos()), true});
+    linhas.append({QStringLiteral("Retenções de IRS"), textoMontante(totais.TotRetencoes()), true});
+    linhas.append({QStringLiteral("Contribuições"), textoMontante(totais.TotContribuicoes()), true});
+    linhas.append({QStringLiteral("Quotizações sindicais"), textoMontante(totais.TotQuotizacoes()), true});
     return linhas;
 }
 

@@ -22,10 +22,10 @@ struct LinhaResumo {
 // the database they were read from), the databases, the number of employees
 // and the four totals. The same lines end the window's message and make the
 // command line's summary.
-QList<LinhaResumo> LinhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                                 const ResultadoDeclaracao& resultado);
 
 // An amount in euros with two decimals, or four when it has a fraction of a cent.
-QString TextoMontante(Moeda valor);
+QString textoMontante(Moeda valor);
 
 }  // namespace m10

@@ -2,7 +2,7 @@
 
 namespace m10 {
 
-QString MontantePortugues(Moeda valor, QChar separadorMilhares)
+QString montantePortugues(Moeda valor, QChar separadorMilhares)
 {
     const qint64 dezMilesimas = valor.dezMilesimas();
     const quint64 magnitude =

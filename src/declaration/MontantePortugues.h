@@ -12,6 +12,6 @@ namespace m10 {
 // "-1234,50"; 0.0050 is "0,005"). With a separator, the thousands are
 // grouped by it ("1 234 567,89"); without, none (what a spreadsheet reads
 // back as a number).
-QString MontantePortugues(Moeda valor, QChar separadorMilhares = QChar());
+QString montantePortugues(Moeda valor, QChar separadorMilhares = QChar());
 
 }  // namespace m10

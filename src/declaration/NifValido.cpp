@@ -33,7 +33,7 @@ int valor(const Texto& texto, qsizetype i)
 
 }  // namespace
 
-std::optional<int> DigitoControloNif(QAnyStringView nif)
+std::optional<int> digitoControloNif(QAnyStringView nif)
 {
     return nif.visit([](auto texto) -> std::optional<int> {
         if (texto.size() < 8) return std::nullopt;
@@ -47,11 +47,11 @@ std::optional<int> DigitoControloNif(QAnyStringView nif)
     });
 }
 
-bool NifValido(QAnyStringView nif)
+bool nifValido(QAnyStringView nif)
 {
     return nif.visit([](auto texto) {
         if (texto.size() != 9 || !digito(texto, 8)) return false;
-        const std::optional<int> controlo = DigitoControloNif(texto);
+        const std::optional<int> controlo = digitoControloNif(texto);
         return controlo && *controlo == valor(texto, 8);
     });
 }

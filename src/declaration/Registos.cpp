@@ -67,11 +67,11 @@ int Registos::indiceColuna(QStringView nome) const
     return -1;
 }
 
-Resultado<ValorBd> Registos::Valor(QStringView nome) const
+Resultado<ValorBd> Registos::valor(QStringView nome) const
 {
     const int indice = indiceColuna(nome);
     if (indice < 0) return Falha{Origem::Dados, QStringLiteral("A coluna %1 não existe no resultado.").arg(nome)};
-    if (Fim()) return Falha{Origem::Dados, QStringLiteral("Não há registo atual para ler a coluna %1.").arg(nome)};
+    if (fim()) return Falha{Origem::Dados, QStringLiteral("Não há registo atual para ler a coluna %1.").arg(nome)};
     return valorEm(indice);
 }
 

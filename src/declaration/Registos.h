@@ -30,21 +30,21 @@ public:
     // A value of a kind no reading accepts; `descricao` (a static UTF-8 text) names it.
     void acrescentarOutro(const char* descricao);
 
-    int ContagemRegistos() const { return static_cast<int>(numeroLinhas()); }
-    bool Fim() const { return atual_ >= numeroLinhas(); }
+    int contagemRegistos() const { return static_cast<int>(numeroLinhas()); }
+    bool fim() const { return atual_ >= numeroLinhas(); }
     void Seguinte()
     {
-        if (!Fim()) ++atual_;
+        if (!fim()) ++atual_;
     }
 
     const QStringList& colunas() const { return colunas_; }
     // The position of a column named without regard to case, or -1.
     int indiceColuna(QStringView nome) const;
-    bool TemColuna(QStringView nome) const { return indiceColuna(nome) >= 0; }
+    bool temColuna(QStringView nome) const { return indiceColuna(nome) >= 0; }
 
     // The current row's value of a column named without regard to case. Past
     // the last row, or for a column the result does not have, a failure.
-    Resultado<ValorBd> Valor(QStringView nome) const;
+    Resultado<ValorBd> valor(QStringView nome) const;
     // The current row's value of the column at `indice`; the row must exist.
     ValorBd valorEm(int indice) const;
 

@@ -25,9 +25,9 @@ ResumoConferencia ResumoConferencia::De(const CamposDeclaracao& campos, const To
     for (int slot = 1; slot <= totais.N(); ++slot) {
         LinhaResumoConferencia linha;
         linha.slot = slot;
-        linha.numero = totais.Numeros()[slot];
+        linha.numero = totais.numeros()[slot];
         linha.nif = totais.Nifs()[slot];
-        linha.nifValido = NifValido(linha.nif);
+        linha.nifValido = nifValido(linha.nif);
         for (std::size_t c = 0; c < 4; ++c) linha.montantes[c] = totais.valores(colunas[c])[slot];
         resumo.linhas.append(linha);
     }
@@ -38,7 +38,7 @@ ResumoConferencia ResumoConferencia::De(const CamposDeclaracao& campos, const To
 QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
 {
     const auto nifAviso = [](const QString& valor) {
-        return NifValido(valor) ? QString() : QStringLiteral("NIF inválido");
+        return nifValido(valor) ? QString() : QStringLiteral("NIF inválido");
     };
     return {
         {QStringLiteral("Ano"), ano, {}},
@@ -48,7 +48,7 @@ QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
          {}},
         {QStringLiteral("NIF da empresa"), nif, nifAviso(nif)},
         {QStringLiteral("Repartição de Finanças"), repFinancas,
-         RepFinancasValida(repFinancas) ? QString() : QStringLiteral("não tem 4 algarismos")},
+         repFinancasValida(repFinancas) ? QString() : QStringLiteral("não tem 4 algarismos")},
         {QStringLiteral("NIF do TOC"), nifToc, nifAviso(nifToc)},
         {QStringLiteral("NIF do Representante Legal"), nifRepLegal, nifAviso(nifRepLegal)},
         {QStringLiteral("Data de gravação"), data.toString(QStringLiteral("dd/MM/yyyy")), {}},
@@ -56,12 +56,12 @@ QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
     };
 }
 
-QString TituloResumoConferencia()
+QString tituloResumoConferencia()
 {
     return QStringLiteral("Modelo 10 – resumo de conferência");
 }
 
-QString TituloMontante(Coluna coluna)
+QString tituloMontante(Coluna coluna)
 {
     switch (coluna) {
         case Coluna::Rendimentos:
@@ -76,7 +76,7 @@ QString TituloMontante(Coluna coluna)
     return {};
 }
 
-std::optional<FormatoResumo> FormatoResumoDe(const QString& caminho)
+std::optional<FormatoResumo> formatoResumoDe(const QString& caminho)
 {
     if (caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return FormatoResumo::Pdf;
     if (caminho.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) return FormatoResumo::Csv;

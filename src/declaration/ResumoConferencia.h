@@ -53,11 +53,11 @@ struct ResumoConferencia {
 };
 
 // The report's title and its column titles, shared by every format.
-QString TituloResumoConferencia();
-QString TituloMontante(Coluna coluna);
+QString tituloResumoConferencia();
+QString tituloMontante(Coluna coluna);
 
 // The formats a report is saved in, told by the name's extension (any case).
 enum class FormatoResumo { Pdf, Csv };
-std::optional<FormatoResumo> FormatoResumoDe(const QString& caminho);
+std::optional<FormatoResumo> formatoResumoDe(const QString& caminho);
 
 }  // namespace m10

@@ -26,11 +26,11 @@ QString linha(const QStringList& campos)
 
 }  // namespace
 
-QByteArray ResumoConferenciaCsv(const ResumoConferencia& resumo)
+QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
 {
     constexpr Coluna colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
                                   Coluna::Quotizacoes};
-    QString texto = linha({TituloResumoConferencia()});
+    QString texto = linha({tituloResumoConferencia()});
     for (const ValorCabecalhoResumo& valor : resumo.cabecalho()) {
         QStringList campos{valor.rotulo, valor.valor};
         if (!valor.aviso.isEmpty()) campos.append(valor.aviso);
@@ -40,17 +40,17 @@ QByteArray ResumoConferenciaCsv(const ResumoConferencia& resumo)
 
     QStringList titulos{QStringLiteral("Registo J02"), QStringLiteral("N.º funcionário"),
                         QStringLiteral("NIF")};
-    for (Coluna c : colunas) titulos.append(TituloMontante(c));
+    for (Coluna c : colunas) titulos.append(tituloMontante(c));
     titulos.append(QStringLiteral("Aviso"));
     texto += linha(titulos);
     for (const LinhaResumoConferencia& l : resumo.linhas) {
         QStringList campos{QString::number(l.slot), l.numero, l.nif};
-        for (const Moeda& m : l.montantes) campos.append(MontantePortugues(m));
+        for (const Moeda& m : l.montantes) campos.append(montantePortugues(m));
         campos.append(l.nifValido ? QString() : QStringLiteral("NIF inválido"));
         texto += linha(campos);
     }
     QStringList totais{QStringLiteral("Totais"), QString(), QString()};
-    for (const Moeda& m : resumo.totais) totais.append(MontantePortugues(m));
+    for (const Moeda& m : resumo.totais) totais.append(montantePortugues(m));
     totais.append(QString());
     texto += linha(totais);
 

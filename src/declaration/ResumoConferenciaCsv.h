@@ -10,6 +10,6 @@ namespace m10 {
 // mark, ";" between fields, CR LF between lines, amounts with a decimal comma
 // and no thousands separator. The header's values first, one per line, then
 // the column titles, one line per J02 record and the totals.
-QByteArray ResumoConferenciaCsv(const ResumoConferencia& resumo);
+QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo);
 
 }  // namespace m10

@@ -2,7 +2,7 @@
 
 namespace m10 {
 
-QString TextoAbreviado(const QString& valor)
+QString textoAbreviado(const QString& valor)
 {
     constexpr qsizetype Maximo = 40;
     if (valor.size() <= Maximo) return valor;

@@ -2,7 +2,7 @@
 
 namespace m10 {
 
-Falha FalhaDemasiadosFuncionarios()
+Falha falhaDemasiadosFuncionarios()
 {
     return {Origem::Dados, QStringLiteral("A declaração não pode ter mais de %1 funcionários.")
                    .arg(MaximoFuncionariosDeclaracao)};
@@ -18,7 +18,7 @@ void TotaisDeclaracao::Reset()
 
 Resultado<int> TotaisDeclaracao::AdicionarFuncionario(const QString& numero, const QString& nif)
 {
-    if (N() >= MaximoFuncionariosDeclaracao) return FalhaDemasiadosFuncionarios();
+    if (N() >= MaximoFuncionariosDeclaracao) return falhaDemasiadosFuncionarios();
     numeros_.append(numero);
     nifs_.append(nif);
     for (QVector<Moeda>& coluna : colunas_) coluna.append(Moeda());

@@ -19,7 +19,7 @@ enum class Coluna { Rendimentos, Retencoes, Contribuicoes, Quotizacoes };
 constexpr int MaximoFuncionariosDeclaracao = 32760;
 
 // The one text for a declaration with more employees than that.
-Falha FalhaDemasiadosFuncionarios();
+Falha falhaDemasiadosFuncionarios();
 
 // One run's figures: per employee slot (1..N) the employee number, the tax
 // number and four amounts, and the company totals. Slot 0 is a placeholder
@@ -44,7 +44,7 @@ public:
     const QVector<QString>& Nifs() const { return nifs_; }
     // The employee number of each slot: slots run across databases, numbers
     // are what the payroll calls the employee.
-    const QVector<QString>& Numeros() const { return numeros_; }
+    const QVector<QString>& numeros() const { return numeros_; }
     const QVector<Moeda>& Rendimentos() const { return valores(Coluna::Rendimentos); }
     const QVector<Moeda>& Retencoes() const { return valores(Coluna::Retencoes); }
     const QVector<Moeda>& Contribuicoes() const { return valores(Coluna::Contribuicoes); }

@@ -13,8 +13,8 @@ Estado VerificaBD(FonteDados& bd, bool& ok)
                                     "aplicação. ") +
                          parametros.falha().descricao, parametros.falha().numero, parametros.falha().causa};
     }
-    if (parametros->ContagemRegistos() < 1 || !parametros->TemColuna(u"Aplic")) return {};
-    const Resultado<ValorBd> aplic = parametros->Valor(u"Aplic");
+    if (parametros->contagemRegistos() < 1 || !parametros->temColuna(u"Aplic")) return {};
+    const Resultado<ValorBd> aplic = parametros->valor(u"Aplic");
     if (!aplic) return aplic.falha();
     ok = aplic->emTexto().left(4).toUpper() == QStringLiteral("1QOR");
     return {};

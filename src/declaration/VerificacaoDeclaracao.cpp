@@ -90,7 +90,7 @@ qint64 numeroDe(QByteArrayView algarismos)
 
 QString euros(Moeda valor)
 {
-    return MontantePortugues(valor, u' ') + QStringLiteral(" €");
+    return montantePortugues(valor, u' ') + QStringLiteral(" €");
 }
 
 QString nomeColuna(Coluna coluna)
@@ -464,8 +464,8 @@ private:
                                  .arg(nomePapel(papel), colunas(primeira, 9), visivel(lido)));
             return;
         }
-        if (NifValido(QLatin1StringView(lido))) return;
-        const int controlo = DigitoControloNif(QLatin1StringView(lido)).value_or(0);
+        if (nifValido(QLatin1StringView(lido))) return;
+        const int controlo = digitoControloNif(QLatin1StringView(lido)).value_or(0);
         // One allocation: a file may carry this on every line.
         QString texto;
         texto.reserve(110);
@@ -485,7 +485,7 @@ private:
     void repFinancas(int primeira)
     {
         const QByteArrayView lido = campo(primeira, 4);
-        if (RepFinancasValida(QLatin1StringView(lido))) return;
+        if (repFinancasValida(QLatin1StringView(lido))) return;
         problema(linha_, QStringLiteral("o código da Repartição de Finanças (%1) \"%2\" não tem 4 algarismos")
                              .arg(colunas(primeira, 4), visivel(lido)));
     }
@@ -569,7 +569,7 @@ private:
 
 }  // namespace
 
-VerificacaoDeclaracao VerificarDeclaracao(QByteArrayView conteudo, bool estrito)
+VerificacaoDeclaracao verificarDeclaracao(QByteArrayView conteudo, bool estrito)
 {
     Verificador verificador(estrito);
     qsizetype i = 0;

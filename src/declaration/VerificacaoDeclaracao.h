@@ -37,6 +37,6 @@ struct VerificacaoDeclaracao {
 // problem when `estrito`) and the tax-office code's four; amounts well formed
 // for their field; the J02 numbering, and the counts and totals of J01, J99,
 // 006 and 999 against the J02 records.
-VerificacaoDeclaracao VerificarDeclaracao(QByteArrayView conteudo, bool estrito);
+VerificacaoDeclaracao verificarDeclaracao(QByteArrayView conteudo, bool estrito);
 
 }  // namespace m10

@@ -11,7 +11,7 @@ namespace {
 
 Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& baseDados)
 {
-    const QString pasta = PastaEmbutida(servidor);
+    const QString pasta = pastaEmbutida(servidor);
     if (pasta.isEmpty())
         return Falha{Origem::Configuracao, QStringLiteral("O servidor \"%1\" não indica a pasta das bases de dados.").arg(servidor)};
     if (baseDados.isEmpty()) return Falha{Origem::Configuracao, QStringLiteral("Não foi indicada a base de dados.")};
@@ -24,7 +24,7 @@ Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& 
 
 }  // namespace
 
-std::optional<int> LerTempoLimiteConsulta(QStringView texto)
+std::optional<int> lerTempoLimiteConsulta(QStringView texto)
 {
     bool numero = false;
     const int segundos = texto.trimmed().toInt(&numero);
@@ -32,20 +32,20 @@ std::optional<int> LerTempoLimiteConsulta(QStringView texto)
     return segundos;
 }
 
-bool ServidorEmbutido(const QString& servidor)
+bool servidorEmbutido(const QString& servidor)
 {
     return servidor.startsWith(PrefixoEmbutido, Qt::CaseInsensitive);
 }
 
-QString PastaEmbutida(const QString& servidor)
+QString pastaEmbutida(const QString& servidor)
 {
     return servidor.mid(PrefixoEmbutido.size());
 }
 
 Resultado<QString> ConstrutorLigacao::TextoLigacao() const
 {
-    if (ServidorEmbutido(servidor_)) return TextoLigacaoEmbutida(servidor_, baseDados_);
-    return TextoLigacaoOdbc(ParametrosOdbc{servidor_, baseDados_, utilizador_, password_, tempoLigacao_});
+    if (servidorEmbutido(servidor_)) return TextoLigacaoEmbutida(servidor_, baseDados_);
+    return textoLigacaoOdbc(ParametrosOdbc{servidor_, baseDados_, utilizador_, password_, tempoLigacao_});
 }
 
 }  // namespace m10

@@ -14,7 +14,7 @@ inline constexpr int TempoLimiteConsultaOmissao = 120;  // seconds
 inline constexpr int TempoLimiteConsultaMaximo = 3600;
 
 // A time limit as the user writes it: whole seconds within the range.
-std::optional<int> LerTempoLimiteConsulta(QStringView texto);
+std::optional<int> lerTempoLimiteConsulta(QStringView texto);
 
 // Server, login and password as stored in the settings file, and the time
 // limit of every query.
@@ -26,9 +26,9 @@ struct DefinicoesLigacao {
 };
 
 // Whether a server name names the embedded engine ("sqlite:FOLDER").
-bool ServidorEmbutido(const QString& servidor);
+bool servidorEmbutido(const QString& servidor);
 // The folder of an embedded engine's server name.
-QString PastaEmbutida(const QString& servidor);
+QString pastaEmbutida(const QString& servidor);
 
 // Builds the connection text. Server names "sqlite:FOLDER" name the embedded
 // engine, where each FOLDER/NAME.db is the database NAME; any other name is a

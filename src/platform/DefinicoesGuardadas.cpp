@@ -21,12 +21,12 @@ const Chave Chaves[] = {
 
 }  // namespace
 
-QString CaminhoConfiguracao(const QString& pastaPrograma)
+QString caminhoConfiguracao(const QString& pastaPrograma)
 {
     return QDir(pastaPrograma).filePath(QStringLiteral("Viduva10.zan"));
 }
 
-Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro)
+Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro)
 {
     DefinicoesLigacao definicoes;
     for (const Chave& chave : Chaves) {
@@ -46,7 +46,7 @@ Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& 
     const Resultado<QString> limite = ficheiro.LerValor(Seccao.toString(), chaveLimite);
     if (!limite) return limite.falha();
     if (!limite->isEmpty()) {
-        const std::optional<int> segundos = LerTempoLimiteConsulta(*limite);
+        const std::optional<int> segundos = lerTempoLimiteConsulta(*limite);
         if (!segundos) {
             return Falha{Origem::Configuracao, QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
                                            "válido: indique um número de segundos, de 1 a %4.")
@@ -58,7 +58,7 @@ Resultado<DefinicoesLigacao> LerDefinicoesGuardadas(const FicheiroConfiguracao& 
     return definicoes;
 }
 
-Estado GuardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes)
+Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes)
 {
     // One write: a failure never leaves a new server with the old login.
     QList<std::pair<QString, QString>> valores;

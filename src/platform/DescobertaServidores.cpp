@@ -11,7 +11,7 @@
 
 namespace m10 {
 
-OpcoesDescoberta OpcoesDescobertaDe(const FicheiroConfiguracao& configuracao)
+OpcoesDescoberta opcoesDescobertaDe(const FicheiroConfiguracao& configuracao)
 {
     OpcoesDescoberta opcoes;
     const auto valor = configuracao.LerValor(SeccaoDefinicoes.toString(), QStringLiteral("ProcurarNaRede"));
@@ -19,7 +19,7 @@ OpcoesDescoberta OpcoesDescobertaDe(const FicheiroConfiguracao& configuracao)
     return opcoes;
 }
 
-Resultado<QStringList> ProcurarServidores(const OpcoesDescoberta& opcoes)
+Resultado<QStringList> procurarServidores(const OpcoesDescoberta& opcoes)
 {
     const QDeadlineTimer prazo(std::max(opcoes.prazoMs, 0));
     QUdpSocket socket;
@@ -43,7 +43,7 @@ Resultado<QStringList> ProcurarServidores(const OpcoesDescoberta& opcoes)
         while (socket.hasPendingDatagrams()) {
             const QNetworkDatagram datagrama = socket.receiveDatagram();
             if (!datagrama.isValid()) break;
-            const QList<InstanciaAnunciada> recebidas = LerRespostaSsrp(datagrama.data());
+            const QList<InstanciaAnunciada> recebidas = lerRespostaSsrp(datagrama.data());
             if (recebidas.isEmpty()) continue;
             porResponder.removeIf([&](const QHostAddress& a) {
                 return a.isEqual(datagrama.senderAddress(), QHostAddress::TolerantConversion);

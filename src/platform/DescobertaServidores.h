@@ -22,10 +22,10 @@ struct OpcoesDescoberta {
 
 // The search options the settings file asks for: section "SQL", key
 // "ProcurarNaRede" = "1" also asks the local network by broadcast.
-OpcoesDescoberta OpcoesDescobertaDe(const FicheiroConfiguracao& configuracao);
+OpcoesDescoberta opcoesDescobertaDe(const FicheiroConfiguracao& configuracao);
 
 // Servers that answer the SQL Server Resolution Protocol, as "HOST" or
 // "HOST\INSTANCE", in the order they answered.
-Resultado<QStringList> ProcurarServidores(const OpcoesDescoberta& opcoes);
+Resultado<QStringList> procurarServidores(const OpcoesDescoberta& opcoes);
 
 }  // namespace m10

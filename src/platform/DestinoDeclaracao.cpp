@@ -42,15 +42,15 @@ bool apenasLeitura(const QFileInfo& info)
 Estado verificaNaoEBaseDados(const QString& caminho, const QString& real)
 {
     QFile ficheiro(real);
-    LimparErroSistema();
+    limparErroSistema();
     if (!ficheiro.open(QIODevice::ReadOnly)) {
-        return FalhaGravar(caminho, QStringLiteral("não foi possível ler o ficheiro existente para confirmar "
+        return falhaGravar(caminho, QStringLiteral("não foi possível ler o ficheiro existente para confirmar "
                                                    "que não é uma base de dados: ") +
-                                        RazaoErroSistema(UltimoErroSistema()));
+                                        razaoErroSistema(ultimoErroSistema()));
     }
     constexpr char Cabecalho[] = "SQLite format 3";  // with its terminating zero, 16 bytes
     if (ficheiro.read(sizeof Cabecalho) == QByteArray(Cabecalho, sizeof Cabecalho)) {
-        return FalhaGravar(caminho,
+        return falhaGravar(caminho,
                            QStringLiteral("o ficheiro existente é uma base de dados, não uma declaração."));
     }
     return {};
@@ -58,13 +58,13 @@ Estado verificaNaoEBaseDados(const QString& caminho, const QString& real)
 
 }  // namespace
 
-Falha FalhaGravar(const QString& caminho, const QString& razao)
+Falha falhaGravar(const QString& caminho, const QString& razao)
 {
     return {Origem::Ficheiro, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
                    .arg(QDir::toNativeSeparators(caminho), razao)};
 }
 
-QString FicheiroReal(const QString& caminho)
+QString ficheiroReal(const QString& caminho)
 {
     const QFileInfo info(caminho);
     if (info.exists()) return info.canonicalFilePath();
@@ -72,38 +72,38 @@ QString FicheiroReal(const QString& caminho)
     return pasta.isEmpty() ? info.absoluteFilePath() : QDir(pasta).filePath(info.fileName());
 }
 
-Estado VerificarDestino(const QString& caminho, const QStringList& basesDados)
+Estado verificarDestino(const QString& caminho, const QStringList& basesDados)
 {
     if (caminho.isEmpty()) return Falha{Origem::Ficheiro, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
 
     const QFileInfo indicado(caminho);
     // exists() follows the link: false when it leads nowhere, or round in a loop.
     if (indicado.isSymbolicLink() && !indicado.exists()) {
-        return FalhaGravar(caminho,
+        return falhaGravar(caminho,
                            QStringLiteral("o caminho indicado é uma ligação simbólica que não leva a "
                                           "nenhum ficheiro (quebrada ou em ciclo)."));
     }
-    const QFileInfo info(FicheiroReal(caminho));
+    const QFileInfo info(ficheiroReal(caminho));
     if (!info.absoluteDir().exists()) {
-        return FalhaGravar(caminho, QStringLiteral("a pasta \"%1\" não existe.")
+        return falhaGravar(caminho, QStringLiteral("a pasta \"%1\" não existe.")
                                         .arg(QDir::toNativeSeparators(indicado.absolutePath())));
     }
     if (!info.exists()) return {};
-    if (info.isDir()) return FalhaGravar(caminho, QStringLiteral("o caminho indicado é uma pasta."));
+    if (info.isDir()) return falhaGravar(caminho, QStringLiteral("o caminho indicado é uma pasta."));
     if (!info.isFile()) {
-        return FalhaGravar(caminho, QStringLiteral("o caminho indicado é %1, não um ficheiro de declaração.")
+        return falhaGravar(caminho, QStringLiteral("o caminho indicado é %1, não um ficheiro de declaração.")
                                         .arg(objetoEspecial(info.filePath())));
     }
     for (const QString& base : basesDados) {
         if (QFileInfo(base) == info) {
-            return FalhaGravar(caminho, QStringLiteral("o ficheiro é a base de dados %1 do servidor, não uma "
+            return falhaGravar(caminho, QStringLiteral("o ficheiro é a base de dados %1 do servidor, não uma "
                                                        "declaração.")
                                             .arg(QFileInfo(base).completeBaseName()));
         }
     }
     if (Estado naoEBase = verificaNaoEBaseDados(caminho, info.filePath()); !naoEBase) return naoEBase;
     if (apenasLeitura(info)) {
-        return FalhaGravar(caminho, QStringLiteral("o ficheiro existente é só de leitura."));
+        return falhaGravar(caminho, QStringLiteral("o ficheiro existente é só de leitura."));
     }
     return {};
 }

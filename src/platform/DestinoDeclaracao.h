@@ -8,18 +8,18 @@
 namespace m10 {
 
 // "Não foi possível gravar o ficheiro "PATH": " followed by the reason.
-Falha FalhaGravar(const QString& caminho, const QString& razao);
+Falha falhaGravar(const QString& caminho, const QString& razao);
 
 // Whether a declaration may replace what is at `caminho`: nothing, or a
 // regular file (a symbolic link to one counts as that file) that is writable,
 // is none of `basesDados` (the database files of the run's server) and does
 // not begin as a database file does. A folder, a FIFO, a socket, a device, a
 // broken or looping link, a missing folder: refused, and left as they are.
-Estado VerificarDestino(const QString& caminho, const QStringList& basesDados);
+Estado verificarDestino(const QString& caminho, const QStringList& basesDados);
 
 // The file a path names, through symbolic links and with its folder's real
 // path, so that two names of one file are one file (also when it does not
 // exist yet).
-QString FicheiroReal(const QString& caminho);
+QString ficheiroReal(const QString& caminho);
 
 }  // namespace m10

@@ -38,7 +38,7 @@ QString TextoCausa(Causa causa, std::chrono::seconds limite)
 
 }  // namespace
 
-Falha FalhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite)
+Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite)
 {
     QStringList partes;
     if (const QString causa = TextoCausa(erro.causa, limite); !causa.isEmpty()) partes << causa + u'.';

@@ -20,6 +20,6 @@ struct ErroMotor {
 // The failure as it reaches the user: the lead, what happened in Portuguese,
 // then the engine's own text without the driver's "[...]" tags. `limite` is
 // the time limit a TempoEsgotado refers to.
-Falha FalhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite = {});
+Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite = {});
 
 }  // namespace m10

@@ -8,7 +8,7 @@
 
 namespace m10 {
 
-void LimparErroSistema()
+void limparErroSistema()
 {
 #ifdef Q_OS_WIN
     SetLastError(0);
@@ -16,7 +16,7 @@ void LimparErroSistema()
     errno = 0;
 }
 
-int UltimoErroSistema()
+int ultimoErroSistema()
 {
 #ifdef Q_OS_WIN
     if (const DWORD codigo = GetLastError(); codigo != 0) return static_cast<int>(codigo);
@@ -24,7 +24,7 @@ int UltimoErroSistema()
     return errno;
 }
 
-QString RazaoErroSistema(int codigo)
+QString razaoErroSistema(int codigo)
 {
     switch (codigo) {
         case 0:

@@ -6,11 +6,11 @@ namespace m10 {
 
 // The operating system's error code of the last call that failed (errno, or
 // GetLastError on Windows). Cleared before a call, read at once after it.
-void LimparErroSistema();
-int UltimoErroSistema();
+void limparErroSistema();
+int ultimoErroSistema();
 
 // Why a file operation failed, in Portuguese, from the system's code: the
 // system's own text is English, and "Unknown error" tells a clerk nothing.
-QString RazaoErroSistema(int codigo);
+QString razaoErroSistema(int codigo);
 
 }  // namespace m10

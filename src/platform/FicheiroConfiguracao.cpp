@@ -172,7 +172,7 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
 
     // It holds the login: only its owner may read it. Written whole and renamed
     // over the old one: a failure leaves the previous settings as they were.
-    const Estado gravado = GravarFicheiroPrivado(caminho_, (linhas.join(u'\n') + u'\n').toUtf8());
+    const Estado gravado = gravarFicheiroPrivado(caminho_, (linhas.join(u'\n') + u'\n').toUtf8());
     if (!gravado)
         return Falha{Origem::Configuracao,
                      QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")

@@ -21,7 +21,7 @@ namespace {
 
 Falha FalhaSistema(DWORD codigo)
 {
-    return Falha{Origem::Ficheiro, RazaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
+    return Falha{Origem::Ficheiro, razaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
 }
 
 // The user this process runs as. Not the token's default owner: that is the
@@ -54,7 +54,7 @@ struct Alca {
 
 }  // namespace
 
-Estado GravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
+Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
 {
     auto sid = UtilizadorAtual();
     if (!sid) return sid.falha();
@@ -115,13 +115,13 @@ Estado GravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
 
 #else
 
-Estado GravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
+Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
 {
     QSaveFile ficheiro(caminho);
-    LimparErroSistema();
+    limparErroSistema();
     const auto falha = [&] {
-        const int codigo = UltimoErroSistema();
-        return codigo != 0 ? Falha{Origem::Ficheiro, RazaoErroSistema(codigo), codigo}
+        const int codigo = ultimoErroSistema();
+        return codigo != 0 ? Falha{Origem::Ficheiro, razaoErroSistema(codigo), codigo}
                            : Falha{Origem::Ficheiro, QStringLiteral("a escrita no disco falhou.")};
     };
     if (!ficheiro.open(QIODevice::WriteOnly)) return falha();

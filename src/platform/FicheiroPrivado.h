@@ -12,6 +12,6 @@ namespace m10 {
 // readable and writable by the current user only from its creation: mode 0600
 // on POSIX; on Windows an access list that names the user alone and inherits
 // nothing from the folder. A failure's description is the system's reason.
-Estado GravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo);
+Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo);
 
 }  // namespace m10

@@ -21,7 +21,7 @@ public:
 // what Qt says went wrong (its own text is English).
 QString razaoGravacao(QFileDevice::FileError erro, int codigo)
 {
-    if (codigo != 0) return RazaoErroSistema(codigo);
+    if (codigo != 0) return razaoErroSistema(codigo);
     switch (erro) {
         case QFileDevice::OpenError:
             return QStringLiteral("não foi possível criar o ficheiro temporário na pasta.");
@@ -36,53 +36,53 @@ QString razaoGravacao(QFileDevice::FileError erro, int codigo)
 
 }  // namespace
 
-Resultado<std::unique_ptr<ReservaFicheiro>> GravadorFicheiroAtomico::Reservar(const QString& caminho)
+Resultado<std::unique_ptr<ReservaFicheiro>> GravadorFicheiroAtomico::reservar(const QString& caminho)
 {
-    if (Estado verificado = VerificarDestino(caminho, basesDados_); !verificado) return verificado.falha();
+    if (Estado verificado = verificarDestino(caminho, basesDados_); !verificado) return verificado.falha();
 
-    const QString caminhoTrinco = FicheiroReal(caminho) + QStringLiteral(".lock");
+    const QString caminhoTrinco = ficheiroReal(caminho) + QStringLiteral(".lock");
     auto reserva = std::make_unique<ReservaTrinco>(caminhoTrinco);
-    LimparErroSistema();
+    limparErroSistema();
     if (reserva->trinco.tryLock(0)) return std::unique_ptr<ReservaFicheiro>(std::move(reserva));
-    const int codigo = UltimoErroSistema();
+    const int codigo = ultimoErroSistema();
     switch (reserva->trinco.error()) {
         case QLockFile::LockFailedError:
-            return FalhaGravar(caminho, QStringLiteral("está a ser gravado por outra execução do Modelo 10. "
+            return falhaGravar(caminho, QStringLiteral("está a ser gravado por outra execução do Modelo 10. "
                                                        "Tente de novo quando ela terminar."));
         default:
-            return FalhaGravar(caminho,
+            return falhaGravar(caminho,
                                QStringLiteral("não foi possível criar o ficheiro de bloqueio \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(caminhoTrinco), RazaoErroSistema(codigo)));
+                                   .arg(QDir::toNativeSeparators(caminhoTrinco), razaoErroSistema(codigo)));
     }
 }
 
-Estado GravadorFicheiroAtomico::Gravar(const QString& caminho, const QByteArray& conteudo)
+Estado GravadorFicheiroAtomico::gravar(const QString& caminho, const QByteArray& conteudo)
 {
-    if (Estado verificado = VerificarDestino(caminho, basesDados_); !verificado) return verificado;
+    if (Estado verificado = verificarDestino(caminho, basesDados_); !verificado) return verificado;
 
     // Renamed over the file a link leads to, so the link stays a link. Never
     // fall back to writing in place: a failure must leave the old file whole.
-    QSaveFile ficheiro(FicheiroReal(caminho));
+    QSaveFile ficheiro(ficheiroReal(caminho));
     ficheiro.setDirectWriteFallback(false);
-    LimparErroSistema();
+    limparErroSistema();
     // Unbuffered: a short write (a full disk) shows at write(), with the
     // system's code; buffered, QSaveFile would commit a truncated file.
     if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return FalhaGravar(caminho, razaoGravacao(ficheiro.error(), UltimoErroSistema()));
+        return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()));
     }
     // Who may use the old file may use the new one.
     if (const Estado protecao = ProtecaoFicheiro::Ler(caminho).AplicarA(ficheiro); !protecao) {
         ficheiro.cancelWriting();
-        return FalhaGravar(caminho, protecao.falha().descricao);
+        return falhaGravar(caminho, protecao.falha().descricao);
     }
-    LimparErroSistema();
+    limparErroSistema();
     if (ficheiro.write(conteudo) != conteudo.size()) {
-        const int codigo = UltimoErroSistema();
+        const int codigo = ultimoErroSistema();
         ficheiro.cancelWriting();
-        return FalhaGravar(caminho, razaoGravacao(QFileDevice::WriteError, codigo));
+        return falhaGravar(caminho, razaoGravacao(QFileDevice::WriteError, codigo));
     }
-    LimparErroSistema();
-    if (!ficheiro.commit()) return FalhaGravar(caminho, razaoGravacao(ficheiro.error(), UltimoErroSistema()));
+    limparErroSistema();
+    if (!ficheiro.commit()) return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()));
     return {};
 }
 

@@ -18,8 +18,8 @@ public:
     // declaration must never replace.
     explicit GravadorFicheiroAtomico(QStringList basesDados) : basesDados_(std::move(basesDados)) {}
 
-    Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString& caminho) override;
-    Estado Gravar(const QString& caminho, const QByteArray& conteudo) override;
+    Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString& caminho) override;
+    Estado gravar(const QString& caminho, const QByteArray& conteudo) override;
 
 private:
     QStringList basesDados_;

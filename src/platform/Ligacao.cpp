@@ -44,7 +44,7 @@ Estado Ligacao::Abrir(const QString& textoLigacao, const EsperaBd& espera)
     QString texto = textoLigacao;
     int segundos = RetirarTempoLigacao(texto);
     if (segundos <= 0) segundos = TempoLigacaoOmissao;
-    nomeBase_ = AtributoTextoLigacao(texto, u"Database");
+    nomeBase_ = atributoTextoLigacao(texto, u"Database");
     auto motor = MotorOdbc::Abrir(texto, segundos, nomeBase_, espera);
     if (!motor) return motor.falha();
     motor_ = std::move(*motor);

@@ -365,19 +365,19 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
         std::chrono::seconds(segundosLigacao) + FolgaLigacao, espera);
 
     // Which driver was asked for: a Windows machine may have several, or none.
-    const QString controlador = AtributoTextoLigacao(textoLigacao, u"DRIVER");
+    const QString controlador = atributoTextoLigacao(textoLigacao, u"DRIVER");
     QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
     if (!controlador.isEmpty())
         introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(controlador);
     if (fim == Partilhado::Fim::Cancelada)
-        return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
+        return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return FalhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, std::chrono::seconds(segundosLigacao));
+        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, std::chrono::seconds(segundosLigacao));
     if (*erro) {
         partilhado->terminar();
         // IM002: the driver manager does not know the driver at all.
         if (*estado == u"IM002") (*erro)->texto = ControladorEmFalta + (*erro)->texto;
-        return FalhaBaseDados(**erro, introducao, std::chrono::seconds(segundosLigacao));
+        return falhaBaseDados(**erro, introducao, std::chrono::seconds(segundosLigacao));
     }
     return std::unique_ptr<MotorOdbc>(new MotorOdbc(std::move(partilhado), nomeBase, std::move(espera)));
 }
@@ -396,9 +396,9 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
 {
     const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
     if (!partilhado_->fio.joinable())
-        return FalhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao);
+        return falhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao);
     if (espera_.cancelado && espera_.cancelado())
-        return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
+        return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
 
     struct Saida {
         Registos registos;
@@ -459,10 +459,10 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
         },
         limite, espera_);
 
-    if (fim == Partilhado::Fim::Cancelada) return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
+    if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return FalhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, limite);
-    if (saida->erro) return FalhaBaseDados(*saida->erro, introducao, limite);
+        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, limite);
+    if (saida->erro) return falhaBaseDados(*saida->erro, introducao, limite);
     return std::move(saida->registos);
 }
 

@@ -57,7 +57,7 @@ Resultado<std::unique_ptr<MotorSqlite>> MotorSqlite::Abrir(const QString& caminh
     // The library would take an empty file for an empty database, without
     // the tables of a payroll database: a company that quietly is not one.
     if (ficheiro.size() == 0) {
-        return FalhaBaseDados({Causa::BaseDanificada, {}, QStringLiteral("O ficheiro está vazio.")},
+        return falhaBaseDados({Causa::BaseDanificada, {}, QStringLiteral("O ficheiro está vazio.")},
                               QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase));
     }
     sqlite3* bd = nullptr;
@@ -65,7 +65,7 @@ Resultado<std::unique_ptr<MotorSqlite>> MotorSqlite::Abrir(const QString& caminh
     if (aberta != SQLITE_OK) {
         const QString texto = bd ? TextoSqlite(bd) : QString::fromUtf8(sqlite3_errstr(aberta));
         sqlite3_close(bd);
-        return FalhaBaseDados({CausaSqlite(aberta, texto), aberta, texto},
+        return falhaBaseDados({CausaSqlite(aberta, texto), aberta, texto},
                               QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase));
     }
     sqlite3_extended_result_codes(bd, 1);
@@ -128,13 +128,13 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
         sqlite3_finalize(consulta);
         Causa causa = CausaSqlite(codigo, texto);
         if ((codigo & 0xff) == SQLITE_INTERRUPT) causa = interrupcao_;
-        return FalhaBaseDados({causa, codigo, texto}, introducao, espera_.limiteConsulta);
+        return falhaBaseDados({causa, codigo, texto}, introducao, espera_.limiteConsulta);
     };
 
     // A short query may never reach the progress handler: a cancel made
     // between queries is seen here.
     if (espera_.cancelado && espera_.cancelado())
-        return FalhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
+        return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
 
     sqlite3_stmt* consulta = nullptr;
     const int preparada = sqlite3_prepare16_v2(bd_, sql.utf16(), static_cast<int>(sql.size() * 2), &consulta, nullptr);

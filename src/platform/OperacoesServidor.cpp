@@ -10,9 +10,9 @@ namespace m10 {
 
 namespace {
 
-Estado VerificarPastaEmbutida(const QString& servidor)
+Estado verificarPastaEmbutida(const QString& servidor)
 {
-    const QString pasta = PastaEmbutida(servidor);
+    const QString pasta = pastaEmbutida(servidor);
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
         return Falha{Origem::BaseDados, QStringLiteral("A pasta das bases de dados \"%1\" não existe.")
                             .arg(QDir::toNativeSeparators(pasta)), 2};
@@ -22,21 +22,21 @@ Estado VerificarPastaEmbutida(const QString& servidor)
 // Each FOLDER/NAME.db is the database NAME.
 QFileInfoList FicheirosEmbutidos(const QString& servidor)
 {
-    return QDir(PastaEmbutida(servidor)).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    return QDir(pastaEmbutida(servidor)).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
 }
 
 // The server's "master" database, through the configured login.
-Resultado<std::unique_ptr<FonteDados>> LigarMaster(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
+Resultado<std::unique_ptr<FonteDados>> ligarMaster(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
     return LigadorServidor(definicoes, espera).LIgarBd(QStringLiteral("master"));
 }
 
 }  // namespace
 
-Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
+Resultado<QStringList> listarBasesDados(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
-    if (ServidorEmbutido(definicoes.servidor)) {
-        if (auto pasta = VerificarPastaEmbutida(definicoes.servidor); !pasta) return pasta.falha();
+    if (servidorEmbutido(definicoes.servidor)) {
+        if (auto pasta = verificarPastaEmbutida(definicoes.servidor); !pasta) return pasta.falha();
         QStringList nomes;
         for (const QFileInfo& ficheiro : FicheirosEmbutidos(definicoes.servidor)) {
             nomes.append(ficheiro.completeBaseName());
@@ -44,7 +44,7 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, con
         return nomes;
     }
 
-    auto ligacao = LigarMaster(definicoes, espera);
+    auto ligacao = ligarMaster(definicoes, espera);
     if (!ligacao) return ligacao.falha();
     // sysdatabases exists on every version; dbid gives the server's own order.
     auto registos =
@@ -52,28 +52,28 @@ Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, con
     (*ligacao)->Fechar();
     if (!registos) return registos.falha();
     QStringList nomes;
-    for (; !registos->Fim(); registos->Seguinte()) {
-        const Resultado<ValorBd> nome = registos->Valor(u"name");
+    for (; !registos->fim(); registos->Seguinte()) {
+        const Resultado<ValorBd> nome = registos->valor(u"name");
         if (!nome) return nome.falha();
         nomes.append(nome->emTexto());
     }
     return nomes;
 }
 
-QStringList FicheirosBasesDados(const DefinicoesLigacao& definicoes)
+QStringList ficheirosBasesDados(const DefinicoesLigacao& definicoes)
 {
     QStringList caminhos;
-    if (!ServidorEmbutido(definicoes.servidor)) return caminhos;
+    if (!servidorEmbutido(definicoes.servidor)) return caminhos;
     for (const QFileInfo& ficheiro : FicheirosEmbutidos(definicoes.servidor)) {
         caminhos.append(ficheiro.absoluteFilePath());
     }
     return caminhos;
 }
 
-Estado VerificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
+Estado verificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
-    if (ServidorEmbutido(definicoes.servidor)) return VerificarPastaEmbutida(definicoes.servidor);
-    auto ligacao = LigarMaster(definicoes, espera);
+    if (servidorEmbutido(definicoes.servidor)) return verificarPastaEmbutida(definicoes.servidor);
+    auto ligacao = ligarMaster(definicoes, espera);
     if (!ligacao) return ligacao.falha();
     (*ligacao)->Fechar();
     return {};

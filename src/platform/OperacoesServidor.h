@@ -10,14 +10,14 @@ namespace m10 {
 
 // The databases of a server, in the server's own order. `espera` says what
 // the caller does while the server answers.
-Resultado<QStringList> ListarBasesDados(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
+Resultado<QStringList> listarBasesDados(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
 
 // The files that hold the server's databases where they are files on this
 // machine (the embedded engine: FOLDER/NAME.db of each database it lists);
 // none for a SQL Server. A declaration must never replace one of them.
-QStringList FicheirosBasesDados(const DefinicoesLigacao& definicoes);
+QStringList ficheirosBasesDados(const DefinicoesLigacao& definicoes);
 
 // Connects with the login and disconnects at once.
-Estado VerificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
+Estado verificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera = {});
 
 }  // namespace m10

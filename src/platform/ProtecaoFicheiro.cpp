@@ -22,7 +22,7 @@ namespace {
 
 Falha FalhaSistema(DWORD codigo)
 {
-    return Falha{Origem::Ficheiro, RazaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
+    return Falha{Origem::Ficheiro, razaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ QString InstanciaAnunciada::nome() const
     return servidor + u'\\' + instancia;
 }
 
-QList<InstanciaAnunciada> LerRespostaSsrp(const QByteArray& datagrama)
+QList<InstanciaAnunciada> lerRespostaSsrp(const QByteArray& datagrama)
 {
     if (datagrama.size() < 3 || static_cast<quint8>(datagrama[0]) != RespostaServidor) return {};
     const int tamanho = static_cast<quint8>(datagrama[1]) | (static_cast<quint8>(datagrama[2]) << 8);
@@ -68,7 +68,7 @@ QList<InstanciaAnunciada> LerRespostaSsrp(const QByteArray& datagrama)
     return instancias;
 }
 
-Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs,
+Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs,
                                     quint16 portaSsrp)
 {
     const QDeadlineTimer prazo(std::max(prazoMs, 0));
@@ -92,7 +92,7 @@ Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& ins
         const int espera = static_cast<int>(std::min(prazo.remainingTime(), reenvio.remainingTime()));
         if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(std::max(espera, 1))) continue;
         while (socket.hasPendingDatagrams()) {
-            const QList<InstanciaAnunciada> anunciadas = LerRespostaSsrp(socket.receiveDatagram().data());
+            const QList<InstanciaAnunciada> anunciadas = lerRespostaSsrp(socket.receiveDatagram().data());
             if (anunciadas.isEmpty()) continue;
             QStringList nomes;
             for (const InstanciaAnunciada& anunciada : anunciadas) {

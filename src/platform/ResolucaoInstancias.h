@@ -26,12 +26,12 @@ struct InstanciaAnunciada {
 };
 
 // The instances of one answer, in its order; none when it is not an answer.
-QList<InstanciaAnunciada> LerRespostaSsrp(const QByteArray& datagrama);
+QList<InstanciaAnunciada> lerRespostaSsrp(const QByteArray& datagrama);
 
 // The TCP port of a named instance, asked of the host's resolution service.
 // Silence until the deadline, an unknown instance or one without TCP is a
 // failure that says which.
-Resultado<quint16> PortaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs,
+Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs,
                                     quint16 portaSsrp = PortaSsrp);
 
 }  // namespace m10

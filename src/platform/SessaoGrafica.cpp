@@ -4,7 +4,7 @@
 
 namespace m10 {
 
-bool HaSessaoGrafica()
+bool haSessaoGrafica()
 {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     return true;

@@ -30,7 +30,7 @@ Estado SubstituirFicheiro(const QString& origem, const QString& destino)
     return Falha{Origem::Ficheiro,
                  QStringLiteral("Não foi possível pôr \"%1\" no lugar de \"%2\": %3")
                      .arg(QDir::toNativeSeparators(origem), QDir::toNativeSeparators(destino),
-                          RazaoErroSistema(codigo)),
+                          razaoErroSistema(codigo)),
                  codigo};
 }
 

@@ -2,7 +2,7 @@
 
 namespace m10 {
 
-QString AtributoTextoLigacao(QStringView texto, QStringView nome)
+QString atributoTextoLigacao(QStringView texto, QStringView nome)
 {
     qsizetype i = 0;
     const qsizetype n = texto.size();

@@ -11,6 +11,6 @@ inline constexpr QStringView PrefixoEmbutido = u"sqlite:";
 
 // The value of one attribute ("Database", "Server", ...) of an ODBC connection
 // string, with braces and doubled "}" undone; empty when the attribute is absent.
-QString AtributoTextoLigacao(QStringView texto, QStringView nome);
+QString atributoTextoLigacao(QStringView texto, QStringView nome);
 
 }  // namespace m10

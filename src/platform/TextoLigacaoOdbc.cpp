@@ -113,7 +113,7 @@ Resultado<QString> AtributosServidor(const QString&, const QString& descricao, c
         // FreeTDS would ask for the port itself, but it keeps asking for some
         // 16 seconds whatever the login timeout, and then only says that the
         // server is unavailable.
-        auto resolvida = PortaDaInstancia(destino.anfitriao, destino.instancia, segundos * 1000);
+        auto resolvida = portaDaInstancia(destino.anfitriao, destino.instancia, segundos * 1000);
         if (!resolvida) return resolvida.falha();
         porta = QString::number(*resolvida);
     }
@@ -159,7 +159,7 @@ QString EscolherControladorSqlServer(const QStringList& instalados)
     return QStringLiteral("SQL Server");
 }
 
-Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros)
+Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros)
 {
     auto destino = LerServidor(parametros.servidor);
     if (!destino) return destino.falha();

@@ -19,7 +19,7 @@ struct ParametrosOdbc {
 // value the driver (or the driver manager in front of it) cannot carry intact
 // is a failure, never truncated or passed on. Where the driver would find a
 // named instance's port slowly, the port is asked here, within the timeout.
-Resultado<QString> TextoLigacaoOdbc(const ParametrosOdbc& parametros);
+Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros);
 
 // The ODBC drivers the driver manager knows, by name (SQLDrivers); empty when
 // it cannot be asked.

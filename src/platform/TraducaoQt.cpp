@@ -36,7 +36,7 @@ public:
     }
 };
 
-bool Carregar(QCoreApplication& aplicacao, const QString& catalogo, const QStringList& pastas)
+bool carregar(QCoreApplication& aplicacao, const QString& catalogo, const QStringList& pastas)
 {
     auto* tradutor = new QTranslator(&aplicacao);
     for (const QString& pasta : pastas) {
@@ -51,13 +51,13 @@ bool Carregar(QCoreApplication& aplicacao, const QString& catalogo, const QStrin
 
 }  // namespace
 
-bool CarregarTraducaoQt(QCoreApplication& aplicacao, const QString& pastaPrograma)
+bool carregarTraducaoQt(QCoreApplication& aplicacao, const QString& pastaPrograma)
 {
     const QStringList pastas{QDir(pastaPrograma).filePath(QStringLiteral("translations")),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     // The last installed is asked first.
-    const bool brasileiro = Carregar(aplicacao, QStringLiteral("qtbase_pt_BR"), pastas);
-    const bool europeu = Carregar(aplicacao, QStringLiteral("qt_pt_PT"), pastas);
+    const bool brasileiro = carregar(aplicacao, QStringLiteral("qtbase_pt_BR"), pastas);
+    const bool europeu = carregar(aplicacao, QStringLiteral("qt_pt_PT"), pastas);
     QCoreApplication::installTranslator(new TextosEuropeus(&aplicacao));
     return brasileiro || europeu;
 }

@@ -12,6 +12,6 @@ namespace m10 {
 // says what a clerk in Portugal would not ("Salvar"). The catalogues are
 // looked for in `translations` beside the program (as shipped) and where Qt
 // keeps them (as installed). False when no Portuguese catalogue was found.
-bool CarregarTraducaoQt(QCoreApplication& aplicacao, const QString& pastaPrograma);
+bool carregarTraducaoQt(QCoreApplication& aplicacao, const QString& pastaPrograma);
 
 }  // namespace m10

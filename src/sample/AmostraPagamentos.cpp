@@ -175,9 +175,9 @@ void folhaFuncionario(Folha& folha, const QString& nfunc, Sorteio& sorteio, bool
 QList<TabelaBase> basePagamentos(const Empresa& empresa)
 {
     Sorteio sorteio(empresa.semente);
-    QList<TabelaBase> tabelas = TabelasPagamentos();
-    TabelaBase& mov = *ProcurarTabela(tabelas, QStringLiteral("MOV"));
-    TabelaBase& func1 = *ProcurarTabela(tabelas, QStringLiteral("FUNC1"));
+    QList<TabelaBase> tabelas = tabelasPagamentos();
+    TabelaBase& mov = *procurarTabela(tabelas, QStringLiteral("MOV"));
+    TabelaBase& func1 = *procurarTabela(tabelas, QStringLiteral("FUNC1"));
     Folha folha(mov);
 
     for (int i = 1; i <= empresa.funcionarios; ++i) {
@@ -191,10 +191,10 @@ QList<TabelaBase> basePagamentos(const Empresa& empresa)
         folha.movimento(UltimoAno, mes, QStringLiteral("900"), "001", "Vencimento base", 60000);
     }
 
-    ProcurarTabela(tabelas, QStringLiteral("Empresa"))
+    procurarTabela(tabelas, QStringLiteral("Empresa"))
         ->linhas.append({1, empresa.nif.toLongLong(), empresa.repFinancas, nifValido(1, sorteio),
                          nifValido(2, sorteio), empresa.nome});
-    ProcurarTabela(tabelas, QStringLiteral("ParamApl"))->linhas.append({1, QStringLiteral("1QOR0410")});
+    procurarTabela(tabelas, QStringLiteral("ParamApl"))->linhas.append({1, QStringLiteral("1QOR0410")});
     return tabelas;
 }
 
@@ -221,7 +221,7 @@ Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
 
 }  // namespace
 
-QStringList BasesAmostraExistentes(const QString& pasta)
+QStringList basesAmostraExistentes(const QString& pasta)
 {
     QStringList existentes;
     for (const QString& nome : NomesAmostra) {
@@ -230,7 +230,7 @@ QStringList BasesAmostraExistentes(const QString& pasta)
     return existentes;
 }
 
-Estado CriarAmostraPagamentos(const QString& pasta, bool substituir)
+Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
 {
     if (!QDir().mkpath(pasta)) {
         return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
@@ -274,7 +274,7 @@ Estado CriarAmostraPagamentos(const QString& pasta, bool substituir)
                                 QString::number(QRandomGenerator::global()->generate(), 36));
         } while (QFileInfo::exists(nova));
         novas.caminhos.append(nova);
-        if (Estado gravada = GravarBaseSqlite(nova, conteudos[i]); !gravada) {
+        if (Estado gravada = gravarBaseSqlite(nova, conteudos[i]); !gravada) {
             return Falha{gravada.falha().origem,
                          gravada.falha().descricao + QStringLiteral("\nNenhuma base de dados da pasta foi substituída."),
                          gravada.falha().numero};

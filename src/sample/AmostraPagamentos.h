@@ -8,7 +8,7 @@
 namespace m10 {
 
 // The sample's databases that already exist in `pasta`, by name.
-QStringList BasesAmostraExistentes(const QString& pasta);
+QStringList basesAmostraExistentes(const QString& pasta);
 
 // Fills `pasta` with a sample server for the embedded engine: EMPA.db and
 // EMPB.db, two companies of a few dozen employees with three years of
@@ -18,6 +18,6 @@ QStringList BasesAmostraExistentes(const QString& pasta);
 // Databases already there are replaced only when `substituir` is true, and
 // never lost: each new one is written beside under a temporary name, and the
 // three are put in place only once all are complete.
-Estado CriarAmostraPagamentos(const QString& pasta, bool substituir);
+Estado criarAmostraPagamentos(const QString& pasta, bool substituir);
 
 }  // namespace m10

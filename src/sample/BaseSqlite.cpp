@@ -112,7 +112,7 @@ Estado gravarTabelas(sqlite3* bd, const QString& caminho, const QList<TabelaBase
 
 }  // namespace
 
-QList<TabelaBase> TabelasPagamentos()
+QList<TabelaBase> tabelasPagamentos()
 {
     const QString texto10 = QStringLiteral("NVARCHAR(10)");
     const QString texto9 = QStringLiteral("NVARCHAR(9)");
@@ -152,7 +152,7 @@ QList<TabelaBase> TabelasPagamentos()
     };
 }
 
-TabelaBase* ProcurarTabela(QList<TabelaBase>& tabelas, const QString& nome)
+TabelaBase* procurarTabela(QList<TabelaBase>& tabelas, const QString& nome)
 {
     for (TabelaBase& tabela : tabelas) {
         if (tabela.nome.compare(nome, Qt::CaseInsensitive) == 0) return &tabela;
@@ -160,7 +160,7 @@ TabelaBase* ProcurarTabela(QList<TabelaBase>& tabelas, const QString& nome)
     return nullptr;
 }
 
-Estado GravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas)
+Estado gravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas)
 {
     // An empty file (a temporary name just taken) becomes the database as it is.
     if (QFileInfo(caminho).size() > 0 && !QFile::remove(caminho)) {

@@ -24,14 +24,14 @@ struct TabelaBase {
 // The payroll tables a company database holds, with their usual column types
 // and no rows: MOV (indexed on Ano, NFunc), FUNC1 (indexed on NFUNC, not
 // unique), Empresa and ParamApl.
-QList<TabelaBase> TabelasPagamentos();
+QList<TabelaBase> tabelasPagamentos();
 
 // The table of that name in the list, or null.
-TabelaBase* ProcurarTabela(QList<TabelaBase>& tabelas, const QString& nome);
+TabelaBase* procurarTabela(QList<TabelaBase>& tabelas, const QString& nome);
 
 // Creates an embedded-engine database file at `caminho`, replacing any file
 // there, with the tables and rows given. Used to make sample and test
 // databases; the declaration itself never writes to a database.
-Estado GravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas);
+Estado gravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas);
 
 }  // namespace m10

@@ -50,10 +50,10 @@ int Verificar(m10::OpcoesArranque opcoes)
 {
     // Nobody is in front of a window: a message goes to standard error and
     // is answered as Enter would answer it.
-    m10::CaixaMensagem::DefinirResposta([](QWidget*, const m10::CaixaMensagem::Mensagem& mensagem) {
+    m10::CaixaMensagem::definirResposta([](QWidget*, const m10::CaixaMensagem::Mensagem& mensagem) {
         QTextStream(stderr) << QString(mensagem.texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                             << Qt::endl;
-        return m10::CaixaMensagem::BotaoPorOmissao(mensagem);
+        return m10::CaixaMensagem::botaoPorOmissao(mensagem);
     });
     bool semServidor = false;
     opcoes.perguntar = [&semServidor](const m10::OpcoesDescoberta&, const m10::DefinicoesLigacao&) {
@@ -69,7 +69,7 @@ int Verificar(m10::OpcoesArranque opcoes)
     if (semServidor) {
         QTextStream(stderr) << QStringLiteral("Não há servidor configurado em %1.")
                                    .arg(QDir::toNativeSeparators(
-                                       m10::CaminhoConfiguracao(opcoes.pastaPrograma)))
+                                       m10::caminhoConfiguracao(opcoes.pastaPrograma)))
                             << Qt::endl;
         return 2;
     }
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     // one, Qt's default platform would abort before anything could be said.
     const bool verificar = Pedida(argc, argv, {"--verificar"});
     if (verificar && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!m10::HaSessaoGrafica()) {
+    if (!m10::haSessaoGrafica()) {
         // Qt would only say, in English, that no platform plugin could start.
         QTextStream(stderr) << QStringLiteral(
             "O Modelo 10 precisa de um ambiente gráfico e não há nenhum disponível (a variável DISPLAY "
@@ -100,12 +100,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("modelo10"));
     // No display name: Qt would append it to every other window's title
     // ("Informação — Modelo 10"), and the titles are the program's own texts.
-    m10::InstalarValidacao();
+    m10::instalarValidacao();
 
     m10::OpcoesArranque opcoes;
     // The settings live next to the program, wherever it is started from.
     opcoes.pastaPrograma = QApplication::applicationDirPath();
-    m10::CarregarTraducaoQt(aplicacao, opcoes.pastaPrograma);
+    m10::carregarTraducaoQt(aplicacao, opcoes.pastaPrograma);
     opcoes.configurar = Pedida(argc, argv, {"--configurar"});
     if (verificar) return Verificar(opcoes);
     return m10::IniciaAplicacao(opcoes);

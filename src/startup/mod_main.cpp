@@ -45,7 +45,7 @@ private:
 
 void AvisarFalha(const Falha& falha)
 {
-    CaixaMensagem::Mostrar(nullptr, {QMessageBox::Critical, QStringLiteral("Modelo 10"), falha.descricao,
+    CaixaMensagem::mostrar(nullptr, {QMessageBox::Critical, QStringLiteral("Modelo 10"), falha.descricao,
                                      QMessageBox::Ok, QMessageBox::Ok});
 }
 
@@ -59,7 +59,7 @@ Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& camin
 
     // A value that does not decode would make a garbled login; better to say
     // so and let the user configure again or remove the file.
-    const Resultado<DefinicoesLigacao> guardadas = LerDefinicoesGuardadas(ficheiro);
+    const Resultado<DefinicoesLigacao> guardadas = lerDefinicoesGuardadas(ficheiro);
     if (!guardadas && !configurar) {
         Falha falha = guardadas.falha();
         falha.descricao += u'\n' + TextoComoEscolherOutroServidor;
@@ -71,12 +71,12 @@ Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& camin
     const DefinicoesLigacao propostas = guardadas ? *guardadas : DefinicoesLigacao{};
     std::optional<DefinicoesLigacao> resposta = perguntar(propostas);
     if (!resposta) return std::optional<DefinicoesLigacao>();
-    if (const Estado gravado = GuardarDefinicoes(ficheiro, *resposta); !gravado) return gravado.falha();
+    if (const Estado gravado = guardarDefinicoes(ficheiro, *resposta); !gravado) return gravado.falha();
     resposta->tempoLimiteConsulta = propostas.tempoLimiteConsulta;
     return resposta;
 }
 
-std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& descoberta,
+std::optional<DefinicoesLigacao> perguntarNoDialogo(const OpcoesDescoberta& descoberta,
                                                     const DefinicoesLigacao& propostas)
 {
     frmSQL dialogo(descoberta);
@@ -88,18 +88,18 @@ std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& desc
 
 int IniciaAplicacao(const OpcoesArranque& opcoes)
 {
-    const QString caminho = CaminhoConfiguracao(opcoes.pastaPrograma);
+    const QString caminho = caminhoConfiguracao(opcoes.pastaPrograma);
     OpcoesDescoberta descoberta;
     if (opcoes.descoberta) {
         descoberta = *opcoes.descoberta;
     } else {
         FicheiroConfiguracao ficheiro;
         ficheiro.DefinirFicheiro(caminho);
-        descoberta = OpcoesDescobertaDe(ficheiro);
+        descoberta = opcoesDescobertaDe(ficheiro);
     }
     const auto perguntar = [&](const DefinicoesLigacao& propostas) {
         return opcoes.perguntar ? opcoes.perguntar(descoberta, propostas)
-                                : PerguntarNoDialogo(descoberta, propostas);
+                                : perguntarNoDialogo(descoberta, propostas);
     };
 
     const Resultado<std::optional<DefinicoesLigacao>> configuracao =
@@ -117,7 +117,7 @@ int IniciaAplicacao(const OpcoesArranque& opcoes)
     {
         // Something on the screen at once, however long the server takes.
         JanelaLigacao ligacao((*configuracao)->servidor);
-        carregada = janela.Carregar(ligacao.espera());
+        carregada = janela.carregar(ligacao.espera());
     }
     if (!carregada) return 1;
     janela.show();

@@ -29,7 +29,7 @@ Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& camin
                                                             bool configurar = false);
 
 // The server and login dialog as start-up uses it.
-std::optional<DefinicoesLigacao> PerguntarNoDialogo(const OpcoesDescoberta& descoberta,
+std::optional<DefinicoesLigacao> perguntarNoDialogo(const OpcoesDescoberta& descoberta,
                                                     const DefinicoesLigacao& propostas);
 
 struct OpcoesArranque {

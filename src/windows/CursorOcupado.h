@@ -9,11 +9,11 @@ namespace m10 {
 class CursorOcupado {
 public:
     CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { Repor(); }
+    ~CursorOcupado() { repor(); }
     CursorOcupado(const CursorOcupado&) = delete;
     CursorOcupado& operator=(const CursorOcupado&) = delete;
 
-    void Repor()
+    void repor()
     {
         if (ativo_) QApplication::restoreOverrideCursor();
         ativo_ = false;

@@ -9,18 +9,18 @@ namespace m10 {
 // a pixel is 15 twips, and Qt scales the whole window on denser screens.
 constexpr int TwipsPorPixel = 15;
 
-constexpr int EmPixeis(int twips)
+constexpr int emPixeis(int twips)
 {
     return twips / TwipsPorPixel;
 }
 
-inline QRect EmPixeis(int esquerda, int topo, int largura, int altura)
+inline QRect emPixeis(int esquerda, int topo, int largura, int altura)
 {
-    return {EmPixeis(esquerda), EmPixeis(topo), EmPixeis(largura), EmPixeis(altura)};
+    return {emPixeis(esquerda), emPixeis(topo), emPixeis(largura), emPixeis(altura)};
 }
 
 // The windows' labels and titles; another sans serif where Verdana is missing.
-inline QFont Verdana(qreal pontos)
+inline QFont fonteVerdana(qreal pontos)
 {
     QFont fonte(QStringLiteral("Verdana"));
     fonte.setStyleHint(QFont::SansSerif);

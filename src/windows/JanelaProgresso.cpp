@@ -26,7 +26,7 @@ JanelaProgresso::JanelaProgresso(QWidget* pai, std::chrono::milliseconds espera,
     setValue(0);
 }
 
-void JanelaProgresso::Mostrar(const Progresso& p)
+void JanelaProgresso::mostrar(const Progresso& p)
 {
     QString texto = (p.ligada ? QStringLiteral("A ler a base de dados %1 (%2 de %3)")
                               : QStringLiteral("A ligar à base de dados %1 (%2 de %3)…"))
@@ -43,7 +43,7 @@ void JanelaProgresso::Mostrar(const Progresso& p)
     setValue(std::max(1, (p.base - 1) * PassosPorBase + passo));
 }
 
-void JanelaProgresso::Respirar()
+void JanelaProgresso::respirar()
 {
     QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }

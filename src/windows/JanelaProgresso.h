@@ -19,11 +19,11 @@ public:
 
     // Where the run is: which database, reached or being reached, and how many
     // of its employees are read.
-    void Mostrar(const Progresso& p);
+    void mostrar(const Progresso& p);
 
     // While a query runs: the window keeps painting, and the user reaches
     // only this window, once it shows.
-    void Respirar();
+    void respirar();
 
 protected:
     void reject() override;

@@ -4,13 +4,13 @@
 
 namespace m10 {
 
-QString MensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclaracao& dados,
+QString mensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclaracao& dados,
                       const TotaisDeclaracao& totais)
 {
     QString texto = resultado.mensagem();
     if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return texto;
     texto += u'\n';
-    for (const LinhaResumo& linha : LinhasResumo(dados, totais, resultado)) {
+    for (const LinhaResumo& linha : linhasResumo(dados, totais, resultado)) {
         texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": ")) + linha.valor;
         if (linha.montante) texto += QStringLiteral(" €");
     }

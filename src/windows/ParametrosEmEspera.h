@@ -19,7 +19,7 @@ public:
     QString valorCampo(int indice) const override { return valores_[indice]; }
     void definirCampo(int indice, const QString& valor) override { valores_[indice] = valor; }
 
-    void Aplicar(const std::array<CampoEntrada*, 6>& campos) const
+    void aplicar(const std::array<CampoEntrada*, 6>& campos) const
     {
         for (int i = 2; i <= 5; ++i) {
             if (campos[i]->valor() != valores_[i]) campos[i]->setValor(valores_[i]);

@@ -48,7 +48,7 @@ QIcon IconeJanela()
     pintor.setBrush(CorTitulo);
     pintor.setPen(Qt::NoPen);
     pintor.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
-    QFont fonte = Verdana(11);
+    QFont fonte = fonteVerdana(11);
     fonte.setBold(true);
     pintor.setFont(fonte);
     pintor.setPen(Qt::white);
@@ -93,31 +93,31 @@ frmImportacao::frmImportacao(DefinicoesLigacao definicoes, const Relogio& relogi
 {
     setWindowTitle(QStringLiteral("Modelo 10"));
     setWindowIcon(IconeJanela());
-    setFont(FonteControlos());
+    setFont(fonteControlos());
     Pintar(this, CorJanela);
-    setFixedSize(EmPixeis(0, 0, 7620, 4500).size());
+    setFixedSize(emPixeis(0, 0, 7620, 4500).size());
 
-    CriarControlos();
-    DefinirOrdemTabulacao();
+    criarControlos();
+    definirOrdemTabulacao();
     Campo[0]->setFocus();
 }
 
 frmImportacao::~frmImportacao() = default;
 
-void frmImportacao::DefinirTerminar(std::function<void()> terminar)
+void frmImportacao::definirTerminar(std::function<void()> terminar)
 {
     terminar_ = std::move(terminar);
 }
 
-void frmImportacao::CriarControlos()
+void frmImportacao::criarControlos()
 {
     Frame4 = new QFrame(this);
     Frame4->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Pintar(Frame4, CorCabecalho);
-    Frame4->setGeometry(EmPixeis(0, 0, 7575, 870));
+    Frame4->setGeometry(emPixeis(0, 0, 7575, 870));
 
     Label3 = new QLabel(QStringLiteral("Modelo 10"), Frame4);
-    QFont titulo = Verdana(14.25);
+    QFont titulo = fonteVerdana(14.25);
     titulo.setBold(true);
     titulo.setItalic(true);
     Label3->setFont(titulo);
@@ -125,37 +125,37 @@ void frmImportacao::CriarControlos()
     paletaTitulo.setColor(QPalette::WindowText, CorTitulo);
     Label3->setPalette(paletaTitulo);
     Label3->setAlignment(Qt::AlignCenter);
-    Label3->setGeometry(EmPixeis(240, 285, 7275, 375));
+    Label3->setGeometry(emPixeis(240, 285, 7275, 375));
 
     // The labels' own order on the window (`Label1` indexes) is not the fields'.
-    const auto rotulo = [](int campo) { return DefinicoesCampos()[static_cast<size_t>(campo)].rotulo; };
+    const auto rotulo = [](int campo) { return definicoesCampos()[static_cast<size_t>(campo)].rotulo; };
     struct Etiqueta {
         int indice;
         QStringView texto;
         QRect posicao;
     };
     const Etiqueta etiquetas[] = {
-        {1, rotulo(0), EmPixeis(240, 1080, 330, 195)},
-        {0, rotulo(1), EmPixeis(240, 1560, 660, 195)},
-        {2, u"Empresas", EmPixeis(240, 2160, 840, 195)},
-        {3, rotulo(2), EmPixeis(4440, 2160, 285, 195)},
-        {6, rotulo(3), EmPixeis(4440, 2640, 1125, 195)},
-        {4, rotulo(4), EmPixeis(4440, 3120, 720, 195)},
-        {5, rotulo(5), EmPixeis(4440, 3600, 1185, 195)},
+        {1, rotulo(0), emPixeis(240, 1080, 330, 195)},
+        {0, rotulo(1), emPixeis(240, 1560, 660, 195)},
+        {2, u"Empresas", emPixeis(240, 2160, 840, 195)},
+        {3, rotulo(2), emPixeis(4440, 2160, 285, 195)},
+        {6, rotulo(3), emPixeis(4440, 2640, 1125, 195)},
+        {4, rotulo(4), emPixeis(4440, 3120, 720, 195)},
+        {5, rotulo(5), emPixeis(4440, 3600, 1185, 195)},
     };
     for (const Etiqueta& e : etiquetas) {
         auto* etiqueta = new QLabel(e.texto.toString(), this);
-        etiqueta->setFont(Verdana(8.25));
+        etiqueta->setFont(fonteVerdana(8.25));
         etiqueta->move(e.posicao.topLeft());
         etiqueta->adjustSize();
         Label1[e.indice] = etiqueta;
     }
 
     const QRect posicoesCampos[] = {
-        EmPixeis(1200, 1080, 945, 285),  EmPixeis(1200, 1560, 5985, 315), EmPixeis(5760, 2160, 1425, 285),
-        EmPixeis(5760, 2640, 825, 285),  EmPixeis(5760, 3120, 1425, 285), EmPixeis(5760, 3600, 1425, 285),
+        emPixeis(1200, 1080, 945, 285),  emPixeis(1200, 1560, 5985, 315), emPixeis(5760, 2160, 1425, 285),
+        emPixeis(5760, 2640, 825, 285),  emPixeis(5760, 3120, 1425, 285), emPixeis(5760, 3600, 1425, 285),
     };
-    for (const DefinicaoCampo& definicao : DefinicoesCampos()) {
+    for (const DefinicaoCampo& definicao : definicoesCampos()) {
         const int i = definicao.indice;
         auto* campo = new CampoEntrada(i, this);
         campo->setToolTip(definicao.dica.toString());
@@ -176,17 +176,17 @@ void frmImportacao::CriarControlos()
 
     btFx1 = new BotaoPequeno(1, this);
     btFx1->setToolTip(QStringLiteral("Selecionar ficheiro."));
-    btFx1->setGeometry(EmPixeis(7200, 1560, 300, 315));
+    btFx1->setGeometry(emPixeis(7200, 1560, 300, 315));
     // It takes no focus: were it to take it from an invalid year without the
     // check, the next press on "&Confirmar" or "&Sair" would no longer be
     // leaving the year and would go through unchecked.
     btFx1->setFocusPolicy(Qt::NoFocus);
-    DefinirCausaValidacao(btFx1, false);
+    definirCausaValidacao(btFx1, false);
     connect(btFx1, &BotaoPequeno::Clicado, this, &frmImportacao::btFx_Click);
 
     Lista = new QListWidget(this);
     Lista->setSelectionMode(QAbstractItemView::MultiSelection);
-    Lista->setGeometry(EmPixeis(1200, 2160, 2415, 1230));
+    Lista->setGeometry(emPixeis(1200, 2160, 2415, 1230));
     connect(Lista->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmImportacao::Lista_SelecaoMudou);
 
@@ -205,16 +205,16 @@ void frmImportacao::CriarControlos()
     for (const Botao& b : botoes) {
         auto* botao = new QPushButton(QString::fromUtf16(b.texto), this);
         botao->setToolTip(QString::fromUtf16(b.dica));
-        botao->setGeometry(EmPixeis(b.esquerda, 4080, 1095, 360));
+        botao->setGeometry(emPixeis(b.esquerda, 4080, 1095, 360));
         botao->setAutoDefault(false);
         connect(botao, &QPushButton::clicked, this, b.accao);
         *b.botao = botao;
     }
     // Clearing the window must work while the year is invalid.
-    DefinirCausaValidacao(btCancelar, false);
+    definirCausaValidacao(btCancelar, false);
 }
 
-void frmImportacao::DefinirOrdemTabulacao()
+void frmImportacao::definirOrdemTabulacao()
 {
     // The file field is disabled and the small button is no tab stop, so Tab
     // goes year, list, the three buttons, then the parameters in the order
@@ -239,19 +239,19 @@ int frmImportacao::Avisa(const QString& NomeCampo, const QString& Aviso, int Tip
             mensagem.texto =
                 QStringLiteral("Campo obrigatório") + QStringLiteral(" [") + NomeCampo + QStringLiteral("].");
             mensagem.botoes = QMessageBox::Ok;
-            CaixaMensagem::Mostrar(this, mensagem);
+            CaixaMensagem::mostrar(this, mensagem);
             return 0;
         case 2:
             mensagem.botoes = QMessageBox::Ok;
-            CaixaMensagem::Mostrar(this, mensagem);
+            CaixaMensagem::mostrar(this, mensagem);
             return 0;
         case 3:
             mensagem.botoes = QMessageBox::Ok | QMessageBox::Cancel;
             mensagem.omissao = QMessageBox::Cancel;
-            return CodigoBotao(CaixaMensagem::Mostrar(this, mensagem));
+            return CodigoBotao(CaixaMensagem::mostrar(this, mensagem));
         case 4:
             mensagem.botoes = QMessageBox::Yes | QMessageBox::No;
-            return CodigoBotao(CaixaMensagem::Mostrar(this, mensagem));
+            return CodigoBotao(CaixaMensagem::mostrar(this, mensagem));
         default:
             return 0;
     }
@@ -276,12 +276,12 @@ void frmImportacao::LimpaParametros()
 {
     ParametrosEmEspera parametros(Campo);
     m10::LimpaParametros(parametros);
-    parametros.Aplicar(Campo);
+    parametros.aplicar(Campo);
 }
 
 void frmImportacao::ValidaCampos(bool& ok)
 {
-    for (const DefinicaoCampo& campo : DefinicoesCampos()) {
+    for (const DefinicaoCampo& campo : definicoesCampos()) {
         if (campo.mensagemEmFalta.isEmpty() || !Campo[campo.indice]->valor().isEmpty()) continue;
         ok = false;
         Avisa(QString(), campo.mensagemEmFalta.toString(), 2);
@@ -344,7 +344,7 @@ void frmImportacao::btSair_Click()
 
 // The list of the server's databases, and what choosing one of them does.
 
-bool frmImportacao::Carregar(const EsperaBd& espera)
+bool frmImportacao::carregar(const EsperaBd& espera)
 {
     LimparForm();
     return ListaBD(espera);
@@ -353,8 +353,8 @@ bool frmImportacao::Carregar(const EsperaBd& espera)
 bool frmImportacao::ListaBD(const EsperaBd& espera)
 {
     CursorOcupado ocupado;
-    const Resultado<QStringList> bases = ListarBasesDados(definicoes_, espera);
-    ocupado.Repor();
+    const Resultado<QStringList> bases = listarBasesDados(definicoes_, espera);
+    ocupado.repor();
     if (!bases) {
         // Line feed before carriage return, as the message has always shown.
         // The program ends after it: the clerk must learn the way out.
@@ -374,11 +374,11 @@ bool frmImportacao::ListaBD(const EsperaBd& espera)
 void frmImportacao::Lista_SelecaoMudou(const QItemSelection& escolhidas, const QItemSelection& largadas)
 {
     if (aMudarLista_) return;
-    for (const QModelIndex& indice : escolhidas.indexes()) EscolhidaNaLista(indice.row());
+    for (const QModelIndex& indice : escolhidas.indexes()) escolhidaNaLista(indice.row());
     if (!largadas.isEmpty() && Lista->selectedItems().isEmpty()) LimpaParametros();
 }
 
-void frmImportacao::EscolhidaNaLista(int posicao)
+void frmImportacao::escolhidaNaLista(int posicao)
 {
     const QString nome = Lista->item(posicao)->text().trimmed();
     ParametrosEmEspera parametros(Campo);
@@ -401,13 +401,13 @@ void frmImportacao::EscolhidaNaLista(int posicao)
         }
     }
     if (!lidos) {
-        MostrarFalhaAbertura(nome, lidos.falha());
+        mostrarFalhaAbertura(nome, lidos.falha());
         return;
     }
-    parametros.Aplicar(Campo);
+    parametros.aplicar(Campo);
 }
 
-void frmImportacao::MostrarFalhaAbertura(const QString& nome, const Falha& falha)
+void frmImportacao::mostrarFalhaAbertura(const QString& nome, const Falha& falha)
 {
     const QString quebra = QStringLiteral("\r\n");
     Avisa(QString(),
@@ -448,15 +448,15 @@ void frmImportacao::btConf_Click()
         CursorOcupado ocupado;
         JanelaProgresso progresso(this, esperaProgresso_, static_cast<int>(escolhidas.size()));
         EsperaBd espera;
-        espera.processarEventos = [&progresso] { progresso.Respirar(); };
+        espera.processarEventos = [&progresso] { progresso.respirar(); };
         espera.cancelado = [&progresso] { return progresso.wasCanceled(); };
         LigadorServidor ligador(definicoes_, espera);
-        GravadorFicheiroAtomico gravador(FicheirosBasesDados(definicoes_));
+        GravadorFicheiroAtomico gravador(ficheirosBasesDados(definicoes_));
         ExecucaoDeclaracao execucao(ligador, gravador, relogio_);
-        resultado = execucao.Executar(campos, escolhidas, totais_,
-                                      [&progresso](const Progresso& p) { progresso.Mostrar(p); });
+        resultado = execucao.executar(campos, escolhidas, totais_,
+                                      [&progresso](const Progresso& p) { progresso.mostrar(p); });
     }
-    MostrarConclusao(resultado, campos);
+    mostrarConclusao(resultado, campos);
     if (resultado.desfecho == ResultadoDeclaracao::Desfecho::NadaEscolhido) Lista->setFocus();
 
     // Only a written file clears the window for the next declaration. After
@@ -471,14 +471,14 @@ void frmImportacao::btConf_Click()
 // The end of a run: the final message, the tax numbers that fail their check, and the conference
 // report saved on request.
 
-void frmImportacao::MostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos)
+void frmImportacao::mostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos)
 {
     if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
         Avisa(QString(), resultado.mensagem(), 2);
         return;
     }
-    QString texto = MensagemFinal(resultado, campos, totais_);
-    if (const AvisosNif avisos = VerificarNifs(campos, totais_); !avisos.vazio())
+    QString texto = mensagemFinal(resultado, campos, totais_);
+    if (const AvisosNif avisos = verificarNifs(campos, totais_); !avisos.vazio())
         texto += u'\n' + avisos.texto();
     const ResumoConferencia resumo =
         ResumoConferencia::De(campos, totais_, resultado.declaradas, relogio_.hoje());
@@ -499,12 +499,12 @@ void frmImportacao::MostrarConclusao(const ResultadoDeclaracao& resultado, const
             mensagem.texto +=
                 QStringLiteral("\nResumo gravado em:\n%1").arg(QDir::toNativeSeparators(guardado));
         }
-        if (CaixaMensagem::Mostrar(this, mensagem) != QMessageBox::Save) return;
-        if (const QString caminho = GuardarResumo(resumo); !caminho.isEmpty()) guardado = caminho;
+        if (CaixaMensagem::mostrar(this, mensagem) != QMessageBox::Save) return;
+        if (const QString caminho = guardarResumo(resumo); !caminho.isEmpty()) guardado = caminho;
     }
 }
 
-QString frmImportacao::GuardarResumo(const ResumoConferencia& resumo)
+QString frmImportacao::guardarResumo(const ResumoConferencia& resumo)
 {
     DialogoFicheiro::Pedido pedido;
     pedido.titulo = QStringLiteral("Guardar resumo");
@@ -513,7 +513,7 @@ QString frmImportacao::GuardarResumo(const ResumoConferencia& resumo)
     pedido.comoGuardar = true;
     const QString caminho = DialogoFicheiro::Abrir(this, pedido);
     if (caminho.isEmpty()) return QString();
-    if (const Estado gravado = GravarResumoConferencia(resumo, caminho); !gravado) {
+    if (const Estado gravado = gravarResumoConferencia(resumo, caminho); !gravado) {
         Avisa(QString(), QStringLiteral("O resumo não foi gravado.\n%1").arg(gravado.falha().descricao), 2);
         return QString();
     }

@@ -41,14 +41,14 @@ public:
     // The load handling: clears the window and lists the server's databases.
     // False when the list could not be had: the message has been shown and
     // the program must end. `espera` says what happens while the server answers.
-    bool Carregar(const EsperaBd& espera = {});
+    bool carregar(const EsperaBd& espera = {});
 
     // What "&Sair" does once the field being left has accepted: ends the
     // program (QCoreApplication::exit) unless replaced.
-    void DefinirTerminar(std::function<void()> terminar);
+    void definirTerminar(std::function<void()> terminar);
 
     // How long a run goes before its progress window appears.
-    void DefinirEsperaProgresso(std::chrono::milliseconds espera) { esperaProgresso_ = espera; }
+    void definirEsperaProgresso(std::chrono::milliseconds espera) { esperaProgresso_ = espera; }
 
     // A modal box titled "Informação". Kinds: 1 a required field named by
     // `NomeCampo` (warning), 2 the text (information, OK), 3 the text with OK and
@@ -86,24 +86,24 @@ public:
     std::array<QLabel*, 7> Label1{};
 
 private:
-    void CriarControlos();
-    void DefinirOrdemTabulacao();
+    void criarControlos();
+    void definirOrdemTabulacao();
 
     void Lista_SelecaoMudou(const QItemSelection& escolhidas, const QItemSelection& largadas);
-    void EscolhidaNaLista(int posicao);
+    void escolhidaNaLista(int posicao);
     void btConf_Click();
     void btCancelar_Click();
     void btSair_Click();
     void btFx_Click(int indice);
 
     CamposDeclaracao camposDeclaracao() const;
-    void MostrarFalhaAbertura(const QString& nome, const Falha& falha);
+    void mostrarFalhaAbertura(const QString& nome, const Falha& falha);
     // The run's final message. After a written declaration it names the tax
     // numbers that fail their check and offers "Guardar resumo…" until the
     // clerk closes it with OK.
-    void MostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos);
+    void mostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos);
     // Asks where and saves the report there; the path saved, or empty.
-    QString GuardarResumo(const ResumoConferencia& resumo);
+    QString guardarResumo(const ResumoConferencia& resumo);
 
     DefinicoesLigacao definicoes_;
     const Relogio& relogio_;

@@ -45,16 +45,16 @@ std::function<void(frmSQL&)>& AccaoAoMostrar()
 }  // namespace
 
 frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
-    : QDialog(parent), descoberta_(std::move(descoberta)), procura_(ProcurarServidores)
+    : QDialog(parent), descoberta_(std::move(descoberta)), procura_(procurarServidores)
 {
     setWindowTitle(QStringLiteral("Pesquisa de Servidor"));
-    setFixedSize(EmPixeis(5025), EmPixeis(1950));
+    setFixedSize(emPixeis(5025), emPixeis(1950));
 
     cbServidores = new QComboBox(this);
     cbServidores->setObjectName(QStringLiteral("cbServidores"));
     cbServidores->setEditable(true);  // a server the search did not find can be typed
     cbServidores->setInsertPolicy(QComboBox::NoInsert);
-    cbServidores->setGeometry(EmPixeis(1500, 210, 3495, 315));
+    cbServidores->setGeometry(emPixeis(1500, 210, 3495, 315));
     cbServidores->setToolTip(
         QStringLiteral("Formas aceites: SERVIDOR, SERVIDOR\\INSTÂNCIA, SERVIDOR,PORTA ou sqlite:PASTA"));
 
@@ -62,30 +62,30 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
         Campo[i] = new CampoEntrada(i, this);
         Campo[i]->setObjectName(QStringLiteral("Campo%1").arg(i));
     }
-    Campo[0]->setGeometry(EmPixeis(1500, 600, 3495, 315));
-    Campo[1]->setGeometry(EmPixeis(1500, 990, 3495, 315));
+    Campo[0]->setGeometry(emPixeis(1500, 600, 3495, 315));
+    Campo[1]->setGeometry(emPixeis(1500, 990, 3495, 315));
     Campo[1]->setTipoCampo(2);
 
     btConf = new QPushButton(QStringLiteral("&Confirmar"), this);
     btConf->setObjectName(QStringLiteral("btConf"));
-    btConf->setGeometry(EmPixeis(120, 1470, 1095, 360));
+    btConf->setGeometry(emPixeis(120, 1470, 1095, 360));
 
     const QStringList titulos{QStringLiteral("Servidor"), QStringLiteral("Username"),
                               QStringLiteral("Password")};
     const int topos[] = {210, 600, 990};
-    QFont letra = Verdana(8.25);
+    QFont letra = fonteVerdana(8.25);
     letra.setBold(true);
     for (int i = 0; i < 3; ++i) {
         Titulo[i] = new QLabel(titulos[i], this);
         Titulo[i]->setObjectName(QStringLiteral("Titulo%1").arg(i));
         Titulo[i]->setFont(letra);
-        Titulo[i]->setGeometry(EmPixeis(135, topos[i], 1950, 315));
+        Titulo[i]->setGeometry(emPixeis(135, topos[i], 1950, 315));
     }
 
     btSair = new QPushButton(QStringLiteral("&Sair"), this);
     btSair->setObjectName(QStringLiteral("btSair"));
-    btSair->setGeometry(EmPixeis(3870, 1470, 1095, 360));
-    DefinirCausaValidacao(btSair, false);
+    btSair->setGeometry(emPixeis(3870, 1470, 1095, 360));
+    definirCausaValidacao(btSair, false);
 
     setTabOrder(cbServidores, Campo[0]);
     setTabOrder(Campo[0], Campo[1]);
@@ -98,7 +98,7 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     descoberta_.processarEventos = [] { QCoreApplication::processEvents(); };
 }
 
-void frmSQL::AoMostrar(std::function<void(frmSQL&)> accao)
+void frmSQL::aoMostrar(std::function<void(frmSQL&)> accao)
 {
     AccaoAoMostrar() = std::move(accao);
 }
@@ -111,8 +111,8 @@ DefinicoesLigacao frmSQL::definicoes() const
 void frmSQL::Mostra(const DefinicoesLigacao& propostas)
 {
     Limpaform();
-    Propor(propostas);
-    Centrar();
+    propor(propostas);
+    centrar();
     // On the screen at once; the list fills when the search answers.
     QTimer::singleShot(0, this, [this] {
         CarregaServidores();
@@ -126,7 +126,7 @@ void frmSQL::Mostra(const DefinicoesLigacao& propostas)
     exec();
 }
 
-void frmSQL::Propor(const DefinicoesLigacao& propostas)
+void frmSQL::propor(const DefinicoesLigacao& propostas)
 {
     if (!propostas.servidor.isEmpty()) cbServidores->setEditText(propostas.servidor);
     if (!propostas.utilizador.isEmpty()) Campo[0]->setValor(propostas.utilizador);
@@ -152,7 +152,7 @@ void frmSQL::CarregaServidores()
     }();
     QCoreApplication::processEvents();
     if (!servidores) {
-        CaixaMensagem::Mostrar(
+        CaixaMensagem::mostrar(
             this, {QMessageBox::NoIcon, NomePrograma, TextoFalhaPesquisa(servidores.falha()), QMessageBox::Ok,
                    QMessageBox::Ok});
         return;
@@ -173,7 +173,7 @@ bool frmSQL::VerificarPassword()
     Estado ligacao;
     {
         CursorOcupado ocupado;
-        ligacao = VerificarLogin(definicoes());
+        ligacao = verificarLogin(definicoes());
     }
     if (ligacao) return true;
     const Falha& falha = ligacao.falha();
@@ -181,7 +181,7 @@ bool frmSQL::VerificarPassword()
     const QString texto = falha.numero ? QStringLiteral("Erro ") + QString::number(*falha.numero) +
                                                   QStringLiteral("\r\n") + falha.descricao
                                             : falha.descricao;
-    CaixaMensagem::Mostrar(this, {QMessageBox::Critical, NomePrograma, texto, QMessageBox::Ok, QMessageBox::Ok});
+    CaixaMensagem::mostrar(this, {QMessageBox::Critical, NomePrograma, texto, QMessageBox::Ok, QMessageBox::Ok});
     return false;
 }
 
@@ -200,7 +200,7 @@ void frmSQL::btSair_Click()
     done(QDialog::Rejected);
 }
 
-void frmSQL::Centrar()
+void frmSQL::centrar()
 {
     const QScreen* ecra = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!ecra) return;

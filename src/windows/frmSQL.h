@@ -51,19 +51,19 @@ public:
     DefinicoesLigacao definicoes() const;
 
     // For tests: replaces the network search.
-    void DefinirProcura(Procura procura) { procura_ = std::move(procura); }
+    void definirProcura(Procura procura) { procura_ = std::move(procura); }
 
     // For tests: runs once the modal dialog is on the screen, inside its event
     // loop, in place of a person. Should the dialog still be open afterwards,
     // it is closed as through its frame, so a test never blocks. An empty
     // function removes the hook.
-    static void AoMostrar(std::function<void(frmSQL&)> accao);
+    static void aoMostrar(std::function<void(frmSQL&)> accao);
 
 private:
-    void Propor(const DefinicoesLigacao& propostas);
+    void propor(const DefinicoesLigacao& propostas);
     void btConf_Click();
     void btSair_Click();
-    void Centrar();
+    void centrar();
 
     OpcoesDescoberta descoberta_;
     Procura procura_;

@@ -18,13 +18,13 @@ TEST(AmostraTeste, DuasEmpresasDeclaradasComOsParametrosDoRegistoDaEmpresa)
     AmbienteCli ambiente{dir.path(), std::nullopt, &relogio};
     const QString pasta = dir.filePath("servidor");
 
-    const ExecucaoCli criada = ExecutarCli({"amostra", "--pasta", pasta}, ambiente);
+    const ExecucaoCli criada = executarCli({"amostra", "--pasta", pasta}, ambiente);
     ASSERT_EQ(criada.estado, SaidaEscrito) << criada.erros.toStdString();
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files), (QStringList{"EMPA.db", "EMPB.db", "OUTRA.db"}));
 
     const QString ficheiro = dir.filePath("modelo10.txt");
     const ExecucaoCli r =
-        ExecutarCli({"--servidor", "sqlite:" + pasta, "--ano", "2025", "--ficheiro", ficheiro, "--base-dados",
+        executarCli({"--servidor", "sqlite:" + pasta, "--ano", "2025", "--ficheiro", ficheiro, "--base-dados",
                      "EMPA", "--base-dados", "EMPB", "--base-dados", "OUTRA"},
                     ambiente);
     ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
@@ -33,7 +33,7 @@ TEST(AmostraTeste, DuasEmpresasDeclaradasComOsParametrosDoRegistoDaEmpresa)
               "A base de dados OUTRA foi ignorada: não é uma base de dados de salários desta aplicação.\n");
     EXPECT_TRUE(r.saida.contains("Empresas declaradas:      EMPA, EMPB\n")) << r.saida.toStdString();
 
-    const QList<QByteArray> registos = LerFicheiro(ficheiro).split('\n');
+    const QList<QByteArray> registos = lerFicheiro(ficheiro).split('\n');
     qsizetype j02 = 0;
     for (const QByteArray& registo : registos) {
         if (registo.startsWith("J02")) ++j02;
@@ -43,14 +43,14 @@ TEST(AmostraTeste, DuasEmpresasDeclaradasComOsParametrosDoRegistoDaEmpresa)
 
     // The same sample, made again elsewhere, gives the same declaration.
     const QString outraPasta = dir.filePath("outro");
-    ASSERT_EQ(ExecutarCli({"amostra", "--pasta", outraPasta}, ambiente).estado, SaidaEscrito);
+    ASSERT_EQ(executarCli({"amostra", "--pasta", outraPasta}, ambiente).estado, SaidaEscrito);
     const QString outroFicheiro = dir.filePath("outro.txt");
-    ASSERT_EQ(ExecutarCli({"--servidor", "sqlite:" + outraPasta, "--ano", "2025", "--ficheiro", outroFicheiro,
+    ASSERT_EQ(executarCli({"--servidor", "sqlite:" + outraPasta, "--ano", "2025", "--ficheiro", outroFicheiro,
                            "--base-dados", "EMPA", "--base-dados", "EMPB"},
                           ambiente)
                   .estado,
               SaidaEscrito);
-    EXPECT_EQ(LerFicheiro(outroFicheiro), LerFicheiro(ficheiro));
+    EXPECT_EQ(lerFicheiro(outroFicheiro), lerFicheiro(ficheiro));
 }
 
 // Databases the office had in the folder, by name and bytes.
@@ -58,7 +58,7 @@ QMap<QString, QByteArray> conteudos(const QString& pasta)
 {
     QMap<QString, QByteArray> ficheiros;
     for (const QString& nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden)) {
-        ficheiros[nome] = LerFicheiro(QDir(pasta).filePath(nome));
+        ficheiros[nome] = lerFicheiro(QDir(pasta).filePath(nome));
     }
     return ficheiros;
 }
@@ -76,7 +76,7 @@ TEST(AmostraTeste, SoSubstituiComSubstituirESoDepoisDeCompletas)
     }
     const QMap<QString, QByteArray> antes = conteudos(pasta);
 
-    ExecucaoCli r = ExecutarCli({"amostra", "--pasta", pasta}, ambiente);
+    ExecucaoCli r = executarCli({"amostra", "--pasta", pasta}, ambiente);
     EXPECT_EQ(r.estado, SaidaUtilizacao);
     EXPECT_EQ(r.erros,
               QStringLiteral("A pasta %1 já tem as bases de dados EMPA, OUTRA. Nada foi criado; para as "
@@ -88,24 +88,24 @@ TEST(AmostraTeste, SoSubstituiComSubstituirESoDepoisDeCompletas)
     {
         // The disk fills while the first new database is written.
         const LimiteTamanhoFicheiro limite(100 * 1024);
-        r = ExecutarCli({"amostra", "--pasta", pasta, "--substituir"}, ambiente);
+        r = executarCli({"amostra", "--pasta", pasta, "--substituir"}, ambiente);
     }
     EXPECT_EQ(r.estado, SaidaFalha);
     EXPECT_FALSE(r.erros.isEmpty());
     EXPECT_EQ(conteudos(pasta), antes);
 #endif
 
-    r = ExecutarCli({"amostra", "--pasta", pasta, "--substituir"}, ambiente);
+    r = executarCli({"amostra", "--pasta", pasta, "--substituir"}, ambiente);
     ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
     const QString nova = dir.filePath("nova");
-    ASSERT_EQ(ExecutarCli({"amostra", "--pasta", nova}, ambiente).estado, SaidaEscrito);
+    ASSERT_EQ(executarCli({"amostra", "--pasta", nova}, ambiente).estado, SaidaEscrito);
     EXPECT_EQ(conteudos(pasta), conteudos(nova));
     EXPECT_EQ(conteudos(pasta).keys(), (QStringList{"EMPA.db", "EMPB.db", "OUTRA.db"}));
 }
 
 TEST(AmostraTeste, SemPastaERecusado)
 {
-    const ExecucaoCli r = ExecutarCli({"amostra"}, AmbienteCli{});
+    const ExecucaoCli r = executarCli({"amostra"}, AmbienteCli{});
     EXPECT_EQ(r.estado, SaidaUtilizacao);
     EXPECT_EQ(r.erros, "Deve indicar a pasta (--pasta).\n");
 }

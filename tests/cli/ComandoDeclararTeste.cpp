@@ -58,7 +58,7 @@ protected:
 
     void criar(const QString& nome, const BasePagamentos& base)
     {
-        const Estado criada = CriarBasePagamentos(dir.filePath("servidor/" + nome + ".db"), base);
+        const Estado criada = criarBasePagamentos(dir.filePath("servidor/" + nome + ".db"), base);
         ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
     }
 
@@ -67,7 +67,7 @@ protected:
     // Server, year 2024 and the file; the rest is the test's.
     ExecucaoCli executar(const QStringList& resto, const QString& ficheiro = {})
     {
-        return ExecutarCli(QStringList{"--servidor", servidor(), "--ano", "2024", "--ficheiro",
+        return executarCli(QStringList{"--servidor", servidor(), "--ano", "2024", "--ficheiro",
                                        ficheiro.isEmpty() ? declaracao() : ficheiro} +
                                resto,
                            ambiente);
@@ -110,7 +110,7 @@ TEST_F(ComandoDeclararTeste, DuasEmpresasComResumo)
                                       "Contribuições:                      220.00 €\n"
                                       "Quotizações sindicais:              9.9950 €\n")
                            .arg(QDir::toNativeSeparators(declaracao())));
-    const QByteArray ficheiro = LerFicheiro(declaracao());
+    const QByteArray ficheiro = lerFicheiro(declaracao());
     EXPECT_TRUE(ficheiro.contains("100000001") && ficheiro.contains("200000003"));
 }
 
@@ -128,7 +128,7 @@ TEST_F(ComandoDeclararTeste, ParametrosEmFaltaVemDaPrimeiraEmpresaQuePassaAVerif
     const ExecucaoCli r = executar({"--base-dados", "OUTRAPL", "--base-dados", "EMPA", "--base-dados", "EMPB",
                                     "--rep-financas", "9999"});
     ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
-    EXPECT_EQ(LerFicheiro(declaracao()), LerFicheiro(explicito));
+    EXPECT_EQ(lerFicheiro(declaracao()), lerFicheiro(explicito));
     EXPECT_TRUE(
         r.saida.contains("NIF:                      501234567 (da base de dados EMPA)\n"
                          "Rep.Finanças:             9999\n"
@@ -179,7 +179,7 @@ TEST_F(ComandoDeclararTeste, ComandosEValoresRecusados)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.argumentos.join(' ').toStdString());
-        const ExecucaoCli r = ExecutarCli(caso.argumentos, ambiente);
+        const ExecucaoCli r = executarCli(caso.argumentos, ambiente);
         EXPECT_EQ(r.estado, SaidaUtilizacao);
         EXPECT_EQ(r.erros, caso.erros);
         EXPECT_TRUE(r.saida.isEmpty());
@@ -190,7 +190,7 @@ TEST_F(ComandoDeclararTeste, ComandosEValoresRecusados)
 TEST_F(ComandoDeclararTeste, AnosNosLimitesSaoAceites)
 {
     for (const char* ano : {"2010", "2099"}) {
-        const ExecucaoCli r = ExecutarCli(QStringList{"--servidor", servidor(), "--ano", ano, "--ficheiro",
+        const ExecucaoCli r = executarCli(QStringList{"--servidor", servidor(), "--ano", ano, "--ficheiro",
                                                       declaracao(), "--base-dados", "EMPA"},
                                           ambiente);
         EXPECT_EQ(r.estado, SaidaEscrito) << ano << ": " << r.erros.toStdString();
@@ -237,7 +237,7 @@ TEST_F(ComandoDeclararTeste, FalhaAMeioDeixaOFicheiroDaEmpresaAnterior)
     EXPECT_TRUE(r.erros.endsWith("\nO ficheiro gravado só contém a base de dados EMPA.\n"))
         << r.erros.toStdString();
     EXPECT_TRUE(r.saida.isEmpty());
-    EXPECT_EQ(LerFicheiro(declaracao()), LerFicheiro(soA));
+    EXPECT_EQ(lerFicheiro(declaracao()), lerFicheiro(soA));
 }
 
 TEST_F(ComandoDeclararTeste, FalhaNaPrimeiraBaseDeixaOFicheiroQueJaExistia)
@@ -250,7 +250,7 @@ TEST_F(ComandoDeclararTeste, FalhaNaPrimeiraBaseDeixaOFicheiroQueJaExistia)
     const ExecucaoCli r = executar(QStringList{"--base-dados", "NAOEXISTE"} + parametrosA);
     EXPECT_EQ(r.estado, SaidaFalha);
     EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
-    EXPECT_EQ(LerFicheiro(declaracao()), QByteArray("declaração de outro dia\r\n"));
+    EXPECT_EQ(lerFicheiro(declaracao()), QByteArray("declaração de outro dia\r\n"));
 }
 
 TEST_F(ComandoDeclararTeste, EmpresaQueNaoAbreAoProporParametros)
@@ -267,7 +267,7 @@ TEST_F(ComandoDeclararTeste, NomeMaiorDoQueOSqlServerAceitaERecusadoAntesDeLigar
 {
     // Refused while the connection text is built: the driver would have cut
     // it to 128 characters and declared another database.
-    const ExecucaoCli r = ExecutarCli(QStringList{"--servidor", "127.0.0.1,1", "--ano", "2024", "--ficheiro",
+    const ExecucaoCli r = executarCli(QStringList{"--servidor", "127.0.0.1,1", "--ano", "2024", "--ficheiro",
                                                   declaracao(), "--base-dados", QString(200, u'E')} +
                                           parametrosA,
                                       ambiente);
@@ -284,7 +284,7 @@ TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
     const QStringList semServidor =
         QStringList{"--ano", "2024", "--ficheiro", declaracao(), "--base-dados", "EMPA"} + parametrosA;
 
-    ExecucaoCli r = ExecutarCli(semServidor, ambiente);
+    ExecucaoCli r = executarCli(semServidor, ambiente);
     EXPECT_EQ(r.estado, SaidaUtilizacao);
     EXPECT_TRUE(r.erros.startsWith("Não há servidor configurado")) << r.erros.toStdString();
 
@@ -293,19 +293,19 @@ TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
     ASSERT_TRUE(configuracao.GravarValor("SQL", "Servidor", CodificadorTexto::Codificar(servidor())).ok());
     ASSERT_TRUE(configuracao.GravarValor("SQL", "UserName", CodificadorTexto::Codificar("")).ok());
     ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", CodificadorTexto::Codificar("")).ok());
-    r = ExecutarCli(semServidor, ambiente);
+    r = executarCli(semServidor, ambiente);
     EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
 
     // A value edited by hand cannot be decoded: no guessing at a login.
     ASSERT_TRUE(configuracao.GravarValor("SQL", "Servidor", "sqlite:/outra/pasta").ok());
-    r = ExecutarCli(semServidor, ambiente);
+    r = executarCli(semServidor, ambiente);
     EXPECT_EQ(r.estado, SaidaFalha);
     EXPECT_TRUE(r.erros.contains("Servidor")) << r.erros.toStdString();
 }
 
 TEST_F(ComandoDeclararTeste, AjudaEmPortugues)
 {
-    const ExecucaoCli r = ExecutarCli({"--help"}, ambiente);
+    const ExecucaoCli r = executarCli({"--help"}, ambiente);
     EXPECT_EQ(r.estado, SaidaEscrito);
     for (const char* opcao :
          {"--ano", "--ficheiro", "--base-dados", "--servidor", "--utilizador", "--nif ", "--rep-financas",

@@ -2,6 +2,7 @@
 
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
+#include "support/Programas.h"
 #include "support/TextoPdf.h"
 
 #include <QDir>
@@ -44,13 +45,13 @@ protected:
 
     void criar(const QString& nome, const BasePagamentos& base)
     {
-        const Estado criada = CriarBasePagamentos(dir.filePath(nome + ".db"), base);
+        const Estado criada = criarBasePagamentos(dir.filePath(nome + ".db"), base);
         ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
     }
 
     ExecucaoCli declarar(const QStringList& resto)
     {
-        return ExecutarCli(
+        return executarCli(
             QStringList{"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro", declaracao()} +
                 resto,
             ambiente);
@@ -75,13 +76,13 @@ TEST_F(ConferenciaCli, EstritoSoGravaQuandoTodosOsNumerosPassam)
     const ExecucaoCli boa = declarar({"--estrito", "--base-dados", "BOA", "--base-dados", "BOA2"});
     EXPECT_EQ(boa.estado, SaidaEscrito) << boa.erros.toStdString();
     EXPECT_EQ(boa.erros, "Operação concluída!\n");
-    const QByteArray gravado = LerFicheiro(declaracao());
+    const QByteArray gravado = lerFicheiro(declaracao());
     EXPECT_TRUE(gravado.contains("345678915"));
 
     // Without --estrito the same file as with it.
     ASSERT_TRUE(QFile::remove(declaracao()));
     EXPECT_EQ(declarar({"--base-dados", "BOA", "--base-dados", "BOA2"}).estado, SaidaEscrito);
-    EXPECT_EQ(LerFicheiro(declaracao()), gravado);
+    EXPECT_EQ(lerFicheiro(declaracao()), gravado);
 }
 
 TEST_F(ConferenciaCli, EstritoComUmNifInvalidoNaoGravaNada)
@@ -121,7 +122,7 @@ TEST_F(ConferenciaCli, EstritoComUmNifInvalidoNaoGravaNada)
         EXPECT_EQ(r.estado, SaidaFalha);
         EXPECT_EQ(r.erros, caso.erros);
         EXPECT_TRUE(r.saida.isEmpty());
-        EXPECT_EQ(LerFicheiro(declaracao()), QByteArray("anterior"));
+        EXPECT_EQ(lerFicheiro(declaracao()), QByteArray("anterior"));
         EXPECT_FALSE(QFile::exists(dir.filePath("r.csv")));
     }
 
@@ -130,7 +131,7 @@ TEST_F(ConferenciaCli, EstritoComUmNifInvalidoNaoGravaNada)
     EXPECT_EQ(aviso.estado, SaidaEscrito);
     EXPECT_EQ(aviso.erros,
               "Operação concluída!\nAtenção: este NIF não é válido:\n  234567891 (funcionário 2)\n");
-    EXPECT_TRUE(LerFicheiro(declaracao()).startsWith("001ASCII12"));
+    EXPECT_TRUE(lerFicheiro(declaracao()).startsWith("001ASCII12"));
 }
 
 TEST_F(ConferenciaCli, EstritoQueParaAMeioNaoDeixaFicheiroNenhum)
@@ -141,7 +142,7 @@ TEST_F(ConferenciaCli, EstritoQueParaAMeioNaoDeixaFicheiroNenhum)
     EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados NAOEXISTE.\n"))
         << r.erros.toStdString();
     EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
-    EXPECT_EQ(LerFicheiro(declaracao()), QByteArray("anterior"));
+    EXPECT_EQ(lerFicheiro(declaracao()), QByteArray("anterior"));
 }
 
 TEST_F(ConferenciaCli, ResumoEmCsvAoLadoDaDeclaracao)
@@ -152,8 +153,8 @@ TEST_F(ConferenciaCli, ResumoEmCsvAoLadoDaDeclaracao)
     EXPECT_TRUE(r.saida.endsWith(
         QStringLiteral("Resumo de conferência:    %1\n").arg(QDir::toNativeSeparators(resumo))))
         << r.saida.toStdString();
-    EXPECT_TRUE(LerFicheiro(resumo).startsWith("\xEF\xBB\xBFModelo 10"));
-    const QString texto = QString::fromUtf8(LerFicheiro(resumo));
+    EXPECT_TRUE(lerFicheiro(resumo).startsWith("\xEF\xBB\xBFModelo 10"));
+    const QString texto = QString::fromUtf8(lerFicheiro(resumo));
     EXPECT_TRUE(texto.contains("Empresas (bases de dados);BOA, MA\r\n"));
     EXPECT_TRUE(texto.contains("Data de gravação;14/03/2025\r\n"));
     EXPECT_TRUE(
@@ -197,7 +198,7 @@ TEST_F(ConferenciaCli, ResumoRecusadoOuQueNaoSeGrava)
     // A declaration named .csv cannot take its own report either.
     const QString csv = dir.filePath("m10.csv");
     const ExecucaoCli mesmo =
-        ExecutarCli({"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro", csv, "--base-dados",
+        executarCli({"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro", csv, "--base-dados",
                      "BOA", "--resumo", dir.path() + "/./m10.csv"},
                     ambiente);
     EXPECT_EQ(mesmo.estado, SaidaUtilizacao);
@@ -207,7 +208,7 @@ TEST_F(ConferenciaCli, ResumoRecusadoOuQueNaoSeGrava)
 
 TEST_F(ConferenciaCli, AjudaComAsNovasOpcoes)
 {
-    const ExecucaoCli r = ExecutarCli({"--help"}, ambiente);
+    const ExecucaoCli r = executarCli({"--help"}, ambiente);
     for (const char* texto : {"--estrito", "--resumo FICHEIRO"})
         EXPECT_TRUE(r.saida.contains(texto)) << texto;
 }
@@ -216,15 +217,15 @@ TEST_F(ConferenciaCli, AjudaComAsNovasOpcoes)
 // only for it: run the program itself.
 TEST_F(ConferenciaCli, ResumoEmPdfPeloProprioPrograma)
 {
-    const QString programa = QStringLiteral(M10_BIN_DIR "/modelo10-cli");
-    if (!QFileInfo::exists(programa)) GTEST_SKIP() << "modelo10-cli not built";
+    const QString programa = caminhoPrograma("modelo10-cli");
+    ASSERT_TRUE(QFileInfo::exists(programa));
     const QString pdf = dir.filePath("conferencia.pdf");
     QProcess processo;
     processo.start(programa, {"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro",
                               declaracao(), "--base-dados", "BOA", "--base-dados", "MA", "--resumo", pdf});
     ASSERT_TRUE(processo.waitForFinished(30000));
     EXPECT_EQ(processo.exitCode(), SaidaEscrito) << processo.readAllStandardError().toStdString();
-    EXPECT_TRUE(LerFicheiro(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(lerFicheiro(pdf).startsWith("%PDF-"));
     const std::optional<QString> texto = TextoPdf(pdf);
     if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
     for (const char* parte :

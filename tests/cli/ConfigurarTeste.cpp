@@ -16,18 +16,18 @@ TEST(ConfigurarTeste, GravaOQueALeituraDasDefinicoesDevolve)
 {
     QTemporaryDir dir;
     FicheiroConfiguracao configuracao;
-    configuracao.DefinirFicheiro(CaminhoConfiguracao(dir.path()));
+    configuracao.DefinirFicheiro(caminhoConfiguracao(dir.path()));
     ASSERT_TRUE(configuracao.GravarValor("SQL", "ProcurarNaRede", "1").ok());
     AmbienteCli ambiente;
     ambiente.pastaPrograma = dir.path();
     ambiente.passwordAmbiente = "s3gr#do";
 
     const ExecucaoCli execucao =
-        ExecutarCli({"configurar", "--servidor", "SRV\\SALARIOS", "--utilizador", "gabinete"}, ambiente);
+        executarCli({"configurar", "--servidor", "SRV\\SALARIOS", "--utilizador", "gabinete"}, ambiente);
     ASSERT_EQ(execucao.estado, SaidaEscrito) << execucao.erros.toStdString();
     EXPECT_FALSE(execucao.saida.contains("s3gr#do"));
 
-    const Resultado<DefinicoesLigacao> lidas = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    const Resultado<DefinicoesLigacao> lidas = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
     EXPECT_EQ(lidas->servidor, "SRV\\SALARIOS");
     EXPECT_EQ(lidas->utilizador, "gabinete");
@@ -36,8 +36,8 @@ TEST(ConfigurarTeste, GravaOQueALeituraDasDefinicoesDevolve)
 
     // Without the environment variable the password is emptied, not kept.
     ambiente.passwordAmbiente.reset();
-    ASSERT_EQ(ExecutarCli({"configurar", "--servidor", "SRV2"}, ambiente).estado, SaidaEscrito);
-    const Resultado<DefinicoesLigacao> segunda = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_EQ(executarCli({"configurar", "--servidor", "SRV2"}, ambiente).estado, SaidaEscrito);
+    const Resultado<DefinicoesLigacao> segunda = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_TRUE(segunda.ok());
     EXPECT_EQ(segunda->servidor, "SRV2");
     EXPECT_EQ(segunda->utilizador, "");
@@ -51,9 +51,9 @@ TEST(ConfigurarTeste, PastaDoMotorEmbutidoFicaAbsoluta)
     QTemporaryDir dir;
     AmbienteCli ambiente;
     ambiente.pastaPrograma = dir.path();
-    ASSERT_EQ(ExecutarCli({"configurar", "--servidor", "sqlite:demo/servidor"}, ambiente).estado,
+    ASSERT_EQ(executarCli({"configurar", "--servidor", "sqlite:demo/servidor"}, ambiente).estado,
               SaidaEscrito);
-    const Resultado<DefinicoesLigacao> lidas = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    const Resultado<DefinicoesLigacao> lidas = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_TRUE(lidas.ok());
     EXPECT_EQ(lidas->servidor,
               "sqlite:" + QDir::toNativeSeparators(QDir::current().absoluteFilePath("demo/servidor")));
@@ -64,13 +64,13 @@ TEST(ConfigurarTeste, SemServidorOuSemPoderGravar)
     QTemporaryDir dir;
     AmbienteCli ambiente;
     ambiente.pastaPrograma = dir.path();
-    const ExecucaoCli semServidor = ExecutarCli({"configurar", "--utilizador", "sa"}, ambiente);
+    const ExecucaoCli semServidor = executarCli({"configurar", "--utilizador", "sa"}, ambiente);
     EXPECT_EQ(semServidor.estado, SaidaUtilizacao);
     EXPECT_TRUE(semServidor.erros.contains("--servidor"));
-    EXPECT_FALSE(QFile::exists(CaminhoConfiguracao(dir.path())));
+    EXPECT_FALSE(QFile::exists(caminhoConfiguracao(dir.path())));
 
     ambiente.pastaPrograma = dir.filePath("nao/existe");
-    const ExecucaoCli semPasta = ExecutarCli({"configurar", "--servidor", "SRV"}, ambiente);
+    const ExecucaoCli semPasta = executarCli({"configurar", "--servidor", "SRV"}, ambiente);
     EXPECT_EQ(semPasta.estado, SaidaFalha);
     EXPECT_TRUE(semPasta.erros.startsWith("Não foi possível gravar o ficheiro de configuração"))
         << semPasta.erros.toStdString();

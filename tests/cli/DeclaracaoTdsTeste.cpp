@@ -32,7 +32,7 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
     a.tipos = {{"MOV.NFunc", "NVARCHAR(4)"},      {"FUNC1.NFUNC", "NVARCHAR(4)"}, {"MOV.VALBRUT", "FLOAT"},
                {"Empresa.NumContr", "NVARCHAR(9)"}, {"Empresa.NifToc", "NVARCHAR(9)"},
                {"Empresa.NifRepL", "NVARCHAR(9)"}};
-    ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPA.db", a).ok());
+    ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", a).ok());
     BasePagamentos b;
     const QString longo = QString(4001, u'n') + QStringLiteral("ã");
     b.func1 = {{"10", "200000010"}, {"11", "200000011"}, {longo, "200000012"}};
@@ -41,17 +41,17 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
              {2024, "11", "071", "3.3333"},
              {2024, longo, "001", "1.25"}};
     b.tipos = {{"MOV.NFunc", "NVARCHAR"}, {"FUNC1.NFUNC", "NVARCHAR"}, {"MOV.VALBRUT", "MONEY"}};
-    ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPB.db", b).ok());
+    ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPB.db", b).ok());
 
     QString erro;
-    const auto servidorTds = ServidorTds::Iniciar(pasta, "gabinete", "s3gr;do=1", &erro);
+    const auto servidorTds = ServidorTds::iniciar(pasta, "gabinete", "s3gr;do=1", &erro);
     ASSERT_TRUE(servidorTds) << erro.toStdString();
 
     RelogioFixo relogio;
     const auto declarar = [&](const QString& servidor, const QString& ficheiro,
                               std::optional<QString> password) {
         const AmbienteCli ambiente{dir.path(), std::move(password), &relogio};
-        return ExecutarCli({"--servidor", servidor, "--utilizador", "gabinete", "--ano", "2024", "--ficheiro",
+        return executarCli({"--servidor", servidor, "--utilizador", "gabinete", "--ano", "2024", "--ficheiro",
                             ficheiro, "--base-dados", "EMPA", "--base-dados", "EMPB"},
                            ambiente);
     };
@@ -60,8 +60,8 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
     const ExecucaoCli porTds = declarar(servidorTds->nomeServidor(), dir.filePath("tds.txt"), "s3gr;do=1");
     ASSERT_EQ(porTds.estado, SaidaEscrito) << porTds.erros.toStdString();
 
-    const QByteArray declarado = LerFicheiro(dir.filePath("tds.txt"));
-    EXPECT_EQ(declarado, LerFicheiro(dir.filePath("sqlite.txt")));
+    const QByteArray declarado = lerFicheiro(dir.filePath("tds.txt"));
+    EXPECT_EQ(declarado, lerFicheiro(dir.filePath("sqlite.txt")));
     for (const char* parte : {"100000002", "1234567\x80" "9", "100000005", "200000012", "50123456\xe9",
                               "12345678\x80", "\x8a" "87654321"})
         EXPECT_TRUE(declarado.contains(parte)) << parte;
@@ -83,9 +83,9 @@ TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta
     a.func1 = {{"1", "100000001"}, {"2", "100000002"}, {"3", "100000003"}};
     a.mov = {{2024, "1", "001", "10.00"}, {2024, "2", "001", "20.00"}, {2024, "3", "001", "30.00"}};
     a.empresa = {{501234567, "0345", "123456789", "987654321"}};
-    ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPA.db", a).ok());
+    ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", a).ok());
     QString erro;
-    const auto servidorTds = ServidorTds::Iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1",
+    const auto servidorTds = ServidorTds::iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1",
                                                   {"--silencio-em", "NFunc ='2'"});
     ASSERT_TRUE(servidorTds) << erro.toStdString();
 
@@ -97,14 +97,14 @@ TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta
     }
     RelogioFixo relogio;
     const ExecucaoCli execucao =
-        ExecutarCli({"--servidor", servidorTds->nomeServidor(), "--utilizador", "gabinete", "--tempo-limite", "2",
+        executarCli({"--servidor", servidorTds->nomeServidor(), "--utilizador", "gabinete", "--tempo-limite", "2",
                      "--ano", "2024", "--ficheiro", ficheiro, "--base-dados", "EMPA"},
                     AmbienteCli{dir.path(), QString("pw"), &relogio});
     EXPECT_EQ(execucao.estado, SaidaFalha);
     EXPECT_TRUE(execucao.erros.contains("EMPA")) << execucao.erros.toStdString();
     EXPECT_TRUE(execucao.erros.contains("o servidor não respondeu em 2 segundos")) << execucao.erros.toStdString();
     EXPECT_TRUE(execucao.erros.contains("Nenhum ficheiro foi gravado")) << execucao.erros.toStdString();
-    EXPECT_EQ(LerFicheiro(ficheiro), QByteArray("declaração anterior\r\n"));
+    EXPECT_EQ(lerFicheiro(ficheiro), QByteArray("declaração anterior\r\n"));
 }
 
 }  // namespace

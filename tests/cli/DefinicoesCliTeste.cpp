@@ -14,7 +14,7 @@ TEST(DefinicoesCliTeste, OrigemDoServidorDoUtilizadorEDaPassword)
 {
     QTemporaryDir dir;
     FicheiroConfiguracao configuracao;
-    configuracao.DefinirFicheiro(CaminhoConfiguracao(dir.path()));
+    configuracao.DefinirFicheiro(caminhoConfiguracao(dir.path()));
     ASSERT_TRUE(
         configuracao.GravarValor("SQL", "Servidor", CodificadorTexto::Codificar("SRV\\SALARIOS")).ok());
     ASSERT_TRUE(configuracao.GravarValor("SQL", "UserName", CodificadorTexto::Codificar("gabinete")).ok());
@@ -42,7 +42,7 @@ TEST(DefinicoesCliTeste, OrigemDoServidorDoUtilizadorEDaPassword)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const Resultado<DefinicoesLigacao> d =
-            DefinicoesCli(caso.servidor, caso.utilizador, caso.ambiente, dir.path());
+            definicoesCli(caso.servidor, caso.utilizador, caso.ambiente, dir.path());
         ASSERT_TRUE(d.ok()) << d.falha().descricao.toStdString();
         EXPECT_EQ(d->servidor, caso.esperadas.servidor);
         EXPECT_EQ(d->utilizador, caso.esperadas.utilizador);
@@ -53,17 +53,17 @@ TEST(DefinicoesCliTeste, OrigemDoServidorDoUtilizadorEDaPassword)
 TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)
 {
     QTemporaryDir dir;
-    Resultado<DefinicoesLigacao> d = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    Resultado<DefinicoesLigacao> d = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_FALSE(d.ok());
-    EXPECT_EQ(EstadoSaida(d.falha()), SaidaUtilizacao);
+    EXPECT_EQ(estadoSaida(d.falha()), SaidaUtilizacao);
 
     FicheiroConfiguracao configuracao;
-    configuracao.DefinirFicheiro(CaminhoConfiguracao(dir.path()));
+    configuracao.DefinirFicheiro(caminhoConfiguracao(dir.path()));
     ASSERT_TRUE(configuracao.GravarValor("SQL", "Servidor", CodificadorTexto::Codificar("SRV")).ok());
     ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", "escrita à mão").ok());
-    d = DefinicoesCli({}, {}, std::nullopt, dir.path());
+    d = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_FALSE(d.ok());
-    EXPECT_EQ(EstadoSaida(d.falha()), SaidaFalha);
+    EXPECT_EQ(estadoSaida(d.falha()), SaidaFalha);
     EXPECT_TRUE(d.falha().descricao.contains("PassWord")) << d.falha().descricao.toStdString();
 }
 

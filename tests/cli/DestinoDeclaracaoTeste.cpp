@@ -3,6 +3,7 @@
 
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
+#include "support/Programas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,38 +37,14 @@ void cria(const QString& caminho, const QByteArray& conteudo)
     ASSERT_EQ(ficheiro.write(conteudo), conteudo.size());
 }
 
-// Everything in a folder as it is on disk, without following links: kind,
-// link target, permissions and bytes.
-QMap<QString, QByteArray> retrato(const QString& pasta)
-{
-    QMap<QString, QByteArray> entradas;
-    const QFileInfoList lista = QDir(pasta).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& info : lista) {
-        QByteArray& e = entradas[info.fileName()];
-        if (info.isSymLink()) {
-            e = "ligação para " + info.symLinkTarget().toUtf8();
-        } else if (info.isDir()) {
-            e = "pasta com " +
-                QDir(info.filePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(',').toUtf8();
-        } else if (info.isFile()) {
-            e = "ficheiro " + QByteArray::number(int(info.permissions()), 16) + ": " +
-                LerFicheiro(info.filePath());
-        } else {
-            e = "especial";
-        }
-    }
-    return entradas;
-}
-
 class DestinoDeclaracaoTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(dir.path()).mkpath("servidor"));
         ASSERT_TRUE(QDir(dir.path()).mkpath("saida"));
-        ASSERT_TRUE(CriarBasePagamentos(servidor("EMPA.db"),
-                                        UmFuncionario("1", "100000001", {{2024, "001", "1000.00"}}))
+        ASSERT_TRUE(criarBasePagamentos(servidor("EMPA.db"),
+                                        umFuncionario("1", "100000001", {{2024, "001", "1000.00"}}))
                         .ok());
         cria(servidor("VAZIA.db"), {});  // listed by the server, though nothing in it yet
     }
@@ -93,6 +70,30 @@ protected:
 };
 
 #ifdef Q_OS_UNIX
+// Everything in a folder as it is on disk, without following links: kind,
+// link target, permissions and bytes.
+QMap<QString, QByteArray> retrato(const QString& pasta)
+{
+    QMap<QString, QByteArray> entradas;
+    const QFileInfoList lista = QDir(pasta).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& info : lista) {
+        QByteArray& e = entradas[info.fileName()];
+        if (info.isSymLink()) {
+            e = "ligação para " + info.symLinkTarget().toUtf8();
+        } else if (info.isDir()) {
+            e = "pasta com " +
+                QDir(info.filePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(',').toUtf8();
+        } else if (info.isFile()) {
+            e = "ficheiro " + QByteArray::number(int(info.permissions()), 16) + ": " +
+                lerFicheiro(info.filePath());
+        } else {
+            e = "especial";
+        }
+    }
+    return entradas;
+}
+
 // Each target is refused before any database is read (else the message
 // would say the run stopped at EMPA), with exit status 3, and everything in
 // both folders stays as it was, byte for byte. A device node cannot be made
@@ -177,7 +178,7 @@ TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
         const QMap<QString, QByteArray> antesSaida = retrato(saida(""));
         const QMap<QString, QByteArray> antesServidor = retrato(servidor());
 
-        const ExecucaoCli r = ExecutarCli(argumentos(alvo), ambiente);
+        const ExecucaoCli r = executarCli(argumentos(alvo), ambiente);
 
         EXPECT_EQ(r.estado, SaidaFalha);
         EXPECT_EQ(r.erros,
@@ -196,8 +197,7 @@ TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
 // leaves its lock file behind, and the next run takes it over.
 TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNoMesmoFicheiroEUmaQueMorre)
 {
-    if (!QFileInfo::exists(QStringLiteral(M10_BIN_DIR "/modelo10-cli")))
-        GTEST_SKIP() << "modelo10-cli not built";
+    ASSERT_TRUE(QFileInfo::exists(caminhoPrograma("modelo10-cli")));
     const QString alvo = saida("m10.txt");
     const QString trinco = alvo + ".lock";
     cria(alvo, "declaração anterior\r\n");
@@ -210,18 +210,18 @@ TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNoMesmoFicheiroEUmaQueMorre)
         ASSERT_TRUE(QSqlQuery(bloqueio).exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
         QProcess primeira;
-        primeira.start(QStringLiteral(M10_BIN_DIR "/modelo10-cli"), argumentos(alvo));
+        primeira.start(caminhoPrograma("modelo10-cli"), argumentos(alvo));
         for (int i = 0; i < 200 && !QFile::exists(trinco); ++i) QThread::msleep(25);
         ASSERT_TRUE(QFile::exists(trinco)) << primeira.readAllStandardError().toStdString();
 
-        const ExecucaoCli segunda = ExecutarCli(argumentos(alvo), ambiente);
+        const ExecucaoCli segunda = executarCli(argumentos(alvo), ambiente);
         EXPECT_EQ(segunda.estado, SaidaFalha);
         EXPECT_EQ(
             segunda.erros,
             QStringLiteral("Não foi possível gravar o ficheiro \"%1\": está a ser gravado por outra execução "
                            "do Modelo 10. Tente de novo quando ela terminar.\nNenhum ficheiro foi gravado.\n")
                 .arg(alvo));
-        EXPECT_EQ(LerFicheiro(alvo), "declaração anterior\r\n");
+        EXPECT_EQ(lerFicheiro(alvo), "declaração anterior\r\n");
 
         primeira.kill();  // as a crash: nothing is released
         primeira.waitForFinished();
@@ -231,9 +231,9 @@ TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNoMesmoFicheiroEUmaQueMorre)
     }
     QSqlDatabase::removeDatabase(ligacao);
 
-    const ExecucaoCli depois = ExecutarCli(argumentos(alvo), ambiente);
+    const ExecucaoCli depois = executarCli(argumentos(alvo), ambiente);
     EXPECT_EQ(depois.estado, SaidaEscrito) << depois.erros.toStdString();
-    EXPECT_TRUE(LerFicheiro(alvo).startsWith("001ASCII12"));
+    EXPECT_TRUE(lerFicheiro(alvo).startsWith("001ASCII12"));
     EXPECT_EQ(QDir(saida("")).entryList(QDir::Files | QDir::Hidden), QStringList{"m10.txt"});
 }
 

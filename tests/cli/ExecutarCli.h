@@ -29,18 +29,18 @@ struct ExecucaoCli {
 };
 
 // Runs modelo10-cli in this process.
-inline ExecucaoCli ExecutarCli(const QStringList& argumentos, const AmbienteCli& ambiente)
+inline ExecucaoCli executarCli(const QStringList& argumentos, const AmbienteCli& ambiente)
 {
     ExecucaoCli execucao;
     QTextStream saida(&execucao.saida);
     QTextStream erros(&execucao.erros);
-    execucao.estado = ExecutarLinhaComandos(QStringList{"modelo10-cli"} + argumentos, saida, erros, ambiente);
+    execucao.estado = executarLinhaComandos(QStringList{"modelo10-cli"} + argumentos, saida, erros, ambiente);
     saida.flush();
     erros.flush();
     return execucao;
 }
 
-inline QByteArray LerFicheiro(const QString& caminho)
+inline QByteArray lerFicheiro(const QString& caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

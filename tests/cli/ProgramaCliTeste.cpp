@@ -1,5 +1,6 @@
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
+#include "support/Programas.h"
 #include "support/ServidorTeste.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ Processo correr(const QStringList& argumentos, const QProcessEnvironment& ambien
 {
     QProcess processo;
     processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(M10_BIN_DIR "/modelo10-cli" M10_SUFIXO_EXE), argumentos);
+    processo.start(caminhoPrograma("modelo10-cli"), argumentos);
     if (!processo.waitForFinished(30000)) {
         processo.kill();
         processo.waitForFinished();
@@ -46,14 +47,13 @@ Processo correr(const QStringList& argumentos, const QProcessEnvironment& ambien
 // password taken from the environment.
 TEST(ProgramaCliTeste, EstadoDeSaidaEPasswordDoAmbiente)
 {
-    if (!QFileInfo::exists(QStringLiteral(M10_BIN_DIR "/modelo10-cli" M10_SUFIXO_EXE)))
-        GTEST_SKIP() << "modelo10-cli not built";
+    ASSERT_TRUE(QFileInfo::exists(caminhoPrograma("modelo10-cli")));
     QTemporaryDir dir;
-    ASSERT_TRUE(CriarBasePagamentos(dir.filePath("EMPA.db"),
-                                    UmFuncionario("1", "100000001", {{2024, "001", "1000.00"}}))
+    ASSERT_TRUE(criarBasePagamentos(dir.filePath("EMPA.db"),
+                                    umFuncionario("1", "100000001", {{2024, "001", "1000.00"}}))
                     .ok());
     QString erro;
-    const auto servidor = ServidorTds::Iniciar(dir.path(), "gabinete", "segredo", &erro);
+    const auto servidor = ServidorTds::iniciar(dir.path(), "gabinete", "segredo", &erro);
     ASSERT_TRUE(servidor) << erro.toStdString();
 
     const QString ficheiro = dir.filePath("modelo10.txt");

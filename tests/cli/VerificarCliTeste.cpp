@@ -19,7 +19,7 @@ const QString Referencia = QStringLiteral(M10_TESTS_DIR "/declaration/golden/tre
 
 ExecucaoCli verificar(const QStringList& argumentos)
 {
-    return ExecutarCli(QStringList{"verificar"} + argumentos, AmbienteCli{});
+    return executarCli(QStringList{"verificar"} + argumentos, AmbienteCli{});
 }
 
 TEST(VerificarCli, FicheiroSemProblemasListaOsAvisosEResume)
@@ -119,7 +119,7 @@ TEST(VerificarCli, AjudaEmPortugues)
     const ExecucaoCli r = verificar({"--help"});
     EXPECT_EQ(r.estado, SaidaEscrito);
     EXPECT_TRUE(r.saida.startsWith("Utilização: modelo10-cli verificar FICHEIRO [--estrito]\n"));
-    EXPECT_TRUE(ExecutarCli({"--help"}, AmbienteCli{}).saida.contains("modelo10-cli verificar FICHEIRO"));
+    EXPECT_TRUE(executarCli({"--help"}, AmbienteCli{}).saida.contains("modelo10-cli verificar FICHEIRO"));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ public:
 // reservation while it writes.
 class GravadorEmDisco final : public GravadorFicheiro {
 public:
-    Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString&) override
+    Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString&) override
     {
         if (recusar)
             return Falha{Origem::Dados, QStringLiteral("Não foi possível gravar o ficheiro \"x\": é uma pasta.")};
@@ -42,7 +42,7 @@ public:
         return std::unique_ptr<ReservaFicheiro>(std::make_unique<Reserva>(reservado));
     }
 
-    Estado Gravar(const QString& caminho, const QByteArray& conteudo) override
+    Estado gravar(const QString& caminho, const QByteArray& conteudo) override
     {
         EXPECT_TRUE(reservado) << "written without the run's reservation";
         ++tentativas;
@@ -143,10 +143,10 @@ protected:
     ResultadoDeclaracao executar(const QStringList& escolhidas, const ReceptorProgresso& progresso = {})
     {
         ExecucaoDeclaracao execucao(ligador, gravador, relogio);
-        return execucao.Executar(campos, escolhidas, totais, progresso);
+        return execucao.executar(campos, escolhidas, totais, progresso);
     }
 
-    QByteArray conteudoEsperado() const { return *ConteudoDeclaracao(campos, totais, relogio.hoje()); }
+    QByteArray conteudoEsperado() const { return *conteudoDeclaracao(campos, totais, relogio.hoje()); }
 
     ServidorPagamentos servidor;
     LigadorContado ligador{servidor.definicoes()};
@@ -367,7 +367,7 @@ TEST_F(ExecucaoDeclaracaoTeste, UmaBaseQueNaoSePodeVerificarParaAExecucao)
         espera.esperaBloqueio = std::chrono::milliseconds(200);
         LigadorContado curto(servidor.definicoes(), espera);
         ExecucaoDeclaracao execucao(curto, gravador, relogio);
-        const ResultadoDeclaracao resultado = execucao.Executar(campos, {"EMPA", "EMPB"}, totais);
+        const ResultadoDeclaracao resultado = execucao.executar(campos, {"EMPA", "EMPB"}, totais);
         outro.close();
         outro = QSqlDatabase();
         QSqlDatabase::removeDatabase("outro");

@@ -107,7 +107,7 @@ TEST_F(LerMovimentosTeste, SomaCadaCodigoNaSuaColunaSoNoAnoPedido)
 
 TEST_F(LerMovimentosTeste, TextosDasConsultas)
 {
-    servidor.criar("EMPA", UmFuncionario("17", "123456789", {{2010, "001", "1.00"}}));
+    servidor.criar("EMPA", umFuncionario("17", "123456789", {{2010, "001", "1.00"}}));
 
     QStringList consultas;
     ASSERT_TRUE(ler("EMPA", "2010", &consultas).ok());
@@ -123,7 +123,7 @@ TEST_F(LerMovimentosTeste, TextosDasConsultas)
 // would change the query itself.
 TEST_F(LerMovimentosTeste, AnoQueNaoSaoQuatroAlgarismosNaoChegaAoServidor)
 {
-    servidor.criar("EMPA", UmFuncionario("17", "123456789", {{2010, "001", "1.00"}, {2024, "001", "2.00"}}));
+    servidor.criar("EMPA", umFuncionario("17", "123456789", {{2010, "001", "1.00"}, {2024, "001", "2.00"}}));
 
     for (const char* ano : {"2024 or 1=1", "2024;", "", "202", "20245", "２０２４"}) {
         SCOPED_TRACE(ano);
@@ -137,14 +137,14 @@ TEST_F(LerMovimentosTeste, AnoQueNaoSaoQuatroAlgarismosNaoChegaAoServidor)
 
 TEST_F(LerMovimentosTeste, AspaNoNumeroDoFuncionarioEDuplicada)
 {
-    servidor.criar("EMPA", UmFuncionario("O'17", "123456789", {{2024, "001", "12.34"}}));
+    servidor.criar("EMPA", umFuncionario("O'17", "123456789", {{2024, "001", "12.34"}}));
 
     QStringList consultas;
     const Estado lido = ler("EMPA", "2024", &consultas);
     ASSERT_TRUE(lido.ok()) << DescricaoFalha(lido).toStdString();
     EXPECT_EQ(consultas.value(1), "Select *  from MOV where Ano=2024  and NFunc ='O''17' ");
     ASSERT_EQ(totais.N(), 1);
-    EXPECT_EQ(totais.Numeros()[1], "O'17");  // what messages name it by
+    EXPECT_EQ(totais.numeros()[1], "O'17");  // what messages name it by
     EXPECT_EQ(totais.TotRendimentos(), euros("12.34"));
 }
 
@@ -152,7 +152,7 @@ TEST_F(LerMovimentosTeste, AnoSemMovimentosDeixaOsTotaisComoEstavam)
 {
     ASSERT_TRUE(totais.AdicionarFuncionario("5", "999999990").ok());
     ASSERT_TRUE(totais.AdicionarValor(Coluna::Retencoes, 1, euros("3")).ok());
-    servidor.criar("EMPA", UmFuncionario("17", "123456789", {{2023, "053", "1.00"}}));
+    servidor.criar("EMPA", umFuncionario("17", "123456789", {{2023, "053", "1.00"}}));
 
     ASSERT_TRUE(ler("EMPA", "2024").ok());
     EXPECT_EQ(totais.N(), 1);
@@ -161,7 +161,7 @@ TEST_F(LerMovimentosTeste, AnoSemMovimentosDeixaOsTotaisComoEstavam)
 
 TEST_F(LerMovimentosTeste, FuncionarioRepetidoNaFichaComOMesmoNifContaUmaVez)
 {
-    BasePagamentos base = UmFuncionario("17", "123456789", {{2024, "001", "100.00"}, {2024, "001", "20.00"}});
+    BasePagamentos base = umFuncionario("17", "123456789", {{2024, "001", "100.00"}, {2024, "001", "20.00"}});
     base.func1.append(LinhaFunc1{"17", "123456789"});
     servidor.criar("EMPA", base);
 
@@ -208,7 +208,7 @@ TEST_F(LerMovimentosTeste, ValoresQueImpedemALeitura)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         totais.Reset();
-        servidor.criar("EMPA", UmFuncionario("17", caso.nif, {{2024, caso.cdalt, caso.valbrut}}));
+        servidor.criar("EMPA", umFuncionario("17", caso.nif, {{2024, caso.cdalt, caso.valbrut}}));
         const Estado lido = ler("EMPA", "2024");
         if (*caso.mencionado == '\0') {
             EXPECT_TRUE(lido.ok()) << DescricaoFalha(lido).toStdString();
@@ -221,7 +221,7 @@ TEST_F(LerMovimentosTeste, ValoresQueImpedemALeitura)
 
     // A runaway tax number is quoted by its first 40 characters only.
     totais.Reset();
-    servidor.criar("EMPA", UmFuncionario("17", QString(1000000, u'1'), {{2024, "001", "1.00"}}));
+    servidor.criar("EMPA", umFuncionario("17", QString(1000000, u'1'), {{2024, "001", "1.00"}}));
     const Estado longo = ler("EMPA", "2024");
     EXPECT_EQ(DescricaoFalha(longo), "Funcionário 17, ano 2024: o NIF \"" + QString(40, u'1') +
                                          QStringLiteral("…\" não tem 9 caracteres."));
@@ -229,7 +229,7 @@ TEST_F(LerMovimentosTeste, ValoresQueImpedemALeitura)
 
 TEST_F(LerMovimentosTeste, CodigoNumericoComparaOSeuTexto)
 {
-    BasePagamentos base = UmFuncionario(
+    BasePagamentos base = umFuncionario(
         "17", "123456789",
         {{2024, 1, "100.00"}, {2024, "001", "200.00"}, {2024, 500, "50.00"}, {2024, 53, "10.00"}});
     base.tipos = {{"MOV.CDALT", "INT"}};
@@ -245,7 +245,7 @@ TEST_F(LerMovimentosTeste, NaoPassaDoUltimoSlot)
 {
     for (int i = 0; i < MaximoFuncionariosDeclaracao; ++i)
         ASSERT_TRUE(totais.AdicionarFuncionario("1", "123456789").ok());
-    servidor.criar("EMPA", UmFuncionario("17", "123456789", {{2024, "001", "1.00"}}));
+    servidor.criar("EMPA", umFuncionario("17", "123456789", {{2024, "001", "1.00"}}));
 
     const Estado lido = ler("EMPA", "2024");
     ASSERT_FALSE(lido.ok());

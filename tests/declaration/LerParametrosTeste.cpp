@@ -84,7 +84,7 @@ TEST_F(LerParametrosTeste, ColunaNulaNumCampoPreenchidoNaoImporta)
 TEST_F(LerParametrosTeste, BaseSemTabelaEmpresaEUmaFalha)
 {
     TabelaBase outra{"Outra", {{"numreg", "INT"}}, {{1}}, {}};
-    ASSERT_TRUE(GravarBaseSqlite(servidor.pasta() + "/EMPA.db", {outra}).ok());
+    ASSERT_TRUE(gravarBaseSqlite(servidor.pasta() + "/EMPA.db", {outra}).ok());
     auto bd = servidor.ligar("EMPA");
     ASSERT_TRUE(bd);
     EXPECT_FALSE(LerParametros(*bd, campos).ok());

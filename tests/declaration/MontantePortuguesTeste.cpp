@@ -31,8 +31,8 @@ TEST(MontantePortugues, DuasCasasEAFracaoDeCentimoQuandoHa)
         {"-922337203685477.5808", "-922337203685477,5808", "-922 337 203 685 477,5808"},
     };
     for (const auto& caso : casos) {
-        EXPECT_EQ(MontantePortugues(euros(caso.valor)), QString::fromLatin1(caso.sem)) << caso.valor;
-        EXPECT_EQ(MontantePortugues(euros(caso.valor), u' '), QString::fromLatin1(caso.com)) << caso.valor;
+        EXPECT_EQ(montantePortugues(euros(caso.valor)), QString::fromLatin1(caso.sem)) << caso.valor;
+        EXPECT_EQ(montantePortugues(euros(caso.valor), u' '), QString::fromLatin1(caso.com)) << caso.valor;
     }
 }
 

@@ -50,23 +50,23 @@ TEST(NifValido, TabelaDeCasos)
         {"123-56789", false, "hífen"},
     };
     for (const Caso& caso : casos) {
-        EXPECT_EQ(NifValido(QString::fromLatin1(caso.nif)), caso.valido) << caso.nif << ": " << caso.porque;
-        EXPECT_EQ(NifValido(QLatin1StringView(caso.nif)), caso.valido) << caso.nif << " (bytes)";
+        EXPECT_EQ(nifValido(QString::fromLatin1(caso.nif)), caso.valido) << caso.nif << ": " << caso.porque;
+        EXPECT_EQ(nifValido(QLatin1StringView(caso.nif)), caso.valido) << caso.nif << " (bytes)";
     }
     // Digits of other scripts are not ASCII digits.
-    EXPECT_FALSE(NifValido(QString::fromUtf8("١٢٣٤٥٦٧٨٩")));
-    EXPECT_FALSE(NifValido(QString::fromUtf8("12345678９")));
-    EXPECT_EQ(DigitoControloNif(u"50123456"), 0);
-    EXPECT_EQ(DigitoControloNif(u"12345678"), 9);
-    EXPECT_EQ(DigitoControloNif(u"1234567"), std::nullopt);
+    EXPECT_FALSE(nifValido(QString::fromUtf8("١٢٣٤٥٦٧٨٩")));
+    EXPECT_FALSE(nifValido(QString::fromUtf8("12345678９")));
+    EXPECT_EQ(digitoControloNif(u"50123456"), 0);
+    EXPECT_EQ(digitoControloNif(u"12345678"), 9);
+    EXPECT_EQ(digitoControloNif(u"1234567"), std::nullopt);
 }
 
 TEST(NifValido, RepFinancasTemQuatroAlgarismos)
 {
-    EXPECT_TRUE(RepFinancasValida(u"1503"));
-    EXPECT_TRUE(RepFinancasValida(u"0345"));
+    EXPECT_TRUE(repFinancasValida(u"1503"));
+    EXPECT_TRUE(repFinancasValida(u"0345"));
     for (const char16_t* codigo : {u"318", u"15034", u"15 3", u"15A3", u""}) {
-        EXPECT_FALSE(RepFinancasValida(codigo)) << QString::fromUtf16(codigo).toStdString();
+        EXPECT_FALSE(repFinancasValida(codigo)) << QString::fromUtf16(codigo).toStdString();
     }
 }
 
@@ -86,7 +86,7 @@ TEST(AvisosNif, NadaADizerQuandoTudoEValido)
     TotaisDeclaracao totais;
     totais.Reset();
     ASSERT_TRUE(totais.AdicionarFuncionario(QStringLiteral("7"), QStringLiteral("234567899")).ok());
-    const AvisosNif avisos = VerificarNifs(camposValidos(), totais);
+    const AvisosNif avisos = verificarNifs(camposValidos(), totais);
     EXPECT_TRUE(avisos.vazio());
     EXPECT_EQ(avisos.texto(), QString());
 }
@@ -104,7 +104,7 @@ TEST(AvisosNif, EmpresaPrimeiroDepoisFuncionariosComOSeuNumero)
     for (const auto& [numero, nif] : funcionarios) {
         ASSERT_TRUE(totais.AdicionarFuncionario(QString::fromLatin1(numero), QString::fromLatin1(nif)).ok());
     }
-    const AvisosNif avisos = VerificarNifs(campos, totais);
+    const AvisosNif avisos = verificarNifs(campos, totais);
     EXPECT_EQ(avisos.texto(),
               "Atenção: estes NIF não são válidos:\n"
               "  501234567 (NIF da empresa)\n"
@@ -122,7 +122,7 @@ TEST(AvisosNif, DezNumerosDepoisQuantosMais)
         ASSERT_TRUE(totais.AdicionarFuncionario(QString::number(i), QString::number(100000000 + i)).ok());
     }
     // 100000002 and 100000010 are valid: eleven fail.
-    const QStringList linhas = VerificarNifs(camposValidos(), totais).texto().split(u'\n');
+    const QStringList linhas = verificarNifs(camposValidos(), totais).texto().split(u'\n');
     ASSERT_EQ(linhas.size(), 12);
     EXPECT_EQ(linhas[0], "Atenção: estes NIF não são válidos:");
     EXPECT_EQ(linhas[1], "  100000001 (funcionário 1)");
@@ -134,7 +134,7 @@ TEST(AvisosNif, DezNumerosDepoisQuantosMais)
     TotaisDeclaracao um;
     um.Reset();
     ASSERT_TRUE(um.AdicionarFuncionario(QStringLiteral("5"), QString()).ok());
-    EXPECT_EQ(VerificarNifs(camposValidos(), um).texto(),
+    EXPECT_EQ(verificarNifs(camposValidos(), um).texto(),
               "Atenção: este NIF não é válido:\n  (vazio) (funcionário 5)");
 }
 

@@ -36,7 +36,7 @@ TEST(ResumoConferenciaCsv, CabecalhoUmaLinhaPorRegistoJ02ETotais)
 
     const ResumoConferencia resumo = ResumoConferencia::De(
         campos, totais, {QStringLiteral("EMPA"), QStringLiteral("EMPB")}, QDate(2025, 2, 3));
-    EXPECT_EQ(ResumoConferenciaCsv(resumo),
+    EXPECT_EQ(resumoConferenciaCsv(resumo),
               QByteArray("\xEF\xBB\xBF"
                          "Modelo 10 \xE2\x80\x93 resumo de confer\xC3\xAAncia\r\n"
                          "Ano;2024\r\n"

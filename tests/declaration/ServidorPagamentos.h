@@ -21,7 +21,7 @@ public:
 
     void criar(const QString& nome, const BasePagamentos& base)
     {
-        const Estado criada = CriarBasePagamentos(dir_.filePath(nome + QStringLiteral(".db")), base);
+        const Estado criada = criarBasePagamentos(dir_.filePath(nome + QStringLiteral(".db")), base);
         ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
     }
 

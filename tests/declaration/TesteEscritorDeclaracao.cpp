@@ -127,11 +127,11 @@ private:
 
 class GravadorEmMemoria final : public GravadorFicheiro {
 public:
-    Resultado<std::unique_ptr<ReservaFicheiro>> Reservar(const QString&) override
+    Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString&) override
     {
         return std::unique_ptr<ReservaFicheiro>();
     }
-    Estado Gravar(const QString& caminhoPedido, const QByteArray& conteudoPedido) override
+    Estado gravar(const QString& caminhoPedido, const QByteArray& conteudoPedido) override
     {
         ++chamadas;
         caminho = caminhoPedido;
@@ -147,14 +147,14 @@ public:
 QByteArray conteudoOk(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
                       QDate data = QDate(2024, 3, 7))
 {
-    const Resultado<QByteArray> conteudo = ConteudoDeclaracao(campos, totais, data);
+    const Resultado<QByteArray> conteudo = conteudoDeclaracao(campos, totais, data);
     EXPECT_TRUE(conteudo.ok()) << conteudo.falha().descricao.toStdString();
     return conteudo.ok() ? *conteudo : QByteArray();
 }
 
 QString falhaDe(const CamposDeclaracao& campos, const TotaisDeclaracao& totais)
 {
-    const Resultado<QByteArray> conteudo = ConteudoDeclaracao(campos, totais, QDate(2024, 3, 7));
+    const Resultado<QByteArray> conteudo = conteudoDeclaracao(campos, totais, QDate(2024, 3, 7));
     EXPECT_FALSE(conteudo.ok());
     return conteudo.ok() ? QString() : conteudo.falha().descricao;
 }
@@ -415,5 +415,5 @@ TEST(EscritorDeclaracao, DataDeEscritaComMesEDiaDeDoisAlgarismos)
 {
     const QByteArray conteudo = conteudoOk(camposEmpresa(), totaisComVazios(0), QDate(2031, 11, 25));
     EXPECT_TRUE(conteudo.startsWith("001ASCII1220311125 "));
-    EXPECT_FALSE(ConteudoDeclaracao(camposEmpresa(), totaisComVazios(0), QDate()).ok());
+    EXPECT_FALSE(conteudoDeclaracao(camposEmpresa(), totaisComVazios(0), QDate()).ok());
 }

@@ -23,7 +23,7 @@ void verificaInvariantes(const TotaisDeclaracao& totais)
 {
     const int n = totais.N();
     ASSERT_EQ(totais.Nifs().size(), n + 1);
-    ASSERT_EQ(totais.Numeros().size(), n + 1);
+    ASSERT_EQ(totais.numeros().size(), n + 1);
     EXPECT_TRUE(totais.Nifs()[0].isEmpty());
     for (const Coluna coluna : Colunas) {
         ASSERT_EQ(totais.valores(coluna).size(), n + 1);
@@ -55,7 +55,7 @@ TEST(TotaisDeclaracao, AcumulaPorFuncionarioEPorColunaSemMisturar)
 
     EXPECT_EQ(totais.N(), 3);
     EXPECT_EQ(totais.Nifs()[2], QStringLiteral(" 22222222 "));
-    EXPECT_EQ(totais.Numeros(), (QVector<QString>{"", "17", "3", "A-9"}));
+    EXPECT_EQ(totais.numeros(), (QVector<QString>{"", "17", "3", "A-9"}));
     EXPECT_EQ(totais.Rendimentos(), (QVector<Moeda>{m(0), m(999), m(500), m(0)}));
     EXPECT_EQ(totais.Retencoes(), (QVector<Moeda>{m(0), m(0), m(7), m(0)}));
     EXPECT_EQ(totais.Contribuicoes(), (QVector<Moeda>{m(0), m(11), m(0), m(0)}));
@@ -90,7 +90,7 @@ TEST(TotaisDeclaracao, ResetVoltaAoMarcadorDoSlotZero)
     // A new run numbers its employees from 1 again.
     EXPECT_EQ(totais.AdicionarFuncionario(QStringLiteral("8"), QStringLiteral("987654321")).valor(), 1);
     EXPECT_EQ(totais.Nifs()[1], QStringLiteral("987654321"));
-    EXPECT_EQ(totais.Numeros(), (QVector<QString>{"", "8"}));
+    EXPECT_EQ(totais.numeros(), (QVector<QString>{"", "8"}));
 }
 
 TEST(TotaisDeclaracao, NaoPassaDosFuncionariosQueADeclaracaoComporta)
@@ -106,7 +106,7 @@ TEST(TotaisDeclaracao, NaoPassaDosFuncionariosQueADeclaracaoComporta)
     // The same text whatever the count: 32,761 or 40,000 employees alike.
     EXPECT_EQ(excesso.falha().descricao,
               QStringLiteral("A declaração não pode ter mais de 32760 funcionários."));
-    EXPECT_EQ(excesso.falha().descricao, FalhaDemasiadosFuncionarios().descricao);
+    EXPECT_EQ(excesso.falha().descricao, falhaDemasiadosFuncionarios().descricao);
     EXPECT_EQ(totais.N(), 32760);
     verificaInvariantes(totais);
 }

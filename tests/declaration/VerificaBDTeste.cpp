@@ -46,7 +46,7 @@ TEST(VerificaBDTeste, BaseSemColunaAplicNaoEAceite)
 {
     ServidorPagamentos servidor;
     TabelaBase paramApl{"ParamApl", {{"numreg", "INT"}, {"Codigo", "NVARCHAR(20)"}}, {{1, "1QOR"}}, {}};
-    ASSERT_TRUE(GravarBaseSqlite(servidor.pasta() + "/EMPA.db", {paramApl}).ok());
+    ASSERT_TRUE(gravarBaseSqlite(servidor.pasta() + "/EMPA.db", {paramApl}).ok());
     auto bd = servidor.ligar("EMPA");
     bool ok = true;
     const Estado verificada = VerificaBD(*bd, ok);

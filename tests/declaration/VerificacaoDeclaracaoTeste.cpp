@@ -61,7 +61,7 @@ QByteArrayList linhasDe(const QByteArray& conteudo)
 
 TEST(VerificacaoDeclaracao, ReferenciaDoEscritorSoTemAvisosDeNif)
 {
-    const VerificacaoDeclaracao v = VerificarDeclaracao(tresFuncionarios(), false);
+    const VerificacaoDeclaracao v = verificarDeclaracao(tresFuncionarios(), false);
     EXPECT_EQ(v.quantosProblemas(), 0) << listagem(v).toStdString();
     // Its tax numbers were made up without their check digits; the accountant's is valid.
     EXPECT_EQ(listagem(v),
@@ -81,7 +81,7 @@ TEST(VerificacaoDeclaracao, ReferenciaDoEscritorSoTemAvisosDeNif)
                                               euros("-2.5")}));
 
     // With --estrito the same numbers are problems.
-    const VerificacaoDeclaracao estrito = VerificarDeclaracao(tresFuncionarios(), true);
+    const VerificacaoDeclaracao estrito = verificarDeclaracao(tresFuncionarios(), true);
     EXPECT_EQ(estrito.quantosProblemas(), 5);
     EXPECT_EQ(estrito.quantosAvisos(), 0);
 }
@@ -89,7 +89,7 @@ TEST(VerificacaoDeclaracao, ReferenciaDoEscritorSoTemAvisosDeNif)
 TEST(VerificacaoDeclaracao, OutrasReferenciasDoEscritor)
 {
     // Two companies, as the window writes them.
-    const VerificacaoDeclaracao duas = VerificarDeclaracao(
+    const VerificacaoDeclaracao duas = verificarDeclaracao(
         ficheiro(QStringLiteral(M10_TESTS_DIR "/windows/golden/empa_empb_2024.txt")), false);
     EXPECT_EQ(duas.quantosProblemas(), 0) << listagem(duas).toStdString();
     EXPECT_EQ(duas.funcionarios, 3);
@@ -97,7 +97,7 @@ TEST(VerificacaoDeclaracao, OutrasReferenciasDoEscritor)
     // The writer lays out whatever the window held; this file carries a short
     // company tax number and a short tax-office code, which the administration
     // would refuse.
-    const VerificacaoDeclaracao vazia = VerificarDeclaracao(
+    const VerificacaoDeclaracao vazia = verificarDeclaracao(
         ficheiro(QStringLiteral(M10_TESTS_DIR "/declaration/golden/sem_funcionarios.txt")), false);
     EXPECT_EQ(listagem(vazia),
               "linha 2: o NIF da empresa (colunas 10-18) \"50123456 \" não tem 9 algarismos\n"
@@ -116,7 +116,7 @@ TEST(VerificacaoDeclaracao, FicheiroBemFormadoDeOutroPrograma)
     const QByteArray nosso = "H  C 00000000000.500000000-0.05";
     ASSERT_TRUE(outro.contains(nosso));
     outro.replace(nosso, "H  C 00000000000.5000000000-.05");
-    const VerificacaoDeclaracao v = VerificarDeclaracao(outro, false);
+    const VerificacaoDeclaracao v = verificarDeclaracao(outro, false);
     EXPECT_EQ(v.quantosProblemas(), 0) << listagem(v).toStdString();
     EXPECT_EQ(v.totais[2], euros("1358.0195"));
 }
@@ -129,7 +129,7 @@ TotaisDeclaracao totaisAoAcaso(quint32 semente, int n)
     totais.Reset();
     for (int i = 1; i <= n; ++i) {
         QString nif = QString::number(sorteio.bounded(10000000, 99999999));
-        nif += QString::number(*DigitoControloNif(nif));
+        nif += QString::number(*digitoControloNif(nif));
         const int slot = *totais.AdicionarFuncionario(QString::number(i * 3), nif);
         for (Coluna coluna :
              {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes, Coluna::Quotizacoes}) {
@@ -164,9 +164,9 @@ TEST(VerificacaoDeclaracao, TudoOQueOEscritorProduzPassa)
     for (const auto& [semente, n] :
          {std::pair{1u, 1}, std::pair{2u, 7}, std::pair{3u, 250}, std::pair{4u, 2000}}) {
         const TotaisDeclaracao totais = totaisAoAcaso(semente, n);
-        const Resultado<QByteArray> conteudo = ConteudoDeclaracao(campos, totais, QDate(2025, 1, 31));
+        const Resultado<QByteArray> conteudo = conteudoDeclaracao(campos, totais, QDate(2025, 1, 31));
         ASSERT_TRUE(conteudo.ok()) << conteudo.falha().descricao.toStdString();
-        const VerificacaoDeclaracao v = VerificarDeclaracao(*conteudo, true);
+        const VerificacaoDeclaracao v = verificarDeclaracao(*conteudo, true);
         EXPECT_TRUE(v.problemas.isEmpty()) << "semente " << semente << "\n" << listagem(v).toStdString();
         EXPECT_EQ(v.funcionarios, n);
         ASSERT_TRUE(v.totaisCompletos);
@@ -180,7 +180,7 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
     // Lines of the reference: 1 001, 2 002, 3 003, 4 004, 5 005, 6 J01,
     // 7-9 J02, 10 J99, 11 006, 12 999.
     const QByteArray original = tresFuncionarios();
-    const qsizetype avisosOriginais = VerificarDeclaracao(original, false).quantosAvisos();
+    const qsizetype avisosOriginais = verificarDeclaracao(original, false).quantosAvisos();
     using Alteracao = std::function<void(QByteArrayList&)>;
     // Sets byte `coluna` (from 1) of line `linha` (from 1).
     const auto byte = [](int linha, int coluna, char c) {
@@ -239,7 +239,7 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
         QByteArrayList linhas = linhasDe(original);
         ASSERT_EQ(linhas.size(), 12);
         caso.altera(linhas);
-        const VerificacaoDeclaracao v = VerificarDeclaracao(linhas.join(), false);
+        const VerificacaoDeclaracao v = verificarDeclaracao(linhas.join(), false);
         bool encontrado = false;
         for (const ProblemaDeclaracao& p : v.problemas) {
             encontrado =
@@ -253,14 +253,14 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
     QByteArrayList linhas = linhasDe(original);
     ASSERT_EQ(linhas[2].mid(43, 9), "123456789");
     linhas[2][51] = '8';
-    const VerificacaoDeclaracao aviso = VerificarDeclaracao(linhas.join(), false);
+    const VerificacaoDeclaracao aviso = verificarDeclaracao(linhas.join(), false);
     EXPECT_EQ(aviso.quantosProblemas(), 0);
     EXPECT_EQ(aviso.quantosAvisos(), avisosOriginais + 1);
     EXPECT_TRUE(
         listagem(aviso).contains("linha 3: aviso: o NIF do TOC 123456788 (colunas 44-52) não é válido: o "
                                  "algarismo de controlo devia ser 9\n"))
         << listagem(aviso).toStdString();
-    EXPECT_EQ(VerificarDeclaracao(linhas.join(), true).quantosProblemas(), avisosOriginais + 1);
+    EXPECT_EQ(verificarDeclaracao(linhas.join(), true).quantosProblemas(), avisosOriginais + 1);
 }
 
 TEST(VerificacaoDeclaracao, FormasDeUmMontante)
@@ -284,7 +284,7 @@ TEST(VerificacaoDeclaracao, FormasDeUmMontante)
         ASSERT_EQ(conteudo.mid(174 * 6 + 97, 13), "000000000-500");
         conteudo.replace(174 * 6 + 97, 13, caso.campo);
         bool malFormado = false;
-        for (const ProblemaDeclaracao& p : VerificarDeclaracao(conteudo, false).problemas) {
+        for (const ProblemaDeclaracao& p : verificarDeclaracao(conteudo, false).problemas) {
             malFormado = malFormado || (p.linha == 7 && p.texto.contains("não é um montante bem formado"));
         }
         EXPECT_EQ(!malFormado, caso.bemFormado) << caso.campo;
@@ -293,18 +293,18 @@ TEST(VerificacaoDeclaracao, FormasDeUmMontante)
 
 TEST(VerificacaoDeclaracao, FicheirosQueNaoSaoDeclaracoes)
 {
-    EXPECT_EQ(listagem(VerificarDeclaracao(QByteArray(), false)), "linha 1: o ficheiro está vazio\n");
+    EXPECT_EQ(listagem(verificarDeclaracao(QByteArray(), false)), "linha 1: o ficheiro está vazio\n");
 
     // Line ends of another system: every line says so, and nothing else is wrong.
     QByteArray soLf = tresFuncionarios();
     soLf.replace("\r\n", "\n");
-    const VerificacaoDeclaracao lf = VerificarDeclaracao(soLf, false);
+    const VerificacaoDeclaracao lf = verificarDeclaracao(soLf, false);
     EXPECT_EQ(lf.quantosProblemas(), 12) << listagem(lf).toStdString();
     QByteArray soCr = tresFuncionarios();
     soCr.replace("\r\n", "\r");
-    EXPECT_EQ(VerificarDeclaracao(soCr, false).quantosProblemas(), 12);
+    EXPECT_EQ(verificarDeclaracao(soCr, false).quantosProblemas(), 12);
 
-    const VerificacaoDeclaracao texto = VerificarDeclaracao("Olá\r\n", false);
+    const VerificacaoDeclaracao texto = verificarDeclaracao("Olá\r\n", false);
     EXPECT_TRUE(
         listagem(texto).startsWith("linha 1: a linha tem 4 caracteres; deve ter 172\n"
                                    "linha 1: tipo de registo desconhecido: \"Ol<C3>\"\n"))

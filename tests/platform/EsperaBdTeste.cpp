@@ -24,7 +24,7 @@ const QString Password = QStringLiteral("segredo");
 void CriarEmpa(const QString& caminho)
 {
     const TabelaBase t{QStringLiteral("T"), {{QStringLiteral("A"), QStringLiteral("INT")}}, {{1}, {2}}, {}};
-    ASSERT_TRUE(GravarBaseSqlite(caminho, {t}).ok());
+    ASSERT_TRUE(gravarBaseSqlite(caminho, {t}).ok());
 }
 
 struct Desfecho {
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(pasta_.isValid());
         CriarEmpa(pasta_.filePath(QStringLiteral("EMPA.db")));
         QString erro;
-        servidor_ = teste::ServidorTds::Iniciar(
+        servidor_ = teste::ServidorTds::iniciar(
             pasta_.path(), Utilizador, Password, &erro, QStringLiteral("127.0.0.1"),
             {QStringLiteral("--silencio-em"), QStringLiteral("SILENCIO"), QStringLiteral("--truncar-em"),
              QStringLiteral("TRUNCADO")});

@@ -48,7 +48,7 @@ protected:
              QStringLiteral("INSERT INTO V VALUES (4, '99999999999.9999', '99999999999.9999', 'a''b')"),
              QStringLiteral("INSERT INTO V VALUES (5, NULL, NULL, NULL)")});
         QString erro;
-        servidor_ = ServidorTds::Iniciar(pasta_.path(), QStringLiteral("utilizador"),
+        servidor_ = ServidorTds::iniciar(pasta_.path(), QStringLiteral("utilizador"),
                                          QStringLiteral("Pa55-ção"), &erro, endereco_);
         ASSERT_TRUE(servidor_) << erro.toStdString();
     }
@@ -65,7 +65,7 @@ protected:
 
     QTemporaryDir pasta_;
     // Not 127.0.0.1, so that a resolution responder can share the address.
-    const QString endereco_ = EnderecoLoopbackAleatorio();
+    const QString endereco_ = enderecoLoopbackAleatorio();
     std::unique_ptr<ServidorTds> servidor_;
 };
 
@@ -89,19 +89,19 @@ TEST_F(ServidorTdsTeste, ValoresExatosNulosETextoAcentuado)
 
     for (qsizetype i = 0; i < esperados.size(); ++i, v->Seguinte()) {
         SCOPED_TRACE(i);
-        ASSERT_FALSE(v->Fim());
-        EXPECT_EQ(v->Valor(u"Id")->valorInteiro(), i + 1);
-        EXPECT_EQ(v->Valor(u"Valor")->emTexto(), esperados[i].valor);
-        EXPECT_EQ(v->Valor(u"Quantia")->emTexto(), esperados[i].valor);
-        EXPECT_EQ(v->Valor(u"Nome")->emTexto(), esperados[i].nome);
-        EXPECT_FALSE(v->Valor(u"Nome")->nulo());
+        ASSERT_FALSE(v->fim());
+        EXPECT_EQ(v->valor(u"Id")->valorInteiro(), i + 1);
+        EXPECT_EQ(v->valor(u"Valor")->emTexto(), esperados[i].valor);
+        EXPECT_EQ(v->valor(u"Quantia")->emTexto(), esperados[i].valor);
+        EXPECT_EQ(v->valor(u"Nome")->emTexto(), esperados[i].nome);
+        EXPECT_FALSE(v->valor(u"Nome")->nulo());
     }
-    ASSERT_FALSE(v->Fim());
-    EXPECT_TRUE(v->Valor(u"Valor")->nulo());
-    EXPECT_TRUE(v->Valor(u"Quantia")->nulo());
-    EXPECT_TRUE(v->Valor(u"Nome")->nulo());
+    ASSERT_FALSE(v->fim());
+    EXPECT_TRUE(v->valor(u"Valor")->nulo());
+    EXPECT_TRUE(v->valor(u"Quantia")->nulo());
+    EXPECT_TRUE(v->valor(u"Nome")->nulo());
     v->Seguinte();
-    EXPECT_TRUE(v->Fim());
+    EXPECT_TRUE(v->fim());
 }
 
 TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
@@ -111,7 +111,7 @@ TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
     auto bases = base->Consultar(QStringLiteral("SELECT name FROM master.dbo.sysdatabases ORDER BY dbid"));
     ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
     QStringList nomes;
-    for (; !bases->Fim(); bases->Seguinte()) nomes << bases->Valor(u"name")->emTexto();
+    for (; !bases->fim(); bases->Seguinte()) nomes << bases->valor(u"name")->emTexto();
     EXPECT_EQ(nomes, QStringList({"master", "tempdb", "model", "msdb", "EMPA", "EMPB"}));
 
     const auto nada = base->Consultar(QStringLiteral("Select * from Nada"));
@@ -123,7 +123,7 @@ TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
 TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
 {
     QString erro;
-    auto respondedor = RespondedorSsrp::Iniciar(
+    auto respondedor = RespondedorSsrp::iniciar(
         {{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}}, &erro, endereco_);
     ASSERT_TRUE(respondedor) << erro.toStdString();
     ASSERT_EQ(respondedor->endereco(), endereco_);
@@ -132,8 +132,8 @@ TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
     ASSERT_TRUE(base);
     auto nome = base->Consultar(QStringLiteral("SELECT DB_NAME() AS Base"));
     ASSERT_TRUE(nome.ok()) << nome.falha().descricao.toStdString();
-    ASSERT_FALSE(nome->Fim());
-    EXPECT_EQ(nome->Valor(u"Base")->emTexto(), QStringLiteral("EMPB"));
+    ASSERT_FALSE(nome->fim());
+    EXPECT_EQ(nome->valor(u"Base")->emTexto(), QStringLiteral("EMPB"));
 }
 
 }  // namespace

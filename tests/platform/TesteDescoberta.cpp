@@ -65,7 +65,7 @@ TEST(Descoberta, InstanciasAnunciadasVoltamPelaOrdemDaResposta)
         "ServerName;pc01;InstanceName;sqlexpress;IsClustered;No;Version;15.0.2000.5;tcp;49712;;");
     QElapsedTimer relogio;
     relogio.start();
-    const auto nomes = ProcurarServidores(Opcoes(respondedor.porta(), 5000));
+    const auto nomes = procurarServidores(Opcoes(respondedor.porta(), 5000));
     ASSERT_TRUE(nomes.ok()) << nomes.falha().descricao.toStdString();
     EXPECT_EQ(*nomes, QStringList({QStringLiteral("PC01"), QStringLiteral("PC01\\SQLEXPRESS"),
                                    QStringLiteral("PC01\\CONTAB")}));
@@ -86,7 +86,7 @@ TEST(Descoberta, SilencioTerminaNoPrazo)
     };
     QElapsedTimer relogio;
     relogio.start();
-    const auto nomes = ProcurarServidores(opcoes);
+    const auto nomes = procurarServidores(opcoes);
     const qint64 decorrido = relogio.elapsed();
     ASSERT_TRUE(nomes.ok());
     EXPECT_TRUE(nomes->isEmpty());
@@ -99,7 +99,7 @@ TEST(Descoberta, SilencioTerminaNoPrazo)
 TEST(Descoberta, RespostaMalFormadaNaoContaNemTrava)
 {
     Respondedor estranho("sem campos conhecidos;;ServerName;;InstanceName;X;;");
-    const auto nomes = ProcurarServidores(Opcoes(estranho.porta(), 400));
+    const auto nomes = procurarServidores(Opcoes(estranho.porta(), 400));
     ASSERT_TRUE(nomes.ok());
     EXPECT_TRUE(nomes->isEmpty());
 }
@@ -109,15 +109,15 @@ TEST(Descoberta, DifusaoSoQuandoAConfiguracaoALiga)
     QTemporaryDir pasta;
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(pasta.filePath(QStringLiteral("Viduva10.zan")));
-    EXPECT_FALSE(OpcoesDescobertaDe(configuracao).difusao);
+    EXPECT_FALSE(opcoesDescobertaDe(configuracao).difusao);
     ASSERT_TRUE(
         configuracao.GravarValor(QStringLiteral("SQL"), QStringLiteral("ProcurarNaRede"), QStringLiteral("0"))
             .ok());
-    EXPECT_FALSE(OpcoesDescobertaDe(configuracao).difusao);
+    EXPECT_FALSE(opcoesDescobertaDe(configuracao).difusao);
     ASSERT_TRUE(
         configuracao.GravarValor(QStringLiteral("SQL"), QStringLiteral("ProcurarNaRede"), QStringLiteral("1"))
             .ok());
-    const OpcoesDescoberta opcoes = OpcoesDescobertaDe(configuracao);
+    const OpcoesDescoberta opcoes = opcoesDescobertaDe(configuracao);
     EXPECT_TRUE(opcoes.difusao);
     EXPECT_EQ(opcoes.anfitrioes, QList<QHostAddress>({QHostAddress(QHostAddress::LocalHost)}));
     EXPECT_EQ(opcoes.porta, 1434);

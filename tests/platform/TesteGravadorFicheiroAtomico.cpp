@@ -50,7 +50,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, CriaOFicheiroSemDeixarTemporarios)
     const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
     const QByteArray conteudo("001ASCII12\r\n\x80\xFF\r\n", 16);
 
-    const Estado estado = gravador.Gravar(caminho, conteudo);
+    const Estado estado = gravador.gravar(caminho, conteudo);
 
     ASSERT_TRUE(estado.ok()) << estado.falha().descricao.toStdString();
     EXPECT_EQ(conteudoDe(caminho), conteudo);
@@ -76,7 +76,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
     ASSERT_TRUE(QFile::setPermissions(caminho, restritas));
 #endif
 
-    ASSERT_TRUE(gravador.Gravar(caminho, "novo\r\n").ok());
+    ASSERT_TRUE(gravador.gravar(caminho, "novo\r\n").ok());
     EXPECT_EQ(conteudoDe(caminho), "novo\r\n");
     // The replacement keeps the permissions the office gave the old file.
 #ifdef Q_OS_WIN
@@ -88,7 +88,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
                   ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
               restritas);
 #endif
-    ASSERT_TRUE(gravador.Gravar(caminho, QByteArray()).ok());
+    ASSERT_TRUE(gravador.gravar(caminho, QByteArray()).ok());
     EXPECT_EQ(conteudoDe(caminho), QByteArray());
     EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
 }
@@ -101,7 +101,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, FicheiroSoDeLeituraERecusadoEFicaComoEstava
         QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(caminho, soLeitura));
 
-    const Estado estado = gravador.Gravar(caminho, "novo\r\n");
+    const Estado estado = gravador.gravar(caminho, "novo\r\n");
 
     ASSERT_FALSE(estado.ok());
     EXPECT_EQ(
@@ -121,7 +121,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, PastaInexistenteFalhaSemCriarNada)
     const QString semPasta = pasta.filePath(QStringLiteral("nao/existe"));
     const QString caminho = semPasta + QStringLiteral("/m10.txt");
 
-    const Estado estado = gravador.Gravar(caminho, "novo\r\n");
+    const Estado estado = gravador.gravar(caminho, "novo\r\n");
 
     ASSERT_FALSE(estado.ok());
     EXPECT_EQ(estado.falha().descricao,
@@ -134,7 +134,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, PastaInexistenteFalhaSemCriarNada)
 TEST_F(GravadorFicheiroAtomicoTeste, CaminhoQueNaoServeEFalhaComOMotivo)
 {
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("pasta.txt")));
-    const Estado pastaComoFicheiro = gravador.Gravar(pasta.filePath(QStringLiteral("pasta.txt")), "x");
+    const Estado pastaComoFicheiro = gravador.gravar(pasta.filePath(QStringLiteral("pasta.txt")), "x");
     ASSERT_FALSE(pastaComoFicheiro.ok());
     EXPECT_TRUE(
         pastaComoFicheiro.falha().descricao.endsWith(QStringLiteral(": o caminho indicado é uma pasta.")));
@@ -143,7 +143,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, CaminhoQueNaoServeEFalhaComOMotivo)
     // A file where a folder should be: the system's own reason follows the path.
     cria(pasta.filePath(QStringLiteral("ficheiro")), "f");
     const QString dentroDeFicheiro = pasta.filePath(QStringLiteral("ficheiro/m10.txt"));
-    const Estado estado = gravador.Gravar(dentroDeFicheiro, "x");
+    const Estado estado = gravador.gravar(dentroDeFicheiro, "x");
     ASSERT_FALSE(estado.ok());
     EXPECT_TRUE(
         estado.falha().descricao.startsWith(QStringLiteral("Não foi possível gravar o ficheiro \"%1\": ")
@@ -151,7 +151,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, CaminhoQueNaoServeEFalhaComOMotivo)
         << estado.falha().descricao.toStdString();
     EXPECT_EQ(conteudoDe(pasta.filePath(QStringLiteral("ficheiro"))), "f");
 
-    const Estado vazio = gravador.Gravar(QString(), "x");
+    const Estado vazio = gravador.gravar(QString(), "x");
     ASSERT_FALSE(vazio.ok());
     EXPECT_EQ(vazio.falha().descricao, QStringLiteral("Não foi indicado o ficheiro a gravar."));
 }
@@ -165,7 +165,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, LigacaoSimbolicaEEscritaAtravesEContinuaLig
     cria(real, "antigo\r\n");
     ASSERT_TRUE(QFile::link(real, ligacao));
 
-    const Estado estado = gravador.Gravar(ligacao, "novo\r\n");
+    const Estado estado = gravador.gravar(ligacao, "novo\r\n");
 
     ASSERT_TRUE(estado.ok()) << estado.falha().descricao.toStdString();
     EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
@@ -185,7 +185,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, EscritaQueFalhaDizPorqueEmPortuguesEDeixaOA
     Estado estado;
     {
         const teste::LimiteTamanhoFicheiro limite(100);
-        estado = gravador.Gravar(caminho, QByteArray(500, 'x'));
+        estado = gravador.gravar(caminho, QByteArray(500, 'x'));
     }
 
     ASSERT_FALSE(estado.ok());
@@ -207,28 +207,28 @@ TEST(ErroSistema, RazoesEmPortuguesNuncaOTextoDoSistema)
         {0, "o sistema não indicou o motivo."},
         {4242, "o sistema deu o erro n.º 4242."},
     };
-    for (const auto& [codigo, razao] : casos) EXPECT_EQ(RazaoErroSistema(codigo), QString::fromUtf8(razao));
+    for (const auto& [codigo, razao] : casos) EXPECT_EQ(razaoErroSistema(codigo), QString::fromUtf8(razao));
 }
 #endif
 
 TEST_F(GravadorFicheiroAtomicoTeste, ReservaRecusaOutraExecucaoAteSerLibertada)
 {
     const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
-    auto primeira = gravador.Reservar(caminho);
+    auto primeira = gravador.reservar(caminho);
     ASSERT_TRUE(primeira.ok()) << primeira.falha().descricao.toStdString();
     EXPECT_TRUE(QFile::exists(caminho + QStringLiteral(".lock")));
 
     GravadorFicheiroAtomico outro({});
-    const auto segunda = outro.Reservar(caminho);
+    const auto segunda = outro.reservar(caminho);
     ASSERT_FALSE(segunda.ok());
     EXPECT_EQ(segunda.falha().descricao,
               QStringLiteral("Não foi possível gravar o ficheiro \"%1\": está a ser gravado por outra "
                              "execução do Modelo 10. Tente de novo quando ela terminar.")
                   .arg(QDir::toNativeSeparators(caminho)));
     // The run that holds it writes as usual.
-    ASSERT_TRUE(gravador.Gravar(caminho, "novo\r\n").ok());
+    ASSERT_TRUE(gravador.gravar(caminho, "novo\r\n").ok());
 
     primeira->reset();
     EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
-    EXPECT_TRUE(outro.Reservar(caminho).ok());
+    EXPECT_TRUE(outro.reservar(caminho).ok());
 }

@@ -52,7 +52,7 @@ Estado CriarEmpa(const QString& caminho)
     for (const Montante& m : Montantes)
         valores.linhas.append({++id, m.guardado, m.guardado, QStringLiteral("Nome %1 çã").arg(id)});
     valores.linhas.append({++id, QVariant(), QVariant(), QVariant()});
-    return GravarBaseSqlite(caminho, {valores});
+    return gravarBaseSqlite(caminho, {valores});
 }
 
 class Motor : public testing::TestWithParam<const char*> {
@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
         if (tds()) {
             QString erro;
-            servidor_ = teste::ServidorTds::Iniciar(pasta_.path(), Utilizador, Password, &erro);
+            servidor_ = teste::ServidorTds::iniciar(pasta_.path(), Utilizador, Password, &erro);
             ASSERT_TRUE(servidor_) << erro.toStdString();
         }
     }
@@ -95,11 +95,11 @@ TEST_P(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
     ASSERT_TRUE(bd);
     auto registos = bd->Consultar(QStringLiteral("SELECT Id, Valor, Salario, Nome FROM VALORES ORDER BY Id"));
     ASSERT_TRUE(registos.ok()) << registos.falha().descricao.toStdString();
-    ASSERT_EQ(registos->ContagemRegistos(), Montantes.size() + 1);
+    ASSERT_EQ(registos->contagemRegistos(), Montantes.size() + 1);
     for (const Montante& m : Montantes) {
-        ASSERT_FALSE(registos->Fim());
+        ASSERT_FALSE(registos->fim());
         for (const auto coluna : {u"VALOR", u"salario"}) {
-            const auto valor = registos->Valor(coluna);
+            const auto valor = registos->valor(coluna);
             ASSERT_TRUE(valor.ok());
             const auto moeda = Moeda::deValor(*valor);
             ASSERT_TRUE(moeda.ok()) << valor->emTexto().toStdString();
@@ -107,13 +107,13 @@ TEST_P(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
                 << m.guardado.toString().toStdString() << " read as " << valor->nomeTipo().toStdString() << " "
                 << valor->emTexto().toStdString();
         }
-        EXPECT_EQ(registos->Valor(u"nome")->emTexto(),
-                  QStringLiteral("Nome %1 çã").arg(registos->Valor(u"ID")->valorInteiro()));
+        EXPECT_EQ(registos->valor(u"nome")->emTexto(),
+                  QStringLiteral("Nome %1 çã").arg(registos->valor(u"ID")->valorInteiro()));
         registos->Seguinte();
     }
-    for (const auto coluna : {u"Valor", u"Salario", u"Nome"}) EXPECT_TRUE(registos->Valor(coluna)->nulo());
+    for (const auto coluna : {u"Valor", u"Salario", u"Nome"}) EXPECT_TRUE(registos->valor(coluna)->nulo());
     registos->Seguinte();
-    EXPECT_TRUE(registos->Fim());
+    EXPECT_TRUE(registos->fim());
     bd->Fechar();
 }
 
@@ -170,13 +170,13 @@ TEST_P(Motor, CadaValorChegaIntactoOuERecusado)
                                 {{QStringLiteral("Id"), QStringLiteral("INT")}, {QStringLiteral("V"), caso.tipo}},
                                 {{1, caso.guardado}},
                                 {}};
-        ASSERT_TRUE(GravarBaseSqlite(pasta_.filePath(base + QStringLiteral(".db")), {tabela}).ok());
+        ASSERT_TRUE(gravarBaseSqlite(pasta_.filePath(base + QStringLiteral(".db")), {tabela}).ok());
         auto bd = ligar(base);
         ASSERT_TRUE(bd);
         auto registos = bd->Consultar(QStringLiteral("SELECT V FROM T"));
         ASSERT_TRUE(registos.ok()) << registos.falha().descricao.toStdString();
-        ASSERT_EQ(registos->ContagemRegistos(), 1);
-        const auto valor = registos->Valor(u"V");
+        ASSERT_EQ(registos->contagemRegistos(), 1);
+        const auto valor = registos->valor(u"V");
         ASSERT_TRUE(valor.ok());
         if (caso.texto) {
             EXPECT_EQ(valor->emTexto(), *caso.texto) << valor->nomeTipo().toStdString();
@@ -200,19 +200,19 @@ TEST_P(Motor, DoisResultadosVivosNaMesmaLigacao)
     auto todos = bd->Consultar(QStringLiteral("SELECT Id FROM VALORES ORDER BY Id"));
     ASSERT_TRUE(todos.ok());
     int lidos = 0;
-    for (; !todos->Fim(); todos->Seguinte()) {
-        const int id = static_cast<int>(todos->Valor(u"Id")->valorInteiro());
+    for (; !todos->fim(); todos->Seguinte()) {
+        const int id = static_cast<int>(todos->valor(u"Id")->valorInteiro());
         auto um = bd->Consultar(QStringLiteral("SELECT Nome FROM VALORES WHERE Id = %1").arg(id));
         ASSERT_TRUE(um.ok());
-        ASSERT_EQ(um->ContagemRegistos(), 1);
+        ASSERT_EQ(um->contagemRegistos(), 1);
         ++lidos;
     }
     EXPECT_EQ(lidos, Montantes.size() + 1);
     auto vazio = bd->Consultar(QStringLiteral("SELECT Id FROM VALORES WHERE Id < 0"));
     ASSERT_TRUE(vazio.ok());
-    EXPECT_EQ(vazio->ContagemRegistos(), 0);
-    EXPECT_TRUE(vazio->Fim());
-    EXPECT_TRUE(vazio->TemColuna(u"id"));
+    EXPECT_EQ(vazio->contagemRegistos(), 0);
+    EXPECT_TRUE(vazio->fim());
+    EXPECT_TRUE(vazio->temColuna(u"id"));
 }
 
 TEST_P(Motor, TabelaDesconhecidaChegaComONomeDaBaseEOTextoDoMotor)
@@ -247,7 +247,7 @@ TEST_P(Motor, NuncaEscreveNaBaseDeDados)
     EXPECT_FALSE(bd->Consultar(QStringLiteral("CREATE TABLE NOVA (A INT)")).ok());
     auto registos = bd->Consultar(QStringLiteral("SELECT Id FROM VALORES"));
     ASSERT_TRUE(registos.ok());
-    EXPECT_EQ(registos->ContagemRegistos(), Montantes.size() + 1);
+    EXPECT_EQ(registos->contagemRegistos(), Montantes.size() + 1);
     bd->Fechar();
     EXPECT_EQ(QFileInfo(ficheiro).lastModified(), antes);
 }
@@ -280,7 +280,7 @@ TEST_P(Motor, ListaAsBasesEVerificaOLogin)
     ASSERT_TRUE(CriarEmpa(pasta_.filePath(QStringLiteral("AAA.db"))).ok());
     QFile outro(pasta_.filePath(QStringLiteral("notas.txt")));
     ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
-    const auto bases = ListarBasesDados(definicoes());
+    const auto bases = listarBasesDados(definicoes());
     ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
     QStringList esperadas = {QStringLiteral("AAA"), QStringLiteral("EMPA"), QStringLiteral("EMPB")};
     if (tds())
@@ -288,7 +288,7 @@ TEST_P(Motor, ListaAsBasesEVerificaOLogin)
                                 QStringLiteral("msdb")} +
                     esperadas;
     EXPECT_EQ(*bases, esperadas);
-    const auto login = VerificarLogin(definicoes());
+    const auto login = verificarLogin(definicoes());
     EXPECT_TRUE(login.ok()) << login.falha().descricao.toStdString();
 }
 

@@ -69,9 +69,9 @@ TEST(LigacaoRecusada, OperacoesDoServidorDevolvemAFalha)
     }
     const DefinicoesLigacao definicoes{QStringLiteral("127.0.0.1,%1").arg(porta), QStringLiteral("sa"),
                                        QStringLiteral("x")};
-    EXPECT_FALSE(ListarBasesDados(definicoes).ok());
-    EXPECT_FALSE(VerificarLogin(definicoes).ok());
-    EXPECT_FALSE(VerificarLogin({QStringLiteral("sqlite:/nao/existe"), {}, {}}).ok());
+    EXPECT_FALSE(listarBasesDados(definicoes).ok());
+    EXPECT_FALSE(verificarLogin(definicoes).ok());
+    EXPECT_FALSE(verificarLogin({QStringLiteral("sqlite:/nao/existe"), {}, {}}).ok());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ Estado CriarBase(const QString& caminho)
                        {QStringLiteral("Aplic"), QStringLiteral("NVARCHAR(20)")}},
                       {{1, QStringLiteral("1QOR0410")}},
                       {}};
-    return GravarBaseSqlite(caminho, {tabela});
+    return gravarBaseSqlite(caminho, {tabela});
 }
 
 class ServidorSql : public testing::Test {
@@ -39,7 +39,7 @@ protected:
                  const QString& endereco = QStringLiteral("127.0.0.1"))
     {
         QString erro;
-        servidor_ = teste::ServidorTds::Iniciar(pasta_.path(), utilizador, password, &erro, endereco);
+        servidor_ = teste::ServidorTds::iniciar(pasta_.path(), utilizador, password, &erro, endereco);
         ASSERT_TRUE(servidor_) << erro.toStdString();
     }
 
@@ -53,7 +53,7 @@ TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
     ASSERT_TRUE(CriarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
     const DefinicoesLigacao errada{servidor_->nomeServidor(), Utilizador, QStringLiteral("errada")};
     for (const Falha& falha : {LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha(),
-                               ListarBasesDados(errada).falha(), VerificarLogin(errada).falha()}) {
+                               listarBasesDados(errada).falha(), verificarLogin(errada).falha()}) {
         EXPECT_EQ(falha.numero, 18456);
         EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'")))
             << falha.descricao.toStdString();
@@ -85,18 +85,18 @@ TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)
     ASSERT_TRUE(ligacao.ok()) << ligacao.falha().descricao.toStdString();
     auto registos = (*ligacao)->Consultar(QStringLiteral("SELECT DB_NAME() AS Base"));
     ASSERT_TRUE(registos.ok()) << registos.falha().descricao.toStdString();
-    EXPECT_EQ(registos->Valor(u"Base")->emTexto(), base);
-    EXPECT_TRUE(ListarBasesDados(definicoes)->contains(base));
+    EXPECT_EQ(registos->valor(u"Base")->emTexto(), base);
+    EXPECT_TRUE(listarBasesDados(definicoes)->contains(base));
 
     // One character less or more in the password would not have logged in.
-    EXPECT_EQ(VerificarLogin({definicoes.servidor, utilizador, password.trimmed()}).falha().numero, 18456);
+    EXPECT_EQ(verificarLogin({definicoes.servidor, utilizador, password.trimmed()}).falha().numero, 18456);
 }
 
 #ifndef Q_OS_WIN
 TEST_F(ServidorSql, ValorQueODriverNaoLevaIntactoERecusadoSemLigar)
 {
     iniciar(Utilizador, QStringLiteral("a}b"));
-    const auto estado = VerificarLogin({servidor_->nomeServidor(), Utilizador, QStringLiteral("a}b")});
+    const auto estado = verificarLogin({servidor_->nomeServidor(), Utilizador, QStringLiteral("a}b")});
     ASSERT_FALSE(estado.ok());
     EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("\"}\"")))
         << estado.falha().descricao.toStdString();
@@ -111,22 +111,22 @@ TEST_F(ServidorSql, ChavetaChegaIntactaAoServidor)
             << "Sob o Wine o controlador ODBC é o FreeTDS do anfitrião, que não desfaz o \"}}\" de um "
                "valor entre chavetas; o texto que o Windows recebe é verificado em TextoLigacao.";
     iniciar(Utilizador, QStringLiteral("a}b"));
-    const auto estado = VerificarLogin({servidor_->nomeServidor(), Utilizador, QStringLiteral("a}b")});
+    const auto estado = verificarLogin({servidor_->nomeServidor(), Utilizador, QStringLiteral("a}b")});
     EXPECT_TRUE(estado.ok()) << estado.falha().descricao.toStdString();
 }
 #endif
 
 TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
 {
-    const QString endereco = teste::EnderecoLoopbackAleatorio();
+    const QString endereco = teste::enderecoLoopbackAleatorio();
     iniciar(Utilizador, Password, endereco);
     ASSERT_TRUE(CriarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
     QString erro;
-    auto respondedor = teste::RespondedorSsrp::Iniciar(
+    auto respondedor = teste::RespondedorSsrp::iniciar(
         {{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}}, &erro, endereco);
     ASSERT_TRUE(respondedor) << erro.toStdString();
 
-    const auto bases = ListarBasesDados({endereco + QStringLiteral("\\empresas"), Utilizador, Password});
+    const auto bases = listarBasesDados({endereco + QStringLiteral("\\empresas"), Utilizador, Password});
     ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
     EXPECT_TRUE(bases->contains(QStringLiteral("EMPA")));
 
@@ -134,7 +134,7 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
     // Windows' drivers look the instance up themselves, as SQL Server's own
     // tools do (a local one also without TCP): an instance the host does not
     // have fails when connecting, and the message names the driver.
-    const auto lista = ListarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
+    const auto lista = listarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
     ASSERT_FALSE(lista.ok());
     EXPECT_TRUE(lista.falha().descricao.contains(QStringLiteral("com o controlador ODBC \"")))
         << lista.falha().descricao.toStdString();
@@ -148,7 +148,7 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
     const Caso casos[] = {
         {endereco + QStringLiteral("\\NENHUMA"),
          QStringLiteral("não tem a instância NENHUMA (tem: OUTRA, EMPRESAS)")},
-        {teste::EnderecoLoopbackAleatorio() + QStringLiteral("\\EMPRESAS"), QStringLiteral("não respondeu")},
+        {teste::enderecoLoopbackAleatorio() + QStringLiteral("\\EMPRESAS"), QStringLiteral("não respondeu")},
     };
     for (const Caso& caso : casos) {
         ConstrutorLigacao construtor;
@@ -162,7 +162,7 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
         EXPECT_LT(relogio.elapsed(), 3000);
         EXPECT_TRUE(texto.falha().descricao.contains(caso.mencao)) << texto.falha().descricao.toStdString();
     }
-    const auto lista = ListarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
+    const auto lista = listarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
     ASSERT_FALSE(lista.ok());
     EXPECT_TRUE(lista.falha().descricao.contains(QStringLiteral("NENHUMA")));
 #endif

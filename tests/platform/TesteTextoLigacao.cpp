@@ -32,8 +32,8 @@ TEST(TextoLigacao, ServidorEmbutidoApontaParaOFicheiroDaBase)
     EXPECT_EQ(*texto,
               QStringLiteral("sqlite:") +
                   QDir(QStringLiteral("/dados/empresas")).absoluteFilePath(QStringLiteral("EMPA.db")));
-    EXPECT_TRUE(ServidorEmbutido(QStringLiteral("SQLite:/x")));
-    EXPECT_FALSE(ServidorEmbutido(QStringLiteral("SERVIDOR\\SQLITE")));
+    EXPECT_TRUE(servidorEmbutido(QStringLiteral("SQLite:/x")));
+    EXPECT_FALSE(servidorEmbutido(QStringLiteral("SERVIDOR\\SQLITE")));
 #ifdef Q_OS_WIN
     // A drive letter after the prefix, with either separator.
     for (const QString& servidor :
@@ -167,7 +167,7 @@ TEST(TextoLigacao, OWindowsRecebeQualquerCaracterPelaRegraDoOdbc)
     ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
     EXPECT_TRUE(texto->endsWith(QStringLiteral("Database={E}}M;P};UID={u}};UID=x};PWD={ p}}}}w{ };")))
         << texto->toStdString();
-    EXPECT_EQ(AtributoTextoLigacao(*texto, u"PWD"), QStringLiteral(" p}}w{ "));
+    EXPECT_EQ(atributoTextoLigacao(*texto, u"PWD"), QStringLiteral(" p}}w{ "));
     EXPECT_FALSE(Texto(QStringLiteral("SRV"), QStringLiteral("x.DSN")).ok());
     EXPECT_FALSE(Texto(QStringLiteral("SRV"), QStringLiteral("EMPA"), QStringLiteral("sa"),
                        QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
@@ -204,7 +204,7 @@ TEST(TextoLigacao, OControladorPedidoEstaInstalado)
     // among those the driver manager lists.
     const auto texto = Texto(QStringLiteral("SRV"));
     ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
-    const QString pedido = AtributoTextoLigacao(*texto, u"DRIVER");
+    const QString pedido = atributoTextoLigacao(*texto, u"DRIVER");
     const QStringList instalados = ControladoresOdbcInstalados();
     EXPECT_TRUE(instalados.contains(pedido, Qt::CaseInsensitive))
         << pedido.toStdString() << " não está entre " << instalados.join(u'|').toStdString();
@@ -212,10 +212,10 @@ TEST(TextoLigacao, OControladorPedidoEstaInstalado)
 
 TEST(TextoLigacao, AtributoLidoComChavetasDobradas)
 {
-    EXPECT_EQ(AtributoTextoLigacao(u"DRIVER={X};Database={a;b}}c};UID=u", u"database"),
+    EXPECT_EQ(atributoTextoLigacao(u"DRIVER={X};Database={a;b}}c};UID=u", u"database"),
               QStringLiteral("a;b}c"));
-    EXPECT_EQ(AtributoTextoLigacao(u"DRIVER={X};UID=u", u"UID"), QStringLiteral("u"));
-    EXPECT_EQ(AtributoTextoLigacao(u"DRIVER={X};UID=u", u"PWD"), QString());
+    EXPECT_EQ(atributoTextoLigacao(u"DRIVER={X};UID=u", u"UID"), QStringLiteral("u"));
+    EXPECT_EQ(atributoTextoLigacao(u"DRIVER={X};UID=u", u"PWD"), QString());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ QString Bruto(const QString& caminho, const QString& chave)
     return bruto ? *bruto : QString();
 }
 
-void Gravar(const QString& caminho, const QString& chave, const QString& texto)
+void gravar(const QString& caminho, const QString& chave, const QString& texto)
 {
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
@@ -42,7 +42,7 @@ void Gravar(const QString& caminho, const QString& chave, const QString& texto)
 class TesteConfiguracao : public testing::Test {
 protected:
     QTemporaryDir pasta;
-    QString caminho = CaminhoConfiguracao(pasta.path());
+    QString caminho = caminhoConfiguracao(pasta.path());
     int perguntas = 0;
     std::optional<DefinicoesLigacao> resposta = DefinicoesLigacao{"SRV01\\NOMINAS", "sa", "p;a=s}s"};
 
@@ -60,8 +60,8 @@ protected:
 
 TEST_F(TesteConfiguracao, FicheiroAoLadoDoPrograma)
 {
-    EXPECT_EQ(CaminhoConfiguracao("/opt/modelo10/bin"), "/opt/modelo10/bin/Viduva10.zan");
-    EXPECT_EQ(CaminhoConfiguracao("/opt/modelo10/bin/"), "/opt/modelo10/bin/Viduva10.zan");
+    EXPECT_EQ(caminhoConfiguracao("/opt/modelo10/bin"), "/opt/modelo10/bin/Viduva10.zan");
+    EXPECT_EQ(caminhoConfiguracao("/opt/modelo10/bin/"), "/opt/modelo10/bin/Viduva10.zan");
 }
 
 // No file, or a file without a server name: the user is asked once and all
@@ -73,9 +73,9 @@ TEST_F(TesteConfiguracao, SemServidorPerguntaEGuardaOsTres)
         QFile::remove(caminho);
         perguntas = 0;
         if (comOutrosValores) {
-            Gravar(caminho, "Servidor", "");
-            Gravar(caminho, "UserName", "antigo");
-            Gravar(caminho, "PassWord", "velha");
+            gravar(caminho, "Servidor", "");
+            gravar(caminho, "UserName", "antigo");
+            gravar(caminho, "PassWord", "velha");
         }
 
         const auto lido = LerConfiguracao(caminho, Pergunta());
@@ -99,8 +99,8 @@ TEST_F(TesteConfiguracao, SemServidorPerguntaEGuardaOsTres)
 // used as they are, empty ones included; nothing is written.
 TEST_F(TesteConfiguracao, ServidorGuardadoNaoPergunta)
 {
-    Gravar(caminho, "Servidor", "sqlite:/dados");
-    Gravar(caminho, "UserName", "");
+    gravar(caminho, "Servidor", "sqlite:/dados");
+    gravar(caminho, "UserName", "");
     const QByteArray antes = [&] {
         QFile f(caminho);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -122,7 +122,7 @@ TEST_F(TesteConfiguracao, ServidorGuardadoNaoPergunta)
 // text asks.
 TEST_F(TesteConfiguracao, SoOTextoVazioContaComoVazio)
 {
-    Gravar(caminho, "Servidor", " ");
+    gravar(caminho, "Servidor", " ");
     const auto lido = LerConfiguracao(caminho, Pergunta());
     ASSERT_TRUE(lido.ok());
     EXPECT_EQ(perguntas, 0);
@@ -137,7 +137,7 @@ TEST_F(TesteConfiguracao, DesistirNaoGuardaNada)
     EXPECT_FALSE(semFicheiro->has_value());
     EXPECT_FALSE(QFile::exists(caminho));
 
-    Gravar(caminho, "UserName", "antigo");
+    gravar(caminho, "UserName", "antigo");
     const auto comFicheiro = LerConfiguracao(caminho, Pergunta());
     ASSERT_TRUE(comFicheiro.ok());
     EXPECT_FALSE(comFicheiro->has_value());
@@ -149,7 +149,7 @@ TEST_F(TesteConfiguracao, DesistirNaoGuardaNada)
 // names the key and the file, before anyone is asked anything.
 TEST_F(TesteConfiguracao, ValorIlegivelEUmaFalhaClara)
 {
-    Gravar(caminho, "Servidor", "SRV01");
+    gravar(caminho, "Servidor", "SRV01");
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
     ASSERT_TRUE(ficheiro.GravarValor("SQL", "PassWord", "segredo escrito à mão").ok());
@@ -168,9 +168,9 @@ TEST_F(TesteConfiguracao, ValorIlegivelEUmaFalhaClara)
 // is asked over rather than ending the program.
 TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
 {
-    Gravar(caminho, "Servidor", "ANTIGO\\SQL");
-    Gravar(caminho, "UserName", "ana");
-    Gravar(caminho, "PassWord", "velha");
+    gravar(caminho, "Servidor", "ANTIGO\\SQL");
+    gravar(caminho, "UserName", "ana");
+    gravar(caminho, "PassWord", "velha");
 
     resposta = std::nullopt;
     auto lido = LerConfiguracao(caminho, Pergunta(), true);
@@ -200,7 +200,7 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
 
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)
 {
-    const QString inexistente = CaminhoConfiguracao(pasta.filePath("nao/existe"));
+    const QString inexistente = caminhoConfiguracao(pasta.filePath("nao/existe"));
     const auto lido = LerConfiguracao(inexistente, Pergunta());
     ASSERT_FALSE(lido.ok());
     EXPECT_EQ(perguntas, 1);

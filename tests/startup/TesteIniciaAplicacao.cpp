@@ -40,13 +40,13 @@ protected:
     void SetUp() override
     {
         teste::RespostasTeste::Ativar();
-        ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPA.db"), {}).ok());
-        ASSERT_TRUE(teste::CriarBasePagamentos(dados.filePath("EMPB.db"), {}).ok());
+        ASSERT_TRUE(teste::criarBasePagamentos(dados.filePath("EMPA.db"), {}).ok());
+        ASSERT_TRUE(teste::criarBasePagamentos(dados.filePath("EMPB.db"), {}).ok());
         servidor = "sqlite:" + dados.path();
-        caminho = CaminhoConfiguracao(programa.path());
+        caminho = caminhoConfiguracao(programa.path());
 
         QString erro;
-        respondedor = teste::RespondedorSsrp::Iniciar({{"NOMINAS", 1433}}, &erro);
+        respondedor = teste::RespondedorSsrp::iniciar({{"NOMINAS", 1433}}, &erro);
         ASSERT_TRUE(respondedor) << erro.toStdString();
         OpcoesDescoberta descoberta;
         descoberta.anfitrioes = {QHostAddress(respondedor->endereco())};
@@ -62,11 +62,11 @@ protected:
     }
     void TearDown() override
     {
-        frmSQL::AoMostrar({});
+        frmSQL::aoMostrar({});
         teste::RespostasTeste::Desativar();
     }
 
-    void Gravar(const QString& chave, const QString& texto)
+    void gravar(const QString& chave, const QString& texto)
     {
         FicheiroConfiguracao ficheiro;
         ficheiro.DefinirFicheiro(caminho);
@@ -93,7 +93,7 @@ TEST_F(TesteIniciaAplicacao, PrimeiroArranquePerguntaGuardaEAbreAJanela)
 {
     int dialogos = 0;
     QString oferecido;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         ++dialogos;
         oferecido = d.cbServidores->currentText();
         d.cbServidores->setEditText(servidor);
@@ -124,7 +124,7 @@ TEST_F(TesteIniciaAplicacao, DesistirNoPrimeiroArranqueTerminaSemGuardar)
         [](frmSQL& d) { d.close(); },
     };
     for (const auto& sair : saidas) {
-        frmSQL::AoMostrar([&](frmSQL& d) {
+        frmSQL::aoMostrar([&](frmSQL& d) {
             d.cbServidores->setEditText(servidor);
             sair(d);
         });
@@ -137,10 +137,10 @@ TEST_F(TesteIniciaAplicacao, DesistirNoPrimeiroArranqueTerminaSemGuardar)
 // With a server stored nothing is asked, even with no user name.
 TEST_F(TesteIniciaAplicacao, ServidorGuardadoAbreDirectamente)
 {
-    Gravar("Servidor", servidor);
-    Gravar("UserName", "");
+    gravar("Servidor", servidor);
+    gravar("UserName", "");
     int dialogos = 0;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         ++dialogos;
         d.btSair->click();
     });
@@ -154,7 +154,7 @@ TEST_F(TesteIniciaAplicacao, ServidorGuardadoAbreDirectamente)
 // program ends with a failure status without waiting for the user.
 TEST_F(TesteIniciaAplicacao, ServidorQueJaNaoServeTermina)
 {
-    Gravar("Servidor", "sqlite:" + dados.filePath("desaparecida"));
+    gravar("Servidor", "sqlite:" + dados.filePath("desaparecida"));
     EXPECT_NE(IniciaAplicacao(opcoes), 0);
     EXPECT_EQ(janelas, 0);
     const auto mostradas = teste::RespostasTeste::Mostradas();
@@ -171,13 +171,13 @@ TEST_F(TesteIniciaAplicacao, FicheiroIlegivelOuImpossivelDeGravarTermina)
         ficheiro.DefinirFicheiro(caminho);
         ASSERT_TRUE(ficheiro.GravarValor("SQL", "Servidor", "SRV01").ok());  // not transformed
         int dialogos = 0;
-        frmSQL::AoMostrar([&](frmSQL&) { ++dialogos; });
+        frmSQL::aoMostrar([&](frmSQL&) { ++dialogos; });
         EXPECT_NE(IniciaAplicacao(opcoes), 0);
         EXPECT_EQ(dialogos, 0);
     }
     {
         opcoes.pastaPrograma = programa.filePath("nao-existe");
-        frmSQL::AoMostrar([&](frmSQL& d) {
+        frmSQL::aoMostrar([&](frmSQL& d) {
             d.cbServidores->setEditText(servidor);
             d.btConf->click();
         });
@@ -197,7 +197,7 @@ TEST_F(TesteIniciaAplicacao, FicheiroIlegivelOuImpossivelDeGravarTermina)
 // main window is closed.
 TEST_F(TesteIniciaAplicacao, FecharAJanelaTerminaOPrograma)
 {
-    Gravar("Servidor", servidor);
+    gravar("Servidor", servidor);
     opcoes.executar = nullptr;
     bool fechada = false;
     QTimer fechar;  // once the main window shows: the start may run events while it connects

@@ -4,6 +4,7 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "support/BasePagamentos.h"
+#include "support/Programas.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ struct Execucao {
 
 // Without `offscreen` the program gets no display and no platform choice
 // either: as a script on a machine without a screen would start it.
-Execucao Executar(const QString& programa, const QString& pastaTrabalho, bool offscreen = true,
+Execucao executar(const QString& programa, const QString& pastaTrabalho, bool offscreen = true,
                   const QStringList& argumentos = {"--verificar"})
 {
     QProcess processo;
@@ -63,8 +64,8 @@ void Configurar(const QString& pasta, const QString& servidor)
 
 TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
 {
-    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10" M10_SUFIXO_EXE);
-    if (!QFile::exists(original)) GTEST_SKIP() << "modelo10 not built";
+    const QString original = teste::caminhoPrograma("modelo10");
+    ASSERT_TRUE(QFile::exists(original));
 
     QTemporaryDir raiz;
     QDir(raiz.path()).mkpath("programa");
@@ -74,37 +75,37 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
     const QString pastaPrograma = raiz.filePath("programa");
     const QString programa = pastaPrograma + "/modelo10" M10_SUFIXO_EXE;
     ASSERT_TRUE(QFile::copy(original, programa));
-    ASSERT_TRUE(teste::CriarBasePagamentos(raiz.filePath("dados/EMPA.db"), {}).ok());
-    ASSERT_TRUE(teste::CriarBasePagamentos(raiz.filePath("outros/ERRADA.db"), {}).ok());
+    ASSERT_TRUE(teste::criarBasePagamentos(raiz.filePath("dados/EMPA.db"), {}).ok());
+    ASSERT_TRUE(teste::criarBasePagamentos(raiz.filePath("outros/ERRADA.db"), {}).ok());
 
     // Nothing stored next to the program: it would ask, so the check says so
     // and stores nothing, whatever lies in the working folder.
     Configurar(raiz.filePath("trabalho"), "sqlite:" + raiz.filePath("outros"));
-    const Execucao semDefinicoes = Executar(programa, raiz.filePath("trabalho"));
+    const Execucao semDefinicoes = executar(programa, raiz.filePath("trabalho"));
     EXPECT_EQ(semDefinicoes.estado, 2) << semDefinicoes.erros.toStdString();
     EXPECT_FALSE(QFile::exists(pastaPrograma + "/Viduva10.zan"));
 
     Configurar(pastaPrograma, "sqlite:" + raiz.filePath("dados"));
-    const Execucao comDefinicoes = Executar(programa, raiz.filePath("trabalho"));
+    const Execucao comDefinicoes = executar(programa, raiz.filePath("trabalho"));
     EXPECT_EQ(comDefinicoes.estado, 0) << comDefinicoes.erros.toStdString();
     EXPECT_EQ(comDefinicoes.saida, "EMPA\n");
 
     // The check needs no screen: it shows nothing.
-    const Execucao semEcra = Executar(programa, raiz.filePath("trabalho"), false);
+    const Execucao semEcra = executar(programa, raiz.filePath("trabalho"), false);
     EXPECT_EQ(semEcra.estado, 0) << semEcra.erros.toStdString();
     EXPECT_EQ(semEcra.saida, "EMPA\n");
 }
 
 TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
 {
-    const QString original = QStringLiteral(M10_BIN_DIR "/modelo10" M10_SUFIXO_EXE);
-    if (!QFile::exists(original)) GTEST_SKIP() << "modelo10 not built";
+    const QString original = teste::caminhoPrograma("modelo10");
+    ASSERT_TRUE(QFile::exists(original));
 
     QTemporaryDir pasta;
     const QString programa = pasta.filePath("modelo10" M10_SUFIXO_EXE);
     ASSERT_TRUE(QFile::copy(original, programa));
     Configurar(pasta.path(), "sqlite:" + pasta.filePath("nao-existe"));
-    const Execucao execucao = Executar(programa, QDir::tempPath());
+    const Execucao execucao = executar(programa, QDir::tempPath());
     EXPECT_NE(execucao.estado, 0);
     EXPECT_TRUE(execucao.saida.isEmpty());
     EXPECT_TRUE(execucao.erros.contains("Situação Anómala")) << execucao.erros.toStdString();
@@ -114,16 +115,19 @@ TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
 // and points to the command line; its help needs no screen.
 TEST(ProgramaModelo10, SemAmbienteGraficoDizOQueFazer)
 {
-    const QString programa = QStringLiteral(M10_BIN_DIR "/modelo10");
-    if (!QFile::exists(programa)) GTEST_SKIP() << "modelo10 not built";
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no session without a graphical environment";
+#endif
+    const QString programa = teste::caminhoPrograma("modelo10");
+    ASSERT_TRUE(QFile::exists(programa));
     QTemporaryDir pasta;
 
-    const Execucao semEcra = Executar(programa, pasta.path(), false, {});
+    const Execucao semEcra = executar(programa, pasta.path(), false, {});
     EXPECT_EQ(semEcra.estado, 2);
     EXPECT_TRUE(semEcra.erros.contains("ambiente gráfico")) << semEcra.erros.toStdString();
     EXPECT_TRUE(semEcra.erros.contains("modelo10-cli")) << semEcra.erros.toStdString();
 
-    const Execucao ajuda = Executar(programa, pasta.path(), false, {"--help"});
+    const Execucao ajuda = executar(programa, pasta.path(), false, {"--help"});
     EXPECT_EQ(ajuda.estado, 0);
     EXPECT_TRUE(ajuda.saida.contains("--configurar")) << ajuda.saida.toStdString();
     EXPECT_TRUE(ajuda.erros.isEmpty()) << ajuda.erros.toStdString();

@@ -14,7 +14,7 @@ namespace {
 TEST(TraducaoQt, TextosDoQtEmPortugues)
 {
     // Beside the program (as shipped) or where Qt keeps them (as installed).
-    ASSERT_TRUE(CarregarTraducaoQt(*QCoreApplication::instance(), QCoreApplication::applicationDirPath()));
+    ASSERT_TRUE(carregarTraducaoQt(*QCoreApplication::instance(), QCoreApplication::applicationDirPath()));
     struct Caso {
         const char* contexto;
         const char* ingles;

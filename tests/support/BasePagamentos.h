@@ -15,7 +15,7 @@
 //   base.func1 = {{"17", "123456789"}};
 //   base.mov = {{2024, "17", "001", "1000.00"}, {2024, "17", "053", "150.00"}};
 //   base.empresa = {{"501234567", "1234", "123456789", "987654321"}};
-//   ASSERT_TRUE(CriarBasePagamentos(pasta + "/EMPA.db", base).ok());
+//   ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", base).ok());
 //
 // The tables carry the same column types as the sample databases. A null
 // QVariant is a NULL in the database.
@@ -62,7 +62,7 @@ struct BasePagamentos {
 };
 
 // Creates (or replaces) the database file at `caminho`.
-m10::Estado CriarBasePagamentos(const QString& caminho, const BasePagamentos& base);
+m10::Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base);
 
 // A single-employee company: employee `nfunc` with tax number `nif` and the
 // movements given as (year, code, amount).
@@ -71,7 +71,7 @@ struct MovimentoSimples {
     QVariant cdalt;
     QVariant valbrut;
 };
-BasePagamentos UmFuncionario(const QString& nfunc, const QVariant& nif,
+BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
                              const QList<MovimentoSimples>& movimentos);
 
 }  // namespace m10::teste

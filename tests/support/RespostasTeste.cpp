@@ -25,13 +25,13 @@ Estado& estado()
 void RespostasTeste::Ativar()
 {
     estado() = Estado{};
-    CaixaMensagem::DefinirResposta([](QWidget*, const CaixaMensagem::Mensagem& mensagem) {
+    CaixaMensagem::definirResposta([](QWidget*, const CaixaMensagem::Mensagem& mensagem) {
         Estado& e = estado();
         e.mostradas.append(mensagem);
         if (e.observador) e.observador(mensagem);
-        return e.respostas.isEmpty() ? CaixaMensagem::BotaoPorOmissao(mensagem) : e.respostas.dequeue();
+        return e.respostas.isEmpty() ? CaixaMensagem::botaoPorOmissao(mensagem) : e.respostas.dequeue();
     });
-    DialogoFicheiro::DefinirResposta([](QWidget*, const DialogoFicheiro::Pedido& pedido) {
+    DialogoFicheiro::definirResposta([](QWidget*, const DialogoFicheiro::Pedido& pedido) {
         Estado& e = estado();
         e.ultimoPedido = pedido;
         const QString caminho = e.proximoFicheiro.value_or(QString());
@@ -43,8 +43,8 @@ void RespostasTeste::Ativar()
 void RespostasTeste::Desativar()
 {
     estado() = Estado{};
-    CaixaMensagem::DefinirResposta({});
-    DialogoFicheiro::DefinirResposta({});
+    CaixaMensagem::definirResposta({});
+    DialogoFicheiro::definirResposta({});
 }
 
 void RespostasTeste::DefinirProximaResposta(QMessageBox::StandardButton resposta)
@@ -62,7 +62,7 @@ void RespostasTeste::LimparMostradas()
     estado().mostradas.clear();
 }
 
-void RespostasTeste::AoMostrar(std::function<void(const CaixaMensagem::Mensagem&)> observador)
+void RespostasTeste::aoMostrar(std::function<void(const CaixaMensagem::Mensagem&)> observador)
 {
     estado().observador = std::move(observador);
 }

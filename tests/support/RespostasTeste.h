@@ -26,7 +26,7 @@ public:
     static QList<CaixaMensagem::Mensagem> Mostradas();  // in the order shown
     static void LimparMostradas();
     // Runs while a box is "shown" (to look at focus, for example).
-    static void AoMostrar(std::function<void(const CaixaMensagem::Mensagem&)> observador);
+    static void aoMostrar(std::function<void(const CaixaMensagem::Mensagem&)> observador);
 
     // The next file dialog returns this (empty = cancelled).
     static void DefinirProximoFicheiro(const QString& caminho);

@@ -214,7 +214,7 @@ Arranque IniciarScript(const char* nome, QStringList argumentos, QString* erro)
 
 }  // namespace
 
-std::unique_ptr<ServidorTds> ServidorTds::Iniciar(const QString& pasta, const QString& utilizador,
+std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QString& utilizador,
                                                   const QString& password, QString* erro,
                                                   const QString& endereco, const QStringList& avarias)
 {
@@ -252,7 +252,7 @@ QString ServidorTds::nomeServidor() const
     return QStringLiteral("%1,%2").arg(endereco_).arg(porta_);
 }
 
-std::unique_ptr<RespondedorSsrp> RespondedorSsrp::Iniciar(const QList<Instancia>& instancias, QString* erro,
+std::unique_ptr<RespondedorSsrp> RespondedorSsrp::iniciar(const QList<Instancia>& instancias, QString* erro,
                                                           const QString& endereco)
 {
     QStringList argumentosInstancias;
@@ -263,7 +263,7 @@ std::unique_ptr<RespondedorSsrp> RespondedorSsrp::Iniciar(const QList<Instancia>
     // A random address may already be taken by another test's responder: draw again.
     const int tentativas = endereco.isEmpty() ? 5 : 1;
     for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
-        const QString escolhido = endereco.isEmpty() ? EnderecoLoopbackAleatorio() : endereco;
+        const QString escolhido = endereco.isEmpty() ? enderecoLoopbackAleatorio() : endereco;
         Arranque arranque =
             IniciarScript("respondedor_ssrp.py",
                           QStringList{QStringLiteral("--endereco"), escolhido} + argumentosInstancias, erro);
@@ -285,7 +285,7 @@ std::unique_ptr<RespondedorSsrp> RespondedorSsrp::Iniciar(const QList<Instancia>
 
 RespondedorSsrp::~RespondedorSsrp() = default;
 
-QString EnderecoLoopbackAleatorio()
+QString enderecoLoopbackAleatorio()
 {
     auto* gerador = QRandomGenerator::global();
     // Second octet from 1 keeps clear of 127.0.0.x, where the usual services live.

@@ -17,7 +17,7 @@ class ScriptApoio;
 // answering a request that carries that text.
 class ServidorTds {
 public:
-    static std::unique_ptr<ServidorTds> Iniciar(const QString& pasta, const QString& utilizador,
+    static std::unique_ptr<ServidorTds> iniciar(const QString& pasta, const QString& utilizador,
                                                 const QString& password, QString* erro,
                                                 const QString& endereco = "127.0.0.1",
                                                 const QStringList& avarias = {});
@@ -45,7 +45,7 @@ public:
         QString nome;
         quint16 porta;
     };
-    static std::unique_ptr<RespondedorSsrp> Iniciar(
+    static std::unique_ptr<RespondedorSsrp> iniciar(
         const QList<Instancia>& instancias, QString* erro,
         const QString& endereco = {});  // empty = random 127.x.y.z
     ~RespondedorSsrp();
@@ -62,6 +62,6 @@ private:
 };
 
 // A random address in 127.0.0.0/8 other than 127.0.0.1, e.g. for a responder and its TDS server.
-QString EnderecoLoopbackAleatorio();
+QString enderecoLoopbackAleatorio();
 
 }  // namespace m10::teste

@@ -30,7 +30,7 @@ TEST(CaixaMensagemReal, SemJanelaAoCentroComTituloInteiroECaminhosSemQuebras)
             caixa->button(QMessageBox::Ok)->click();
         }
     });
-    CaixaMensagem::Mostrar(nullptr, {QMessageBox::Information, QStringLiteral("Informação da declaração anual"),
+    CaixaMensagem::mostrar(nullptr, {QMessageBox::Information, QStringLiteral("Informação da declaração anual"),
                                      QStringLiteral("Feito.\n/tmp/uma pasta/de mim/modelo 10.txt"), QMessageBox::Ok,
                                      QMessageBox::Ok});
 

@@ -23,15 +23,15 @@ namespace {
 
 // Clicks as a person does: through the window, so that the application's
 // event filters see the press before the widget gets the focus.
-using teste::Clicar;
-using teste::Teclar;
+using teste::clicar;
+using teste::teclar;
 
 // Two fields, a list and buttons; field 0 refuses to be left while empty.
 class JanelaValidacao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstalarValidacao();
+        instalarValidacao();
         auto* disposicao = new QVBoxLayout(&janela);
         ano = new CampoEntrada(0);
         outro = new CampoEntrada(1);
@@ -40,7 +40,7 @@ protected:
         lista->addItems({"EMPA", "EMPB"});
         confirmar = new QPushButton("&Confirmar");
         cancelar = new QPushButton("C&ancelar");
-        DefinirCausaValidacao(cancelar, false);
+        definirCausaValidacao(cancelar, false);
         for (QWidget* w : std::initializer_list<QWidget*>{ano, outro, lista, confirmar, cancelar}) {
             disposicao->addWidget(w);
         }
@@ -68,13 +68,13 @@ protected:
 TEST_F(JanelaValidacao, AClickOnAValidatingButtonWaitsForTheFieldAndIsLostWhenItRefuses)
 {
     QSignalSpy cliques(confirmar, &QPushButton::clicked);
-    Clicar(confirmar);
+    clicar(confirmar);
     EXPECT_EQ(indicesValidados, QList<int>{0});
     EXPECT_EQ(cliques.count(), 0);
     EXPECT_TRUE(ano->editor()->hasFocus());
 
     ano->setValor("2020");
-    Clicar(confirmar);
+    clicar(confirmar);
     EXPECT_EQ(indicesValidados, (QList<int>{0, 0}));
     EXPECT_EQ(cliques.count(), 1);
     EXPECT_TRUE(confirmar->hasFocus());
@@ -83,12 +83,12 @@ TEST_F(JanelaValidacao, AClickOnAValidatingButtonWaitsForTheFieldAndIsLostWhenIt
 TEST_F(JanelaValidacao, AButtonThatDoesNotCauseValidationActsWhileTheFieldIsInvalid)
 {
     QSignalSpy cliques(cancelar, &QPushButton::clicked);
-    Clicar(cancelar);
+    clicar(cancelar);
     EXPECT_TRUE(indicesValidados.isEmpty());
     EXPECT_EQ(cliques.count(), 1);
 
     ano->setFocus();
-    Teclar(&janela, Qt::Key_A, Qt::AltModifier);
+    teclar(&janela, Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(cliques.wait(1000));
     EXPECT_TRUE(indicesValidados.isEmpty());
 }
@@ -96,29 +96,29 @@ TEST_F(JanelaValidacao, AButtonThatDoesNotCauseValidationActsWhileTheFieldIsInva
 TEST_F(JanelaValidacao, AnAccessKeyValidatesFirst)
 {
     QSignalSpy cliques(confirmar, &QPushButton::clicked);
-    Teclar(&janela, Qt::Key_C, Qt::AltModifier);
+    teclar(&janela, Qt::Key_C, Qt::AltModifier);
     QTest::qWait(300);
     EXPECT_EQ(indicesValidados, QList<int>{0});
     EXPECT_EQ(cliques.count(), 0);
     EXPECT_TRUE(ano->editor()->hasFocus());
 
     ano->setValor("2020");
-    Teclar(&janela, Qt::Key_C, Qt::AltModifier);
+    teclar(&janela, Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(cliques.wait(1000));
 }
 
 TEST_F(JanelaValidacao, TabAndClicksBetweenFieldsValidate)
 {
-    Teclar(&janela, Qt::Key_Tab);
-    Clicar(outro);
+    teclar(&janela, Qt::Key_Tab);
+    clicar(outro);
     EXPECT_EQ(indicesValidados, (QList<int>{0, 0}));
     EXPECT_TRUE(ano->editor()->hasFocus());
 
     ano->setValor("2020");
-    Teclar(&janela, Qt::Key_Tab);
+    teclar(&janela, Qt::Key_Tab);
     EXPECT_TRUE(outro->editor()->hasFocus());
     // Leaving the second field raises its own index; going back is allowed.
-    Teclar(&janela, Qt::Key_Backtab, Qt::ShiftModifier);
+    teclar(&janela, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(indicesValidados, (QList<int>{0, 0, 0, 1}));
     EXPECT_TRUE(ano->editor()->hasFocus());
 }
@@ -130,13 +130,13 @@ TEST_F(JanelaValidacao, ARefusedClickOnTheListChangesNoChoice)
     // pressed entry; a later refused press must not turn its release into
     // a click on the same entry.
     ano->setValor("2020");
-    Clicar(lista->viewport(), linha.center());
+    clicar(lista->viewport(), linha.center());
     ASSERT_TRUE(lista->item(0)->isSelected());
     QSignalSpy cliquesLista(lista, &QListWidget::itemClicked);
 
     ano->setFocus();
     ano->setValor("");
-    Clicar(lista->viewport(), linha.center());
+    clicar(lista->viewport(), linha.center());
     EXPECT_TRUE(lista->item(0)->isSelected());
     EXPECT_EQ(cliquesLista.count(), 0);
     EXPECT_TRUE(ano->editor()->hasFocus());
@@ -153,17 +153,17 @@ TEST_F(JanelaValidacao, AnInactiveWindowStillValidatesTheFieldThatWillBeLeft)
     ASSERT_EQ(janela.focusWidget(), ano->editor());
 
     QSignalSpy cliques(confirmar, &QPushButton::clicked);
-    Clicar(confirmar);
+    clicar(confirmar);
     EXPECT_EQ(indicesValidados, QList<int>{0});
     EXPECT_EQ(cliques.count(), 0);
 }
 
 TEST_F(JanelaValidacao, APressOnAPlaceThatTakesNoFocusDoesNotValidate)
 {
-    Clicar(&janela, QPoint(1, 1));
+    clicar(&janela, QPoint(1, 1));
     EXPECT_TRUE(indicesValidados.isEmpty());
     outro->setEnabled(false);
-    Clicar(outro);
+    clicar(outro);
     EXPECT_TRUE(indicesValidados.isEmpty());
 }
 
@@ -208,11 +208,11 @@ TEST(CaixaMensagem, TestModeRecordsAndAnswersInTurnThenWithTheDefault)
     teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Cancel);
     const CaixaMensagem::Mensagem pergunta{QMessageBox::Information, "Informação", "Continuar?",
                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
-    EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, pergunta), QMessageBox::Cancel);
-    EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, pergunta), QMessageBox::Ok);
+    EXPECT_EQ(CaixaMensagem::mostrar(nullptr, pergunta), QMessageBox::Cancel);
+    EXPECT_EQ(CaixaMensagem::mostrar(nullptr, pergunta), QMessageBox::Ok);
     const CaixaMensagem::Mensagem simNao{QMessageBox::Question, "Informação", "Sim?",
                                          QMessageBox::Yes | QMessageBox::No};
-    EXPECT_EQ(CaixaMensagem::Mostrar(nullptr, simNao), QMessageBox::Yes);
+    EXPECT_EQ(CaixaMensagem::mostrar(nullptr, simNao), QMessageBox::Yes);
     ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 3);
     EXPECT_EQ(teste::RespostasTeste::Mostradas().at(2).texto, "Sim?");
     teste::RespostasTeste::Desativar();

@@ -63,7 +63,7 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         teste::RespostasTeste::Ativar();
-        InstalarValidacao();
+        instalarValidacao();
     }
 
     void TearDown() override
@@ -76,15 +76,15 @@ protected:
 
     void CriarBase(const QString& nome, const BasePagamentos& base)
     {
-        ASSERT_TRUE(CriarBasePagamentos(pasta.filePath(nome + ".db"), base).ok()) << nome.toStdString();
+        ASSERT_TRUE(criarBasePagamentos(pasta.filePath(nome + ".db"), base).ok()) << nome.toStdString();
     }
 
     // Loads and shows the window; the focus is on the year, as at start.
     void Abrir()
     {
         janela = std::make_unique<frmImportacao>(DefinicoesLigacao{servidor(), {}, {}}, relogio);
-        janela->DefinirTerminar([this] { ++terminado; });
-        ASSERT_TRUE(janela->Carregar());
+        janela->definirTerminar([this] { ++terminado; });
+        ASSERT_TRUE(janela->carregar());
         janela->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         janela->Campo[0]->setFocus();
@@ -92,17 +92,17 @@ protected:
         teste::RespostasTeste::LimparMostradas();
     }
 
-    static void Clicar(QWidget* w, QPoint ponto = {}) { teste::Clicar(w, ponto); }
+    static void clicar(QWidget* w, QPoint ponto = {}) { teste::clicar(w, ponto); }
 
     void ClicarEntrada(int posicao)
     {
         QListWidget* lista = janela->Lista;
-        Clicar(lista->viewport(), lista->visualItemRect(lista->item(posicao)).center());
+        clicar(lista->viewport(), lista->visualItemRect(lista->item(posicao)).center());
     }
 
-    void Teclar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
+    void teclar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
     {
-        teste::Teclar(janela.get(), tecla, modificadores);
+        teste::teclar(janela.get(), tecla, modificadores);
     }
 
     static QStringList Mensagens()

@@ -30,7 +30,7 @@ protected:
         CriarBase("EMPB", EmpresaB());
         Abrir();
         destino = pasta.filePath("m10.txt");
-        teste::RespostasTeste::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
+        teste::RespostasTeste::aoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
     }
 
     // A box that keeps coming back would hold the test forever: past a few, OK.
@@ -45,7 +45,7 @@ protected:
         ClicarEntrada(0);
         ClicarEntrada(1);
         teste::RespostasTeste::DefinirProximoFicheiro(destino);
-        Clicar(janela->btFx1);
+        clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
         teste::RespostasTeste::LimparMostradas();
     }
@@ -57,15 +57,15 @@ protected:
         Preparar();
         caixas = 0;
         qsizetype seguinte = 0;
-        teste::RespostasTeste::AoMostrar([&](const CaixaMensagem::Mensagem& m) {
+        teste::RespostasTeste::aoMostrar([&](const CaixaMensagem::Mensagem& m) {
             travao();
             if (seguinte < caminhos.size() && m.botoes.testFlag(QMessageBox::Save)) {
                 teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Save);
                 teste::RespostasTeste::DefinirProximoFicheiro(caminhos[seguinte++]);
             }
         });
-        Clicar(janela->btConf);
-        teste::RespostasTeste::AoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
+        clicar(janela->btConf);
+        teste::RespostasTeste::aoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
     }
 
     QString destino;
@@ -75,7 +75,7 @@ protected:
 TEST_F(ResumoNaJanela, TheFinalBoxKeepsOkAsItsDefaultAndOffersTheReport)
 {
     Preparar();
-    Clicar(janela->btConf);
+    clicar(janela->btConf);
     const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
     ASSERT_EQ(mostradas.size(), 1);
     const CaixaMensagem::Mensagem& m = mostradas.first();
@@ -187,7 +187,7 @@ TEST_F(ResumoNaJanela, EnterClosesTheRealBoxWithOk)
         }
     });
     vigia.start(20);
-    Clicar(janela->btConf);
+    clicar(janela->btConf);
     vigia.stop();
 
     EXPECT_EQ(guardar, "Guardar resumo…");

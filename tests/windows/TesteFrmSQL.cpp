@@ -22,7 +22,7 @@ protected:
     void SetUp() override { teste::RespostasTeste::Ativar(); }
     void TearDown() override
     {
-        frmSQL::AoMostrar({});
+        frmSQL::aoMostrar({});
         teste::RespostasTeste::Desativar();
     }
 };
@@ -38,15 +38,15 @@ TEST_F(TesteFrmSQL, DisposicaoTeclasEValidacao)
     EXPECT_EQ(dialogo.Campo[0]->editor()->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(dialogo.btConf->text(), "&Confirmar");
     EXPECT_EQ(dialogo.btSair->text(), "&Sair");
-    EXPECT_TRUE(CausaValidacao(dialogo.btConf));
-    EXPECT_FALSE(CausaValidacao(dialogo.btSair));
+    EXPECT_TRUE(causaValidacao(dialogo.btConf));
+    EXPECT_FALSE(causaValidacao(dialogo.btSair));
     EXPECT_EQ(dialogo.Titulo[1]->text(), "Username");
     EXPECT_TRUE(dialogo.Titulo[2]->font().bold());
 
     // Tab goes server, user, password, confirm, exit and round again.
-    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
     QList<QWidget*> visitados;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         d.cbServidores->setFocus();
         for (int i = 0; i < 6; ++i) {
@@ -80,12 +80,12 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
         teste::RespostasTeste::LimparMostradas();
         frmSQL dialogo;
         bool visivelNaPesquisa = false;
-        dialogo.DefinirProcura([&](const OpcoesDescoberta&) -> Resultado<QStringList> {
+        dialogo.definirProcura([&](const OpcoesDescoberta&) -> Resultado<QStringList> {
             visivelNaPesquisa = dialogo.isVisible();
             return Falha{Origem::Rede, "Sem resposta", caso.numero};
         });
         bool mostrado = false;
-        frmSQL::AoMostrar([&](frmSQL& d) {
+        frmSQL::aoMostrar([&](frmSQL& d) {
             mostrado = d.isVisible();
             d.btSair->click();
         });
@@ -122,10 +122,10 @@ TEST_F(TesteFrmSQL, SairSemVerificar)
         SCOPED_TRACE(caso.nome);
         teste::RespostasTeste::LimparMostradas();
         frmSQL dialogo;
-        dialogo.DefinirProcura(
+        dialogo.definirProcura(
             [](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
         bool visivelDepois = true;
-        frmSQL::AoMostrar([&](frmSQL& d) {
+        frmSQL::aoMostrar([&](frmSQL& d) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             d.Campo[0]->setValor("sa");
             d.Campo[0]->setFocus();
@@ -144,7 +144,7 @@ TEST_F(TesteFrmSQL, SairSemVerificar)
 TEST_F(TesteFrmSQL, MostraLimpaODialogo)
 {
     frmSQL dialogo;
-    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> {
+    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> {
         return QStringList{"A", "B"};
     });
     dialogo.cbServidores->addItem("antigo");
@@ -152,7 +152,7 @@ TEST_F(TesteFrmSQL, MostraLimpaODialogo)
     dialogo.Campo[1]->setValor("segredo");
     QStringList nomes;
     DefinicoesLigacao mostradas;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         for (int i = 0; i < d.cbServidores->count(); ++i) nomes.append(d.cbServidores->itemText(i));
         mostradas = d.definicoes();
         d.btSair->click();
@@ -170,7 +170,7 @@ TEST_F(TesteFrmSQL, PesquisaListaOsServidoresQueRespondem)
 {
     QString erro;
     const auto respondedor =
-        teste::RespondedorSsrp::Iniciar({{"NOMINAS", 1433}, {"CONTAB", 1533}, {"ARQUIVO", 1633}}, &erro);
+        teste::RespondedorSsrp::iniciar({{"NOMINAS", 1433}, {"CONTAB", 1533}, {"ARQUIVO", 1633}}, &erro);
     ASSERT_TRUE(respondedor) << erro.toStdString();
     OpcoesDescoberta descoberta;
     descoberta.anfitrioes = {QHostAddress(respondedor->endereco())};
@@ -178,7 +178,7 @@ TEST_F(TesteFrmSQL, PesquisaListaOsServidoresQueRespondem)
     frmSQL dialogo(descoberta);
     QStringList nomes;
     QString texto;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         for (int i = 0; i < d.cbServidores->count(); ++i) nomes.append(d.cbServidores->itemText(i));
         texto = d.cbServidores->currentText();
         d.btSair->click();
@@ -198,16 +198,16 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
 {
     QTemporaryDir pasta;
     QString erro;
-    const auto servidor = teste::ServidorTds::Iniciar(pasta.path(), "contabilista", "C0ntas!", &erro);
+    const auto servidor = teste::ServidorTds::iniciar(pasta.path(), "contabilista", "C0ntas!", &erro);
     ASSERT_TRUE(servidor) << erro.toStdString();
 
     frmSQL dialogo;
-    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
     bool abertoAposErro = false;
     QWidget* focoAposErro = nullptr;
     DefinicoesLigacao aposErro;
     QList<CaixaMensagem::Mensagem> mensagensErro;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         QTest::keyClicks(d.cbServidores->lineEdit(), servidor->nomeServidor());
         QTest::keyClicks(d.Campo[0]->editor(), "contabilista");
         QTest::keyClicks(d.Campo[1]->editor(), "errada");
@@ -248,9 +248,9 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
 TEST_F(TesteFrmSQL, FalhaSemNumeroMostraSoADescricao)
 {
     frmSQL dialogo;
-    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
     QString dica;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         dica = d.cbServidores->toolTip();
         d.btConf->click();
         d.btSair->click();
@@ -269,11 +269,11 @@ TEST_F(TesteFrmSQL, FalhaSemNumeroMostraSoADescricao)
 TEST_F(TesteFrmSQL, PropostasFicamNosCampos)
 {
     frmSQL dialogo;
-    dialogo.DefinirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> {
+    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> {
         return QStringList{"OUTRO\\SQL"};
     });
     DefinicoesLigacao vistas;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         vistas = d.definicoes();
         d.btSair->click();
     });
@@ -288,13 +288,13 @@ TEST_F(TesteFrmSQL, PropostasFicamNosCampos)
 TEST_F(TesteFrmSQL, OQueSeEscreveDuranteAPesquisaFica)
 {
     frmSQL dialogo;
-    dialogo.DefinirProcura([&dialogo](const OpcoesDescoberta&) -> Resultado<QStringList> {
+    dialogo.definirProcura([&dialogo](const OpcoesDescoberta&) -> Resultado<QStringList> {
         dialogo.cbServidores->setEditText("sqlite:C:\\amostra");
         return QStringList{"OUTRO\\SQL"};
     });
     QString texto;
     int encontrados = 0;
-    frmSQL::AoMostrar([&](frmSQL& d) {
+    frmSQL::aoMostrar([&](frmSQL& d) {
         texto = d.cbServidores->currentText();
         encontrados = d.cbServidores->count();
         d.btSair->click();

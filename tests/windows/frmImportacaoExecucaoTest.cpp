@@ -40,10 +40,10 @@ protected:
     {
         for (int posicao : posicoes) ClicarEntrada(posicao);
         teste::RespostasTeste::DefinirProximoFicheiro(ficheiro);
-        Clicar(janela->btFx1);
+        clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
         teste::RespostasTeste::LimparMostradas();
-        Clicar(janela->btConf);
+        clicar(janela->btConf);
     }
 
     void EsperarJanelaIntacta(const QStringList& escolhidas, const QString& ficheiro)
@@ -218,13 +218,13 @@ TEST_F(ExecucaoNaJanela, ALongRunShowsAModalProgressWindowAndABusyPointerThatBot
     VigiaProgresso vigia;
     qApp->installEventFilter(&vigia);
     bool progressoAoAvisar = true;
-    teste::RespostasTeste::AoMostrar([&](const CaixaMensagem::Mensagem&) {
+    teste::RespostasTeste::aoMostrar([&](const CaixaMensagem::Mensagem&) {
         progressoAoAvisar = QApplication::overrideCursor() != nullptr;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) progressoAoAvisar = true;
         }
     });
-    janela->DefinirEsperaProgresso(std::chrono::milliseconds(0));
+    janela->definirEsperaProgresso(std::chrono::milliseconds(0));
     Declarar({0, 1}, destino);
     qApp->removeEventFilter(&vigia);
 
@@ -267,7 +267,7 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
     int premido = 0;
     cancelador.premido = &premido;
     qApp->installEventFilter(&cancelador);
-    janela->DefinirEsperaProgresso(std::chrono::milliseconds(0));
+    janela->definirEsperaProgresso(std::chrono::milliseconds(0));
     Declarar({0, 1}, destino);
     qApp->removeEventFilter(&cancelador);
 
@@ -300,7 +300,7 @@ TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancela
     janela->Campo[0]->setValor("2024");
     janela->Campo[1]->setValor(pasta.filePath("m10.txt"));
     for (int i = 2; i <= 5; ++i) janela->Campo[i]->setValor("123456789");
-    janela->DefinirEsperaProgresso(std::chrono::milliseconds(200));
+    janela->definirEsperaProgresso(std::chrono::milliseconds(200));
     janela->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
 
@@ -320,7 +320,7 @@ TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancela
     qApp->installEventFilter(&observador);
     QElapsedTimer relogioTeste;
     relogioTeste.start();
-    Clicar(janela->btConf);
+    clicar(janela->btConf);
     qApp->removeEventFilter(&observador);
 
     EXPECT_EQ(observador.texto, "A ligar à base de dados EMPA (1 de 1)…") << Mensagens().join("|").toStdString();

@@ -62,11 +62,11 @@ TEST_F(JanelaPrincipal, OnTheFirstDayOfAYearTheYearJustEndedIsProposed)
 TEST_F(JanelaPrincipal, AServerThatCannotListEndsTheLoadWithTheAnomalyMessage)
 {
     const DefinicoesLigacao definicoes{QStringLiteral("sqlite:") + pasta.filePath("nao-existe"), {}, {}};
-    const Resultado<QStringList> esperado = ListarBasesDados(definicoes);
+    const Resultado<QStringList> esperado = listarBasesDados(definicoes);
     ASSERT_FALSE(esperado.ok());
 
     frmImportacao falhada(definicoes, relogio);
-    EXPECT_FALSE(falhada.Carregar());
+    EXPECT_FALSE(falhada.carregar());
     ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 1);
     const CaixaMensagem::Mensagem m = teste::RespostasTeste::Mostradas().first();
     EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao +
@@ -82,7 +82,7 @@ TEST_F(JanelaCarregada, TabFollowsTheWindowsKeyboardOrder)
                                        janela->btSair,   janela->Campo[2], janela->Campo[4],
                                        janela->Campo[5], janela->Campo[3], janela->Campo[0]};
     for (QWidget* esperado : esperados) {
-        Teclar(Qt::Key_Tab);
+        teclar(Qt::Key_Tab);
         QWidget* foco = QApplication::focusWidget();
         EXPECT_TRUE(foco == esperado || esperado->isAncestorOf(foco))
             << "esperado " << esperado->metaObject()->className() << ", foco em "
@@ -116,7 +116,7 @@ TEST_P(AnoNaJanela, TheYearMustBeWithinItsRangeBeforeConfirming)
 {
     PreencherCampos();
     janela->Campo[0]->setValor(GetParam().ano);
-    Clicar(janela->btConf);
+    clicar(janela->btConf);
     if (GetParam().aceite) {
         EXPECT_EQ(Mensagens(), QStringList{NadaEscolhido});
     } else {
@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Limites, AnoNaJanela,
 TEST_F(JanelaCarregada, AnInvalidYearHoldsTheFocusAgainstTabClicksAndAccessKeys)
 {
     janela->Campo[0]->setValor("2100");
-    Teclar(Qt::Key_Tab);
-    Clicar(janela->Campo[2]);
+    teclar(Qt::Key_Tab);
+    clicar(janela->Campo[2]);
     ClicarEntrada(0);
-    Teclar(Qt::Key_C, Qt::AltModifier);
+    teclar(Qt::Key_C, Qt::AltModifier);
     QTest::qWait(200);
     EXPECT_EQ(Mensagens(), QStringList(4, ValorInvalido));
     EXPECT_EQ(CampoComFoco(), 0);
@@ -148,9 +148,9 @@ TEST_F(JanelaCarregada, AnInvalidYearHoldsTheFocusAgainstTabClicksAndAccessKeys)
 TEST_F(JanelaCarregada, LeavingAnyOtherFieldNeverComplains)
 {
     janela->Campo[2]->setFocus();
-    Teclar(Qt::Key_Tab);
-    Clicar(janela->Campo[3]);
-    Clicar(janela->Campo[0]);
+    teclar(Qt::Key_Tab);
+    clicar(janela->Campo[3]);
+    clicar(janela->Campo[0]);
     EXPECT_TRUE(Mensagens().isEmpty());
     EXPECT_EQ(CampoComFoco(), 0);
 }
@@ -159,12 +159,12 @@ TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
 {
     janela->Campo[0]->setValor("1999");
     teste::RespostasTeste::DefinirProximoFicheiro(pasta.filePath("m10.txt"));
-    Clicar(janela->btFx1);
+    clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
 
     janela->Campo[0]->setFocus();
     janela->Campo[2]->setValor("501234567");
-    Clicar(janela->btCancelar);
+    clicar(janela->btCancelar);
     EXPECT_TRUE(Mensagens().isEmpty());
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
     EXPECT_EQ(janela->Campo[1]->valor(), "");
@@ -172,7 +172,7 @@ TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
 
     janela->Campo[0]->setValor("1999");
     janela->Campo[0]->setFocus();
-    Teclar(Qt::Key_A, Qt::AltModifier);
+    teclar(Qt::Key_A, Qt::AltModifier);
     QTest::qWait(200);
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
     EXPECT_TRUE(Mensagens().isEmpty());
@@ -185,13 +185,13 @@ TEST_F(JanelaCarregada, TheFileButtonLetsNoInvalidYearThrough)
     PreencherCampos();
     janela->Campo[0]->setValor("2100");
     teste::RespostasTeste::DefinirProximoFicheiro(pasta.filePath("m10.txt"));
-    Clicar(janela->btFx1);
+    clicar(janela->btFx1);
     ASSERT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
     EXPECT_EQ(CampoComFoco(), 0);
 
-    Clicar(janela->btConf);
-    Teclar(Qt::Key_Tab);
-    Clicar(janela->btSair);
+    clicar(janela->btConf);
+    teclar(Qt::Key_Tab);
+    clicar(janela->btSair);
     EXPECT_EQ(Mensagens(), QStringList(3, ValorInvalido));
     EXPECT_EQ(terminado, 0);
     EXPECT_EQ(CampoComFoco(), 0);
@@ -200,15 +200,15 @@ TEST_F(JanelaCarregada, TheFileButtonLetsNoInvalidYearThrough)
 TEST_F(JanelaCarregada, ExitWaitsForTheYearThenEndsAtOnce)
 {
     janela->Campo[0]->setValor("2100");
-    Clicar(janela->btSair);
-    Teclar(Qt::Key_S, Qt::AltModifier);
+    clicar(janela->btSair);
+    teclar(Qt::Key_S, Qt::AltModifier);
     QTest::qWait(200);
     EXPECT_EQ(terminado, 0);
     EXPECT_EQ(Mensagens(), QStringList(2, ValorInvalido));
 
     teste::RespostasTeste::LimparMostradas();
     janela->Campo[0]->setValor("2024");
-    Clicar(janela->btSair);
+    clicar(janela->btSair);
     EXPECT_EQ(terminado, 1);
     EXPECT_TRUE(Mensagens().isEmpty());
 }
@@ -217,7 +217,7 @@ TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMe
 {
     // The focus as each message appears: the previous check has moved it.
     QList<int> focoAoMostrar;
-    teste::RespostasTeste::AoMostrar([&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
+    teste::RespostasTeste::aoMostrar([&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
 
     bool ok = true;
     janela->ValidaCampos(ok);
@@ -237,7 +237,7 @@ TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMe
     janela->Campo[5]->setValor("abc");
     teste::RespostasTeste::LimparMostradas();
     const QStringList parametros = Parametros();
-    Clicar(janela->btConf);
+    clicar(janela->btConf);
     EXPECT_EQ(Mensagens(), (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!"}));
     EXPECT_EQ(CampoComFoco(), 2);
     EXPECT_EQ(Escolhidas(), QStringList{"EMPA"});
@@ -371,7 +371,7 @@ TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmp
 {
     const QString caminho = pasta.filePath("novo/m10.txt");  // need not exist
     teste::RespostasTeste::DefinirProximoFicheiro(caminho);
-    Clicar(janela->btFx1);
+    clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(caminho));
     EXPECT_FALSE(janela->Campo[1]->isEnabled());
     ASSERT_TRUE(teste::RespostasTeste::UltimoPedido().has_value());
@@ -383,7 +383,7 @@ TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmp
     EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->pastaInicial, "");
 
     teste::RespostasTeste::DefinirProximoFicheiro("");
-    Clicar(janela->btFx1);
+    clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), "");
     EXPECT_TRUE(Mensagens().isEmpty());
 }

@@ -7,7 +7,7 @@ namespace m10 {
 BotaoPequeno::BotaoPequeno(int indice, QWidget* parent)
     : QPushButton(QStringLiteral("..."), parent), indice_(indice)
 {
-    setFont(FonteControlos());
+    setFont(fonteControlos());
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { emit Clicado(indice_); });
 }

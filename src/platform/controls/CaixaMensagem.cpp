@@ -54,7 +54,7 @@ void CentrarNoEcra(QWidget& janela)
 
 }  // namespace
 
-QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem& mensagem)
+QMessageBox::StandardButton CaixaMensagem::mostrar(QWidget* pai, const Mensagem& mensagem)
 {
     if (const Resposta& resposta = respostaAtual()) return resposta(pai, mensagem);
 
@@ -73,12 +73,12 @@ QMessageBox::StandardButton CaixaMensagem::Mostrar(QWidget* pai, const Mensagem&
     return caixa.standardButton(caixa.clickedButton());
 }
 
-void CaixaMensagem::DefinirResposta(Resposta resposta)
+void CaixaMensagem::definirResposta(Resposta resposta)
 {
     respostaAtual() = std::move(resposta);
 }
 
-QMessageBox::StandardButton CaixaMensagem::BotaoPorOmissao(const Mensagem& mensagem)
+QMessageBox::StandardButton CaixaMensagem::botaoPorOmissao(const Mensagem& mensagem)
 {
     if (mensagem.omissao != QMessageBox::NoButton) return mensagem.omissao;
     if (mensagem.botoes.testFlag(QMessageBox::Ok) || mensagem.botoes == QMessageBox::NoButton) {

@@ -31,15 +31,15 @@ public:
 
     // Shows the box modally and returns the button pressed; with an answerer
     // set, asks it instead and shows nothing.
-    static QMessageBox::StandardButton Mostrar(QWidget* pai, const Mensagem& mensagem);
+    static QMessageBox::StandardButton mostrar(QWidget* pai, const Mensagem& mensagem);
 
     // From now on `resposta` answers every box; an empty one gives them back
     // to a person.
-    static void DefinirResposta(Resposta resposta);
+    static void definirResposta(Resposta resposta);
 
     // What Enter would press: the default button, else OK when the box has
     // it (or no buttons at all), else its first button.
-    static QMessageBox::StandardButton BotaoPorOmissao(const Mensagem& mensagem);
+    static QMessageBox::StandardButton botaoPorOmissao(const Mensagem& mensagem);
 };
 
 }  // namespace m10

@@ -50,7 +50,7 @@ CampoEntrada::CampoEntrada(int indice, QWidget* parent)
     disposicao->addWidget(editor_);
 
     editor_->setValidator(new ValidadorCampo(editor_));
-    editor_->setFont(FonteControlos());
+    editor_->setFont(fonteControlos());
     QPalette paleta = editor_->palette();
     for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         paleta.setColor(grupo, QPalette::Base, Qt::white);

@@ -44,7 +44,7 @@ QString DialogoFicheiro::Abrir(QWidget* pai, const Pedido& pedido)
     return escolhidos.isEmpty() ? QString() : escolhidos.first();
 }
 
-void DialogoFicheiro::DefinirResposta(Resposta resposta)
+void DialogoFicheiro::definirResposta(Resposta resposta)
 {
     respostaAtual() = std::move(resposta);
 }

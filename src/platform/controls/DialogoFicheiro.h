@@ -30,7 +30,7 @@ public:
 
     // From now on `resposta` answers every dialog; an empty one gives them
     // back to a person.
-    static void DefinirResposta(Resposta resposta);
+    static void definirResposta(Resposta resposta);
 };
 
 }  // namespace m10

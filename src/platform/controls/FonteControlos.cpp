@@ -2,7 +2,7 @@
 
 namespace m10 {
 
-QFont FonteControlos()
+QFont fonteControlos()
 {
     QFont fonte(QStringLiteral("MS Sans Serif"));
     // Where that face is missing (any machine but Windows) the closest sans

@@ -5,6 +5,6 @@
 namespace m10 {
 
 // The small sans-serif face of the input fields and of the small button.
-QFont FonteControlos();
+QFont fonteControlos();
 
 }  // namespace m10

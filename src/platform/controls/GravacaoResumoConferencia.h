@@ -9,6 +9,6 @@ namespace m10 {
 
 // Saves the report at `caminho`, as PDF or CSV by the name's extension,
 // replacing the file there only once the new one is complete.
-Estado GravarResumoConferencia(const ResumoConferencia& resumo, const QString& caminho);
+Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& caminho);
 
 }  // namespace m10

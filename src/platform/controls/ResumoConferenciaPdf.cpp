@@ -29,7 +29,7 @@ qreal mm(qreal milimetros)
 // Thousands kept together on one line, as Portuguese print groups them.
 QString montante(Moeda valor)
 {
-    return MontantePortugues(valor, QChar(0x00A0));
+    return montantePortugues(valor, QChar(0x00A0));
 }
 
 struct ColunaTabela {
@@ -95,7 +95,7 @@ private:
             {QStringLiteral("N.º funcionário"), Qt::AlignLeft},
             {QStringLiteral("NIF"), Qt::AlignLeft},
         };
-        for (Coluna c : Montantes) colunas.push_back({TituloMontante(c), Qt::AlignRight});
+        for (Coluna c : Montantes) colunas.push_back({tituloMontante(c), Qt::AlignRight});
         colunas.push_back({QStringLiteral("Aviso"), Qt::AlignLeft});
 
         // A title may take two lines: its longest word sets its least width.
@@ -176,7 +176,7 @@ public:
             p_.setFont(pag_.negrito());
             p_.setPen(Qt::black);
             p_.drawText(QRectF(0, 0, area_.width(), pag_.linha()), Qt::AlignLeft | Qt::AlignVCenter,
-                        TituloResumoConferencia() + QStringLiteral(" (continuação)"));
+                        tituloResumoConferencia() + QStringLiteral(" (continuação)"));
             y = pag_.outrosTopo();
         }
         y = tituloTabela(y);
@@ -203,7 +203,7 @@ private:
         p_.setPen(Qt::black);
         const qreal alturaTitulo = QFontMetricsF(pag_.titulo(), p_.device()).height() * 1.6;
         p_.drawText(QRectF(0, 0, area_.width(), alturaTitulo), Qt::AlignLeft | Qt::AlignTop,
-                    TituloResumoConferencia());
+                    tituloResumoConferencia());
         qreal y = alturaTitulo;
         const qreal rotulos = mm(50);
         for (const ValorCabecalhoResumo& valor : resumo_.cabecalho()) {
@@ -298,7 +298,7 @@ private:
 
 }  // namespace
 
-Resultado<QByteArray> ResumoConferenciaPdf(const ResumoConferencia& resumo)
+Resultado<QByteArray> resumoConferenciaPdf(const ResumoConferencia& resumo)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return Falha{Origem::Ficheiro, QStringLiteral("O resumo em PDF precisa do ambiente gráfico do programa, que não foi "
@@ -313,7 +313,7 @@ Resultado<QByteArray> ResumoConferenciaPdf(const ResumoConferencia& resumo)
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(MargemMm, MargemMm, MargemMm, MargemMm),
                                       QPageLayout::Millimeter));
-        pdf.setTitle(QStringLiteral("%1 %2").arg(TituloResumoConferencia(), resumo.ano));
+        pdf.setTitle(QStringLiteral("%1 %2").arg(tituloResumoConferencia(), resumo.ano));
         pdf.setCreator(QStringLiteral("Modelo 10"));
 
         const QSizeF area = pdf.pageLayout().paintRectPixels(Resolucao).size();

@@ -11,6 +11,6 @@ namespace m10 {
 // record with the column titles on every page, the totals on the last page
 // and "Página i de N" on each. Needs a QGuiApplication (fonts); without one,
 // a failure that says so.
-Resultado<QByteArray> ResumoConferenciaPdf(const ResumoConferencia& resumo);
+Resultado<QByteArray> resumoConferenciaPdf(const ResumoConferencia& resumo);
 
 }  // namespace m10

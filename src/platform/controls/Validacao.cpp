@@ -127,7 +127,7 @@ private:
         CampoEntrada* campo = campoQueContem(destino->window()->focusWidget());
         if (!campo) return true;
         if (destino == campo || campo->isAncestorOf(destino)) return true;
-        if (!CausaValidacao(destino)) return true;
+        if (!causaValidacao(destino)) return true;
         bool cancelar = false;
         emit campo->Validar(campo->indice(), cancelar);
         return !cancelar;
@@ -138,12 +138,12 @@ private:
 
 }  // namespace
 
-void DefinirCausaValidacao(QWidget* controlo, bool causa)
+void definirCausaValidacao(QWidget* controlo, bool causa)
 {
     controlo->setProperty(PropriedadeCausa, causa);
 }
 
-bool CausaValidacao(const QWidget* controlo)
+bool causaValidacao(const QWidget* controlo)
 {
     for (const QWidget* w = controlo; w; w = w->parentWidget()) {
         const QVariant causa = w->property(PropriedadeCausa);
@@ -153,7 +153,7 @@ bool CausaValidacao(const QWidget* controlo)
     return true;
 }
 
-void InstalarValidacao()
+void instalarValidacao()
 {
     static QPointer<FiltroValidacao> filtro;
     if (filtro || !qApp) return;

@@ -6,11 +6,11 @@ namespace m10 {
 
 // Whether moving the focus to `controlo` (click, Tab, access key) first makes
 // the field being left validate itself. Every control does unless told not to.
-void DefinirCausaValidacao(QWidget* controlo, bool causa);
-bool CausaValidacao(const QWidget* controlo);
+void definirCausaValidacao(QWidget* controlo, bool causa);
+bool causaValidacao(const QWidget* controlo);
 
 // Installs, once per application, what raises CampoEntrada::Validar before the
 // focus moves.
-void InstalarValidacao();
+void instalarValidacao();
 
 }  // namespace m10
