@@ -4,6 +4,7 @@
 
 #include "declaration/EscritorDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/RelogioFixo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,11 +23,6 @@
 using namespace m10;
 
 namespace {
-
-class RelogioFixo final : public Relogio {
-public:
-    QDate hoje() const override { return QDate(2024, 3, 7); }
-};
 
 // Amounts of every shape the writer meets: whole and fractional cents,
 // negative union dues, zeros.
@@ -118,7 +114,7 @@ void corre(int n, int repeticoes, const QString& pasta)
     const TotaisDeclaracao totais = totaisDe(n);
     const CamposDeclaracao c = campos(pasta + QStringLiteral("/m10.txt"));
     const QString simples = pasta + QStringLiteral("/simples.txt");
-    const RelogioFixo relogio;
+    const m10::teste::RelogioFixo relogio(QDate(2024, 3, 7));
     GravadorFicheiroAtomico gravador({});
     const QByteArray bytes = conteudoDeclaracao(c, totais, relogio.hoje()).valor();
     const int registos = n + 9;

@@ -5,6 +5,7 @@
 #include "declaration/NifValido.h"
 #include "declaration/VerificacaoDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/RelogioFixo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,11 +20,6 @@
 using namespace m10;
 
 namespace {
-
-class RelogioFixo final : public Relogio {
-public:
-    QDate hoje() const override { return QDate(2024, 3, 7); }
-};
 
 // Amounts of every shape (whole and fractional cents, negative union dues,
 // zeros). With `nifsValidos`, every tax number passes its check, as in a
@@ -109,7 +105,7 @@ void corre(int n, bool nifsValidos, int repeticoes, const QString& pasta)
 {
     const TotaisDeclaracao totais = totaisDe(n, nifsValidos);
     const CamposDeclaracao c = campos(pasta + QStringLiteral("/m10.txt"));
-    const RelogioFixo relogio;
+    const m10::teste::RelogioFixo relogio(QDate(2024, 3, 7));
     GravadorFicheiroAtomico gravador({});
     const QByteArray bytes = conteudoDeclaracao(c, totais, relogio.hoje()).valor();
     if (!gravador.gravar(c.ficheiro, bytes)) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/LinhaComandos.h"
+#include "support/RelogioFixo.h"
 
 #include <QDate>
 #include <QFile>
@@ -16,11 +17,6 @@ inline void PrintTo(const QString& texto, std::ostream* saida)
 }
 
 namespace m10::teste {
-
-class RelogioFixo final : public Relogio {
-public:
-    QDate hoje() const override { return QDate(2025, 3, 14); }
-};
 
 struct ExecucaoCli {
     int estado = -1;

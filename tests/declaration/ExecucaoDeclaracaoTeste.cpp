@@ -1,5 +1,6 @@
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/ServidorPagamentos.h"
+#include "support/RelogioFixo.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -16,11 +17,6 @@ Moeda euros(const char* texto)
 {
     return *Moeda::deTexto(QString::fromLatin1(texto));
 }
-
-class RelogioFixo final : public Relogio {
-public:
-    QDate hoje() const override { return QDate(2025, 3, 14); }
-};
 
 // The file on disk as the run leaves it: every successful write replaces it,
 // a failed one leaves it as it was. Tells whether the run holds its

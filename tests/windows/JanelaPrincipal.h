@@ -10,6 +10,7 @@
 #include "support/BasePagamentos.h"
 #include "windows/frmImportacao.h"
 #include "Interacao.h"
+#include "support/RelogioFixo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,12 +23,6 @@
 #include <memory>
 
 namespace m10::teste {
-
-class RelogioFixo final : public Relogio {
-public:
-    QDate hoje() const override { return data; }
-    QDate data{2025, 2, 14};
-};
 
 // Two companies whose parameters and employees differ, so that whose values
 // end up where shows.
@@ -135,7 +130,7 @@ protected:
     }
 
     QTemporaryDir pasta;
-    RelogioFixo relogio;
+    RelogioFixo relogio{QDate(2025, 2, 14)};
     std::unique_ptr<frmImportacao> janela;
     int terminado = 0;
 };

@@ -1,6 +1,7 @@
 #include "declaration/EscritorDeclaracao.h"
 #include "declaration/ImpressaoQt.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/RelogioFixo.h"
 
 #include <QFile>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <functional>
 
 using namespace m10;
+using m10::teste::RelogioFixo;
 
 namespace {
 
@@ -115,15 +117,6 @@ QByteArray colunas(const QByteArray& linha, int primeira, int ultima)
 {
     return linha.mid(primeira - 1, ultima - primeira + 1);
 }
-
-class RelogioFixo final : public Relogio {
-public:
-    explicit RelogioFixo(QDate data) : data_(data) {}
-    QDate hoje() const override { return data_; }
-
-private:
-    QDate data_;
-};
 
 class GravadorEmMemoria final : public GravadorFicheiro {
 public:
