@@ -220,7 +220,7 @@ TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNoMesmoFicheiroEUmaQueMorre)
             segunda.erros,
             QStringLiteral("Não foi possível gravar o ficheiro \"%1\": está a ser gravado por outra execução "
                            "do Modelo 10. Tente de novo quando ela terminar.\nNenhum ficheiro foi gravado.\n")
-                .arg(alvo));
+                .arg(QDir::toNativeSeparators(alvo)));
         EXPECT_EQ(lerFicheiro(alvo), "declaração anterior\r\n");
 
         primeira.kill();  // as a crash: nothing is released
