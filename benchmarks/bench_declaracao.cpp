@@ -129,7 +129,8 @@ int main(int argc, char** argv)
     const double minimo = chaos[chaos.size() / 2];
     std::printf("rows stepped by the floor: %lld\n", lidas);
     std::printf("declaration run (median of %d): %.3f s\n", repeticoes, declaracao);
-    std::printf("floor, same queries through the SQLite library, every column read as text: %.3f s\n", minimo);
+    std::printf("floor, same queries through the SQLite library, every column read as text: %.3f s\n",
+                minimo);
     std::printf("ratio run/floor: %.2f (target <= 1.3)\n", declaracao / minimo);
     std::printf("peak memory: %ld KB before the runs, %ld KB after\n", memoriaAntes, MemoriaMaximaKb());
     return 0;

@@ -41,7 +41,7 @@ namespace {
 using Cronometro = std::chrono::steady_clock;
 
 struct Medida {
-    double cpu = 0;   // user + system of this process, every thread
+    double cpu = 0;  // user + system of this process, every thread
     double real = 0;
 };
 
@@ -71,7 +71,8 @@ bool odbcNu(const std::string& textoLigacao, long long& valores)
         SQLHSTMT instrucao = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, ligacao, &instrucao);
         std::string s = sql;
-        if (!SQL_SUCCEEDED(SQLExecDirect(instrucao, reinterpret_cast<SQLCHAR*>(s.data()), SQL_NTS))) return false;
+        if (!SQL_SUCCEEDED(SQLExecDirect(instrucao, reinterpret_cast<SQLCHAR*>(s.data()), SQL_NTS)))
+            return false;
         SQLSMALLINT colunas = 0;
         SQLNumResultCols(instrucao, &colunas);
         char texto[8192];
@@ -87,9 +88,10 @@ bool odbcNu(const std::string& textoLigacao, long long& valores)
         return true;
     };
     std::vector<std::string> funcionarios;
-    bool ok = consultar("Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC "
-                        "where Ano=2024 group by MOV.NFunc,Func1.NFiscal",
-                        &funcionarios);
+    bool ok = consultar(
+        "Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC "
+        "where Ano=2024 group by MOV.NFunc,Func1.NFiscal",
+        &funcionarios);
     for (const std::string& nfunc : funcionarios) {
         ok = ok && consultar("Select *  from MOV where Ano=2024  and NFunc ='" + nfunc + "' ", nullptr);
     }
@@ -148,7 +150,7 @@ int main(int argc, char** argv)
     GravadorFicheiroAtomico gravador({});
     const RelogioSistema relogio;
     ExecucaoDeclaracao execucao(ligador, gravador, relogio);
-    const CamposDeclaracao campos{"2024", dir.filePath("modelo10.txt"), "501234567", "0345", "123456789",
+    const CamposDeclaracao campos{"2024",     dir.filePath("modelo10.txt"), "501234567", "0345", "123456789",
                                   "987654321"};
 
     std::vector<double> cpuNu, realNu, cpuRun, realRun;

@@ -29,7 +29,8 @@ const char* const AjudaConfigurar =
 QString ServidorAGuardar(const QString& servidor)
 {
     if (!servidorEmbutido(servidor)) return servidor;
-    return PrefixoEmbutido.toString() + QDir::toNativeSeparators(QDir(pastaEmbutida(servidor)).absolutePath());
+    return PrefixoEmbutido.toString() +
+           QDir::toNativeSeparators(QDir(pastaEmbutida(servidor)).absolutePath());
 }
 
 }  // namespace

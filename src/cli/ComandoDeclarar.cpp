@@ -82,8 +82,8 @@ struct Opcoes {
 
     std::array<const QCommandLineOption*, 11> comValor() const
     {
-        return {&ano, &ficheiro, &baseDados, &servidor, &utilizador, &tempoLimite, &nif, &repFinancas, &nifToc,
-                &nifRepLegal, &resumo};
+        return {&ano, &ficheiro,    &baseDados, &servidor,    &utilizador, &tempoLimite,
+                &nif, &repFinancas, &nifToc,    &nifRepLegal, &resumo};
     }
 
     void registar(QCommandLineParser& parser) const
@@ -125,8 +125,8 @@ int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     CamposDeclaracao campos;
     campos.ano = parser.value(o.ano);
     if (!anoNoIntervalo(campos.ano)) {
-        erros << "Valor inválido!\nIndique o ano da declaração com --ano, de " << AnoMinimo << " a " << AnoMaximo
-              << ".\n";
+        erros << "Valor inválido!\nIndique o ano da declaração com --ano, de " << AnoMinimo << " a "
+              << AnoMaximo << ".\n";
         return SaidaUtilizacao;
     }
     const QStringList escolhidas = parser.values(o.baseDados);
@@ -155,7 +155,8 @@ int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     campos.repFinancas = parser.value(o.repFinancas);
     campos.nifToc = parser.value(o.nifToc);
     campos.nifRepLegal = parser.value(o.nifRepLegal);
-    const QString resumo = parser.isSet(o.resumo) ? QFileInfo(parser.value(o.resumo)).absoluteFilePath() : QString();
+    const QString resumo =
+        parser.isSet(o.resumo) ? QFileInfo(parser.value(o.resumo)).absoluteFilePath() : QString();
     if (const QString recusa = parser.isSet(o.resumo) ? recusaResumo(resumo, campos.ficheiro) : QString();
         !recusa.isEmpty()) {
         erros << recusa << "\n";
@@ -183,8 +184,8 @@ int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
 
     // Values given here are judged before any database is opened; those the
     // company record proposes, once the run has read them.
-    const bool todosDados = !campos.nif.isEmpty() && !campos.repFinancas.isEmpty() && !campos.nifToc.isEmpty() &&
-                            !campos.nifRepLegal.isEmpty();
+    const bool todosDados = !campos.nif.isEmpty() && !campos.repFinancas.isEmpty() &&
+                            !campos.nifToc.isEmpty() && !campos.nifRepLegal.isEmpty();
     if (estrito && todosDados) {
         if (const std::optional<int> recusado = recusaEstritoEmpresa(campos, erros)) return *recusado;
     }
@@ -195,13 +196,15 @@ int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
     GravadorDiferido diferido(gravador);
     const RelogioSistema relogioSistema;
     const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
-    ExecucaoDeclaracao execucao(ligador, estrito ? static_cast<GravadorFicheiro&>(diferido) : gravador, relogio);
+    ExecucaoDeclaracao execucao(ligador, estrito ? static_cast<GravadorFicheiro&>(diferido) : gravador,
+                                relogio);
     execucao.proporParametrosEmFalta();
     TotaisDeclaracao totais;
     ResultadoDeclaracao resultado = execucao.executar(campos, escolhidas, totais);
     const AvisosNif avisos = verificarNifs(resultado.campos, totais);
     if (estrito) {
-        if (const std::optional<int> recusado = concluirEstrito(resultado, avisos, diferido, erros)) return *recusado;
+        if (const std::optional<int> recusado = concluirEstrito(resultado, avisos, diferido, erros))
+            return *recusado;
     }
 
     erros << resultado.mensagem() << "\n";
@@ -211,8 +214,8 @@ int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
             saida << resumoDeclaracao(campos, totais, resultado);
             if (!resumo.isEmpty()) {
                 return gravarResumoCli(
-                    ResumoConferencia::De(resultado.campos, totais, resultado.declaradas, relogio.hoje()), resumo,
-                    saida, erros);
+                    ResumoConferencia::De(resultado.campos, totais, resultado.declaradas, relogio.hoje()),
+                    resumo, saida, erros);
             }
             return SaidaEscrito;
         case ResultadoDeclaracao::Desfecho::NenhumaValida:

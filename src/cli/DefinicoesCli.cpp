@@ -26,10 +26,11 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
     if (!guardadas) return guardadas.falha();
     definicoes = *guardadas;
     if (definicoes.servidor.isEmpty()) {
-        return Falha{Origem::Utilizacao,
-                     QStringLiteral("Não há servidor configurado em \"%1\". Indique-o com --servidor, ou configure "
-                                    "o programa abrindo o Modelo 10.")
-                         .arg(QDir::toNativeSeparators(caminho))};
+        return Falha{
+            Origem::Utilizacao,
+            QStringLiteral("Não há servidor configurado em \"%1\". Indique-o com --servidor, ou configure "
+                           "o programa abrindo o Modelo 10.")
+                .arg(QDir::toNativeSeparators(caminho))};
     }
     if (!utilizador.isEmpty()) definicoes.utilizador = utilizador;
     if (passwordAmbiente) definicoes.password = *passwordAmbiente;

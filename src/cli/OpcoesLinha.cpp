@@ -11,7 +11,8 @@ QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
         const QStringList desconhecidas = parser.unknownOptionNames();
         if (!desconhecidas.isEmpty()) {
             const QString& nome = desconhecidas.first();
-            return QStringLiteral("Opção desconhecida: %1%2.").arg(nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), nome);
+            return QStringLiteral("Opção desconhecida: %1%2.")
+                .arg(nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), nome);
         }
         // The only other mistake the parser reports is a value missing after an option.
         static const QRegularExpression nome(QStringLiteral("'([^']*)'"));

@@ -9,7 +9,8 @@ QString resumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& 
 {
     QString texto;
     for (const LinhaResumo& linha : linhasResumo(dados, totais, resultado)) {
-        const QString valor = linha.montante ? linha.valor.rightJustified(16) + QStringLiteral(" €") : linha.valor;
+        const QString valor =
+            linha.montante ? linha.valor.rightJustified(16) + QStringLiteral(" €") : linha.valor;
         texto += (linha.rotulo + u':').leftJustified(26) + valor + u'\n';
     }
     return texto;

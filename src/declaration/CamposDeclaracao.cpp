@@ -9,7 +9,12 @@ const std::array<DefinicaoCampo, 6>& definicoesCampos()
     using C = CamposDeclaracao;
     static const std::array<DefinicaoCampo, 6> campos{{
         {0, &C::ano, u"Ano", u"Ano da Declaração.", 4, {}, {}},
-        {1, &C::ficheiro, u"Ficheiro", u"Ficheiro a ser gerado correspondente ao Modelo 10.", 200, {},
+        {1,
+         &C::ficheiro,
+         u"Ficheiro",
+         u"Ficheiro a ser gerado correspondente ao Modelo 10.",
+         200,
+         {},
          u"Deve selecionar um ficheiro!"},
         {2, &C::nif, u"NIF", u"NIF.", 9, u"NumContr", u"Deve introduzir o NIF!"},
         {3, &C::repFinancas, u"Rep.Finanças", u"Repartição de Finanças.", 4, u"repfin",
@@ -33,9 +38,11 @@ QString& valorCampo(CamposDeclaracao& campos, int indice)
 
 Estado verificarAno(const QString& ano)
 {
-    const bool quatroAlgarismos =
-        ano.size() == 4 && std::all_of(ano.cbegin(), ano.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!quatroAlgarismos) return Falha{Origem::Dados, QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(ano)};
+    const bool quatroAlgarismos = ano.size() == 4 && std::all_of(ano.cbegin(), ano.cend(), [](QChar c) {
+                                      return c >= u'0' && c <= u'9';
+                                  });
+    if (!quatroAlgarismos)
+        return Falha{Origem::Dados, QStringLiteral("O ano \"%1\" não tem 4 algarismos.").arg(ano)};
     return {};
 }
 

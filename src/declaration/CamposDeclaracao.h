@@ -24,13 +24,13 @@ struct CamposDeclaracao {
 // window, the command line, the company-record reading, the file and the
 // summaries all take it from here.
 struct DefinicaoCampo {
-    int indice;                        // `Campo` index, 0 to 5
+    int indice;  // `Campo` index, 0 to 5
     QString CamposDeclaracao::*membro;
-    QStringView rotulo;                // the label on the window
-    QStringView dica;                  // the window's tooltip
-    int comprimento;                   // the field's maximum length
-    QStringView colunaEmpresa;         // column of Empresa that proposes it; empty: none
-    QStringView mensagemEmFalta;       // names it when a run finds it empty; empty: never
+    QStringView rotulo;           // the label on the window
+    QStringView dica;             // the window's tooltip
+    int comprimento;              // the field's maximum length
+    QStringView colunaEmpresa;    // column of Empresa that proposes it; empty: none
+    QStringView mensagemEmFalta;  // names it when a run finds it empty; empty: never
 };
 
 // The six fields in `Campo` order.

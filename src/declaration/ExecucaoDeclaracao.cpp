@@ -57,8 +57,9 @@ QString ResultadoDeclaracao::mensagem() const
             // A file with no one in it is written as the layout allows, but
             // it is seldom what the clerk meant.
             if (funcionarios == 0) {
-                texto += QStringLiteral("\nA declaração não tem funcionários: não há movimentos de %1 nas empresas "
-                                        "escolhidas.")
+                texto += QStringLiteral(
+                             "\nA declaração não tem funcionários: não há movimentos de %1 nas empresas "
+                             "escolhidas.")
                              .arg(campos.ano);
             }
             if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);

@@ -23,7 +23,7 @@ public:
 };
 
 struct Progresso {
-    int base = 0;               // 1-based position of the database being read
+    int base = 0;  // 1-based position of the database being read
     int totalBases = 0;
     QString nomeBase;
     int funcionario = 0;        // employees read so far in this database

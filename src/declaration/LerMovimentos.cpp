@@ -65,7 +65,7 @@ struct Funcionario {
 Falha naoTextoNemNumero(const ValorBd& valor, QStringView coluna)
 {
     return {Origem::Dados, QStringLiteral("a coluna %1 tem um valor que não é texto nem número (%2).")
-                   .arg(coluna, valor.nomeTipo())};
+                               .arg(coluna, valor.nomeTipo())};
 }
 
 // A text the declaration takes as it is (an employee or tax number): a text
@@ -84,7 +84,8 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
     const int colunaNfunc = lista.indiceColuna(u"NFunc");
     const int colunaNif = lista.indiceColuna(u"NFISCAL");
     if (colunaNfunc < 0 || colunaNif < 0) {
-        return Falha{Origem::Dados, QStringLiteral("A lista de funcionários não tem as colunas NFunc e NFISCAL.")};
+        return Falha{Origem::Dados,
+                     QStringLiteral("A lista de funcionários não tem as colunas NFunc e NFISCAL.")};
     }
     QList<Funcionario> funcionarios;
     QMap<QString, QStringList> nifsPorNumero;
@@ -93,13 +94,15 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
         if (!numero) return numero.falha();
         const ValorBd nif = lista.valorEm(colunaNif);
         if (nif.nulo()) {
-            return Falha{Origem::Dados, QStringLiteral("O funcionário %1 não tem número de contribuinte (NFISCAL) na tabela "
+            return Falha{Origem::Dados,
+                         QStringLiteral("O funcionário %1 não tem número de contribuinte (NFISCAL) na tabela "
                                         "FUNC1.")
                              .arg(*numero)};
         }
         const Resultado<QString> textoNif = textoDe(nif, u"FUNC1.NFISCAL");
         if (!textoNif) {
-            return Falha{Origem::Dados, QStringLiteral("O funcionário %1: %2").arg(*numero, textoNif.falha().descricao)};
+            return Falha{Origem::Dados,
+                         QStringLiteral("O funcionário %1: %2").arg(*numero, textoNif.falha().descricao)};
         }
         funcionarios.append({*numero, *textoNif});
         QStringList& nifs = nifsPorNumero[*numero];
@@ -107,12 +110,14 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
     }
     for (auto it = nifsPorNumero.cbegin(); it != nifsPorNumero.cend(); ++it) {
         if (it.value().size() > 1) {
-            return Falha{Origem::Dados, QStringLiteral("O funcionário %1 tem %2 números de contribuinte diferentes na tabela "
-                                  "FUNC1 (%3). Os seus rendimentos seriam declarados mais de uma vez; "
-                                  "corrija a tabela FUNC1 antes de declarar esta empresa.")
-                       .arg(it.key())
-                       .arg(it.value().size())
-                       .arg(it.value().join(QStringLiteral(", ")))};
+            return Falha{
+                Origem::Dados,
+                QStringLiteral("O funcionário %1 tem %2 números de contribuinte diferentes na tabela "
+                               "FUNC1 (%3). Os seus rendimentos seriam declarados mais de uma vez; "
+                               "corrija a tabela FUNC1 antes de declarar esta empresa.")
+                    .arg(it.key())
+                    .arg(it.value().size())
+                    .arg(it.value().join(QStringLiteral(", ")))};
         }
     }
     return funcionarios;
@@ -120,7 +125,8 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
 
 Falha comFuncionario(const Falha& falha, const QString& nfunc, const QString& ano)
 {
-    return {falha.origem, QStringLiteral("Funcionário %1, ano %2: %3").arg(nfunc, ano, falha.descricao), falha.numero, falha.causa};
+    return {falha.origem, QStringLiteral("Funcionário %1, ano %2: %3").arg(nfunc, ano, falha.descricao),
+            falha.numero, falha.causa};
 }
 
 // Folds one employee's movement rows into its slot.
@@ -155,9 +161,11 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
             if (!montante) {
                 const Resultado<Moeda> valor = Moeda::deValor(movimentos.valorEm(colunaValbrut));
                 if (!valor) {
-                    return Falha{Origem::Dados, QStringLiteral("o montante (MOV.VALBRUT) de um movimento com o código %1 não é "
-                                                "válido. %2")
-                                     .arg(codigo.toString(), valor.falha().descricao)};
+                    return Falha{
+                        Origem::Dados,
+                        QStringLiteral("o montante (MOV.VALBRUT) de um movimento com o código %1 não é "
+                                       "válido. %2")
+                            .arg(codigo.toString(), valor.falha().descricao)};
                 }
                 montante = *valor;
             }
@@ -181,9 +189,11 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
     if (Estado anoValido = verificarAno(ano); !anoValido) return anoValido;
     Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
     if (!lista) {
-        return Falha{lista.falha().origem, QStringLiteral("Não foi possível ler a lista de funcionários do ano %1 (tabelas MOV e "
+        return Falha{lista.falha().origem,
+                     QStringLiteral("Não foi possível ler a lista de funcionários do ano %1 (tabelas MOV e "
                                     "FUNC1). %2")
-                         .arg(ano, lista.falha().descricao), lista.falha().numero, lista.falha().causa};
+                         .arg(ano, lista.falha().descricao),
+                     lista.falha().numero, lista.falha().causa};
     }
     if (lista->contagemRegistos() <= 0) return {};
 
@@ -196,19 +206,18 @@ Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totai
     for (const Funcionario& funcionario : *funcionarios) {
         Resultado<Registos> movimentos = bd.Consultar(textoMovimentos(ano, funcionario.nfunc));
         if (!movimentos) {
-            return comFuncionario(
-                {movimentos.falha().origem,
-                 QStringLiteral("não foi possível ler os movimentos (tabela MOV). ") +
-                     movimentos.falha().descricao,
-                 movimentos.falha().numero, movimentos.falha().causa},
-                funcionario.nfunc, ano);
+            return comFuncionario({movimentos.falha().origem,
+                                   QStringLiteral("não foi possível ler os movimentos (tabela MOV). ") +
+                                       movimentos.falha().descricao,
+                                   movimentos.falha().numero, movimentos.falha().causa},
+                                  funcionario.nfunc, ano);
         }
         if (movimentos->contagemRegistos() > 0) {
             // Its J02 record takes the tax number as it is: any other length would
             // move every later column. Said here, where the employee number is known.
             if (bytesWindows1252(funcionario.nif) != 9) {
                 return comFuncionario({Origem::Dados, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.")
-                                              .arg(textoAbreviado(funcionario.nif))},
+                                                          .arg(textoAbreviado(funcionario.nif))},
                                       funcionario.nfunc, ano);
             }
             const Resultado<int> slot = totais.AdicionarFuncionario(funcionario.nfunc, funcionario.nif);

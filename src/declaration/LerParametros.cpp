@@ -8,8 +8,10 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 {
     const Resultado<Registos> empresa = bd.Consultar(QStringLiteral("Select * from Empresa where numreg=1"));
     if (!empresa) {
-        return Falha{empresa.falha().origem, QStringLiteral("Não foi possível ler os dados da empresa (tabela Empresa). ") +
-                         empresa.falha().descricao, empresa.falha().numero, empresa.falha().causa};
+        return Falha{empresa.falha().origem,
+                     QStringLiteral("Não foi possível ler os dados da empresa (tabela Empresa). ") +
+                         empresa.falha().descricao,
+                     empresa.falha().numero, empresa.falha().causa};
     }
     if (empresa->contagemRegistos() <= 0) return {};
 
@@ -20,12 +22,14 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
         const Resultado<ValorBd> valor = empresa->valor(parametro.colunaEmpresa);
         if (!valor) return valor.falha();
         if (valor->tipo() == ValorBd::Tipo::Outro) {
-            return Falha{Origem::Dados, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) não é "
-                                           "texto nem número (%2).")
-                                .arg(parametro.colunaEmpresa, valor->nomeTipo())};
+            return Falha{Origem::Dados,
+                         QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) não é "
+                                        "texto nem número (%2).")
+                             .arg(parametro.colunaEmpresa, valor->nomeTipo())};
         }
         if (valor->nulo()) {
-            return Falha{Origem::Dados, QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) está "
+            return Falha{Origem::Dados,
+                         QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) está "
                                         "vazia.")
                              .arg(parametro.colunaEmpresa)};
         }
@@ -36,7 +40,8 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 
 void LimpaParametros(CamposParametros& campos)
 {
-    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) campos.definirCampo(indice, QString());
+    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice)
+        campos.definirCampo(indice, QString());
 }
 
 }  // namespace m10

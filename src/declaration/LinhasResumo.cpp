@@ -16,7 +16,8 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
 {
     const CamposDeclaracao& campos = resultado.campos;
     QList<LinhaResumo> linhas;
-    linhas.append({definicoesCampos()[1].rotulo.toString(), QDir::toNativeSeparators(campos.ficheiro), false, true});
+    linhas.append(
+        {definicoesCampos()[1].rotulo.toString(), QDir::toNativeSeparators(campos.ficheiro), false, true});
     linhas.append({definicoesCampos()[0].rotulo.toString(), campos.ano});
     for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) {
         QString valor = valorCampo(campos, indice);
@@ -26,7 +27,8 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
     }
     linhas.append({QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", "))});
     if (!resultado.ignoradas.isEmpty())
-        linhas.append({QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", "))});
+        linhas.append(
+            {QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", "))});
     linhas.append({QStringLiteral("Funcionários"), QString::number(totais.N())});
     linhas.append({QStringLiteral("Rendimentos"), textoMontante(totais.TotRendimentos()), true});
     linhas.append({QStringLiteral("Retenções de IRS"), textoMontante(totais.TotRetencoes()), true});

@@ -32,8 +32,10 @@ constexpr int DigitosGuardados = 40;
 template <typename Unidade>
 bool espaco(Unidade c)
 {
-    if constexpr (sizeof(Unidade) == 1) return c < 0x80 && QChar::isSpace(static_cast<char16_t>(c));
-    else return QChar::isSpace(static_cast<char16_t>(c));
+    if constexpr (sizeof(Unidade) == 1)
+        return c < 0x80 && QChar::isSpace(static_cast<char16_t>(c));
+    else
+        return QChar::isSpace(static_cast<char16_t>(c));
 }
 
 // The decimal text rule of deTexto over code units of any width; the caller
@@ -55,7 +57,7 @@ Analise analisar(const Unidade* texto, qsizetype n, qint64& resultado)
 
     char digitos[DigitosGuardados];
     int guardados = 0;
-    qint64 significativos = 0;  // digits after the leading zeros, kept or not
+    qint64 significativos = 0;    // digits after the leading zeros, kept or not
     bool outrosNaoNulos = false;  // a non-zero digit beyond those kept
     qint64 casasDecimais = 0;
     bool algumDigito = false;
@@ -112,7 +114,8 @@ Analise analisar(const Unidade* texto, qsizetype n, qint64& resultado)
         // ficam <= 19 < DigitosGuardados: the first digit cut off is kept.
         const int primeiroResto = ficam < guardados ? digitos[ficam] : 0;
         bool restoDepoisDoMeio = outrosNaoNulos;
-        for (qint64 k = ficam + 1; k < guardados && !restoDepoisDoMeio; ++k) restoDepoisDoMeio = digitos[k] != 0;
+        for (qint64 k = ficam + 1; k < guardados && !restoDepoisDoMeio; ++k)
+            restoDepoisDoMeio = digitos[k] != 0;
         if (primeiroResto > 5 || (primeiroResto == 5 && restoDepoisDoMeio)) {
             arredondarParaCima = true;
         } else if (primeiroResto == 5) {
@@ -121,7 +124,8 @@ Analise analisar(const Unidade* texto, qsizetype n, qint64& resultado)
     }
 
     quint64 magnitude = 0;  // at most 19 digits: fits
-    for (qint64 k = 0; k < ficam; ++k) magnitude = magnitude * 10 + static_cast<quint64>(k < guardados ? digitos[k] : 0);
+    for (qint64 k = 0; k < ficam; ++k)
+        magnitude = magnitude * 10 + static_cast<quint64>(k < guardados ? digitos[k] : 0);
     if (deslocamento > 0) {
         for (qint64 k = 0; k < deslocamento; ++k) magnitude *= 10;
     }
@@ -200,15 +204,17 @@ Resultado<Moeda> Moeda::deValor(const ValorBd& valor)
         case ValorBd::Tipo::Outro:
             break;
     }
-    return Falha{Origem::Dados, QStringLiteral("O valor não é um número (é do tipo %1).").arg(valor.nomeTipo())};
+    return Falha{Origem::Dados,
+                 QStringLiteral("O valor não é um número (é do tipo %1).").arg(valor.nomeTipo())};
 }
 
 Resultado<Moeda> Moeda::somar(Moeda outra) const
 {
     qint64 resultado = 0;
     if (qAddOverflow(valor_, outra.valor_, &resultado)) {
-        return Falha{Origem::Dados, QStringLiteral("A soma de %1 com %2 está fora do intervalo dos montantes.")
-                            .arg(textoEuros(), outra.textoEuros())};
+        return Falha{Origem::Dados,
+                     QStringLiteral("A soma de %1 com %2 está fora do intervalo dos montantes.")
+                         .arg(textoEuros(), outra.textoEuros())};
     }
     return Moeda(resultado);
 }
@@ -217,8 +223,9 @@ Resultado<Moeda> Moeda::subtrair(Moeda outra) const
 {
     qint64 resultado = 0;
     if (qSubOverflow(valor_, outra.valor_, &resultado)) {
-        return Falha{Origem::Dados, QStringLiteral("A diferença entre %1 e %2 está fora do intervalo dos montantes.")
-                            .arg(textoEuros(), outra.textoEuros())};
+        return Falha{Origem::Dados,
+                     QStringLiteral("A diferença entre %1 e %2 está fora do intervalo dos montantes.")
+                         .arg(textoEuros(), outra.textoEuros())};
     }
     return Moeda(resultado);
 }

@@ -4,7 +4,9 @@
 
 namespace m10 {
 
-Registos::Registos(QStringList colunas) : colunas_(std::move(colunas)) {}
+Registos::Registos(QStringList colunas) : colunas_(std::move(colunas))
+{
+}
 
 qsizetype Registos::numeroLinhas() const
 {
@@ -70,8 +72,10 @@ int Registos::indiceColuna(QStringView nome) const
 Resultado<ValorBd> Registos::valor(QStringView nome) const
 {
     const int indice = indiceColuna(nome);
-    if (indice < 0) return Falha{Origem::Dados, QStringLiteral("A coluna %1 não existe no resultado.").arg(nome)};
-    if (fim()) return Falha{Origem::Dados, QStringLiteral("Não há registo atual para ler a coluna %1.").arg(nome)};
+    if (indice < 0)
+        return Falha{Origem::Dados, QStringLiteral("A coluna %1 não existe no resultado.").arg(nome)};
+    if (fim())
+        return Falha{Origem::Dados, QStringLiteral("Não há registo atual para ler a coluna %1.").arg(nome)};
     return valorEm(indice);
 }
 
@@ -94,7 +98,8 @@ ValorBd Registos::valorEm(int indice) const
         case Forma::Texto16:
             return ValorBd::texto(QStringView(texto16_.constData() + c.dado, c.tamanho));
         case Forma::Outro:
-            return ValorBd::outro(QUtf8StringView(reinterpret_cast<const char*>(static_cast<quintptr>(c.dado))));
+            return ValorBd::outro(
+                QUtf8StringView(reinterpret_cast<const char*>(static_cast<quintptr>(c.dado))));
     }
     return {};
 }

@@ -5,7 +5,7 @@ namespace m10 {
 Falha falhaDemasiadosFuncionarios()
 {
     return {Origem::Dados, QStringLiteral("A declaração não pode ter mais de %1 funcionários.")
-                   .arg(MaximoFuncionariosDeclaracao)};
+                               .arg(MaximoFuncionariosDeclaracao)};
 }
 
 void TotaisDeclaracao::Reset()

@@ -9,9 +9,11 @@ Estado VerificaBD(FonteDados& bd, bool& ok)
         bd.Consultar(QStringLiteral("Select * from ParamApl where numreg=1"));
     if (!parametros) {
         if (parametros.falha().causa == Causa::ObjetoInexistente) return {};
-        return Falha{parametros.falha().origem, QStringLiteral("Não foi possível verificar se é uma base de dados de salários desta "
+        return Falha{parametros.falha().origem,
+                     QStringLiteral("Não foi possível verificar se é uma base de dados de salários desta "
                                     "aplicação. ") +
-                         parametros.falha().descricao, parametros.falha().numero, parametros.falha().causa};
+                         parametros.falha().descricao,
+                     parametros.falha().numero, parametros.falha().causa};
     }
     if (parametros->contagemRegistos() < 1 || !parametros->temColuna(u"Aplic")) return {};
     const Resultado<ValorBd> aplic = parametros->valor(u"Aplic");

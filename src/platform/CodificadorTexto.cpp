@@ -24,9 +24,10 @@ QByteArray Misturar(QByteArray bytes)
 
 Falha FalhaValor()
 {
-    return Falha{Origem::Configuracao, QStringLiteral("Um valor do ficheiro de configuração não foi gravado por este programa "
-                                   "(foi alterado à mão?) e não pode ser lido. Apague o ficheiro de "
-                                   "configuração e volte a indicar o servidor.")};
+    return Falha{Origem::Configuracao,
+                 QStringLiteral("Um valor do ficheiro de configuração não foi gravado por este programa "
+                                "(foi alterado à mão?) e não pode ser lido. Apague o ficheiro de "
+                                "configuração e volte a indicar o servidor.")};
 }
 
 }  // namespace

@@ -13,13 +13,16 @@ Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& 
 {
     const QString pasta = pastaEmbutida(servidor);
     if (pasta.isEmpty())
-        return Falha{Origem::Configuracao, QStringLiteral("O servidor \"%1\" não indica a pasta das bases de dados.").arg(servidor)};
-    if (baseDados.isEmpty()) return Falha{Origem::Configuracao, QStringLiteral("Não foi indicada a base de dados.")};
+        return Falha{
+            Origem::Configuracao,
+            QStringLiteral("O servidor \"%1\" não indica a pasta das bases de dados.").arg(servidor)};
+    if (baseDados.isEmpty())
+        return Falha{Origem::Configuracao, QStringLiteral("Não foi indicada a base de dados.")};
     // The name becomes a file name inside the folder: it must not lead out of it.
     if (baseDados.contains(u'/') || baseDados.contains(u'\\') || baseDados.contains(QChar(0)))
-        return Falha{Origem::Configuracao, QStringLiteral("O nome da base de dados \"%1\" não é válido.").arg(baseDados)};
-    return PrefixoEmbutido.toString() +
-           QDir(pasta).absoluteFilePath(baseDados + QStringLiteral(".db"));
+        return Falha{Origem::Configuracao,
+                     QStringLiteral("O nome da base de dados \"%1\" não é válido.").arg(baseDados)};
+    return PrefixoEmbutido.toString() + QDir(pasta).absoluteFilePath(baseDados + QStringLiteral(".db"));
 }
 
 }  // namespace

@@ -34,10 +34,14 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
         if (!guardado) return guardado.falha();
         const Resultado<QString> texto = CodificadorTexto::Descodificar(*guardado);
         if (!texto) {
-            return Falha{texto.falha().origem, QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 é "
-                                        "ilegível. %4\nApague o ficheiro (ou esse valor) para voltar a configurar o programa.")
-                             .arg(chave.nome, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()),
-                                  texto.falha().descricao), texto.falha().numero};
+            return Falha{
+                texto.falha().origem,
+                QStringLiteral(
+                    "O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 é "
+                    "ilegível. %4\nApague o ficheiro (ou esse valor) para voltar a configurar o programa.")
+                    .arg(chave.nome, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()),
+                         texto.falha().descricao),
+                texto.falha().numero};
         }
         definicoes.*chave.campo = *texto;
     }
@@ -48,10 +52,12 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
     if (!limite->isEmpty()) {
         const std::optional<int> segundos = lerTempoLimiteConsulta(*limite);
         if (!segundos) {
-            return Falha{Origem::Configuracao, QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
-                                           "válido: indique um número de segundos, de 1 a %4.")
-                                .arg(chaveLimite, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()))
-                                .arg(TempoLimiteConsultaMaximo)};
+            return Falha{
+                Origem::Configuracao,
+                QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
+                               "válido: indique um número de segundos, de 1 a %4.")
+                    .arg(chaveLimite, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()))
+                    .arg(TempoLimiteConsultaMaximo)};
         }
         definicoes.tempoLimiteConsulta = *segundos;
     }

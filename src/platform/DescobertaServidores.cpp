@@ -24,7 +24,8 @@ Resultado<QStringList> procurarServidores(const OpcoesDescoberta& opcoes)
     const QDeadlineTimer prazo(std::max(opcoes.prazoMs, 0));
     QUdpSocket socket;
     if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
-        return Falha{Origem::Rede, QStringLiteral("Não foi possível procurar servidores: %1").arg(socket.errorString())};
+        return Falha{Origem::Rede,
+                     QStringLiteral("Não foi possível procurar servidores: %1").arg(socket.errorString())};
 
     QList<QHostAddress> porResponder;
     for (const QHostAddress& anfitriao : opcoes.anfitrioes) {

@@ -61,7 +61,7 @@ Estado verificaNaoEBaseDados(const QString& caminho, const QString& real)
 Falha falhaGravar(const QString& caminho, const QString& razao)
 {
     return {Origem::Ficheiro, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
-                   .arg(QDir::toNativeSeparators(caminho), razao)};
+                                  .arg(QDir::toNativeSeparators(caminho), razao)};
 }
 
 QString ficheiroReal(const QString& caminho)
@@ -74,7 +74,8 @@ QString ficheiroReal(const QString& caminho)
 
 Estado verificarDestino(const QString& caminho, const QStringList& basesDados)
 {
-    if (caminho.isEmpty()) return Falha{Origem::Ficheiro, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
+    if (caminho.isEmpty())
+        return Falha{Origem::Ficheiro, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
 
     const QFileInfo indicado(caminho);
     // exists() follows the link: false when it leads nowhere, or round in a loop.

@@ -92,7 +92,8 @@ Resultado<Conteudo> LerLinhas(const QString& caminho)
     QFile ficheiro(caminho);
     if (!ficheiro.exists()) return Conteudo{};
     if (!ficheiro.open(QIODevice::ReadOnly))
-        return Falha{Origem::Configuracao, QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
+        return Falha{Origem::Configuracao,
+                     QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
                          .arg(QDir::toNativeSeparators(caminho), ficheiro.errorString())};
     QString texto = QString::fromUtf8(ficheiro.readAll());
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
@@ -162,8 +163,10 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
 {
     for (const auto& [chave, valor] : valores) {
         if (!NomeValido(seccao) || !NomeValido(chave))
-            return Falha{Origem::Configuracao, QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
-                       .arg(seccao, chave)};
+            return Falha{
+                Origem::Configuracao,
+                QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
+                    .arg(seccao, chave)};
     }
     auto conteudo = LerLinhas(caminho_);
     if (!conteudo) return conteudo.falha();

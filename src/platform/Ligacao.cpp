@@ -53,7 +53,8 @@ Estado Ligacao::Abrir(const QString& textoLigacao, const EsperaBd& espera)
 
 Resultado<Registos> Ligacao::Consultar(const QString& sql)
 {
-    if (!motor_) return Falha{Origem::BaseDados, QStringLiteral("A ligação à base de dados não está aberta.")};
+    if (!motor_)
+        return Falha{Origem::BaseDados, QStringLiteral("A ligação à base de dados não está aberta.")};
     return motor_->consultar(sql);
 }
 

@@ -261,30 +261,39 @@ bool LerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Re
     switch (coluna.leitura) {
         case Leitura::Inteiro: {
             SQLBIGINT valor = 0;
-            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_SBIGINT, &valor, 0, &indicador))) return false;
-            if (indicador == SQL_NULL_DATA) registos.acrescentarNulo();
-            else registos.acrescentarInteiro(valor);
+            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_SBIGINT, &valor, 0, &indicador)))
+                return false;
+            if (indicador == SQL_NULL_DATA)
+                registos.acrescentarNulo();
+            else
+                registos.acrescentarInteiro(valor);
             return true;
         }
         case Leitura::Real: {
             SQLDOUBLE valor = 0;
-            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_DOUBLE, &valor, 0, &indicador))) return false;
-            if (indicador == SQL_NULL_DATA) registos.acrescentarNulo();
-            else registos.acrescentarReal(valor);
+            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_DOUBLE, &valor, 0, &indicador)))
+                return false;
+            if (indicador == SQL_NULL_DATA)
+                registos.acrescentarNulo();
+            else
+                registos.acrescentarReal(valor);
             return true;
         }
         case Leitura::RealSimples: {
             SQLREAL valor = 0;
-            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_FLOAT, &valor, 0, &indicador))) return false;
-            if (indicador == SQL_NULL_DATA) registos.acrescentarNulo();
-            else registos.acrescentarRealSimples(valor);
+            if (!SQL_SUCCEEDED(SQLGetData(instrucao, indice, SQL_C_FLOAT, &valor, 0, &indicador)))
+                return false;
+            if (indicador == SQL_NULL_DATA)
+                registos.acrescentarNulo();
+            else
+                registos.acrescentarRealSimples(valor);
             return true;
         }
         case Leitura::Decimal: {
             // Exact decimal text: at most 38 digits, a sign and a point.
             std::array<char, 128> texto{};
-            const SQLRETURN r =
-                SQLGetData(instrucao, indice, SQL_C_CHAR, texto.data(), static_cast<SQLLEN>(texto.size()), &indicador);
+            const SQLRETURN r = SQLGetData(instrucao, indice, SQL_C_CHAR, texto.data(),
+                                           static_cast<SQLLEN>(texto.size()), &indicador);
             if (!SQL_SUCCEEDED(r)) return false;
             if (indicador == SQL_NULL_DATA) {
                 registos.acrescentarNulo();
@@ -301,18 +310,21 @@ bool LerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Re
             QString todo;
             bool partido = false;
             for (;;) {
-                const SQLRETURN r = SQLGetData(instrucao, indice, SQL_C_WCHAR, pedaco.data(), capacidade, &indicador);
+                const SQLRETURN r =
+                    SQLGetData(instrucao, indice, SQL_C_WCHAR, pedaco.data(), capacidade, &indicador);
                 if (r == SQL_NO_DATA && partido) break;
                 if (!SQL_SUCCEEDED(r)) return false;
                 if (indicador == SQL_NULL_DATA) {
                     registos.acrescentarNulo();
                     return true;
                 }
-                const bool inteiro = indicador != SQL_NO_TOTAL && indicador <= capacidade - SQLLEN(sizeof(SQLWCHAR));
-                const qsizetype unidades =
-                    inteiro ? indicador / SQLLEN(sizeof(SQLWCHAR)) : static_cast<qsizetype>(pedaco.size()) - 1;
+                const bool inteiro =
+                    indicador != SQL_NO_TOTAL && indicador <= capacidade - SQLLEN(sizeof(SQLWCHAR));
+                const qsizetype unidades = inteiro ? indicador / SQLLEN(sizeof(SQLWCHAR))
+                                                   : static_cast<qsizetype>(pedaco.size()) - 1;
                 if (inteiro && !partido) {
-                    registos.acrescentarTexto(QStringView(reinterpret_cast<const char16_t*>(pedaco.data()), unidades));
+                    registos.acrescentarTexto(
+                        QStringView(reinterpret_cast<const char16_t*>(pedaco.data()), unidades));
                     return true;
                 }
                 todo.append(DeLargo(pedaco.data(), unidades));
@@ -332,7 +344,7 @@ bool LerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Re
 }  // namespace
 
 Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigacao, int segundosLigacao,
-                                                         const QString& nomeBase, EsperaBd espera)
+                                                       const QString& nomeBase, EsperaBd espera)
 {
     auto partilhado = std::make_shared<Partilhado>();
     Partilhado* p = partilhado.get();
@@ -343,7 +355,8 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
     const Partilhado::Fim fim = p->executar(
         [p, erro, estado, textoLigacao, segundosLigacao] {
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &p->ambiente))) {
-                *erro = ErroMotor{Causa::Outra, {}, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
+                *erro = ErroMotor{
+                    Causa::Outra, {}, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
                 return;
             }
             SQLSetEnvAttr(p->ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -353,9 +366,11 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
             }
             SQLSetConnectAttr(p->ligacao, SQL_ATTR_LOGIN_TIMEOUT,
                               reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(segundosLigacao)), 0);
-            SQLSetConnectAttr(p->ligacao, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-            const SQLRETURN r = SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(Largo(textoLigacao)),
-                                                  SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+            SQLSetConnectAttr(p->ligacao, SQL_ATTR_ACCESS_MODE,
+                              reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+            const SQLRETURN r =
+                SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(Largo(textoLigacao)), SQL_NTS,
+                                  nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             if (!SQL_SUCCEEDED(r)) {
                 *erro = Diagnostico(SQL_HANDLE_DBC, p->ligacao, estado.get());
                 return;
@@ -369,10 +384,10 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
     QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
     if (!controlador.isEmpty())
         introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(controlador);
-    if (fim == Partilhado::Fim::Cancelada)
-        return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
+    if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, std::chrono::seconds(segundosLigacao));
+        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao,
+                              std::chrono::seconds(segundosLigacao));
     if (*erro) {
         partilhado->terminar();
         // IM002: the driver manager does not know the driver at all.
@@ -395,8 +410,7 @@ MotorOdbc::~MotorOdbc()
 Resultado<Registos> MotorOdbc::consultar(const QString& sql)
 {
     const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
-    if (!partilhado_->fio.joinable())
-        return falhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao);
+    if (!partilhado_->fio.joinable()) return falhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao);
     if (espera_.cancelado && espera_.cancelado())
         return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
 
@@ -436,8 +450,9 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
                 std::array<SQLWCHAR, 256> nome{};
                 SQLSMALLINT comprimento = 0, tipo = 0, casas = 0, nulo = 0;
                 SQLULEN tamanho = 0;
-                if (!SQL_SUCCEEDED(SQLDescribeColW(instrucao.alca, c, nome.data(), static_cast<SQLSMALLINT>(nome.size()),
-                                                   &comprimento, &tipo, &tamanho, &casas, &nulo)))
+                if (!SQL_SUCCEEDED(SQLDescribeColW(instrucao.alca, c, nome.data(),
+                                                   static_cast<SQLSMALLINT>(nome.size()), &comprimento, &tipo,
+                                                   &tamanho, &casas, &nulo)))
                     return falhar();
                 nomes << DeLargo(nome.data(), std::min<qsizetype>(comprimento, nome.size() - 1));
                 colunas.push_back(ColunaDoTipo(tipo));
@@ -448,9 +463,10 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
                 for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
                     if (!LerCelula(instrucao.alca, c, colunas[c - 1], registos)) {
                         falhar();
-                        saida->erro->texto = QStringLiteral("Não foi possível ler intacto o valor da coluna %1. %2")
-                                                 .arg(nomes[c - 1], saida->erro->texto)
-                                                 .trimmed();
+                        saida->erro->texto =
+                            QStringLiteral("Não foi possível ler intacto o valor da coluna %1. %2")
+                                .arg(nomes[c - 1], saida->erro->texto)
+                                .trimmed();
                         return;
                     }
                 }

@@ -51,8 +51,10 @@ Resultado<std::unique_ptr<MotorSqlite>> MotorSqlite::Abrir(const QString& caminh
     const QFileInfo ficheiro(caminho);
     if (!ficheiro.isFile()) {
         // Read-only opening would fail too, but less clearly.
-        return Falha{Origem::BaseDados, QStringLiteral("A base de dados %1 não existe (%2).")
-                            .arg(nomeBase, QDir::toNativeSeparators(caminho)), 2};
+        return Falha{Origem::BaseDados,
+                     QStringLiteral("A base de dados %1 não existe (%2).")
+                         .arg(nomeBase, QDir::toNativeSeparators(caminho)),
+                     2};
     }
     // The library would take an empty file for an empty database, without
     // the tables of a payroll database: a company that quietly is not one.
@@ -137,15 +139,15 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
         return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
 
     sqlite3_stmt* consulta = nullptr;
-    const int preparada = sqlite3_prepare16_v2(bd_, sql.utf16(), static_cast<int>(sql.size() * 2), &consulta, nullptr);
+    const int preparada =
+        sqlite3_prepare16_v2(bd_, sql.utf16(), static_cast<int>(sql.size() * 2), &consulta, nullptr);
     if (preparada != SQLITE_OK) return falhar(preparada, consulta);
     if (!consulta) return Registos();  // only blanks or a comment
 
     const int colunas = sqlite3_column_count(consulta);
     QStringList nomes;
     nomes.reserve(colunas);
-    for (int c = 0; c < colunas; ++c)
-        nomes.append(QString::fromUtf8(sqlite3_column_name(consulta, c)));
+    for (int c = 0; c < colunas; ++c) nomes.append(QString::fromUtf8(sqlite3_column_name(consulta, c)));
     Registos registos(std::move(nomes));
 
     int passo = SQLITE_ROW;

@@ -14,8 +14,10 @@ Estado verificarPastaEmbutida(const QString& servidor)
 {
     const QString pasta = pastaEmbutida(servidor);
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
-        return Falha{Origem::BaseDados, QStringLiteral("A pasta das bases de dados \"%1\" não existe.")
-                            .arg(QDir::toNativeSeparators(pasta)), 2};
+        return Falha{Origem::BaseDados,
+                     QStringLiteral("A pasta das bases de dados \"%1\" não existe.")
+                         .arg(QDir::toNativeSeparators(pasta)),
+                     2};
     return {};
 }
 
@@ -26,7 +28,8 @@ QFileInfoList FicheirosEmbutidos(const QString& servidor)
 }
 
 // The server's "master" database, through the configured login.
-Resultado<std::unique_ptr<FonteDados>> ligarMaster(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
+Resultado<std::unique_ptr<FonteDados>> ligarMaster(const DefinicoesLigacao& definicoes,
+                                                   const EsperaBd& espera)
 {
     return LigadorServidor(definicoes, espera).LIgarBd(QStringLiteral("master"));
 }

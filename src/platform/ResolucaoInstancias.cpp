@@ -32,7 +32,9 @@ Resultado<QHostAddress> Endereco(const QString& anfitriao)
         if (a.protocol() == QAbstractSocket::IPv4Protocol) return a;
     }
     if (!info.addresses().isEmpty()) return info.addresses().front();
-    return Falha{Origem::Rede, QStringLiteral("O servidor %1 não foi encontrado na rede: %2").arg(anfitriao, info.errorString())};
+    return Falha{
+        Origem::Rede,
+        QStringLiteral("O servidor %1 não foi encontrado na rede: %2").arg(anfitriao, info.errorString())};
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& ins
                          ? QHostAddress(QHostAddress::AnyIPv6)
                          : QHostAddress(QHostAddress::AnyIPv4)))
         return Falha{Origem::Rede, QStringLiteral("Não foi possível perguntar a porta da instância %1: %2")
-                         .arg(instancia, socket.errorString())};
+                                       .arg(instancia, socket.errorString())};
 
     // The whole list rather than the one instance: the real service stays
     // silent about an instance it does not have, and silence says nothing.
@@ -98,20 +100,24 @@ Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& ins
             for (const InstanciaAnunciada& anunciada : anunciadas) {
                 if (anunciada.instancia.compare(instancia, Qt::CaseInsensitive) == 0) {
                     if (anunciada.portaTcp == 0)
-                        return Falha{Origem::Rede, QStringLiteral("A instância %1 do servidor %2 não aceita ligações TCP/IP.")
-                                   .arg(instancia, anfitriao)};
+                        return Falha{
+                            Origem::Rede,
+                            QStringLiteral("A instância %1 do servidor %2 não aceita ligações TCP/IP.")
+                                .arg(instancia, anfitriao)};
                     return anunciada.portaTcp;
                 }
                 nomes.append(anunciada.instancia);
             }
             return Falha{Origem::Rede, QStringLiteral("O servidor %1 não tem a instância %2 (tem: %3).")
-                                .arg(anfitriao, instancia, nomes.join(QStringLiteral(", ")))};
+                                           .arg(anfitriao, instancia, nomes.join(QStringLiteral(", ")))};
         }
     }
-    return Falha{Origem::Rede, QStringLiteral("O servidor %1 não respondeu à pergunta pela instância %2 (serviço SQL Server "
-                          "Browser, porta UDP %3).")
-               .arg(anfitriao, instancia)
-               .arg(portaSsrp)};
+    return Falha{
+        Origem::Rede,
+        QStringLiteral("O servidor %1 não respondeu à pergunta pela instância %2 (serviço SQL Server "
+                       "Browser, porta UDP %3).")
+            .arg(anfitriao, instancia)
+            .arg(portaSsrp)};
 }
 
 }  // namespace m10

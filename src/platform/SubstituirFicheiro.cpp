@@ -19,12 +19,14 @@ Estado SubstituirFicheiro(const QString& origem, const QString& destino)
 #ifdef _WIN32
     const QString de = QDir::toNativeSeparators(origem);
     const QString para = QDir::toNativeSeparators(destino);
-    if (MoveFileExW(reinterpret_cast<const wchar_t*>(de.utf16()), reinterpret_cast<const wchar_t*>(para.utf16()),
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(de.utf16()),
+                    reinterpret_cast<const wchar_t*>(para.utf16()),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {};
     const int codigo = static_cast<int>(GetLastError());
 #else
-    if (std::rename(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) == 0) return {};
+    if (std::rename(QFile::encodeName(origem).constData(), QFile::encodeName(destino).constData()) == 0)
+        return {};
     const int codigo = errno;
 #endif
     return Falha{Origem::Ficheiro,

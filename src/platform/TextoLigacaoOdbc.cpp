@@ -36,8 +36,9 @@ Resultado<Destino> LerServidor(const QString& servidor)
         bool numero = false;
         const uint porta = destino.porta.toUInt(&numero);
         if (!numero || porta == 0 || porta > 65535)
-            return Falha{Origem::Configuracao, QStringLiteral("A porta \"%1\" do servidor \"%2\" não é válida.")
-                                .arg(destino.porta, servidor)};
+            return Falha{Origem::Configuracao,
+                         QStringLiteral("A porta \"%1\" do servidor \"%2\" não é válida.")
+                             .arg(destino.porta, servidor)};
         destino.porta = QString::number(porta);
     }
     const qsizetype barra = texto.indexOf(u'\\');
@@ -46,7 +47,8 @@ Resultado<Destino> LerServidor(const QString& servidor)
         if (destino.porta.isEmpty()) destino.instancia = texto.mid(barra + 1).trimmed();
         texto = texto.left(barra).trimmed();
         if (destino.porta.isEmpty() && destino.instancia.isEmpty())
-            return Falha{Origem::Configuracao, QStringLiteral("Falta o nome da instância no servidor \"%1\".").arg(servidor)};
+            return Falha{Origem::Configuracao,
+                         QStringLiteral("Falta o nome da instância no servidor \"%1\".").arg(servidor)};
     }
 #ifndef Q_OS_WIN
     // FreeTDS knows no name for this machine; Windows' drivers do, and reach a
@@ -54,7 +56,8 @@ Resultado<Destino> LerServidor(const QString& servidor)
     if (texto == u'.' || texto.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
         texto = QStringLiteral("127.0.0.1");
 #endif
-    if (texto.isEmpty()) return Falha{Origem::Configuracao, QStringLiteral("Não foi indicado o servidor SQL Server.")};
+    if (texto.isEmpty())
+        return Falha{Origem::Configuracao, QStringLiteral("Não foi indicado o servidor SQL Server.")};
     destino.anfitriao = texto;
     return destino;
 }
@@ -99,9 +102,11 @@ QString ControladorOdbc()
 Resultado<QString> Chaveta(const QString& nome, const QString& valor)
 {
     if (valor.contains(u'}'))
-        return Falha{Origem::Configuracao, QStringLiteral("O controlador ODBC FreeTDS não consegue receber intacto %1 porque contém o "
-                              "carácter \"}\". Altere-o no servidor e na configuração.")
-                   .arg(nome)};
+        return Falha{
+            Origem::Configuracao,
+            QStringLiteral("O controlador ODBC FreeTDS não consegue receber intacto %1 porque contém o "
+                           "carácter \"}\". Altere-o no servidor e na configuração.")
+                .arg(nome)};
     return u'{' + valor + u'}';
 }
 
@@ -174,17 +179,20 @@ Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros)
     QStringList chavetas;
     for (const auto& [nome, valor] : valores) {
         if (valor.contains(QChar(0)))
-            return Falha{Origem::Configuracao, QStringLiteral(
-                                "O controlador ODBC não consegue receber %1 porque contém um carácter nulo.")
-                                .arg(nome)};
+            return Falha{
+                Origem::Configuracao,
+                QStringLiteral("O controlador ODBC não consegue receber %1 porque contém um carácter nulo.")
+                    .arg(nome)};
         // Qt's ODBC driver takes any connection text with ".dsn" in it for the name of a file data source.
         if (valor.contains(QStringLiteral(".dsn"), Qt::CaseInsensitive))
-            return Falha{Origem::Configuracao, QStringLiteral("O controlador ODBC não consegue receber %1 porque contém \".dsn\".")
+            return Falha{Origem::Configuracao,
+                         QStringLiteral("O controlador ODBC não consegue receber %1 porque contém \".dsn\".")
                              .arg(nome)};
         // SQL Server's names and passwords hold at most 128 characters; the
         // driver would cut a longer one and reach another database.
         if (nome != nomeServidor && valor.size() > ComprimentoMaximoSqlServer) {
-            return Falha{Origem::Configuracao, QStringLiteral("Não é possível ligar: %1 tem %2 caracteres e o SQL Server só aceita "
+            return Falha{Origem::Configuracao,
+                         QStringLiteral("Não é possível ligar: %1 tem %2 caracteres e o SQL Server só aceita "
                                         "até %3.")
                              .arg(nome)
                              .arg(valor.size())

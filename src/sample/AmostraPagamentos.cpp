@@ -1,8 +1,8 @@
 #include "sample/AmostraPagamentos.h"
 
-#include "sample/BaseSqlite.h"
 #include "platform/ErroSistema.h"
 #include "platform/SubstituirFicheiro.h"
+#include "sample/BaseSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,7 +214,9 @@ QList<TabelaBase> baseOutraAplicacao()
 Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
 {
     if (!substituir && QFileInfo::exists(destino)) {
-        return Falha{Origem::Ficheiro, QStringLiteral("A base de dados \"%1\" já existe.").arg(QDir::toNativeSeparators(destino))};
+        return Falha{
+            Origem::Ficheiro,
+            QStringLiteral("A base de dados \"%1\" já existe.").arg(QDir::toNativeSeparators(destino))};
     }
     return SubstituirFicheiro(nova, destino);
 }
@@ -233,7 +235,9 @@ QStringList basesAmostraExistentes(const QString& pasta)
 Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
 {
     if (!QDir().mkpath(pasta)) {
-        return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
+        return Falha{
+            Origem::Ficheiro,
+            QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
     }
     const QDir dir(pasta);
     for (const QString& nome : NomesAmostra) {
@@ -241,11 +245,12 @@ Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
         if (!existente.exists()) continue;
         if (!substituir) {
             return Falha{Origem::Ficheiro, QStringLiteral("A base de dados \"%1\" já existe.")
-                                .arg(QDir::toNativeSeparators(existente.filePath()))};
+                                               .arg(QDir::toNativeSeparators(existente.filePath()))};
         }
         if (!existente.isFile()) {
-            return Falha{Origem::Ficheiro, QStringLiteral("\"%1\" não é um ficheiro de base de dados: não é substituído.")
-                                .arg(QDir::toNativeSeparators(existente.filePath()))};
+            return Falha{Origem::Ficheiro,
+                         QStringLiteral("\"%1\" não é um ficheiro de base de dados: não é substituído.")
+                             .arg(QDir::toNativeSeparators(existente.filePath()))};
         }
     }
 
@@ -276,7 +281,8 @@ Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
         novas.caminhos.append(nova);
         if (Estado gravada = gravarBaseSqlite(nova, conteudos[i]); !gravada) {
             return Falha{gravada.falha().origem,
-                         gravada.falha().descricao + QStringLiteral("\nNenhuma base de dados da pasta foi substituída."),
+                         gravada.falha().descricao +
+                             QStringLiteral("\nNenhuma base de dados da pasta foi substituída."),
                          gravada.falha().numero};
         }
     }

@@ -16,9 +16,11 @@ QList<ColunaTabela> colunas(std::initializer_list<ColunaTabela> lista)
 
 Falha falhaBase(const QString& caminho, sqlite3* bd)
 {
-    return {Origem::Ficheiro, QStringLiteral("Não foi possível criar a base de dados \"%1\": %2")
+    return {Origem::Ficheiro,
+            QStringLiteral("Não foi possível criar a base de dados \"%1\": %2")
                 .arg(QDir::toNativeSeparators(caminho),
-                     bd ? QString::fromUtf8(sqlite3_errmsg(bd)) : QStringLiteral("sem memória")), bd ? sqlite3_errcode(bd) : 0};
+                     bd ? QString::fromUtf8(sqlite3_errmsg(bd)) : QStringLiteral("sem memória")),
+            bd ? sqlite3_errcode(bd) : 0};
 }
 
 QString textoCriar(const TabelaBase& tabela)
@@ -86,7 +88,8 @@ Estado gravarTabelas(sqlite3* bd, const QString& caminho, const QList<TabelaBase
         }
         if (tabela.linhas.isEmpty()) continue;
         sqlite3_stmt* insercao = nullptr;
-        if (sqlite3_prepare_v2(bd, textoInserir(tabela).toUtf8().constData(), -1, &insercao, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(bd, textoInserir(tabela).toUtf8().constData(), -1, &insercao, nullptr) !=
+            SQLITE_OK)
             return falhaBase(caminho, bd);
         struct Final {
             sqlite3_stmt* instrucao;
@@ -94,10 +97,11 @@ Estado gravarTabelas(sqlite3* bd, const QString& caminho, const QList<TabelaBase
         } final{insercao};
         for (const QVariantList& linha : tabela.linhas) {
             if (linha.size() != tabela.colunas.size()) {
-                return Falha{Origem::Ficheiro, QStringLiteral("Uma linha da tabela %1 tem %2 valores em vez de %3.")
-                                    .arg(tabela.nome)
-                                    .arg(linha.size())
-                                    .arg(tabela.colunas.size())};
+                return Falha{Origem::Ficheiro,
+                             QStringLiteral("Uma linha da tabela %1 tem %2 valores em vez de %3.")
+                                 .arg(tabela.nome)
+                                 .arg(linha.size())
+                                 .arg(tabela.colunas.size())};
             }
             for (qsizetype i = 0; i < linha.size(); ++i) {
                 if (ligarValor(insercao, static_cast<int>(i + 1), linha[i]) != SQLITE_OK)
@@ -165,16 +169,17 @@ Estado gravarBaseSqlite(const QString& caminho, const QList<TabelaBase>& tabelas
     // An empty file (a temporary name just taken) becomes the database as it is.
     if (QFileInfo(caminho).size() > 0 && !QFile::remove(caminho)) {
         return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível substituir a base de dados \"%1\".")
-                            .arg(QDir::toNativeSeparators(caminho))};
+                                           .arg(QDir::toNativeSeparators(caminho))};
     }
     sqlite3* bd = nullptr;
     Estado estado;
-    if (sqlite3_open_v2(caminho.toUtf8().constData(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(caminho.toUtf8().constData(), &bd, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         estado = falhaBase(caminho, bd);
     } else {
         // One transaction: thousands of rows are written in a moment.
-        estado = executar(bd, QStringLiteral("BEGIN")) ? gravarTabelas(bd, caminho, tabelas) : falhaBase(caminho, bd);
+        estado = executar(bd, QStringLiteral("BEGIN")) ? gravarTabelas(bd, caminho, tabelas)
+                                                       : falhaBase(caminho, bd);
         if (estado && !executar(bd, QStringLiteral("COMMIT"))) estado = falhaBase(caminho, bd);
     }
     sqlite3_close(bd);

@@ -92,7 +92,8 @@ int main(int argc, char** argv)
         // Qt would only say, in English, that no platform plugin could start.
         QTextStream(stderr) << QStringLiteral(
             "O Modelo 10 precisa de um ambiente gráfico e não há nenhum disponível (a variável DISPLAY "
-            "não está definida).\nPara declarar sem janela, use o modelo10-cli (veja modelo10-cli --help).\n");
+            "não está definida).\nPara declarar sem janela, use o modelo10-cli (veja modelo10-cli "
+            "--help).\n");
         return 2;
     }
 

@@ -38,7 +38,8 @@ struct OpcoesArranque {
     // settings file says (this machine only, unless the user enabled more).
     std::optional<OpcoesDescoberta> descoberta;
     // Asks for server and login, proposing the stored ones; the dialog when not given.
-    std::function<std::optional<DefinicoesLigacao>(const OpcoesDescoberta&, const DefinicoesLigacao& propostas)>
+    std::function<std::optional<DefinicoesLigacao>(const OpcoesDescoberta&,
+                                                   const DefinicoesLigacao& propostas)>
         perguntar;
     // Asks again even though a server is stored ("--configurar").
     bool configurar = false;

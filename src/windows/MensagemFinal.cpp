@@ -11,7 +11,8 @@ QString mensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclarac
     if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return texto;
     texto += u'\n';
     for (const LinhaResumo& linha : linhasResumo(dados, totais, resultado)) {
-        texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": ")) + linha.valor;
+        texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": ")) +
+                 linha.valor;
         if (linha.montante) texto += QStringLiteral(" €");
     }
     return texto;

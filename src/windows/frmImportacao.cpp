@@ -135,12 +135,9 @@ void frmImportacao::criarControlos()
         QRect posicao;
     };
     const Etiqueta etiquetas[] = {
-        {1, rotulo(0), emPixeis(240, 1080, 330, 195)},
-        {0, rotulo(1), emPixeis(240, 1560, 660, 195)},
-        {2, u"Empresas", emPixeis(240, 2160, 840, 195)},
-        {3, rotulo(2), emPixeis(4440, 2160, 285, 195)},
-        {6, rotulo(3), emPixeis(4440, 2640, 1125, 195)},
-        {4, rotulo(4), emPixeis(4440, 3120, 720, 195)},
+        {1, rotulo(0), emPixeis(240, 1080, 330, 195)},   {0, rotulo(1), emPixeis(240, 1560, 660, 195)},
+        {2, u"Empresas", emPixeis(240, 2160, 840, 195)}, {3, rotulo(2), emPixeis(4440, 2160, 285, 195)},
+        {6, rotulo(3), emPixeis(4440, 2640, 1125, 195)}, {4, rotulo(4), emPixeis(4440, 3120, 720, 195)},
         {5, rotulo(5), emPixeis(4440, 3600, 1185, 195)},
     };
     for (const Etiqueta& e : etiquetas) {
@@ -152,8 +149,8 @@ void frmImportacao::criarControlos()
     }
 
     const QRect posicoesCampos[] = {
-        emPixeis(1200, 1080, 945, 285),  emPixeis(1200, 1560, 5985, 315), emPixeis(5760, 2160, 1425, 285),
-        emPixeis(5760, 2640, 825, 285),  emPixeis(5760, 3120, 1425, 285), emPixeis(5760, 3600, 1425, 285),
+        emPixeis(1200, 1080, 945, 285), emPixeis(1200, 1560, 5985, 315), emPixeis(5760, 2160, 1425, 285),
+        emPixeis(5760, 2640, 825, 285), emPixeis(5760, 3120, 1425, 285), emPixeis(5760, 3600, 1425, 285),
     };
     for (const DefinicaoCampo& definicao : definicoesCampos()) {
         const int i = definicao.indice;

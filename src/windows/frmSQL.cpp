@@ -25,7 +25,8 @@ constexpr qint64 kBaseErrosObjecto = -2147221504LL;
 // A failure without a number of its own shows its description alone.
 QString TextoFalhaPesquisa(const Falha& falha)
 {
-    QString texto = QStringLiteral("Não foi possivel carregar a lista de servidores") + QStringLiteral("\r\n");
+    QString texto =
+        QStringLiteral("Não foi possivel carregar a lista de servidores") + QStringLiteral("\r\n");
     if (falha.numero) {
         texto += QStringLiteral("Erro:") + QString::number(*falha.numero) + QStringLiteral("-") +
                  QString::number(*falha.numero - kBaseErrosObjecto) + QStringLiteral("\r\n");
@@ -179,9 +180,10 @@ bool frmSQL::VerificarPassword()
     const Falha& falha = ligacao.falha();
     // "Erro N" only where there is a number to give.
     const QString texto = falha.numero ? QStringLiteral("Erro ") + QString::number(*falha.numero) +
-                                                  QStringLiteral("\r\n") + falha.descricao
-                                            : falha.descricao;
-    CaixaMensagem::mostrar(this, {QMessageBox::Critical, NomePrograma, texto, QMessageBox::Ok, QMessageBox::Ok});
+                                             QStringLiteral("\r\n") + falha.descricao
+                                       : falha.descricao;
+    CaixaMensagem::mostrar(this,
+                           {QMessageBox::Critical, NomePrograma, texto, QMessageBox::Ok, QMessageBox::Ok});
     return false;
 }
 

@@ -21,7 +21,10 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
     ASSERT_TRUE(QDir().mkpath(pasta));
 
     BasePagamentos a;
-    a.func1 = {{"1", "100000001"}, {"O'2", "100000002"}, {"3", "100000003"}, {"José", "1234567€9"},
+    a.func1 = {{"1", "100000001"},
+               {"O'2", "100000002"},
+               {"3", "100000003"},
+               {"José", "1234567€9"},
                {"Š€çé", "100000005"}};
     a.mov = {
         {2024, "1", "001", "123456.7891"}, {2024, "1", "053", "0.0050"},  {2024, "1", "054", "-12.34"},
@@ -29,9 +32,9 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
         {2024, "3", "500", "99999999.99"}, {2023, "3", "500", "1.00"},    {2024, "4", "001", "5.00"},
         {2024, "José", "001", 0.1},        {2024, "José", "053", 2.675},  {2024, "Š€çé", "054", 1e-5}};
     a.empresa = {{"50123456é", "0345", "12345678€", "Š87654321"}};
-    a.tipos = {{"MOV.NFunc", "NVARCHAR(4)"},      {"FUNC1.NFUNC", "NVARCHAR(4)"}, {"MOV.VALBRUT", "FLOAT"},
-               {"Empresa.NumContr", "NVARCHAR(9)"}, {"Empresa.NifToc", "NVARCHAR(9)"},
-               {"Empresa.NifRepL", "NVARCHAR(9)"}};
+    a.tipos = {{"MOV.NFunc", "NVARCHAR(4)"},      {"FUNC1.NFUNC", "NVARCHAR(4)"},
+               {"MOV.VALBRUT", "FLOAT"},          {"Empresa.NumContr", "NVARCHAR(9)"},
+               {"Empresa.NifToc", "NVARCHAR(9)"}, {"Empresa.NifRepL", "NVARCHAR(9)"}};
     ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", a).ok());
     BasePagamentos b;
     const QString longo = QString(4001, u'n') + QStringLiteral("ã");
@@ -62,8 +65,12 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
 
     const QByteArray declarado = lerFicheiro(dir.filePath("tds.txt"));
     EXPECT_EQ(declarado, lerFicheiro(dir.filePath("sqlite.txt")));
-    for (const char* parte : {"100000002", "1234567\x80" "9", "100000005", "200000012", "50123456\xe9",
-                              "12345678\x80", "\x8a" "87654321"})
+    for (const char* parte : {"100000002",
+                              "1234567\x80"
+                              "9",
+                              "100000005", "200000012", "50123456\xe9", "12345678\x80",
+                              "\x8a"
+                              "87654321"})
         EXPECT_TRUE(declarado.contains(parte)) << parte;
     EXPECT_EQ(porTds.saida.section('\n', 1), porSqlite.saida.section('\n', 1));  // all but the file's path
 
@@ -85,8 +92,8 @@ TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta
     a.empresa = {{501234567, "0345", "123456789", "987654321"}};
     ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", a).ok());
     QString erro;
-    const auto servidorTds = ServidorTds::iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1",
-                                                  {"--silencio-em", "NFunc ='2'"});
+    const auto servidorTds =
+        ServidorTds::iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1", {"--silencio-em", "NFunc ='2'"});
     ASSERT_TRUE(servidorTds) << erro.toStdString();
 
     const QString ficheiro = dir.filePath("modelo10.txt");
@@ -97,12 +104,13 @@ TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta
     }
     RelogioFixo relogio;
     const ExecucaoCli execucao =
-        executarCli({"--servidor", servidorTds->nomeServidor(), "--utilizador", "gabinete", "--tempo-limite", "2",
-                     "--ano", "2024", "--ficheiro", ficheiro, "--base-dados", "EMPA"},
+        executarCli({"--servidor", servidorTds->nomeServidor(), "--utilizador", "gabinete", "--tempo-limite",
+                     "2", "--ano", "2024", "--ficheiro", ficheiro, "--base-dados", "EMPA"},
                     AmbienteCli{dir.path(), QString("pw"), &relogio});
     EXPECT_EQ(execucao.estado, SaidaFalha);
     EXPECT_TRUE(execucao.erros.contains("EMPA")) << execucao.erros.toStdString();
-    EXPECT_TRUE(execucao.erros.contains("o servidor não respondeu em 2 segundos")) << execucao.erros.toStdString();
+    EXPECT_TRUE(execucao.erros.contains("o servidor não respondeu em 2 segundos"))
+        << execucao.erros.toStdString();
     EXPECT_TRUE(execucao.erros.contains("Nenhum ficheiro foi gravado")) << execucao.erros.toStdString();
     EXPECT_EQ(lerFicheiro(ficheiro), QByteArray("declaração anterior\r\n"));
 }

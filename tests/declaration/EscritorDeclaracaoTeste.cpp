@@ -190,7 +190,8 @@ TEST(EscritorDeclaracao, EscreveTxtGravaComADataDoRelogioNoCaminhoDoCampo)
 TEST(EscritorDeclaracao, EscreveTxtDevolveAFalhaDoGravador)
 {
     GravadorEmMemoria gravador;
-    gravador.resposta = Falha{Origem::Dados, QStringLiteral("Não foi possível gravar o ficheiro \"x\": sem espaço"), 13};
+    gravador.resposta =
+        Falha{Origem::Dados, QStringLiteral("Não foi possível gravar o ficheiro \"x\": sem espaço"), 13};
     CamposDeclaracao campos = camposEmpresa();
     campos.ficheiro = QStringLiteral("/algures/m10.txt");
 

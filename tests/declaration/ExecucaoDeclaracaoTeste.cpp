@@ -26,7 +26,8 @@ public:
     Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString&) override
     {
         if (recusar)
-            return Falha{Origem::Dados, QStringLiteral("Não foi possível gravar o ficheiro \"x\": é uma pasta.")};
+            return Falha{Origem::Dados,
+                         QStringLiteral("Não foi possível gravar o ficheiro \"x\": é uma pasta.")};
         class Reserva final : public ReservaFicheiro {
         public:
             explicit Reserva(bool& reservado) : reservado_(reservado) { reservado_ = true; }
@@ -42,7 +43,8 @@ public:
     {
         EXPECT_TRUE(reservado) << "written without the run's reservation";
         ++tentativas;
-        if (tentativas == falharNaTentativa) return Falha{Origem::Dados, QStringLiteral("Não há espaço no disco."), 28};
+        if (tentativas == falharNaTentativa)
+            return Falha{Origem::Dados, QStringLiteral("Não há espaço no disco."), 28};
         ficheiro = caminho;
         gravacoes.append(conteudo);
         return {};

@@ -1,8 +1,8 @@
 // No wait without end: every query has a time limit, a waiting caller can
 // cancel, and a database that cannot be read says why.
 
-#include "sample/BaseSqlite.h"
 #include "platform/LigadorServidor.h"
+#include "sample/BaseSqlite.h"
 #include "support/ServidorTeste.h"
 
 #include <QElapsedTimer>
@@ -61,10 +61,10 @@ protected:
         ASSERT_TRUE(pasta_.isValid());
         CriarEmpa(pasta_.filePath(QStringLiteral("EMPA.db")));
         QString erro;
-        servidor_ = teste::ServidorTds::iniciar(
-            pasta_.path(), Utilizador, Password, &erro, QStringLiteral("127.0.0.1"),
-            {QStringLiteral("--silencio-em"), QStringLiteral("SILENCIO"), QStringLiteral("--truncar-em"),
-             QStringLiteral("TRUNCADO")});
+        servidor_ = teste::ServidorTds::iniciar(pasta_.path(), Utilizador, Password, &erro,
+                                                QStringLiteral("127.0.0.1"),
+                                                {QStringLiteral("--silencio-em"), QStringLiteral("SILENCIO"),
+                                                 QStringLiteral("--truncar-em"), QStringLiteral("TRUNCADO")});
         ASSERT_TRUE(servidor_) << erro.toStdString();
     }
 
@@ -192,7 +192,8 @@ TEST_F(EsperaSqlite, FicheiroQueNaoEUmaBaseOuEstaDanificadoDizPorque)
         const Desfecho d = Consultar(servidor(), 60, {}, QStringLiteral("SELECT A FROM T"));
         ASSERT_FALSE(d.ok);
         EXPECT_EQ(d.falha.causa, Causa::BaseDanificada) << d.falha.descricao.toStdString();
-        EXPECT_TRUE(d.falha.descricao.contains(QStringLiteral("danificado"))) << d.falha.descricao.toStdString();
+        EXPECT_TRUE(d.falha.descricao.contains(QStringLiteral("danificado")))
+            << d.falha.descricao.toStdString();
     }
 }
 

@@ -114,20 +114,23 @@ TEST_F(Configuracao, GravarMantemOsOutrosValoresEComentarios)
 TEST_F(Configuracao, VariasChavesGravamSeTodasOuNenhuma)
 {
     ASSERT_TRUE(
-        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("ANTIGO")).ok());
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("ANTIGO"))
+            .ok());
     // A name that cannot be stored stops the whole write: the server is not
     // changed without its login.
-    EXPECT_FALSE(ficheiro_
-                     .GravarValores(QStringLiteral("SQL"), {{QStringLiteral("Servidor"), QStringLiteral("NOVO")},
-                                                            {QStringLiteral("User=Name"), QStringLiteral("ana")}})
-                     .ok());
+    EXPECT_FALSE(
+        ficheiro_
+            .GravarValores(QStringLiteral("SQL"), {{QStringLiteral("Servidor"), QStringLiteral("NOVO")},
+                                                   {QStringLiteral("User=Name"), QStringLiteral("ana")}})
+            .ok());
     EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("ANTIGO"));
 
-    ASSERT_TRUE(ficheiro_
-                    .GravarValores(QStringLiteral("SQL"), {{QStringLiteral("Servidor"), QStringLiteral("NOVO")},
-                                                           {QStringLiteral("UserName"), QStringLiteral("ana")},
-                                                           {QStringLiteral("PassWord"), QString()}})
-                    .ok());
+    ASSERT_TRUE(
+        ficheiro_
+            .GravarValores(QStringLiteral("SQL"), {{QStringLiteral("Servidor"), QStringLiteral("NOVO")},
+                                                   {QStringLiteral("UserName"), QStringLiteral("ana")},
+                                                   {QStringLiteral("PassWord"), QString()}})
+            .ok());
     EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("NOVO"));
     EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("UserName")), QStringLiteral("ana"));
     EXPECT_EQ(conteudo(), QByteArray("[SQL]\nServidor=NOVO\nUserName=ana\nPassWord=\n"));

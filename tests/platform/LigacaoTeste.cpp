@@ -2,10 +2,10 @@
 // embedded engine and SQL Server (the stand-in TDS server, through FreeTDS).
 
 #include "declaration/Moeda.h"
-#include "sample/BaseSqlite.h"
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
+#include "sample/BaseSqlite.h"
 #include "support/ServidorTeste.h"
 
 #include <QDir>
@@ -104,8 +104,8 @@ TEST_P(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
             const auto moeda = Moeda::deValor(*valor);
             ASSERT_TRUE(moeda.ok()) << valor->emTexto().toStdString();
             EXPECT_EQ(moeda->dezMilesimas(), m.dezMilesimas)
-                << m.guardado.toString().toStdString() << " read as " << valor->nomeTipo().toStdString() << " "
-                << valor->emTexto().toStdString();
+                << m.guardado.toString().toStdString() << " read as " << valor->nomeTipo().toStdString()
+                << " " << valor->emTexto().toStdString();
         }
         EXPECT_EQ(registos->valor(u"nome")->emTexto(),
                   QStringLiteral("Nome %1 çã").arg(registos->valor(u"ID")->valorInteiro()));
@@ -133,10 +133,12 @@ TEST_P(Motor, CadaValorChegaIntactoOuERecusado)
     const QString longo = QString(4001, u'x') + QStringLiteral("é");
     const QString empresaLonga = QString(5000, u'E');
     const Caso casos[] = {
-        {"nvarchar at full width", "NVARCHAR(4)", QStringLiteral("José"), QStringLiteral("José"), std::nullopt},
+        {"nvarchar at full width", "NVARCHAR(4)", QStringLiteral("José"), QStringLiteral("José"),
+         std::nullopt},
         {"euro at full width", "NVARCHAR(9)", QStringLiteral("12345678€"), QStringLiteral("12345678€"),
          std::nullopt},
-        {"euro inside", "NVARCHAR(9)", QStringLiteral("1234567€9"), QStringLiteral("1234567€9"), std::nullopt},
+        {"euro inside", "NVARCHAR(9)", QStringLiteral("1234567€9"), QStringLiteral("1234567€9"),
+         std::nullopt},
         {"four non-ASCII", "NVARCHAR(4)", QStringLiteral("Š€çé"), QStringLiteral("Š€çé"), std::nullopt},
         {"over 4,000 characters", "NVARCHAR", longo, longo, std::nullopt},
         {"5,000 characters", "NVARCHAR", empresaLonga, empresaLonga, std::nullopt},
@@ -166,10 +168,11 @@ TEST_P(Motor, CadaValorChegaIntactoOuERecusado)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const QString base = QStringLiteral("V%1").arg(&caso - casos);
-        const TabelaBase tabela{QStringLiteral("T"),
-                                {{QStringLiteral("Id"), QStringLiteral("INT")}, {QStringLiteral("V"), caso.tipo}},
-                                {{1, caso.guardado}},
-                                {}};
+        const TabelaBase tabela{
+            QStringLiteral("T"),
+            {{QStringLiteral("Id"), QStringLiteral("INT")}, {QStringLiteral("V"), caso.tipo}},
+            {{1, caso.guardado}},
+            {}};
         ASSERT_TRUE(gravarBaseSqlite(pasta_.filePath(base + QStringLiteral(".db")), {tabela}).ok());
         auto bd = ligar(base);
         ASSERT_TRUE(bd);

@@ -1,11 +1,11 @@
 // What only a SQL Server connection has: logins, instances and quoting of the
 // values that travel in the connection text.
 
-#include "sample/BaseSqlite.h"
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
 #include "platform/TextoLigacaoOdbc.h"
+#include "sample/BaseSqlite.h"
 #include "support/ServidorTeste.h"
 #include "support/Wine.h"
 

@@ -30,7 +30,8 @@ TEST(TraducaoQt, TextosDoQtEmPortugues)
         {"QLineEdit", "&Copy", "&Copiar"},
     };
     for (const Caso& t : textos) {
-        EXPECT_EQ(QCoreApplication::translate(t.contexto, t.ingles), QString::fromUtf8(t.portugues)) << t.ingles;
+        EXPECT_EQ(QCoreApplication::translate(t.contexto, t.ingles), QString::fromUtf8(t.portugues))
+            << t.ingles;
     }
 }
 

@@ -30,9 +30,10 @@ TEST(CaixaMensagemReal, SemJanelaAoCentroComTituloInteiroECaminhosSemQuebras)
             caixa->button(QMessageBox::Ok)->click();
         }
     });
-    CaixaMensagem::mostrar(nullptr, {QMessageBox::Information, QStringLiteral("Informação da declaração anual"),
-                                     QStringLiteral("Feito.\n/tmp/uma pasta/de mim/modelo 10.txt"), QMessageBox::Ok,
-                                     QMessageBox::Ok});
+    CaixaMensagem::mostrar(
+        nullptr,
+        {QMessageBox::Information, QStringLiteral("Informação da declaração anual"),
+         QStringLiteral("Feito.\n/tmp/uma pasta/de mim/modelo 10.txt"), QMessageBox::Ok, QMessageBox::Ok});
 
     ASSERT_TRUE(geometria.isValid());
     const QRect ecra = QGuiApplication::primaryScreen()->availableGeometry();

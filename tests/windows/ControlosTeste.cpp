@@ -1,12 +1,12 @@
 // The input field, the validation before the focus moves, and the seams of
 // the message box and the file dialog.
 
+#include "Interacao.h"
 #include "platform/controls/BotaoPequeno.h"
 #include "platform/controls/CaixaMensagem.h"
-#include "support/RespostasTeste.h"
 #include "platform/controls/CampoEntrada.h"
 #include "platform/controls/Validacao.h"
-#include "Interacao.h"
+#include "support/RespostasTeste.h"
 
 #include <QApplication>
 #include <QLineEdit>

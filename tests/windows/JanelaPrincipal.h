@@ -4,13 +4,13 @@
 // person drives it: clicks and keys go through the window, message boxes and
 // the file dialog are answered by the seams.
 
+#include "Interacao.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "platform/controls/Validacao.h"
-#include "support/RespostasTeste.h"
 #include "support/BasePagamentos.h"
-#include "windows/frmImportacao.h"
-#include "Interacao.h"
 #include "support/RelogioFixo.h"
+#include "support/RespostasTeste.h"
+#include "windows/frmImportacao.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The end of a run in the window: the final box, its "Guardar resumo…", and
 // the report it saves.
 
-#include "support/RespostasTeste.h"
 #include "JanelaPrincipal.h"
 #include "declaration/ImpressaoQt.h"
+#include "support/RespostasTeste.h"
 #include "support/TextoPdf.h"
 
 #include <QFile>

@@ -1,12 +1,12 @@
 // The declaration run from the main window, from the clicks to the file.
 
-#include "support/RespostasTeste.h"
 #include "JanelaPrincipal.h"
+#include "support/RespostasTeste.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QSignalBlocker>
 #include <QTcpServer>
 #include <QTimer>
@@ -111,7 +111,8 @@ TEST_F(ExecucaoNaJanela, AYearWithoutMovementsSaysSoPlainly)
     const QStringList linhas = Mensagens().first().split('\n');
     ASSERT_GE(linhas.size(), 2);
     EXPECT_EQ(linhas[0], "Operação concluída!");
-    EXPECT_EQ(linhas[1], "A declaração não tem funcionários: não há movimentos de 2020 nas empresas escolhidas.");
+    EXPECT_EQ(linhas[1],
+              "A declaração não tem funcionários: não há movimentos de 2020 nas empresas escolhidas.");
     EXPECT_TRUE(Mensagens().first().contains("\nFuncionários: 0\n"));
 }
 
@@ -273,8 +274,10 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
 
     EXPECT_EQ(premido, 1);
     ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador")) << Mensagens().first().toStdString();
-    EXPECT_TRUE(Mensagens().first().contains("Nenhum ficheiro foi gravado")) << Mensagens().first().toStdString();
+    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador"))
+        << Mensagens().first().toStdString();
+    EXPECT_TRUE(Mensagens().first().contains("Nenhum ficheiro foi gravado"))
+        << Mensagens().first().toStdString();
     QFile depois(destino);
     ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
     EXPECT_EQ(depois.readAll(), QByteArray("anterior"));
@@ -323,10 +326,12 @@ TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancela
     clicar(janela->btConf);
     qApp->removeEventFilter(&observador);
 
-    EXPECT_EQ(observador.texto, "A ligar à base de dados EMPA (1 de 1)…") << Mensagens().join("|").toStdString();
+    EXPECT_EQ(observador.texto, "A ligar à base de dados EMPA (1 de 1)…")
+        << Mensagens().join("|").toStdString();
     EXPECT_LT(relogioTeste.elapsed(), 10000);  // the login timeout is 15 s
     ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador")) << Mensagens().first().toStdString();
+    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador"))
+        << Mensagens().first().toStdString();
     EXPECT_FALSE(QFile::exists(pasta.filePath("m10.txt")));
 }
 

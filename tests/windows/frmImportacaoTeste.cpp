@@ -1,9 +1,9 @@
 // The main window: loading, the checks of its fields, its messages, the
 // company list and the file chooser.
 
-#include "support/RespostasTeste.h"
 #include "JanelaPrincipal.h"
 #include "platform/OperacoesServidor.h"
+#include "support/RespostasTeste.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -49,7 +49,8 @@ TEST_F(JanelaCarregada, TheChosenPathIsReadableThoughNotEditable)
 {
     EXPECT_FALSE(janela->Campo[1]->isEnabled());
     const QPalette paleta = janela->Campo[1]->editor()->palette();
-    EXPECT_EQ(paleta.color(QPalette::Disabled, QPalette::Text), paleta.color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(paleta.color(QPalette::Disabled, QPalette::Text),
+              paleta.color(QPalette::Active, QPalette::Text));
 }
 
 TEST_F(JanelaPrincipal, OnTheFirstDayOfAYearTheYearJustEndedIsProposed)
@@ -217,7 +218,8 @@ TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMe
 {
     // The focus as each message appears: the previous check has moved it.
     QList<int> focoAoMostrar;
-    teste::RespostasTeste::aoMostrar([&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
+    teste::RespostasTeste::aoMostrar(
+        [&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
 
     bool ok = true;
     janela->ValidaCampos(ok);

@@ -269,9 +269,8 @@ TEST_F(TesteFrmSQL, FalhaSemNumeroMostraSoADescricao)
 TEST_F(TesteFrmSQL, PropostasFicamNosCampos)
 {
     frmSQL dialogo;
-    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> {
-        return QStringList{"OUTRO\\SQL"};
-    });
+    dialogo.definirProcura(
+        [](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{"OUTRO\\SQL"}; });
     DefinicoesLigacao vistas;
     frmSQL::aoMostrar([&](frmSQL& d) {
         vistas = d.definicoes();

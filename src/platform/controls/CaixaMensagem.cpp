@@ -39,8 +39,8 @@ void LarguraParaOTitulo(QMessageBox& caixa, const QString& titulo)
     QFont letra = caixa.font();
     letra.setBold(true);
     const int largura = QFontMetrics(letra).horizontalAdvance(titulo) + 160;
-    grelha->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grelha->rowCount(),
-                    0, 1, grelha->columnCount());
+    grelha->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                    grelha->rowCount(), 0, 1, grelha->columnCount());
 }
 
 void CentrarNoEcra(QWidget& janela)

@@ -35,8 +35,9 @@ QString DialogoFicheiro::Abrir(QWidget* pai, const Pedido& pedido)
             return inicio < 0 || fim < 0 ? QString() : filtro.mid(inicio + 2, fim - inicio - 2);
         };
         dialogo.setDefaultSuffix(sufixo(dialogo.selectedNameFilter()));
-        QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo,
-                         [&dialogo, sufixo](const QString& filtro) { dialogo.setDefaultSuffix(sufixo(filtro)); });
+        QObject::connect(
+            &dialogo, &QFileDialog::filterSelected, &dialogo,
+            [&dialogo, sufixo](const QString& filtro) { dialogo.setDefaultSuffix(sufixo(filtro)); });
     }
     dialogo.selectFile(QString());
     if (dialogo.exec() != QDialog::Accepted) return QString();

@@ -14,7 +14,7 @@ class DialogoFicheiro {
 public:
     struct Pedido {
         QString pastaInicial;
-        QString filtro;  // as QFileDialog takes it, e.g. "(*.txt)"; several joined by ";;"
+        QString filtro;       // as QFileDialog takes it, e.g. "(*.txt)"; several joined by ";;"
         QString titulo = {};  // empty: Qt's own
         // A name typed without an extension takes that of the chosen type, and
         // replacing an existing file is asked first; otherwise an existing file

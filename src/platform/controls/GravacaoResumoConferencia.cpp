@@ -12,7 +12,8 @@ Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& c
 {
     const std::optional<FormatoResumo> formato = formatoResumoDe(caminho);
     if (!formato) {
-        return Falha{Origem::Ficheiro, QStringLiteral("O resumo é gravado em PDF ou CSV: o nome do ficheiro (%1) deve terminar "
+        return Falha{Origem::Ficheiro,
+                     QStringLiteral("O resumo é gravado em PDF ou CSV: o nome do ficheiro (%1) deve terminar "
                                     "em .pdf ou .csv.")
                          .arg(QDir::toNativeSeparators(caminho))};
     }

@@ -301,8 +301,9 @@ private:
 Resultado<QByteArray> resumoConferenciaPdf(const ResumoConferencia& resumo)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        return Falha{Origem::Ficheiro, QStringLiteral("O resumo em PDF precisa do ambiente gráfico do programa, que não foi "
-                                       "iniciado; grave-o em CSV.")};
+        return Falha{Origem::Ficheiro,
+                     QStringLiteral("O resumo em PDF precisa do ambiente gráfico do programa, que não foi "
+                                    "iniciado; grave-o em CSV.")};
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
