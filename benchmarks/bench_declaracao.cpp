@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString caminho = dir.filePath("EMPA.db");
     auto inicio = Cronometro::now();
-    if (!CriarEmpresaBench(caminho, funcionarios, linhas)) {
+    if (!criarEmpresaBench(caminho, funcionarios, linhas)) {
         std::fprintf(stderr, "could not build the company database\n");
         return 1;
     }

@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     const int repeticoes = std::max(1, argumento(argc, argv, 3, 3));
 
     QTemporaryDir dir;
-    if (!CriarEmpresaBench(dir.filePath("EMPA.db"), funcionarios, linhas)) {
+    if (!criarEmpresaBench(dir.filePath("EMPA.db"), funcionarios, linhas)) {
         std::fprintf(stderr, "could not build the company database\n");
         return 1;
     }

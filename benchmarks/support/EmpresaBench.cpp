@@ -27,7 +27,7 @@ const char* const Codigos[] = {"001", "017", "018", "005", "006", "500", "053", 
 
 // A payroll company as the sample's, made fast: one transaction, one prepared
 // insert, the index on MOV(Ano, NFunc) built after the rows.
-bool CriarEmpresaBench(const QString& caminho, int funcionarios, int linhas)
+bool criarEmpresaBench(const QString& caminho, int funcionarios, int linhas)
 {
     QList<TabelaBase> tabelas = tabelasPagamentos();
     tabelas[0].indice.clear();  // MOV: indexed after the rows

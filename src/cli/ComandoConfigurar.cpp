@@ -26,7 +26,7 @@ const char* const AjudaConfigurar =
 
 // The window may be started from any folder: an embedded engine's folder is
 // stored whole, as the user would write it.
-QString ServidorAGuardar(const QString& servidor)
+QString servidorAGuardar(const QString& servidor)
 {
     if (!servidorEmbutido(servidor)) return servidor;
     return PrefixoEmbutido.toString() +
@@ -61,7 +61,7 @@ int comandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextSt
     const QString caminho = caminhoConfiguracao(ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
-    const DefinicoesLigacao definicoes{ServidorAGuardar(parser.value(servidor)), parser.value(utilizador),
+    const DefinicoesLigacao definicoes{servidorAGuardar(parser.value(servidor)), parser.value(utilizador),
                                        ambiente.passwordAmbiente.value_or(QString())};
     if (const Estado gravado = guardarDefinicoes(ficheiro, definicoes); !gravado) {
         erros << gravado.falha().descricao << "\n";

@@ -214,7 +214,7 @@ int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
             saida << resumoDeclaracao(campos, totais, resultado);
             if (!resumo.isEmpty()) {
                 return gravarResumoCli(
-                    ResumoConferencia::De(resultado.campos, totais, resultado.declaradas, relogio.hoje()),
+                    ResumoConferencia::de(resultado.campos, totais, resultado.declaradas, relogio.hoje()),
                     resumo, saida, erros);
             }
             return SaidaEscrito;

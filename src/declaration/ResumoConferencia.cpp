@@ -7,7 +7,7 @@
 
 namespace m10 {
 
-ResumoConferencia ResumoConferencia::De(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+ResumoConferencia ResumoConferencia::de(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
                                         const QStringList& bases, QDate data)
 {
     ResumoConferencia resumo;

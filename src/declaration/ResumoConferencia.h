@@ -45,7 +45,7 @@ struct ResumoConferencia {
     QList<LinhaResumoConferencia> linhas;
     std::array<Moeda, 4> totais{};
 
-    static ResumoConferencia De(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
+    static ResumoConferencia de(const CamposDeclaracao& campos, const TotaisDeclaracao& totais,
                                 const QStringList& bases, QDate data);
 
     // The header's values in the order shown, labelled in Portuguese.

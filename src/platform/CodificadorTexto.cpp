@@ -14,7 +14,7 @@ namespace {
 constexpr QStringView Marca = u"m10:";
 constexpr char Chave[] = "Modelo10-Declaracao-Anual";
 
-QByteArray Misturar(QByteArray bytes)
+QByteArray misturar(QByteArray bytes)
 {
     constexpr qsizetype tamanho = sizeof(Chave) - 1;
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -22,7 +22,7 @@ QByteArray Misturar(QByteArray bytes)
     return bytes;
 }
 
-Falha FalhaValor()
+Falha falhaValor()
 {
     return Falha{Origem::Configuracao,
                  QStringLiteral("Um valor do ficheiro de configuração não foi gravado por este programa "
@@ -38,30 +38,30 @@ QString CodificadorTexto::Codificar(const QString& texto)
     QByteArray bytes = texto.toUtf8();
     const quint16 soma = qChecksum(bytes);
     bytes.append(static_cast<char>(soma >> 8)).append(static_cast<char>(soma & 0xFF));
-    return Marca.toString() + QString::fromLatin1(Misturar(bytes).toBase64());
+    return Marca.toString() + QString::fromLatin1(misturar(bytes).toBase64());
 }
 
 Resultado<QString> CodificadorTexto::Descodificar(const QString& texto)
 {
     if (texto.isEmpty()) return QString();
-    if (!texto.startsWith(Marca)) return FalhaValor();
+    if (!texto.startsWith(Marca)) return falhaValor();
     const QString base64 = texto.mid(Marca.size());
-    if (base64.isEmpty()) return FalhaValor();
+    if (base64.isEmpty()) return falhaValor();
     for (const QChar c : base64) {
-        if (c.unicode() > 127) return FalhaValor();
+        if (c.unicode() > 127) return falhaValor();
     }
     const auto descodificado =
         QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!descodificado || descodificado.decoded.size() < 2) return FalhaValor();
-    const QByteArray bytes = Misturar(descodificado.decoded);
+    if (!descodificado || descodificado.decoded.size() < 2) return falhaValor();
+    const QByteArray bytes = misturar(descodificado.decoded);
     const QByteArray texto8 = bytes.left(bytes.size() - 2);
     const quint16 soma = qChecksum(texto8);
     if (static_cast<quint8>(bytes[bytes.size() - 2]) != (soma >> 8) ||
         static_cast<quint8>(bytes[bytes.size() - 1]) != (soma & 0xFF))
-        return FalhaValor();
+        return falhaValor();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString resultado = utf8(texto8);
-    if (utf8.hasError()) return FalhaValor();
+    if (utf8.hasError()) return falhaValor();
     return resultado;
 }
 

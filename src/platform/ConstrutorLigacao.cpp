@@ -9,7 +9,7 @@ namespace m10 {
 
 namespace {
 
-Resultado<QString> TextoLigacaoEmbutida(const QString& servidor, const QString& baseDados)
+Resultado<QString> textoLigacaoEmbutida(const QString& servidor, const QString& baseDados)
 {
     const QString pasta = pastaEmbutida(servidor);
     if (pasta.isEmpty())
@@ -47,7 +47,7 @@ QString pastaEmbutida(const QString& servidor)
 
 Resultado<QString> ConstrutorLigacao::TextoLigacao() const
 {
-    if (servidorEmbutido(servidor_)) return TextoLigacaoEmbutida(servidor_, baseDados_);
+    if (servidorEmbutido(servidor_)) return textoLigacaoEmbutida(servidor_, baseDados_);
     return textoLigacaoOdbc(ParametrosOdbc{servidor_, baseDados_, utilizador_, password_, tempoLigacao_});
 }
 

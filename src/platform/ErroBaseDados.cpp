@@ -6,7 +6,7 @@ namespace m10 {
 
 namespace {
 
-QString TextoMotor(QString texto)
+QString textoMotor(QString texto)
 {
     static const QRegularExpression etiquetas(QStringLiteral("\\[[^\\]]*\\]"));
     texto.remove(etiquetas);
@@ -16,7 +16,7 @@ QString TextoMotor(QString texto)
     return especifico.isEmpty() ? texto.simplified() : especifico;
 }
 
-QString TextoCausa(Causa causa, std::chrono::seconds limite)
+QString textoCausa(Causa causa, std::chrono::seconds limite)
 {
     switch (causa) {
         case Causa::TempoEsgotado:
@@ -41,8 +41,8 @@ QString TextoCausa(Causa causa, std::chrono::seconds limite)
 Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite)
 {
     QStringList partes;
-    if (const QString causa = TextoCausa(erro.causa, limite); !causa.isEmpty()) partes << causa + u'.';
-    if (const QString texto = TextoMotor(erro.texto); !texto.isEmpty()) partes << texto;
+    if (const QString causa = textoCausa(erro.causa, limite); !causa.isEmpty()) partes << causa + u'.';
+    if (const QString texto = textoMotor(erro.texto); !texto.isEmpty()) partes << texto;
     const QString descricao =
         partes.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + partes.join(u' ');
     return Falha{Origem::BaseDados, descricao, erro.numero, erro.causa};

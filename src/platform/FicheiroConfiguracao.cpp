@@ -21,7 +21,7 @@ namespace m10 {
 
 namespace {
 
-QString Escapar(const QString& valor)
+QString escapar(const QString& valor)
 {
     QString texto;
     texto.reserve(valor.size());
@@ -40,7 +40,7 @@ QString Escapar(const QString& valor)
     return aspas ? u'"' + texto + u'"' : texto;
 }
 
-QString Desescapar(QStringView bruto)
+QString desescapar(QStringView bruto)
 {
     QStringView texto = bruto.trimmed();
     if (texto.size() >= 2 && texto.front() == u'"' && texto.back() == u'"')
@@ -63,20 +63,20 @@ QString Desescapar(QStringView bruto)
     return valor;
 }
 
-QString NomeSeccao(QStringView linha)
+QString nomeSeccao(QStringView linha)
 {
     const QStringView texto = linha.trimmed();
     if (texto.size() < 2 || texto.front() != u'[' || texto.back() != u']') return {};
     return texto.mid(1, texto.size() - 2).trimmed().toString();
 }
 
-bool ELinhaDaChave(QStringView linha, const QString& chave)
+bool eLinhaDaChave(QStringView linha, const QString& chave)
 {
     const qsizetype igual = linha.indexOf(u'=');
     return igual > 0 && linha.left(igual).trimmed().compare(chave, Qt::CaseInsensitive) == 0;
 }
 
-bool NomeValido(const QString& nome)
+bool nomeValido(const QString& nome)
 {
     return !nome.trimmed().isEmpty() && nome == nome.trimmed() && !nome.contains(u'=') &&
            !nome.contains(u'[') && !nome.contains(u']') && !nome.contains(u'\n') && !nome.contains(u'\r');
@@ -87,7 +87,7 @@ struct Conteudo {
     bool existe = false;
 };
 
-Resultado<Conteudo> LerLinhas(const QString& caminho)
+Resultado<Conteudo> lerLinhas(const QString& caminho)
 {
     QFile ficheiro(caminho);
     if (!ficheiro.exists()) return Conteudo{};
@@ -107,15 +107,15 @@ Resultado<Conteudo> LerLinhas(const QString& caminho)
 
 Resultado<QString> FicheiroConfiguracao::LerValor(const QString& seccao, const QString& chave) const
 {
-    auto conteudo = LerLinhas(caminho_);
+    auto conteudo = lerLinhas(caminho_);
     if (!conteudo) return conteudo.falha();
     bool naSeccao = false;
     for (const QString& linha : conteudo->linhas) {
-        const QString nome = NomeSeccao(linha);
+        const QString nome = nomeSeccao(linha);
         if (!nome.isEmpty()) {
             naSeccao = nome.compare(seccao, Qt::CaseInsensitive) == 0;
-        } else if (naSeccao && ELinhaDaChave(linha, chave)) {
-            return Desescapar(QStringView(linha).mid(linha.indexOf(u'=') + 1));
+        } else if (naSeccao && eLinhaDaChave(linha, chave)) {
+            return desescapar(QStringView(linha).mid(linha.indexOf(u'=') + 1));
         }
     }
     return QString();
@@ -129,18 +129,18 @@ Estado FicheiroConfiguracao::GravarValor(const QString& seccao, const QString& c
 namespace {
 
 // Replaces the key's line in the section, or adds it (and the section).
-void DefinirLinha(QStringList& linhas, const QString& seccao, const QString& chave, const QString& valor)
+void definirLinha(QStringList& linhas, const QString& seccao, const QString& chave, const QString& valor)
 {
-    const QString nova = chave + u'=' + Escapar(valor);
+    const QString nova = chave + u'=' + escapar(valor);
     qsizetype inicio = -1;  // the line after the section's header
     qsizetype fim = -1;     // after the section's last non-blank line
     for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const QString nome = NomeSeccao(linhas[i]);
+        const QString nome = nomeSeccao(linhas[i]);
         if (!nome.isEmpty()) {
             if (inicio >= 0) break;
             if (nome.compare(seccao, Qt::CaseInsensitive) == 0) inicio = fim = i + 1;
         } else if (inicio >= 0) {
-            if (ELinhaDaChave(linhas[i], chave)) {
+            if (eLinhaDaChave(linhas[i], chave)) {
                 linhas[i] = nova;
                 return;
             }
@@ -162,16 +162,16 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
                                            const QList<std::pair<QString, QString>>& valores)
 {
     for (const auto& [chave, valor] : valores) {
-        if (!NomeValido(seccao) || !NomeValido(chave))
+        if (!nomeValido(seccao) || !nomeValido(chave))
             return Falha{
                 Origem::Configuracao,
                 QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
                     .arg(seccao, chave)};
     }
-    auto conteudo = LerLinhas(caminho_);
+    auto conteudo = lerLinhas(caminho_);
     if (!conteudo) return conteudo.falha();
     QStringList& linhas = conteudo->linhas;
-    for (const auto& [chave, valor] : valores) DefinirLinha(linhas, seccao, chave, valor);
+    for (const auto& [chave, valor] : valores) definirLinha(linhas, seccao, chave, valor);
 
     // It holds the login: only its owner may read it. Written whole and renamed
     // over the old one: a failure leaves the previous settings as they were.

@@ -19,27 +19,27 @@ namespace m10 {
 
 namespace {
 
-Falha FalhaSistema(DWORD codigo)
+Falha falhaSistema(DWORD codigo)
 {
     return Falha{Origem::Ficheiro, razaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
 }
 
 // The user this process runs as. Not the token's default owner: that is the
 // Administrators group for an administrator's elevated program.
-Resultado<std::vector<BYTE>> UtilizadorAtual()
+Resultado<std::vector<BYTE>> utilizadorAtual()
 {
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return FalhaSistema(GetLastError());
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return falhaSistema(GetLastError());
     DWORD tamanho = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &tamanho);
     std::vector<BYTE> dados(tamanho);
     const bool lido = tamanho > 0 && GetTokenInformation(token, TokenUser, dados.data(), tamanho, &tamanho);
     const DWORD erro = GetLastError();
     CloseHandle(token);
-    if (!lido) return FalhaSistema(erro);
+    if (!lido) return falhaSistema(erro);
     const PSID sid = reinterpret_cast<const TOKEN_USER*>(dados.data())->User.Sid;
     std::vector<BYTE> copia(GetLengthSid(sid));
-    if (!CopySid(static_cast<DWORD>(copia.size()), copia.data(), sid)) return FalhaSistema(GetLastError());
+    if (!CopySid(static_cast<DWORD>(copia.size()), copia.data(), sid)) return falhaSistema(GetLastError());
     return copia;
 }
 
@@ -56,7 +56,7 @@ struct Alca {
 
 Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
 {
-    auto sid = UtilizadorAtual();
+    auto sid = utilizadorAtual();
     if (!sid) return sid.falha();
 
     // One entry, the user with full access; protected, so that the folder's
@@ -71,7 +71,7 @@ Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
         !InitializeSecurityDescriptor(&descritor, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorDacl(&descritor, TRUE, acl, FALSE) ||
         !SetSecurityDescriptorControl(&descritor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
-        return FalhaSistema(GetLastError());
+        return falhaSistema(GetLastError());
     SECURITY_ATTRIBUTES atributos{sizeof(SECURITY_ATTRIBUTES), &descritor, FALSE};
 
     const QString final = QDir::toNativeSeparators(caminho);
@@ -82,7 +82,7 @@ Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
     {
         Alca ficheiro{CreateFileW(largo(temporario), GENERIC_WRITE, 0, &atributos, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr)};
-        if (ficheiro.h == INVALID_HANDLE_VALUE) return FalhaSistema(GetLastError());
+        if (ficheiro.h == INVALID_HANDLE_VALUE) return falhaSistema(GetLastError());
         qsizetype escritos = 0;
         while (escritos < conteudo.size()) {
             DWORD agora = 0;
@@ -93,7 +93,7 @@ Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
                 CloseHandle(ficheiro.h);
                 ficheiro.h = INVALID_HANDLE_VALUE;
                 DeleteFileW(largo(temporario));
-                return FalhaSistema(erro);
+                return falhaSistema(erro);
             }
             escritos += agora;
         }
@@ -102,13 +102,13 @@ Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
             CloseHandle(ficheiro.h);
             ficheiro.h = INVALID_HANDLE_VALUE;
             DeleteFileW(largo(temporario));
-            return FalhaSistema(erro);
+            return falhaSistema(erro);
         }
     }
     if (!MoveFileExW(largo(temporario), largo(final), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD erro = GetLastError();
         DeleteFileW(largo(temporario));
-        return FalhaSistema(erro);
+        return falhaSistema(erro);
     }
     return {};
 }

@@ -71,7 +71,7 @@ Estado GravadorFicheiroAtomico::gravar(const QString& caminho, const QByteArray&
         return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()));
     }
     // Who may use the old file may use the new one.
-    if (const Estado protecao = ProtecaoFicheiro::Ler(caminho).AplicarA(ficheiro); !protecao) {
+    if (const Estado protecao = ProtecaoFicheiro::ler(caminho).aplicarA(ficheiro); !protecao) {
         ficheiro.cancelWriting();
         return falhaGravar(caminho, protecao.falha().descricao);
     }

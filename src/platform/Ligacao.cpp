@@ -12,7 +12,7 @@ namespace m10 {
 namespace {
 
 // Our own login-timeout attribute leads the ODBC text; the driver never sees it.
-int RetirarTempoLigacao(QString& texto)
+int retirarTempoLigacao(QString& texto)
 {
     const QString prefixo = AtributoTempoLigacao.toString() + u'=';
     if (!texto.startsWith(prefixo, Qt::CaseInsensitive)) return 0;
@@ -42,7 +42,7 @@ Estado Ligacao::Abrir(const QString& textoLigacao, const EsperaBd& espera)
         return {};
     }
     QString texto = textoLigacao;
-    int segundos = RetirarTempoLigacao(texto);
+    int segundos = retirarTempoLigacao(texto);
     if (segundos <= 0) segundos = TempoLigacaoOmissao;
     nomeBase_ = atributoTextoLigacao(texto, u"Database");
     auto motor = MotorOdbc::Abrir(texto, segundos, nomeBase_, espera);

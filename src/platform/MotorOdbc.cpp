@@ -36,17 +36,17 @@ const QString ControladorEmFalta =
     QStringLiteral("Esse controlador não está registado no gestor de controladores ODBC (odbcinst.ini). ");
 #endif
 
-const SQLWCHAR* Largo(const QString& texto)
+const SQLWCHAR* largo(const QString& texto)
 {
     return reinterpret_cast<const SQLWCHAR*>(texto.utf16());
 }
 
-QString DeLargo(const SQLWCHAR* texto, qsizetype unidades)
+QString deLargo(const SQLWCHAR* texto, qsizetype unidades)
 {
     return QString(reinterpret_cast<const QChar*>(texto), unidades);
 }
 
-Causa CausaOdbc(const QString& estado, SQLINTEGER numero)
+Causa causaOdbc(const QString& estado, SQLINTEGER numero)
 {
     if (estado == u"HYT00" || estado == u"HYT01") return Causa::TempoEsgotado;
     if (estado == u"HY008") return Causa::Cancelada;
@@ -59,7 +59,7 @@ Causa CausaOdbc(const QString& estado, SQLINTEGER numero)
 
 // Every diagnostic record of a handle: the first cause and native number that
 // say something, and all the texts. `primeiroEstado` gets the first record's SQLSTATE.
-ErroMotor Diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, QString* primeiroEstado = nullptr)
+ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, QString* primeiroEstado = nullptr)
 {
     ErroMotor erro;
     QStringList textos;
@@ -71,11 +71,11 @@ ErroMotor Diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, QString* primeiroEstado 
         const SQLRETURN r = SQLGetDiagRecW(tipo, alca, registo, estado.data(), &numero, mensagem.data(),
                                            static_cast<SQLSMALLINT>(mensagem.size()), &comprimento);
         if (!SQL_SUCCEEDED(r)) break;
-        const QString textoEstado = DeLargo(estado.data(), 5);
+        const QString textoEstado = deLargo(estado.data(), 5);
         if (primeiroEstado && registo == 1) *primeiroEstado = textoEstado;
-        if (erro.causa == Causa::Outra) erro.causa = CausaOdbc(textoEstado, numero);
+        if (erro.causa == Causa::Outra) erro.causa = causaOdbc(textoEstado, numero);
         if (!erro.numero && numero != 0) erro.numero = numero;
-        textos << DeLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1));
+        textos << deLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1));
     }
     erro.texto = textos.join(u' ');
     return erro;
@@ -89,7 +89,7 @@ struct Coluna {
     const char* descricao;  // of a kind no reading accepts
 };
 
-Coluna ColunaDoTipo(SQLSMALLINT tipo)
+Coluna colunaDoTipo(SQLSMALLINT tipo)
 {
     switch (tipo) {
         case SQL_CHAR:
@@ -255,7 +255,7 @@ namespace {
 
 // Reads one column of the current row into the result. A value the driver
 // cannot hand over whole is a failure, never a shorter or empty one.
-bool LerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Registos& registos)
+bool lerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Registos& registos)
 {
     SQLLEN indicador = 0;
     switch (coluna.leitura) {
@@ -327,7 +327,7 @@ bool LerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Re
                         QStringView(reinterpret_cast<const char16_t*>(pedaco.data()), unidades));
                     return true;
                 }
-                todo.append(DeLargo(pedaco.data(), unidades));
+                todo.append(deLargo(pedaco.data(), unidades));
                 partido = true;
                 if (inteiro) break;
             }
@@ -361,7 +361,7 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
             }
             SQLSetEnvAttr(p->ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, p->ambiente, &p->ligacao))) {
-                *erro = Diagnostico(SQL_HANDLE_ENV, p->ambiente);
+                *erro = diagnostico(SQL_HANDLE_ENV, p->ambiente);
                 return;
             }
             SQLSetConnectAttr(p->ligacao, SQL_ATTR_LOGIN_TIMEOUT,
@@ -369,10 +369,10 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
             SQLSetConnectAttr(p->ligacao, SQL_ATTR_ACCESS_MODE,
                               reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
             const SQLRETURN r =
-                SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(Largo(textoLigacao)), SQL_NTS,
+                SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(largo(textoLigacao)), SQL_NTS,
                                   nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             if (!SQL_SUCCEEDED(r)) {
-                *erro = Diagnostico(SQL_HANDLE_DBC, p->ligacao, estado.get());
+                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, estado.get());
                 return;
             }
             p->ligada = true;
@@ -426,7 +426,7 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
             Instrucao instrucao;
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, p->ligacao, &instrucao.alca))) {
                 instrucao.alca = SQL_NULL_HSTMT;
-                saida->erro = Diagnostico(SQL_HANDLE_DBC, p->ligacao);
+                saida->erro = diagnostico(SQL_HANDLE_DBC, p->ligacao);
                 return;
             }
             SQLSetStmtAttr(instrucao.alca, SQL_ATTR_QUERY_TIMEOUT,
@@ -436,9 +436,9 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
                 Partilhado* p;
                 ~Limpeza() { p->definirInstrucao(SQL_NULL_HSTMT); }
             } limpeza{p};
-            auto falhar = [&] { saida->erro = Diagnostico(SQL_HANDLE_STMT, instrucao.alca); };
+            auto falhar = [&] { saida->erro = diagnostico(SQL_HANDLE_STMT, instrucao.alca); };
 
-            SQLRETURN r = SQLExecDirectW(instrucao.alca, const_cast<SQLWCHAR*>(Largo(sql)), SQL_NTS);
+            SQLRETURN r = SQLExecDirectW(instrucao.alca, const_cast<SQLWCHAR*>(largo(sql)), SQL_NTS);
             if (r == SQL_NO_DATA) return;  // a statement without rows
             if (!SQL_SUCCEEDED(r)) return falhar();
 
@@ -454,14 +454,14 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
                                                    static_cast<SQLSMALLINT>(nome.size()), &comprimento, &tipo,
                                                    &tamanho, &casas, &nulo)))
                     return falhar();
-                nomes << DeLargo(nome.data(), std::min<qsizetype>(comprimento, nome.size() - 1));
-                colunas.push_back(ColunaDoTipo(tipo));
+                nomes << deLargo(nome.data(), std::min<qsizetype>(comprimento, nome.size() - 1));
+                colunas.push_back(colunaDoTipo(tipo));
             }
             Registos registos(nomes);
             while ((r = SQLFetch(instrucao.alca)) != SQL_NO_DATA) {
                 if (!SQL_SUCCEEDED(r)) return falhar();
                 for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
-                    if (!LerCelula(instrucao.alca, c, colunas[c - 1], registos)) {
+                    if (!lerCelula(instrucao.alca, c, colunas[c - 1], registos)) {
                         falhar();
                         saida->erro->texto =
                             QStringLiteral("Não foi possível ler intacto o valor da coluna %1. %2")

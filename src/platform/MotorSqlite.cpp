@@ -18,12 +18,12 @@ using Relogio = std::chrono::steady_clock;
 constexpr auto IntervaloEventos = std::chrono::milliseconds(50);
 constexpr int InstrucoesEntreVerificacoes = 20000;
 
-QString TextoSqlite(sqlite3* bd)
+QString textoSqlite(sqlite3* bd)
 {
     return QString::fromUtf8(sqlite3_errmsg(bd));
 }
 
-Causa CausaSqlite(int codigo, const QString& texto)
+Causa causaSqlite(int codigo, const QString& texto)
 {
     switch (codigo & 0xff) {
         case SQLITE_BUSY:
@@ -65,9 +65,9 @@ Resultado<std::unique_ptr<MotorSqlite>> MotorSqlite::Abrir(const QString& caminh
     sqlite3* bd = nullptr;
     const int aberta = sqlite3_open_v2(caminho.toUtf8().constData(), &bd, SQLITE_OPEN_READONLY, nullptr);
     if (aberta != SQLITE_OK) {
-        const QString texto = bd ? TextoSqlite(bd) : QString::fromUtf8(sqlite3_errstr(aberta));
+        const QString texto = bd ? textoSqlite(bd) : QString::fromUtf8(sqlite3_errstr(aberta));
         sqlite3_close(bd);
-        return falhaBaseDados({CausaSqlite(aberta, texto), aberta, texto},
+        return falhaBaseDados({causaSqlite(aberta, texto), aberta, texto},
                               QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase));
     }
     sqlite3_extended_result_codes(bd, 1);
@@ -126,9 +126,9 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
     interrupcao_ = Causa::Outra;
     const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
     auto falhar = [&](int codigo, sqlite3_stmt* consulta) -> Falha {
-        const QString texto = TextoSqlite(bd_);
+        const QString texto = textoSqlite(bd_);
         sqlite3_finalize(consulta);
-        Causa causa = CausaSqlite(codigo, texto);
+        Causa causa = causaSqlite(codigo, texto);
         if ((codigo & 0xff) == SQLITE_INTERRUPT) causa = interrupcao_;
         return falhaBaseDados({causa, codigo, texto}, introducao, espera_.limiteConsulta);
     };

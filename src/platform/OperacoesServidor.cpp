@@ -22,7 +22,7 @@ Estado verificarPastaEmbutida(const QString& servidor)
 }
 
 // Each FOLDER/NAME.db is the database NAME.
-QFileInfoList FicheirosEmbutidos(const QString& servidor)
+QFileInfoList ficheirosEmbutidos(const QString& servidor)
 {
     return QDir(pastaEmbutida(servidor)).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
 }
@@ -41,7 +41,7 @@ Resultado<QStringList> listarBasesDados(const DefinicoesLigacao& definicoes, con
     if (servidorEmbutido(definicoes.servidor)) {
         if (auto pasta = verificarPastaEmbutida(definicoes.servidor); !pasta) return pasta.falha();
         QStringList nomes;
-        for (const QFileInfo& ficheiro : FicheirosEmbutidos(definicoes.servidor)) {
+        for (const QFileInfo& ficheiro : ficheirosEmbutidos(definicoes.servidor)) {
             nomes.append(ficheiro.completeBaseName());
         }
         return nomes;
@@ -67,7 +67,7 @@ QStringList ficheirosBasesDados(const DefinicoesLigacao& definicoes)
 {
     QStringList caminhos;
     if (!servidorEmbutido(definicoes.servidor)) return caminhos;
-    for (const QFileInfo& ficheiro : FicheirosEmbutidos(definicoes.servidor)) {
+    for (const QFileInfo& ficheiro : ficheirosEmbutidos(definicoes.servidor)) {
         caminhos.append(ficheiro.absoluteFilePath());
     }
     return caminhos;

@@ -20,14 +20,14 @@ namespace m10 {
 
 namespace {
 
-Falha FalhaSistema(DWORD codigo)
+Falha falhaSistema(DWORD codigo)
 {
     return Falha{Origem::Ficheiro, razaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
 }
 
 }  // namespace
 
-ProtecaoFicheiro ProtecaoFicheiro::Ler(const QString& caminho)
+ProtecaoFicheiro ProtecaoFicheiro::ler(const QString& caminho)
 {
     ProtecaoFicheiro protecao;
     const QString nativo = QDir::toNativeSeparators(caminho);
@@ -54,7 +54,7 @@ ProtecaoFicheiro ProtecaoFicheiro::Ler(const QString& caminho)
     return protecao;
 }
 
-Estado ProtecaoFicheiro::AplicarA(QFileDevice& ficheiro) const
+Estado ProtecaoFicheiro::aplicarA(QFileDevice& ficheiro) const
 {
     if (descritor_.isEmpty()) return {};
     // The temporary file is known by its handle only.
@@ -62,7 +62,7 @@ Estado ProtecaoFicheiro::AplicarA(QFileDevice& ficheiro) const
     std::array<wchar_t, 32768> nome{};
     const DWORD comprimento = GetFinalPathNameByHandleW(alca, nome.data(), static_cast<DWORD>(nome.size()),
                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (comprimento == 0 || comprimento >= nome.size()) return FalhaSistema(GetLastError());
+    if (comprimento == 0 || comprimento >= nome.size()) return falhaSistema(GetLastError());
 
     auto* descritor = reinterpret_cast<PSECURITY_DESCRIPTOR>(const_cast<char*>(descritor_.constData()));
     BOOL presente = FALSE, omissao = FALSE;
@@ -71,24 +71,24 @@ Estado ProtecaoFicheiro::AplicarA(QFileDevice& ficheiro) const
     DWORD revisao = 0;
     if (!GetSecurityDescriptorDacl(descritor, &presente, &lista, &omissao) ||
         !GetSecurityDescriptorControl(descritor, &controlo, &revisao))
-        return FalhaSistema(GetLastError());
+        return falhaSistema(GetLastError());
     const SECURITY_INFORMATION informacao =
         DACL_SECURITY_INFORMATION | ((controlo & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
                                                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
     const DWORD r = SetNamedSecurityInfoW(nome.data(), SE_FILE_OBJECT, informacao, nullptr, nullptr,
                                           presente ? lista : nullptr, nullptr);
-    if (r != ERROR_SUCCESS) return FalhaSistema(r);
+    if (r != ERROR_SUCCESS) return falhaSistema(r);
     return {};
 }
 
 #else
 
-ProtecaoFicheiro ProtecaoFicheiro::Ler(const QString&)
+ProtecaoFicheiro ProtecaoFicheiro::ler(const QString&)
 {
     return {};
 }
 
-Estado ProtecaoFicheiro::AplicarA(QFileDevice&) const
+Estado ProtecaoFicheiro::aplicarA(QFileDevice&) const
 {
     return {};
 }

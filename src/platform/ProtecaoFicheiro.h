@@ -17,11 +17,11 @@ class ProtecaoFicheiro {
 public:
     // The protection of the file at `caminho`; nothing to carry when there is
     // no such file or all it has comes from its folder.
-    static ProtecaoFicheiro Ler(const QString& caminho);
+    static ProtecaoFicheiro ler(const QString& caminho);
 
     // Gives it to the file open in `ficheiro` (the temporary file of a
     // QSaveFile, before anything is written to it).
-    Estado AplicarA(QFileDevice& ficheiro) const;
+    Estado aplicarA(QFileDevice& ficheiro) const;
 
 private:
     QByteArray descritor_;  // Windows' self-relative security descriptor; empty: nothing to carry

@@ -16,14 +16,14 @@ namespace {
 
 constexpr quint8 RespostaServidor = 0x05;  // SVR_RESP
 
-QString TextoResposta(const QByteArray& bytes)
+QString textoResposta(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString texto = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : texto;
 }
 
-Resultado<QHostAddress> Endereco(const QString& anfitriao)
+Resultado<QHostAddress> enderecoDe(const QString& anfitriao)
 {
     QHostAddress endereco;
     if (endereco.setAddress(anfitriao)) return endereco;
@@ -52,7 +52,7 @@ QList<InstanciaAnunciada> lerRespostaSsrp(const QByteArray& datagrama)
     const int tamanho = static_cast<quint8>(datagrama[1]) | (static_cast<quint8>(datagrama[2]) << 8);
     QList<InstanciaAnunciada> instancias;
     for (const QString& registo :
-         TextoResposta(datagrama.mid(3, tamanho)).split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+         textoResposta(datagrama.mid(3, tamanho)).split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
         const QStringList campos = registo.split(u';');
         InstanciaAnunciada anunciada;
         for (qsizetype i = 0; i + 1 < campos.size(); i += 2) {
@@ -74,7 +74,7 @@ Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& ins
                                     quint16 portaSsrp)
 {
     const QDeadlineTimer prazo(std::max(prazoMs, 0));
-    auto endereco = Endereco(anfitriao);
+    auto endereco = enderecoDe(anfitriao);
     if (!endereco) return endereco.falha();
     QUdpSocket socket;
     if (!socket.bind(endereco->protocol() == QAbstractSocket::IPv6Protocol

@@ -14,7 +14,7 @@
 
 namespace m10 {
 
-Estado SubstituirFicheiro(const QString& origem, const QString& destino)
+Estado substituirFicheiro(const QString& origem, const QString& destino)
 {
 #ifdef _WIN32
     const QString de = QDir::toNativeSeparators(origem);

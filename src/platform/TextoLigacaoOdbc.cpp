@@ -24,7 +24,7 @@ struct Destino {
     QString porta;
 };
 
-Resultado<Destino> LerServidor(const QString& servidor)
+Resultado<Destino> lerServidor(const QString& servidor)
 {
     QString texto = servidor.trimmed();
     if (texto.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive)) texto = texto.mid(4);
@@ -63,33 +63,33 @@ Resultado<Destino> LerServidor(const QString& servidor)
 }
 
 #ifdef Q_OS_WIN
-QString ControladorOdbc()
+QString controladorOdbc()
 {
-    return EscolherControladorSqlServer(ControladoresOdbcInstalados());
+    return escolherControladorSqlServer(controladoresOdbcInstalados());
 }
 
 // ODBC's own rule: braces, with "}" doubled. Every character can be carried.
-Resultado<QString> Chaveta(const QString&, const QString& valor)
+Resultado<QString> entreChavetas(const QString&, const QString& valor)
 {
     QString dobrado = valor;
     dobrado.replace(u'}', QStringLiteral("}}"));
     return u'{' + dobrado + u'}';
 }
 
-Resultado<QString> AtributosServidor(const QString& controlador, const QString& descricao,
+Resultado<QString> atributosServidor(const QString& controlador, const QString& descricao,
                                      const Destino& destino, int)
 {
     QString servidor = destino.anfitriao;
     if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
     if (!destino.porta.isEmpty()) servidor += u',' + destino.porta;
-    QString texto = QStringLiteral("Server=") + *Chaveta(descricao, servidor) + u';';
+    QString texto = QStringLiteral("Server=") + *entreChavetas(descricao, servidor) + u';';
     // Version 18 insists on an encrypted, verified connection by default;
     // office servers usually carry a certificate of their own making.
     if (controlador.contains(QStringLiteral(" 18 "))) texto += QStringLiteral("Encrypt=Optional;");
     return texto;
 }
 #else
-QString ControladorOdbc()
+QString controladorOdbc()
 {
     return QStringLiteral("FreeTDS");
 }
@@ -99,7 +99,7 @@ QString ControladorOdbc()
 // "}}" as it is, while newer ones undouble it. Only a value without "}" reads
 // the same everywhere, so one with "}" is refused rather than risk a
 // different password, or an attribute smuggled in.
-Resultado<QString> Chaveta(const QString& nome, const QString& valor)
+Resultado<QString> entreChavetas(const QString& nome, const QString& valor)
 {
     if (valor.contains(u'}'))
         return Falha{
@@ -110,7 +110,7 @@ Resultado<QString> Chaveta(const QString& nome, const QString& valor)
     return u'{' + valor + u'}';
 }
 
-Resultado<QString> AtributosServidor(const QString&, const QString& descricao, const Destino& destino,
+Resultado<QString> atributosServidor(const QString&, const QString& descricao, const Destino& destino,
                                      int segundos)
 {
     QString porta = destino.porta;
@@ -122,7 +122,7 @@ Resultado<QString> AtributosServidor(const QString&, const QString& descricao, c
         if (!resolvida) return resolvida.falha();
         porta = QString::number(*resolvida);
     }
-    QString texto = QStringLiteral("Server=") + *Chaveta(descricao, destino.anfitriao) + u';';
+    QString texto = QStringLiteral("Server=") + *entreChavetas(descricao, destino.anfitriao) + u';';
     if (!porta.isEmpty()) texto += QStringLiteral("Port=") + porta + u';';
     return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
 }
@@ -130,7 +130,7 @@ Resultado<QString> AtributosServidor(const QString&, const QString& descricao, c
 
 }  // namespace
 
-QStringList ControladoresOdbcInstalados()
+QStringList controladoresOdbcInstalados()
 {
     QStringList nomes;
     SQLHENV ambiente = SQL_NULL_HENV;
@@ -153,7 +153,7 @@ QStringList ControladoresOdbcInstalados()
     return nomes;
 }
 
-QString EscolherControladorSqlServer(const QStringList& instalados)
+QString escolherControladorSqlServer(const QStringList& instalados)
 {
     for (const QString& preferido :
          {QStringLiteral("ODBC Driver 18 for SQL Server"), QStringLiteral("ODBC Driver 17 for SQL Server")}) {
@@ -166,7 +166,7 @@ QString EscolherControladorSqlServer(const QStringList& instalados)
 
 Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros)
 {
-    auto destino = LerServidor(parametros.servidor);
+    auto destino = lerServidor(parametros.servidor);
     if (!destino) return destino.falha();
 
     const QString nomeServidor = QStringLiteral("o nome do servidor");
@@ -198,14 +198,14 @@ Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros)
                              .arg(valor.size())
                              .arg(ComprimentoMaximoSqlServer)};
         }
-        auto chaveta = Chaveta(nome, valor);
+        auto chaveta = entreChavetas(nome, valor);
         if (!chaveta) return chaveta.falha();
         chavetas.append(*chaveta);
     }
 
-    const QString controlador = ControladorOdbc();
+    const QString controlador = controladorOdbc();
     const int segundos = parametros.tempoLigacao > 0 ? parametros.tempoLigacao : 15;
-    auto servidor = AtributosServidor(controlador, nomeServidor, *destino, segundos);
+    auto servidor = atributosServidor(controlador, nomeServidor, *destino, segundos);
     if (!servidor) return servidor.falha();
     return AtributoTempoLigacao.toString() + QStringLiteral("=%1;").arg(segundos) +
            QStringLiteral("DRIVER={%1};").arg(controlador) + *servidor + QStringLiteral("Database=") +

@@ -23,12 +23,12 @@ Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros);
 
 // The ODBC drivers the driver manager knows, by name (SQLDrivers); empty when
 // it cannot be asked.
-QStringList ControladoresOdbcInstalados();
+QStringList controladoresOdbcInstalados();
 
 // The SQL Server driver that Windows connections ask for, among the installed
 // ones: "ODBC Driver 18 for SQL Server", else 17, else the old "SQL Server"
 // driver that every Windows has (also when the list is empty).
-QString EscolherControladorSqlServer(const QStringList& instalados);
+QString escolherControladorSqlServer(const QStringList& instalados);
 
 // Our own attribute that leads the text and carries the login timeout in
 // seconds. Ligacao takes it out before the text reaches the driver and sets it

@@ -218,7 +218,7 @@ Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
             Origem::Ficheiro,
             QStringLiteral("A base de dados \"%1\" já existe.").arg(QDir::toNativeSeparators(destino))};
     }
-    return SubstituirFicheiro(nova, destino);
+    return substituirFicheiro(nova, destino);
 }
 
 }  // namespace

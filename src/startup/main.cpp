@@ -32,7 +32,7 @@ const char* const Ajuda =
     "\n"
     "Para declarar sem janela, use o modelo10-cli (veja modelo10-cli --help).\n";
 
-bool Pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
+bool pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
 {
     return std::any_of(argv + 1, argv + argc, [&nomes](const char* argumento) {
         return std::any_of(nomes.begin(), nomes.end(),
@@ -46,7 +46,7 @@ bool Pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
 // standard error. It never asks for a server: without one stored it ends
 // with status 2 and writes nothing. Meant for installers and scripts that
 // want to know the program will open.
-int Verificar(m10::OpcoesArranque opcoes)
+int verificarSemJanela(m10::OpcoesArranque opcoes)
 {
     // Nobody is in front of a window: a message goes to standard error and
     // is answered as Enter would answer it.
@@ -80,13 +80,13 @@ int Verificar(m10::OpcoesArranque opcoes)
 
 int main(int argc, char** argv)
 {
-    if (Pedida(argc, argv, {"-h", "--help"})) {
+    if (pedida(argc, argv, {"-h", "--help"})) {
         QTextStream(stdout) << QString::fromUtf8(Ajuda);
         return 0;
     }
     // The check shows nothing, so it must not need a screen either: without
     // one, Qt's default platform would abort before anything could be said.
-    const bool verificar = Pedida(argc, argv, {"--verificar"});
+    const bool verificar = pedida(argc, argv, {"--verificar"});
     if (verificar && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!m10::haSessaoGrafica()) {
         // Qt would only say, in English, that no platform plugin could start.
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     // The settings live next to the program, wherever it is started from.
     opcoes.pastaPrograma = QApplication::applicationDirPath();
     m10::carregarTraducaoQt(aplicacao, opcoes.pastaPrograma);
-    opcoes.configurar = Pedida(argc, argv, {"--configurar"});
-    if (verificar) return Verificar(opcoes);
+    opcoes.configurar = pedida(argc, argv, {"--configurar"});
+    if (verificar) return verificarSemJanela(opcoes);
     return m10::IniciaAplicacao(opcoes);
 }

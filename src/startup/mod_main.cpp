@@ -43,7 +43,7 @@ private:
     QProgressDialog janela_{nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint};
 };
 
-void AvisarFalha(const Falha& falha)
+void avisarFalha(const Falha& falha)
 {
     CaixaMensagem::mostrar(nullptr, {QMessageBox::Critical, QStringLiteral("Modelo 10"), falha.descricao,
                                      QMessageBox::Ok, QMessageBox::Ok});
@@ -105,7 +105,7 @@ int IniciaAplicacao(const OpcoesArranque& opcoes)
     const Resultado<std::optional<DefinicoesLigacao>> configuracao =
         LerConfiguracao(caminho, perguntar, opcoes.configurar);
     if (!configuracao) {
-        AvisarFalha(configuracao.falha());
+        avisarFalha(configuracao.falha());
         return 1;
     }
     if (!configuracao->has_value()) return 0;

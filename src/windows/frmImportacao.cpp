@@ -39,7 +39,7 @@ const QColor CorJanela(0xD5, 0xDE, 0xF2);
 const QColor CorCabecalho(0xF5, 0xF0, 0xD6);
 const QColor CorTitulo(0x39, 0x6D, 0xA5);
 
-QIcon IconeJanela()
+QIcon iconeJanela()
 {
     QPixmap imagem(32, 32);
     imagem.fill(Qt::transparent);
@@ -56,7 +56,7 @@ QIcon IconeJanela()
     return QIcon(imagem);
 }
 
-void Pintar(QWidget* w, QColor fundo)
+void pintar(QWidget* w, QColor fundo)
 {
     QPalette paleta = w->palette();
     paleta.setColor(QPalette::Window, fundo);
@@ -66,7 +66,7 @@ void Pintar(QWidget* w, QColor fundo)
 
 const QString TextoValorInvalido = QStringLiteral("Valor inválido!");
 
-int CodigoBotao(QMessageBox::StandardButton botao)
+int codigoBotao(QMessageBox::StandardButton botao)
 {
     switch (botao) {
         case QMessageBox::Ok:
@@ -92,9 +92,9 @@ frmImportacao::frmImportacao(DefinicoesLigacao definicoes, const Relogio& relogi
       terminar_([] { QCoreApplication::exit(0); })
 {
     setWindowTitle(QStringLiteral("Modelo 10"));
-    setWindowIcon(IconeJanela());
+    setWindowIcon(iconeJanela());
     setFont(fonteControlos());
-    Pintar(this, CorJanela);
+    pintar(this, CorJanela);
     setFixedSize(emPixeis(0, 0, 7620, 4500).size());
 
     criarControlos();
@@ -113,7 +113,7 @@ void frmImportacao::criarControlos()
 {
     Frame4 = new QFrame(this);
     Frame4->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Pintar(Frame4, CorCabecalho);
+    pintar(Frame4, CorCabecalho);
     Frame4->setGeometry(emPixeis(0, 0, 7575, 870));
 
     Label3 = new QLabel(QStringLiteral("Modelo 10"), Frame4);
@@ -245,10 +245,10 @@ int frmImportacao::Avisa(const QString& NomeCampo, const QString& Aviso, int Tip
         case 3:
             mensagem.botoes = QMessageBox::Ok | QMessageBox::Cancel;
             mensagem.omissao = QMessageBox::Cancel;
-            return CodigoBotao(CaixaMensagem::mostrar(this, mensagem));
+            return codigoBotao(CaixaMensagem::mostrar(this, mensagem));
         case 4:
             mensagem.botoes = QMessageBox::Yes | QMessageBox::No;
-            return CodigoBotao(CaixaMensagem::mostrar(this, mensagem));
+            return codigoBotao(CaixaMensagem::mostrar(this, mensagem));
         default:
             return 0;
     }
@@ -478,7 +478,7 @@ void frmImportacao::mostrarConclusao(const ResultadoDeclaracao& resultado, const
     if (const AvisosNif avisos = verificarNifs(campos, totais_); !avisos.vazio())
         texto += u'\n' + avisos.texto();
     const ResumoConferencia resumo =
-        ResumoConferencia::De(campos, totais_, resultado.declaradas, relogio_.hoje());
+        ResumoConferencia::de(campos, totais_, resultado.declaradas, relogio_.hoje());
 
     // Enter still closes it, as the plain message did; the report is one
     // click away for as long as the box is open.

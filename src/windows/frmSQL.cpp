@@ -23,7 +23,7 @@ namespace {
 constexpr qint64 kBaseErrosObjecto = -2147221504LL;
 
 // A failure without a number of its own shows its description alone.
-QString TextoFalhaPesquisa(const Falha& falha)
+QString textoFalhaPesquisa(const Falha& falha)
 {
     QString texto =
         QStringLiteral("Não foi possivel carregar a lista de servidores") + QStringLiteral("\r\n");
@@ -154,7 +154,7 @@ void frmSQL::CarregaServidores()
     QCoreApplication::processEvents();
     if (!servidores) {
         CaixaMensagem::mostrar(
-            this, {QMessageBox::NoIcon, NomePrograma, TextoFalhaPesquisa(servidores.falha()), QMessageBox::Ok,
+            this, {QMessageBox::NoIcon, NomePrograma, textoFalhaPesquisa(servidores.falha()), QMessageBox::Ok,
                    QMessageBox::Ok});
         return;
     }

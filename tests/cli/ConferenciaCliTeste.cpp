@@ -226,7 +226,7 @@ TEST_F(ConferenciaCli, ResumoEmPdfPeloProprioPrograma)
     ASSERT_TRUE(processo.waitForFinished(30000));
     EXPECT_EQ(processo.exitCode(), SaidaEscrito) << processo.readAllStandardError().toStdString();
     EXPECT_TRUE(lerFicheiro(pdf).startsWith("%PDF-"));
-    const std::optional<QString> texto = TextoPdf(pdf);
+    const std::optional<QString> texto = textoPdf(pdf);
     if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
     for (const char* parte :
          {"Modelo 10 – resumo de conferência", "BOA, MA", "Data de gravação", "234567891", "NIF inválido",

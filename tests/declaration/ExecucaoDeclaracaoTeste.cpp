@@ -287,7 +287,7 @@ TEST_F(ExecucaoDeclaracaoTeste, FalhaAMeioParaNessaBaseEDizOQueOFicheiroContem)
         EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Falhou);
         EXPECT_EQ(resultado.baseFalhada, caso.segunda);
         EXPECT_EQ(resultado.declaradas, QStringList{"EMPA"});
-        EXPECT_TRUE(Contem(resultado.falha.descricao, caso.causa));
+        EXPECT_TRUE(contem(resultado.falha.descricao, caso.causa));
         EXPECT_EQ(resultado.mensagem(), QStringLiteral("A declaração parou na base de dados %1.\n%2\n"
                                                        "O ficheiro gravado só contém a base de dados EMPA.")
                                             .arg(caso.segunda, resultado.falha.descricao));
@@ -373,8 +373,8 @@ TEST_F(ExecucaoDeclaracaoTeste, UmaBaseQueNaoSePodeVerificarParaAExecucao)
         EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Falhou);
         EXPECT_EQ(resultado.baseFalhada, "EMPB");
         EXPECT_TRUE(resultado.ignoradas.isEmpty());
-        EXPECT_TRUE(Contem(resultado.mensagem(), caso.causa));
-        EXPECT_TRUE(Contem(resultado.mensagem(), "O ficheiro gravado só contém a base de dados EMPA."));
+        EXPECT_TRUE(contem(resultado.mensagem(), caso.causa));
+        EXPECT_TRUE(contem(resultado.mensagem(), "O ficheiro gravado só contém a base de dados EMPA."));
         EXPECT_EQ(curto.fechadas, curto.abertas);
     }
 }

@@ -88,7 +88,7 @@ TEST_F(LerMovimentosTeste, SomaCadaCodigoNaSuaColunaSoNoAnoPedido)
 
     QStringList consultas;
     const Estado lido = ler("EMPA", "2024", &consultas);
-    ASSERT_TRUE(lido.ok()) << DescricaoFalha(lido).toStdString();
+    ASSERT_TRUE(lido.ok()) << descricaoFalha(lido).toStdString();
 
     EXPECT_EQ(consultas.size(), 6) << "one list query and one per employee";
     ASSERT_EQ(totais.N(), 5);
@@ -141,7 +141,7 @@ TEST_F(LerMovimentosTeste, AspaNoNumeroDoFuncionarioEDuplicada)
 
     QStringList consultas;
     const Estado lido = ler("EMPA", "2024", &consultas);
-    ASSERT_TRUE(lido.ok()) << DescricaoFalha(lido).toStdString();
+    ASSERT_TRUE(lido.ok()) << descricaoFalha(lido).toStdString();
     EXPECT_EQ(consultas.value(1), "Select *  from MOV where Ano=2024  and NFunc ='O''17' ");
     ASSERT_EQ(totais.N(), 1);
     EXPECT_EQ(totais.numeros()[1], "O'17");  // what messages name it by
@@ -180,8 +180,8 @@ TEST_F(LerMovimentosTeste, FuncionarioComDoisNifsParaABaseAntesDeSomarSeja)
 
     const Estado lido = ler("EMPA", "2024");
     ASSERT_FALSE(lido.ok());
-    EXPECT_TRUE(Contem(DescricaoFalha(lido), "funcionário 8 "));
-    EXPECT_TRUE(Contem(DescricaoFalha(lido), "100000008, 200000008"));
+    EXPECT_TRUE(contem(descricaoFalha(lido), "funcionário 8 "));
+    EXPECT_TRUE(contem(descricaoFalha(lido), "100000008, 200000008"));
     EXPECT_EQ(totais.N(), 1) << "nothing of this database is added";
     EXPECT_EQ(totais.TotRendimentos(), Moeda());
 }
@@ -211,19 +211,19 @@ TEST_F(LerMovimentosTeste, ValoresQueImpedemALeitura)
         servidor.criar("EMPA", umFuncionario("17", caso.nif, {{2024, caso.cdalt, caso.valbrut}}));
         const Estado lido = ler("EMPA", "2024");
         if (*caso.mencionado == '\0') {
-            EXPECT_TRUE(lido.ok()) << DescricaoFalha(lido).toStdString();
+            EXPECT_TRUE(lido.ok()) << descricaoFalha(lido).toStdString();
             continue;
         }
         ASSERT_FALSE(lido.ok());
-        EXPECT_TRUE(Contem(DescricaoFalha(lido), "uncionário 17"));
-        EXPECT_TRUE(Contem(DescricaoFalha(lido), caso.mencionado));
+        EXPECT_TRUE(contem(descricaoFalha(lido), "uncionário 17"));
+        EXPECT_TRUE(contem(descricaoFalha(lido), caso.mencionado));
     }
 
     // A runaway tax number is quoted by its first 40 characters only.
     totais.Reset();
     servidor.criar("EMPA", umFuncionario("17", QString(1000000, u'1'), {{2024, "001", "1.00"}}));
     const Estado longo = ler("EMPA", "2024");
-    EXPECT_EQ(DescricaoFalha(longo), "Funcionário 17, ano 2024: o NIF \"" + QString(40, u'1') +
+    EXPECT_EQ(descricaoFalha(longo), "Funcionário 17, ano 2024: o NIF \"" + QString(40, u'1') +
                                          QStringLiteral("…\" não tem 9 caracteres."));
 }
 
@@ -249,7 +249,7 @@ TEST_F(LerMovimentosTeste, NaoPassaDoUltimoSlot)
 
     const Estado lido = ler("EMPA", "2024");
     ASSERT_FALSE(lido.ok());
-    EXPECT_TRUE(Contem(DescricaoFalha(lido), "17"));
+    EXPECT_TRUE(contem(descricaoFalha(lido), "17"));
     EXPECT_EQ(totais.N(), MaximoFuncionariosDeclaracao);
 }
 

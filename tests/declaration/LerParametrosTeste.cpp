@@ -69,7 +69,7 @@ TEST_F(LerParametrosTeste, ColunaNulaNumCampoVazioParaALeitura)
 {
     const Estado lido = ler({501234567, QVariant(), "123456789", "987654321"});
     ASSERT_FALSE(lido.ok());
-    EXPECT_TRUE(Contem(lido.falha().descricao, "repfin"));
+    EXPECT_TRUE(contem(lido.falha().descricao, "repfin"));
     // What was filled before stays; what comes after is not reached.
     EXPECT_EQ(campos.valores, (std::array<QString, 6>{"", "", "501234567", "", "", ""}));
 }

@@ -34,7 +34,7 @@ TEST(ResumoConferenciaCsv, CabecalhoUmaLinhaPorRegistoJ02ETotais)
     ASSERT_TRUE(totais.AdicionarValor(Coluna::Quotizacoes, 2, euros("-5")).ok());
     ASSERT_TRUE(totais.AdicionarValor(Coluna::Contribuicoes, 2, euros("-0.0001")).ok());
 
-    const ResumoConferencia resumo = ResumoConferencia::De(
+    const ResumoConferencia resumo = ResumoConferencia::de(
         campos, totais, {QStringLiteral("EMPA"), QStringLiteral("EMPB")}, QDate(2025, 2, 3));
     EXPECT_EQ(resumoConferenciaCsv(resumo),
               QByteArray("\xEF\xBB\xBF"

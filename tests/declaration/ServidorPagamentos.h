@@ -59,14 +59,14 @@ private:
     std::unique_ptr<FonteDados> real_;
 };
 
-inline ::testing::AssertionResult Contem(const QString& texto, const QString& parte)
+inline ::testing::AssertionResult contem(const QString& texto, const QString& parte)
 {
     if (texto.contains(parte)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "\"" << texto.toStdString() << "\" does not contain \"" << parte.toStdString() << "\"";
 }
 
-inline QString DescricaoFalha(const Estado& estado)
+inline QString descricaoFalha(const Estado& estado)
 {
     return estado.ok() ? QString() : estado.falha().descricao;
 }

@@ -36,7 +36,7 @@ TEST(VerificaBDTeste, SoOCodigoDaAplicacaoComecadoPor1QORAceitaABase)
         auto bd = servidor.ligar("EMPA");
         bool ok = true;
         const Estado verificada = VerificaBD(*bd, ok);
-        EXPECT_TRUE(verificada.ok()) << DescricaoFalha(verificada).toStdString();
+        EXPECT_TRUE(verificada.ok()) << descricaoFalha(verificada).toStdString();
         EXPECT_EQ(ok, caso.esperado);
         bd->Fechar();
     }
@@ -50,7 +50,7 @@ TEST(VerificaBDTeste, BaseSemColunaAplicNaoEAceite)
     auto bd = servidor.ligar("EMPA");
     bool ok = true;
     const Estado verificada = VerificaBD(*bd, ok);
-    EXPECT_TRUE(verificada.ok()) << DescricaoFalha(verificada).toStdString();
+    EXPECT_TRUE(verificada.ok()) << descricaoFalha(verificada).toStdString();
     EXPECT_FALSE(ok);
 }
 

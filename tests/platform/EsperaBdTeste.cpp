@@ -21,7 +21,7 @@ const QString Utilizador = QStringLiteral("m10");
 const QString Password = QStringLiteral("segredo");
 
 // A small database EMPA with one table T(A).
-void CriarEmpa(const QString& caminho)
+void criarEmpa(const QString& caminho)
 {
     const TabelaBase t{QStringLiteral("T"), {{QStringLiteral("A"), QStringLiteral("INT")}}, {{1}, {2}}, {}};
     ASSERT_TRUE(gravarBaseSqlite(caminho, {t}).ok());
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta_.isValid());
-        CriarEmpa(pasta_.filePath(QStringLiteral("EMPA.db")));
+        criarEmpa(pasta_.filePath(QStringLiteral("EMPA.db")));
         QString erro;
         servidor_ = teste::ServidorTds::iniciar(pasta_.path(), Utilizador, Password, &erro,
                                                 QStringLiteral("127.0.0.1"),
@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta_.isValid());
-        CriarEmpa(caminho());
+        criarEmpa(caminho());
     }
     QString caminho() const { return pasta_.filePath(QStringLiteral("EMPA.db")); }
     QString servidor() const { return QStringLiteral("sqlite:") + pasta_.path(); }

@@ -155,10 +155,10 @@ TEST_F(Configuracao, CriadoSoParaODono)
 // What the file's access list lets through besides its user: entries for
 // anyone else, and entries handed down by the folder. Local System, the
 // operating system itself, may keep its access (Wine lists it on every file).
-QList<teste::EntradaAcesso> AcessoAlemDoUtilizador(const QString& caminho)
+QList<teste::EntradaAcesso> acessoAlemDoUtilizador(const QString& caminho)
 {
-    const QString utilizador = teste::SidUtilizadorAtual();
-    const teste::AcessoFicheiro acesso = teste::LerAcesso(caminho);
+    const QString utilizador = teste::sidUtilizadorAtual();
+    const teste::AcessoFicheiro acesso = teste::lerAcesso(caminho);
     EXPECT_TRUE(acesso.erro.isEmpty()) << acesso.erro.toStdString();
     QList<teste::EntradaAcesso> alem;
     bool utilizadorTudo = false;
@@ -176,17 +176,17 @@ QList<teste::EntradaAcesso> AcessoAlemDoUtilizador(const QString& caminho)
 
 TEST_F(Configuracao, CriadoSoParaOUtilizadorDoWindows)
 {
-    ASSERT_FALSE(teste::SidUtilizadorAtual().isEmpty());
+    ASSERT_FALSE(teste::sidUtilizadorAtual().isEmpty());
     ASSERT_TRUE(
         ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("x")).ok());
-    EXPECT_EQ(AcessoAlemDoUtilizador(ficheiro_.ficheiro()), QList<teste::EntradaAcesso>());
+    EXPECT_EQ(acessoAlemDoUtilizador(ficheiro_.ficheiro()), QList<teste::EntradaAcesso>());
 
     // A file that others could read is narrowed when it is written again.
-    ASSERT_TRUE(teste::AcrescentarLeitura(ficheiro_.ficheiro(), teste::SidTodos));
-    ASSERT_FALSE(AcessoAlemDoUtilizador(ficheiro_.ficheiro()).isEmpty());
+    ASSERT_TRUE(teste::acrescentarLeitura(ficheiro_.ficheiro(), teste::SidTodos));
+    ASSERT_FALSE(acessoAlemDoUtilizador(ficheiro_.ficheiro()).isEmpty());
     ASSERT_TRUE(
         ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("PassWord"), QStringLiteral("y")).ok());
-    EXPECT_EQ(AcessoAlemDoUtilizador(ficheiro_.ficheiro()), QList<teste::EntradaAcesso>());
+    EXPECT_EQ(acessoAlemDoUtilizador(ficheiro_.ficheiro()), QList<teste::EntradaAcesso>());
     EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("PassWord")), QStringLiteral("y"));
 }
 #endif

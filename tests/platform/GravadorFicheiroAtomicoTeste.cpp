@@ -67,8 +67,8 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
     cria(caminho, QByteArray(10000, 'x'));
 #ifdef Q_OS_WIN
     // Windows keeps them in the file's access list.
-    ASSERT_TRUE(teste::ReduzirAoUtilizador(caminho));
-    const teste::AcessoFicheiro restrito = teste::LerAcesso(caminho);
+    ASSERT_TRUE(teste::reduzirAoUtilizador(caminho));
+    const teste::AcessoFicheiro restrito = teste::lerAcesso(caminho);
     ASSERT_TRUE(restrito.erro.isEmpty()) << restrito.erro.toStdString();
 #else
     const QFileDevice::Permissions restritas =
@@ -80,7 +80,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
     EXPECT_EQ(conteudoDe(caminho), "novo\r\n");
     // The replacement keeps the permissions the office gave the old file.
 #ifdef Q_OS_WIN
-    const teste::AcessoFicheiro depois = teste::LerAcesso(caminho);
+    const teste::AcessoFicheiro depois = teste::lerAcesso(caminho);
     EXPECT_EQ(depois.entradas, restrito.entradas);
     EXPECT_EQ(depois.protegido, restrito.protegido);
 #else

@@ -39,7 +39,7 @@ const QString Password = QStringLiteral("segredo");
 
 // The database EMPA: table VALORES(Id, Valor, Salario, Nome), one row per
 // amount above and a last row of NULLs.
-Estado CriarEmpa(const QString& caminho)
+Estado criarEmpa(const QString& caminho)
 {
     TabelaBase valores{QStringLiteral("VALORES"),
                        {{QStringLiteral("Id"), QStringLiteral("INT")},
@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta_.isValid());
-        const auto criada = CriarEmpa(pasta_.filePath(QStringLiteral("EMPA.db")));
+        const auto criada = criarEmpa(pasta_.filePath(QStringLiteral("EMPA.db")));
         ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
         if (tds()) {
             QString erro;
@@ -279,8 +279,8 @@ TEST_P(Motor, ConsultarDepoisDeFecharFalha)
 
 TEST_P(Motor, ListaAsBasesEVerificaOLogin)
 {
-    ASSERT_TRUE(CriarEmpa(pasta_.filePath(QStringLiteral("EMPB.db"))).ok());
-    ASSERT_TRUE(CriarEmpa(pasta_.filePath(QStringLiteral("AAA.db"))).ok());
+    ASSERT_TRUE(criarEmpa(pasta_.filePath(QStringLiteral("EMPB.db"))).ok());
+    ASSERT_TRUE(criarEmpa(pasta_.filePath(QStringLiteral("AAA.db"))).ok());
     QFile outro(pasta_.filePath(QStringLiteral("notas.txt")));
     ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
     const auto bases = listarBasesDados(definicoes());

@@ -21,7 +21,7 @@ namespace {
 const QString Utilizador = QStringLiteral("m10");
 const QString Password = QStringLiteral("segredo");
 
-Estado CriarBase(const QString& caminho)
+Estado criarBase(const QString& caminho)
 {
     TabelaBase tabela{QStringLiteral("ParamApl"),
                       {{QStringLiteral("numreg"), QStringLiteral("INT")},
@@ -50,7 +50,7 @@ protected:
 TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
 {
     iniciar(Utilizador, Password);
-    ASSERT_TRUE(CriarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
+    ASSERT_TRUE(criarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
     const DefinicoesLigacao errada{servidor_->nomeServidor(), Utilizador, QStringLiteral("errada")};
     for (const Falha& falha : {LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha(),
                                listarBasesDados(errada).falha(), verificarLogin(errada).falha()}) {
@@ -60,7 +60,7 @@ TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
     }
     // The message names the driver: a Windows machine may have several.
 #ifdef Q_OS_WIN
-    const QString controlador = EscolherControladorSqlServer(ControladoresOdbcInstalados());
+    const QString controlador = escolherControladorSqlServer(controladoresOdbcInstalados());
 #else
     const QString controlador = QStringLiteral("FreeTDS");
 #endif
@@ -78,7 +78,7 @@ TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)
     const QString password = QStringLiteral(" p;w={x=y'z;PWD=n\"ão€ ");
     const QString base = QStringLiteral("E;M=P{A'B");
     iniciar(utilizador, password);
-    ASSERT_TRUE(CriarBase(pasta_.filePath(base + QStringLiteral(".db"))).ok());
+    ASSERT_TRUE(criarBase(pasta_.filePath(base + QStringLiteral(".db"))).ok());
     const DefinicoesLigacao definicoes{servidor_->nomeServidor(), utilizador, password};
 
     auto ligacao = LigadorServidor(definicoes).LIgarBd(base);
@@ -106,7 +106,7 @@ TEST_F(ServidorSql, ValorQueODriverNaoLevaIntactoERecusadoSemLigar)
 TEST_F(ServidorSql, ChavetaChegaIntactaAoServidor)
 {
     // The Windows drivers read "}}" in a braced value as "}", as ODBC says.
-    if (teste::SobWine())
+    if (teste::sobWine())
         GTEST_SKIP()
             << "Sob o Wine o controlador ODBC é o FreeTDS do anfitrião, que não desfaz o \"}}\" de um "
                "valor entre chavetas; o texto que o Windows recebe é verificado em TextoLigacao.";
@@ -120,7 +120,7 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
 {
     const QString endereco = teste::enderecoLoopbackAleatorio();
     iniciar(Utilizador, Password, endereco);
-    ASSERT_TRUE(CriarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
+    ASSERT_TRUE(criarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
     QString erro;
     auto respondedor = teste::RespondedorSsrp::iniciar(
         {{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}}, &erro, endereco);

@@ -17,7 +17,7 @@ using namespace m10::teste;
 namespace {
 
 // Creates DIR/NOME.db with the statements given, through the embedded engine.
-void CriarBase(const QString& caminho, const QStringList& instrucoes)
+void criarBase(const QString& caminho, const QStringList& instrucoes)
 {
     const QString nome = QUuid::createUuid().toString();
     {
@@ -36,10 +36,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta_.isValid());
-        CriarBase(pasta_.filePath(QStringLiteral("EMPB.db")), {QStringLiteral("CREATE TABLE X (A INT)")});
+        criarBase(pasta_.filePath(QStringLiteral("EMPB.db")), {QStringLiteral("CREATE TABLE X (A INT)")});
         // The amounts go in as text, as an exact decimal should; the declared types drive what the
         // server reports.
-        CriarBase(
+        criarBase(
             pasta_.filePath(QStringLiteral("EMPA.db")),
             {QStringLiteral("CREATE TABLE V (Id INT, Valor DECIMAL(19,4), Quantia MONEY, Nome NVARCHAR(40))"),
              QStringLiteral("INSERT INTO V VALUES (1, '1234.5678', '1234.5678', 'Repartição')"),

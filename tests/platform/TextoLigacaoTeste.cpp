@@ -138,7 +138,7 @@ TEST(TextoLigacao, NomesDeServidorComoOsDriversDoWindowsOsLeem)
         {QStringLiteral("tcp:SRV01, 1433"), QStringLiteral(";Server={SRV01,1433};")},
         {QStringLiteral("(local)\\SQLEXPRESS"), QStringLiteral(";Server={(local)\\SQLEXPRESS};")},
     };
-    const QString controlador = EscolherControladorSqlServer(ControladoresOdbcInstalados());
+    const QString controlador = escolherControladorSqlServer(controladoresOdbcInstalados());
     for (const Caso& caso : casos) {
         const auto texto = Texto(caso.servidor);
         ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": "
@@ -194,7 +194,7 @@ TEST(TextoLigacao, ControladorSqlServerPreferidoEntreOsInstalados)
         {{QStringLiteral("odbc driver 17 for sql server")}, QStringLiteral("odbc driver 17 for sql server")},
     };
     for (const Caso& caso : casos)
-        EXPECT_EQ(EscolherControladorSqlServer(caso.instalados), caso.escolhido)
+        EXPECT_EQ(escolherControladorSqlServer(caso.instalados), caso.escolhido)
             << caso.instalados.join(u'|').toStdString();
 }
 
@@ -205,7 +205,7 @@ TEST(TextoLigacao, OControladorPedidoEstaInstalado)
     const auto texto = Texto(QStringLiteral("SRV"));
     ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
     const QString pedido = atributoTextoLigacao(*texto, u"DRIVER");
-    const QStringList instalados = ControladoresOdbcInstalados();
+    const QStringList instalados = controladoresOdbcInstalados();
     EXPECT_TRUE(instalados.contains(pedido, Qt::CaseInsensitive))
         << pedido.toStdString() << " não está entre " << instalados.join(u'|').toStdString();
 }

@@ -23,7 +23,7 @@
 namespace m10 {
 namespace {
 
-QString Descodificado(const QString& caminho, const QString& chave)
+QString descodificado(const QString& caminho, const QString& chave)
 {
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
@@ -39,7 +39,7 @@ class TesteIniciaAplicacao : public testing::Test {
 protected:
     void SetUp() override
     {
-        teste::RespostasTeste::Ativar();
+        teste::RespostasTeste::ativar();
         ASSERT_TRUE(teste::criarBasePagamentos(dados.filePath("EMPA.db"), {}).ok());
         ASSERT_TRUE(teste::criarBasePagamentos(dados.filePath("EMPB.db"), {}).ok());
         servidor = "sqlite:" + dados.path();
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         frmSQL::aoMostrar({});
-        teste::RespostasTeste::Desativar();
+        teste::RespostasTeste::desativar();
     }
 
     void gravar(const QString& chave, const QString& texto)
@@ -105,14 +105,14 @@ TEST_F(TesteIniciaAplicacao, PrimeiroArranquePerguntaGuardaEAbreAJanela)
 
     EXPECT_EQ(dialogos, 1);
     EXPECT_EQ(oferecido, respondedor->endereco() + "\\NOMINAS");
-    EXPECT_EQ(Descodificado(caminho, "Servidor"), servidor);
-    EXPECT_EQ(Descodificado(caminho, "UserName"), "gestor");
-    EXPECT_EQ(Descodificado(caminho, "PassWord"), "");
+    EXPECT_EQ(descodificado(caminho, "Servidor"), servidor);
+    EXPECT_EQ(descodificado(caminho, "UserName"), "gestor");
+    EXPECT_EQ(descodificado(caminho, "PassWord"), "");
     EXPECT_EQ(janelas, 1);
     EXPECT_EQ(titulo, "Modelo 10");
     EXPECT_TRUE(visivel);
     EXPECT_EQ(bases, (QStringList{"EMPA", "EMPB"}));
-    EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
+    EXPECT_TRUE(teste::RespostasTeste::mostradas().isEmpty());
 }
 
 // Leaving the first question, by "&Sair" or through the frame, ends the
@@ -157,7 +157,7 @@ TEST_F(TesteIniciaAplicacao, ServidorQueJaNaoServeTermina)
     gravar("Servidor", "sqlite:" + dados.filePath("desaparecida"));
     EXPECT_NE(IniciaAplicacao(opcoes), 0);
     EXPECT_EQ(janelas, 0);
-    const auto mostradas = teste::RespostasTeste::Mostradas();
+    const auto mostradas = teste::RespostasTeste::mostradas();
     ASSERT_EQ(mostradas.size(), 1);
     EXPECT_TRUE(mostradas[0].texto.startsWith("Situação Anómala")) << mostradas[0].texto.toStdString();
 }
@@ -184,7 +184,7 @@ TEST_F(TesteIniciaAplicacao, FicheiroIlegivelOuImpossivelDeGravarTermina)
         EXPECT_NE(IniciaAplicacao(opcoes), 0);
     }
     EXPECT_EQ(janelas, 0);
-    const auto mostradas = teste::RespostasTeste::Mostradas();
+    const auto mostradas = teste::RespostasTeste::mostradas();
     ASSERT_EQ(mostradas.size(), 2);
     EXPECT_TRUE(mostradas[0].texto.contains("\"Servidor\"")) << mostradas[0].texto.toStdString();
     EXPECT_TRUE(mostradas[0].texto.contains(QDir::toNativeSeparators(caminho)));

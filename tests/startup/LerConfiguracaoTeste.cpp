@@ -12,7 +12,7 @@ namespace m10 {
 namespace {
 
 // Reads a key back as the program would.
-QString Guardado(const QString& caminho, const QString& chave)
+QString guardado(const QString& caminho, const QString& chave)
 {
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
@@ -24,7 +24,7 @@ QString Guardado(const QString& caminho, const QString& chave)
     return texto ? *texto : QString();
 }
 
-QString Bruto(const QString& caminho, const QString& chave)
+QString bruto(const QString& caminho, const QString& chave)
 {
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
@@ -86,12 +86,12 @@ TEST_F(TesteConfiguracao, SemServidorPerguntaEGuardaOsTres)
         EXPECT_EQ((*lido)->utilizador, "sa");
         EXPECT_EQ((*lido)->password, "p;a=s}s");
 
-        EXPECT_EQ(Guardado(caminho, "Servidor"), "SRV01\\NOMINAS");
-        EXPECT_EQ(Guardado(caminho, "UserName"), "sa");
-        EXPECT_EQ(Guardado(caminho, "PassWord"), "p;a=s}s");
+        EXPECT_EQ(guardado(caminho, "Servidor"), "SRV01\\NOMINAS");
+        EXPECT_EQ(guardado(caminho, "UserName"), "sa");
+        EXPECT_EQ(guardado(caminho, "PassWord"), "p;a=s}s");
         // Stored transformed, never as typed.
-        EXPECT_NE(Bruto(caminho, "PassWord"), "p;a=s}s");
-        EXPECT_NE(Bruto(caminho, "Servidor"), "SRV01\\NOMINAS");
+        EXPECT_NE(bruto(caminho, "PassWord"), "p;a=s}s");
+        EXPECT_NE(bruto(caminho, "Servidor"), "SRV01\\NOMINAS");
     }
 }
 
@@ -141,8 +141,8 @@ TEST_F(TesteConfiguracao, DesistirNaoGuardaNada)
     const auto comFicheiro = LerConfiguracao(caminho, Pergunta());
     ASSERT_TRUE(comFicheiro.ok());
     EXPECT_FALSE(comFicheiro->has_value());
-    EXPECT_EQ(Bruto(caminho, "Servidor"), "");
-    EXPECT_EQ(Guardado(caminho, "UserName"), "antigo");
+    EXPECT_EQ(bruto(caminho, "Servidor"), "");
+    EXPECT_EQ(guardado(caminho, "UserName"), "antigo");
 }
 
 // A value that was not stored by this program is refused with a message that
@@ -179,15 +179,15 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
     EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(propostas.servidor, "ANTIGO\\SQL");
     EXPECT_EQ(propostas.utilizador, "ana");
-    EXPECT_EQ(Guardado(caminho, "Servidor"), "ANTIGO\\SQL");
+    EXPECT_EQ(guardado(caminho, "Servidor"), "ANTIGO\\SQL");
 
     resposta = DefinicoesLigacao{"NOVO,1433", "rui", "nova"};
     lido = LerConfiguracao(caminho, Pergunta(), true);
     ASSERT_TRUE(lido.ok() && lido->has_value());
     EXPECT_EQ((*lido)->servidor, "NOVO,1433");
-    EXPECT_EQ(Guardado(caminho, "Servidor"), "NOVO,1433");
-    EXPECT_EQ(Guardado(caminho, "UserName"), "rui");
-    EXPECT_EQ(Guardado(caminho, "PassWord"), "nova");
+    EXPECT_EQ(guardado(caminho, "Servidor"), "NOVO,1433");
+    EXPECT_EQ(guardado(caminho, "UserName"), "rui");
+    EXPECT_EQ(guardado(caminho, "PassWord"), "nova");
 
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
@@ -195,7 +195,7 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
     lido = LerConfiguracao(caminho, Pergunta(), true);
     ASSERT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
     EXPECT_EQ(propostas.servidor, "");
-    EXPECT_EQ(Guardado(caminho, "Servidor"), "NOVO,1433");
+    EXPECT_EQ(guardado(caminho, "Servidor"), "NOVO,1433");
 }
 
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)

@@ -55,7 +55,7 @@ Execucao executar(const QString& programa, const QString& pastaTrabalho, bool of
     return execucao;
 }
 
-void Configurar(const QString& pasta, const QString& servidor)
+void configurar(const QString& pasta, const QString& servidor)
 {
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(QDir(pasta).filePath("Viduva10.zan"));
@@ -80,12 +80,12 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
 
     // Nothing stored next to the program: it would ask, so the check says so
     // and stores nothing, whatever lies in the working folder.
-    Configurar(raiz.filePath("trabalho"), "sqlite:" + raiz.filePath("outros"));
+    configurar(raiz.filePath("trabalho"), "sqlite:" + raiz.filePath("outros"));
     const Execucao semDefinicoes = executar(programa, raiz.filePath("trabalho"));
     EXPECT_EQ(semDefinicoes.estado, 2) << semDefinicoes.erros.toStdString();
     EXPECT_FALSE(QFile::exists(pastaPrograma + "/Viduva10.zan"));
 
-    Configurar(pastaPrograma, "sqlite:" + raiz.filePath("dados"));
+    configurar(pastaPrograma, "sqlite:" + raiz.filePath("dados"));
     const Execucao comDefinicoes = executar(programa, raiz.filePath("trabalho"));
     EXPECT_EQ(comDefinicoes.estado, 0) << comDefinicoes.erros.toStdString();
     EXPECT_EQ(comDefinicoes.saida, "EMPA\n");
@@ -104,7 +104,7 @@ TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
     QTemporaryDir pasta;
     const QString programa = pasta.filePath("modelo10" M10_SUFIXO_EXE);
     ASSERT_TRUE(QFile::copy(original, programa));
-    Configurar(pasta.path(), "sqlite:" + pasta.filePath("nao-existe"));
+    configurar(pasta.path(), "sqlite:" + pasta.filePath("nao-existe"));
     const Execucao execucao = executar(programa, QDir::tempPath());
     EXPECT_NE(execucao.estado, 0);
     EXPECT_TRUE(execucao.saida.isEmpty());

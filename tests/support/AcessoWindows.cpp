@@ -15,12 +15,12 @@ namespace m10::teste {
 
 namespace {
 
-LPCWSTR Largo(const QString& texto)
+LPCWSTR largo(const QString& texto)
 {
     return reinterpret_cast<LPCWSTR>(texto.utf16());
 }
 
-QString TextoSid(PSID sid)
+QString textoSid(PSID sid)
 {
     LPWSTR texto = nullptr;
     if (!ConvertSidToStringSidW(sid, &texto)) return {};
@@ -31,13 +31,13 @@ QString TextoSid(PSID sid)
 
 }  // namespace
 
-AcessoFicheiro LerAcesso(const QString& caminho)
+AcessoFicheiro lerAcesso(const QString& caminho)
 {
     AcessoFicheiro acesso;
     PACL lista = nullptr;
     PSECURITY_DESCRIPTOR descritor = nullptr;
     const QString nativo = QDir::toNativeSeparators(caminho);
-    const DWORD r = GetNamedSecurityInfoW(Largo(nativo), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+    const DWORD r = GetNamedSecurityInfoW(largo(nativo), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
                                           nullptr, &lista, nullptr, &descritor);
     if (r != ERROR_SUCCESS) {
         acesso.erro = QStringLiteral("GetNamedSecurityInfo: %1").arg(r);
@@ -56,12 +56,12 @@ AcessoFicheiro LerAcesso(const QString& caminho)
         if (cabecalho->AceType == ACCESS_ALLOWED_ACE_TYPE) {
             auto* a = static_cast<ACCESS_ALLOWED_ACE*>(ace);
             entrada.mascara = a->Mask;
-            entrada.sid = TextoSid(&a->SidStart);
+            entrada.sid = textoSid(&a->SidStart);
         } else if (cabecalho->AceType == ACCESS_DENIED_ACE_TYPE) {
             auto* a = static_cast<ACCESS_DENIED_ACE*>(ace);
             entrada.permite = false;
             entrada.mascara = a->Mask;
-            entrada.sid = TextoSid(&a->SidStart);
+            entrada.sid = textoSid(&a->SidStart);
         } else {
             entrada.sid = QStringLiteral("<tipo %1>").arg(cabecalho->AceType);
         }
@@ -71,16 +71,16 @@ AcessoFicheiro LerAcesso(const QString& caminho)
     return acesso;
 }
 
-bool AcrescentarLeitura(const QString& caminho, const QString& sid)
+bool acrescentarLeitura(const QString& caminho, const QString& sid)
 {
     const QString nativo = QDir::toNativeSeparators(caminho);
     PACL lista = nullptr;
     PSECURITY_DESCRIPTOR descritor = nullptr;
-    if (GetNamedSecurityInfoW(Largo(nativo), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+    if (GetNamedSecurityInfoW(largo(nativo), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
                               &lista, nullptr, &descritor) != ERROR_SUCCESS)
         return false;
     PSID quem = nullptr;
-    bool ok = ConvertStringSidToSidW(Largo(sid), &quem);
+    bool ok = ConvertStringSidToSidW(largo(sid), &quem);
     PACL nova = nullptr;
     if (ok) {
         EXPLICIT_ACCESS_W entrada{};
@@ -90,7 +90,7 @@ bool AcrescentarLeitura(const QString& caminho, const QString& sid)
         entrada.Trustee.TrusteeForm = TRUSTEE_IS_SID;
         entrada.Trustee.ptstrName = static_cast<LPWSTR>(quem);
         ok = SetEntriesInAclW(1, &entrada, lista, &nova) == ERROR_SUCCESS &&
-             SetNamedSecurityInfoW(const_cast<LPWSTR>(Largo(nativo)), SE_FILE_OBJECT,
+             SetNamedSecurityInfoW(const_cast<LPWSTR>(largo(nativo)), SE_FILE_OBJECT,
                                    DACL_SECURITY_INFORMATION, nullptr, nullptr, nova,
                                    nullptr) == ERROR_SUCCESS;
     }
@@ -100,10 +100,10 @@ bool AcrescentarLeitura(const QString& caminho, const QString& sid)
     return ok;
 }
 
-bool ReduzirAoUtilizador(const QString& caminho)
+bool reduzirAoUtilizador(const QString& caminho)
 {
     PSID sid = nullptr;
-    if (!ConvertStringSidToSidW(Largo(SidUtilizadorAtual()), &sid)) return false;
+    if (!ConvertStringSidToSidW(largo(sidUtilizadorAtual()), &sid)) return false;
     EXPLICIT_ACCESS_W entrada{};
     entrada.grfAccessPermissions = GENERIC_ALL;
     entrada.grfAccessMode = SET_ACCESS;
@@ -113,7 +113,7 @@ bool ReduzirAoUtilizador(const QString& caminho)
     PACL lista = nullptr;
     const QString nativo = QDir::toNativeSeparators(caminho);
     const bool ok = SetEntriesInAclW(1, &entrada, nullptr, &lista) == ERROR_SUCCESS &&
-                    SetNamedSecurityInfoW(const_cast<LPWSTR>(Largo(nativo)), SE_FILE_OBJECT,
+                    SetNamedSecurityInfoW(const_cast<LPWSTR>(largo(nativo)), SE_FILE_OBJECT,
                                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
                                           nullptr, nullptr, lista, nullptr) == ERROR_SUCCESS;
     if (lista) LocalFree(lista);
@@ -121,7 +121,7 @@ bool ReduzirAoUtilizador(const QString& caminho)
     return ok;
 }
 
-QString SidUtilizadorAtual()
+QString sidUtilizadorAtual()
 {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
@@ -130,7 +130,7 @@ QString SidUtilizadorAtual()
     std::vector<BYTE> dados(tamanho);
     QString sid;
     if (tamanho && GetTokenInformation(token, TokenUser, dados.data(), tamanho, &tamanho))
-        sid = TextoSid(reinterpret_cast<TOKEN_USER*>(dados.data())->User.Sid);
+        sid = textoSid(reinterpret_cast<TOKEN_USER*>(dados.data())->User.Sid);
     CloseHandle(token);
     return sid;
 }

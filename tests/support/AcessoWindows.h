@@ -35,16 +35,16 @@ struct AcessoFicheiro {
     QList<EntradaAcesso> entradas;
 };
 
-AcessoFicheiro LerAcesso(const QString& caminho);
+AcessoFicheiro lerAcesso(const QString& caminho);
 
 // Adds read access for `sid` to the file's list, as an office could do by hand.
-bool AcrescentarLeitura(const QString& caminho, const QString& sid);
+bool acrescentarLeitura(const QString& caminho, const QString& sid);
 
 // Leaves the file's list with the user alone, nothing inherited.
-bool ReduzirAoUtilizador(const QString& caminho);
+bool reduzirAoUtilizador(const QString& caminho);
 
 // The user the tests run as.
-QString SidUtilizadorAtual();
+QString sidUtilizadorAtual();
 
 inline const QString SidTodos = QStringLiteral("S-1-1-0");  // Everyone
 

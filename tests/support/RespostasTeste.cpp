@@ -22,7 +22,7 @@ Estado& estado()
 
 }  // namespace
 
-void RespostasTeste::Ativar()
+void RespostasTeste::ativar()
 {
     estado() = Estado{};
     CaixaMensagem::definirResposta([](QWidget*, const CaixaMensagem::Mensagem& mensagem) {
@@ -40,24 +40,24 @@ void RespostasTeste::Ativar()
     });
 }
 
-void RespostasTeste::Desativar()
+void RespostasTeste::desativar()
 {
     estado() = Estado{};
     CaixaMensagem::definirResposta({});
     DialogoFicheiro::definirResposta({});
 }
 
-void RespostasTeste::DefinirProximaResposta(QMessageBox::StandardButton resposta)
+void RespostasTeste::definirProximaResposta(QMessageBox::StandardButton resposta)
 {
     estado().respostas.enqueue(resposta);
 }
 
-QList<CaixaMensagem::Mensagem> RespostasTeste::Mostradas()
+QList<CaixaMensagem::Mensagem> RespostasTeste::mostradas()
 {
     return estado().mostradas;
 }
 
-void RespostasTeste::LimparMostradas()
+void RespostasTeste::limparMostradas()
 {
     estado().mostradas.clear();
 }
@@ -67,12 +67,12 @@ void RespostasTeste::aoMostrar(std::function<void(const CaixaMensagem::Mensagem&
     estado().observador = std::move(observador);
 }
 
-void RespostasTeste::DefinirProximoFicheiro(const QString& caminho)
+void RespostasTeste::definirProximoFicheiro(const QString& caminho)
 {
     estado().proximoFicheiro = caminho;
 }
 
-std::optional<DialogoFicheiro::Pedido> RespostasTeste::UltimoPedido()
+std::optional<DialogoFicheiro::Pedido> RespostasTeste::ultimoPedido()
 {
     return estado().ultimoPedido;
 }

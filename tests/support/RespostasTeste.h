@@ -19,19 +19,19 @@ class RespostasTeste {
 public:
     // Switching on or off forgets the queued answers, the boxes shown and the
     // observer; off gives the boxes and dialogs back to a person.
-    static void Ativar();
-    static void Desativar();
+    static void ativar();
+    static void desativar();
 
-    static void DefinirProximaResposta(QMessageBox::StandardButton resposta);
-    static QList<CaixaMensagem::Mensagem> Mostradas();  // in the order shown
-    static void LimparMostradas();
+    static void definirProximaResposta(QMessageBox::StandardButton resposta);
+    static QList<CaixaMensagem::Mensagem> mostradas();  // in the order shown
+    static void limparMostradas();
     // Runs while a box is "shown" (to look at focus, for example).
     static void aoMostrar(std::function<void(const CaixaMensagem::Mensagem&)> observador);
 
     // The next file dialog returns this (empty = cancelled).
-    static void DefinirProximoFicheiro(const QString& caminho);
+    static void definirProximoFicheiro(const QString& caminho);
     // What the last file dialog was asked for.
-    static std::optional<DialogoFicheiro::Pedido> UltimoPedido();
+    static std::optional<DialogoFicheiro::Pedido> ultimoPedido();
 };
 
 }  // namespace m10::teste

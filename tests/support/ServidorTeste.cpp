@@ -26,12 +26,12 @@ constexpr int kEsperaFimMs = 5000;
 // The responder's exit code when its address is taken: another test drew the same one.
 constexpr int kEnderecoOcupado = 3;
 
-void DefinirErro(QString* erro, const QString& texto)
+void definirErro(QString* erro, const QString& texto)
 {
     if (erro) *erro = texto;
 }
 
-QString Interpretador()
+QString interpretador()
 {
     for (const char* nome : {"python3", "python"}) {
         const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(nome));
@@ -87,7 +87,7 @@ struct Arranque {
 // Wine's kernel32 gives the host's path of a Windows one; Windows has no such function.
 using CaminhoUnix = char*(__cdecl*)(LPCWSTR);
 
-CaminhoUnix ConversorWine()
+CaminhoUnix conversorWine()
 {
     return reinterpret_cast<CaminhoUnix>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
@@ -96,10 +96,10 @@ CaminhoUnix ConversorWine()
 
 // A path as the script's interpreter reads it: through the launcher under
 // Wine, that is the host's path.
-QString CaminhoParaScript(const QString& caminho)
+QString caminhoParaScript(const QString& caminho)
 {
 #ifdef Q_OS_WIN
-    const CaminhoUnix converter = ConversorWine();
+    const CaminhoUnix converter = conversorWine();
     if (converter && !qEnvironmentVariableIsEmpty("M10_LANCADOR")) {
         const QString nativo = QDir::toNativeSeparators(QDir::current().absoluteFilePath(caminho));
         char* unix = converter(reinterpret_cast<LPCWSTR>(nativo.utf16()));
@@ -115,13 +115,13 @@ QString CaminhoParaScript(const QString& caminho)
 #endif
 }
 
-QString Script(const char* nome)
+QString caminhoScript(const char* nome)
 {
     return QStringLiteral(M10_TESTS_DIR "/support/") + QString::fromLatin1(nome);
 }
 
 // Waits for the first line of `dispositivo`, until `prazo`; false when none came.
-bool EsperarLinha(QIODevice& dispositivo, const QDeadlineTimer& prazo, const std::function<bool()>& ativo)
+bool esperarLinha(QIODevice& dispositivo, const QDeadlineTimer& prazo, const std::function<bool()>& ativo)
 {
     while (!dispositivo.canReadLine()) {
         if (!ativo() || prazo.hasExpired()) break;
@@ -132,7 +132,7 @@ bool EsperarLinha(QIODevice& dispositivo, const QDeadlineTimer& prazo, const std
 
 // The script through the launcher: it answers with the script's output lines,
 // then "FIM <exit status>" when the script ends.
-Arranque IniciarPeloLancador(const QString& lancador, const char* nome, const QStringList& argumentos,
+Arranque iniciarPeloLancador(const QString& lancador, const char* nome, const QStringList& argumentos,
                              QString* erro)
 {
     Arranque arranque;
@@ -142,7 +142,7 @@ Arranque IniciarPeloLancador(const QString& lancador, const char* nome, const QS
     QTcpSocket& ligacao = *script->ligacao;
     ligacao.connectToHost(QHostAddress(lancador.left(doisPontos)), lancador.mid(doisPontos + 1).toUShort());
     if (!ligacao.waitForConnected(kEsperaArranqueMs)) {
-        DefinirErro(erro, QStringLiteral("o lançador de scripts em %1 não respondeu: %2")
+        definirErro(erro, QStringLiteral("o lançador de scripts em %1 não respondeu: %2")
                               .arg(lancador, ligacao.errorString()));
         return arranque;
     }
@@ -150,8 +150,8 @@ Arranque IniciarPeloLancador(const QString& lancador, const char* nome, const QS
     for (const QString& argumento : argumentos) pedido.append(argumento);
     ligacao.write(QJsonDocument(pedido).toJson(QJsonDocument::Compact) + '\n');
     const QDeadlineTimer prazo(kEsperaArranqueMs);
-    if (!EsperarLinha(ligacao, prazo, [&] { return ligacao.state() == QAbstractSocket::ConnectedState; })) {
-        DefinirErro(
+    if (!esperarLinha(ligacao, prazo, [&] { return ligacao.state() == QAbstractSocket::ConnectedState; })) {
+        definirErro(
             erro,
             QStringLiteral("%1 não ficou pronto em %2 ms (pelo lançador)").arg(nome).arg(kEsperaArranqueMs));
         return arranque;
@@ -159,7 +159,7 @@ Arranque IniciarPeloLancador(const QString& lancador, const char* nome, const QS
     const QString linha = QString::fromUtf8(ligacao.readLine()).trimmed();
     if (linha.startsWith(QStringLiteral("FIM "))) {
         arranque.codigoSaida = linha.mid(4).toInt();
-        DefinirErro(erro, QStringLiteral("%1 terminou antes de ficar pronto (código %2)")
+        definirErro(erro, QStringLiteral("%1 terminou antes de ficar pronto (código %2)")
                               .arg(nome)
                               .arg(arranque.codigoSaida));
         return arranque;
@@ -171,38 +171,38 @@ Arranque IniciarPeloLancador(const QString& lancador, const char* nome, const QS
 
 // Starts a support script and waits for its first line on standard output. The script's standard
 // error goes to the test's, so its complaints show in the test log.
-Arranque IniciarScript(const char* nome, QStringList argumentos, QString* erro)
+Arranque iniciarScript(const char* nome, QStringList argumentos, QString* erro)
 {
     const QString lancador = qEnvironmentVariable("M10_LANCADOR");
-    if (!lancador.isEmpty()) return IniciarPeloLancador(lancador, nome, argumentos, erro);
+    if (!lancador.isEmpty()) return iniciarPeloLancador(lancador, nome, argumentos, erro);
 
-    const QString script = Script(nome);
+    const QString script = caminhoScript(nome);
     Arranque arranque;
-    const QString python = Interpretador();
+    const QString python = interpretador();
     if (python.isEmpty()) {
-        DefinirErro(erro, QStringLiteral("python3 não encontrado no PATH"));
+        definirErro(erro, QStringLiteral("python3 não encontrado no PATH"));
         return arranque;
     }
     auto processo = std::make_unique<QProcess>();
     processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     processo->start(python, QStringList{script} + argumentos);
     if (!processo->waitForStarted(kEsperaArranqueMs)) {
-        DefinirErro(erro,
+        definirErro(erro,
                     QStringLiteral("não foi possível iniciar %1: %2").arg(script, processo->errorString()));
         return arranque;
     }
     QProcess& p = *processo;
     auto apoio = std::make_unique<ScriptApoio>();
     apoio->processo = std::move(processo);
-    if (!EsperarLinha(p, QDeadlineTimer(kEsperaArranqueMs),
+    if (!esperarLinha(p, QDeadlineTimer(kEsperaArranqueMs),
                       [&] { return p.state() != QProcess::NotRunning; })) {
         if (p.state() == QProcess::NotRunning) {
             arranque.codigoSaida = p.exitCode();
-            DefinirErro(erro, QStringLiteral("%1 terminou antes de ficar pronto (código %2)")
+            definirErro(erro, QStringLiteral("%1 terminou antes de ficar pronto (código %2)")
                                   .arg(script)
                                   .arg(arranque.codigoSaida));
         } else {
-            DefinirErro(erro,
+            definirErro(erro,
                         QStringLiteral("%1 não ficou pronto em %2 ms").arg(script).arg(kEsperaArranqueMs));
         }
         return arranque;
@@ -218,16 +218,16 @@ std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QS
                                                   const QString& password, QString* erro,
                                                   const QString& endereco, const QStringList& avarias)
 {
-    QStringList argumentos{QStringLiteral("--pasta"),      CaminhoParaScript(pasta),
+    QStringList argumentos{QStringLiteral("--pasta"),      caminhoParaScript(pasta),
                            QStringLiteral("--utilizador"), utilizador,
                            QStringLiteral("--password"),   password,
                            QStringLiteral("--endereco"),   endereco,
                            QStringLiteral("--porta"),      QStringLiteral("0")};
     const QString registo = qEnvironmentVariable("M10_REGISTO_TDS");
-    if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << CaminhoParaScript(registo);
+    if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << caminhoParaScript(registo);
     argumentos << avarias;
 
-    Arranque arranque = IniciarScript("servidor_tds.py", argumentos, erro);
+    Arranque arranque = iniciarScript("servidor_tds.py", argumentos, erro);
     if (!arranque.script) return nullptr;
 
     bool numero = false;
@@ -235,7 +235,7 @@ std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QS
     const uint porta =
         partes.size() == 2 && partes[0] == QLatin1String("PORTA") ? partes[1].toUInt(&numero) : 0;
     if (!numero || porta == 0 || porta > 65535) {
-        DefinirErro(erro, QStringLiteral("resposta inesperada do servidor de teste: %1").arg(arranque.linha));
+        definirErro(erro, QStringLiteral("resposta inesperada do servidor de teste: %1").arg(arranque.linha));
         return nullptr;
     }
     std::unique_ptr<ServidorTds> servidor(new ServidorTds);
@@ -265,14 +265,14 @@ std::unique_ptr<RespondedorSsrp> RespondedorSsrp::iniciar(const QList<Instancia>
     for (int tentativa = 0; tentativa < tentativas; ++tentativa) {
         const QString escolhido = endereco.isEmpty() ? enderecoLoopbackAleatorio() : endereco;
         Arranque arranque =
-            IniciarScript("respondedor_ssrp.py",
+            iniciarScript("respondedor_ssrp.py",
                           QStringList{QStringLiteral("--endereco"), escolhido} + argumentosInstancias, erro);
         if (!arranque.script) {
             if (arranque.codigoSaida == kEnderecoOcupado) continue;
             return nullptr;
         }
         if (arranque.linha != QLatin1String("PRONTO")) {
-            DefinirErro(erro, QStringLiteral("resposta inesperada do respondedor: %1").arg(arranque.linha));
+            definirErro(erro, QStringLiteral("resposta inesperada do respondedor: %1").arg(arranque.linha));
             return nullptr;
         }
         std::unique_ptr<RespondedorSsrp> respondedor(new RespondedorSsrp);

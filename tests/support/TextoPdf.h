@@ -11,7 +11,7 @@ namespace m10::teste {
 // The text of a PDF as poppler's pdftotext lays it out (pages separated by a
 // form feed), or nothing when pdftotext is not installed (scripts/setup.sh
 // installs it) or cannot read the file.
-inline std::optional<QString> TextoPdf(const QString& caminho)
+inline std::optional<QString> textoPdf(const QString& caminho)
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (programa.isEmpty()) return std::nullopt;

@@ -10,7 +10,7 @@ namespace m10::teste {
 
 // Whether the tests run under Wine rather than on Windows itself: some of
 // Windows' parts are then the host's (the ODBC driver is the host's FreeTDS).
-inline bool SobWine()
+inline bool sobWine()
 {
 #ifdef Q_OS_WIN
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

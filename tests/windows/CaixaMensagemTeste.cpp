@@ -18,7 +18,7 @@ namespace {
 
 TEST(CaixaMensagemReal, SemJanelaAoCentroComTituloInteiroECaminhosSemQuebras)
 {
-    teste::RespostasTeste::Desativar();
+    teste::RespostasTeste::desativar();
     QRect geometria;
     QString texto;
     QTimer::singleShot(100, [&] {

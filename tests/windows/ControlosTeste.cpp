@@ -204,8 +204,8 @@ TEST(BotaoPequeno, ReportsItsIndex)
 
 TEST(CaixaMensagem, TestModeRecordsAndAnswersInTurnThenWithTheDefault)
 {
-    teste::RespostasTeste::Ativar();
-    teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Cancel);
+    teste::RespostasTeste::ativar();
+    teste::RespostasTeste::definirProximaResposta(QMessageBox::Cancel);
     const CaixaMensagem::Mensagem pergunta{QMessageBox::Information, "Informação", "Continuar?",
                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
     EXPECT_EQ(CaixaMensagem::mostrar(nullptr, pergunta), QMessageBox::Cancel);
@@ -213,19 +213,19 @@ TEST(CaixaMensagem, TestModeRecordsAndAnswersInTurnThenWithTheDefault)
     const CaixaMensagem::Mensagem simNao{QMessageBox::Question, "Informação", "Sim?",
                                          QMessageBox::Yes | QMessageBox::No};
     EXPECT_EQ(CaixaMensagem::mostrar(nullptr, simNao), QMessageBox::Yes);
-    ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 3);
-    EXPECT_EQ(teste::RespostasTeste::Mostradas().at(2).texto, "Sim?");
-    teste::RespostasTeste::Desativar();
+    ASSERT_EQ(teste::RespostasTeste::mostradas().size(), 3);
+    EXPECT_EQ(teste::RespostasTeste::mostradas().at(2).texto, "Sim?");
+    teste::RespostasTeste::desativar();
 }
 
 TEST(DialogoFicheiro, TestAnswersAreUsedOnceThenTheDialogCancels)
 {
-    teste::RespostasTeste::Ativar();
-    teste::RespostasTeste::DefinirProximoFicheiro("/tmp/m10.txt");
+    teste::RespostasTeste::ativar();
+    teste::RespostasTeste::definirProximoFicheiro("/tmp/m10.txt");
     EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {"/tmp", "(*.txt) (*.txt)"}), "/tmp/m10.txt");
-    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->filtro, "(*.txt) (*.txt)");
+    EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->filtro, "(*.txt) (*.txt)");
     EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {}), "");
-    teste::RespostasTeste::Desativar();
+    teste::RespostasTeste::desativar();
 }
 
 }  // namespace

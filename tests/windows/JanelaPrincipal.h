@@ -26,7 +26,7 @@ namespace m10::teste {
 
 // Two companies whose parameters and employees differ, so that whose values
 // end up where shows.
-inline BasePagamentos EmpresaA()
+inline BasePagamentos empresaA()
 {
     BasePagamentos base;
     base.func1 = {{"1", "123456789"}, {"2", "234567891"}};
@@ -39,7 +39,7 @@ inline BasePagamentos EmpresaA()
     return base;
 }
 
-inline BasePagamentos EmpresaB()
+inline BasePagamentos empresaB()
 {
     BasePagamentos base;
     base.func1 = {{"7", "345678912"}};
@@ -57,19 +57,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
-        teste::RespostasTeste::Ativar();
+        teste::RespostasTeste::ativar();
         instalarValidacao();
     }
 
     void TearDown() override
     {
         janela.reset();
-        teste::RespostasTeste::Desativar();
+        teste::RespostasTeste::desativar();
     }
 
     QString servidor() const { return QStringLiteral("sqlite:") + pasta.path(); }
 
-    void CriarBase(const QString& nome, const BasePagamentos& base)
+    void criarBase(const QString& nome, const BasePagamentos& base)
     {
         ASSERT_TRUE(criarBasePagamentos(pasta.filePath(nome + ".db"), base).ok()) << nome.toStdString();
     }
@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
         janela->Campo[0]->setFocus();
         QApplication::processEvents();
-        teste::RespostasTeste::LimparMostradas();
+        teste::RespostasTeste::limparMostradas();
     }
 
     static void clicar(QWidget* w, QPoint ponto = {}) { teste::clicar(w, ponto); }
@@ -103,7 +103,7 @@ protected:
     static QStringList Mensagens()
     {
         QStringList textos;
-        for (const CaixaMensagem::Mensagem& m : teste::RespostasTeste::Mostradas()) textos.append(m.texto);
+        for (const CaixaMensagem::Mensagem& m : teste::RespostasTeste::mostradas()) textos.append(m.texto);
         return textos;
     }
 

@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         JanelaPrincipal::SetUp();
-        CriarBase("EMPA", EmpresaA());
-        CriarBase("EMPB", EmpresaB());
+        criarBase("EMPA", empresaA());
+        criarBase("EMPB", empresaB());
         Abrir();
         destino = pasta.filePath("m10.txt");
         teste::RespostasTeste::aoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
@@ -36,7 +36,7 @@ protected:
     // A box that keeps coming back would hold the test forever: past a few, OK.
     void travao()
     {
-        if (++caixas > 6) teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Ok);
+        if (++caixas > 6) teste::RespostasTeste::definirProximaResposta(QMessageBox::Ok);
     }
 
     // Both companies and the file chosen; the run starts with `btConf`.
@@ -44,10 +44,10 @@ protected:
     {
         ClicarEntrada(0);
         ClicarEntrada(1);
-        teste::RespostasTeste::DefinirProximoFicheiro(destino);
+        teste::RespostasTeste::definirProximoFicheiro(destino);
         clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
-        teste::RespostasTeste::LimparMostradas();
+        teste::RespostasTeste::limparMostradas();
     }
 
     // Confirms, pressing "Guardar resumo…" once for each path given, each
@@ -60,8 +60,8 @@ protected:
         teste::RespostasTeste::aoMostrar([&](const CaixaMensagem::Mensagem& m) {
             travao();
             if (seguinte < caminhos.size() && m.botoes.testFlag(QMessageBox::Save)) {
-                teste::RespostasTeste::DefinirProximaResposta(QMessageBox::Save);
-                teste::RespostasTeste::DefinirProximoFicheiro(caminhos[seguinte++]);
+                teste::RespostasTeste::definirProximaResposta(QMessageBox::Save);
+                teste::RespostasTeste::definirProximoFicheiro(caminhos[seguinte++]);
             }
         });
         clicar(janela->btConf);
@@ -76,7 +76,7 @@ TEST_F(ResumoNaJanela, TheFinalBoxKeepsOkAsItsDefaultAndOffersTheReport)
 {
     Preparar();
     clicar(janela->btConf);
-    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
     ASSERT_EQ(mostradas.size(), 1);
     const CaixaMensagem::Mensagem& m = mostradas.first();
     EXPECT_TRUE(m.texto.startsWith("Operação concluída!\n"));
@@ -87,7 +87,7 @@ TEST_F(ResumoNaJanela, TheFinalBoxKeepsOkAsItsDefaultAndOffersTheReport)
     using Texto = std::pair<QMessageBox::StandardButton, QString>;
     EXPECT_EQ(m.textos, (QList<Texto>{{QMessageBox::Save, "Guardar resumo…"}}));
     // OK closed it: nothing was asked, and the window is ready for the next one.
-    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->filtro, "(*.txt)");
+    EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->filtro, "(*.txt)");
     EXPECT_EQ(janela->Campo[1]->valor(), "");
 }
 
@@ -97,13 +97,13 @@ TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBa
     const QString csv = pasta.filePath("resumo.CSV");
     DeclararEGuardar({pdf, csv});
 
-    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
     ASSERT_EQ(mostradas.size(), 3);
     EXPECT_FALSE(mostradas[0].texto.contains("Resumo gravado"));
     EXPECT_TRUE(mostradas[1].texto.startsWith(mostradas[0].texto + "\nResumo gravado em:\n"));
     EXPECT_TRUE(mostradas[2].texto.endsWith(
         QStringLiteral("Resumo gravado em:\n%1").arg(QDir::toNativeSeparators(csv))));
-    const std::optional<DialogoFicheiro::Pedido> pedido = teste::RespostasTeste::UltimoPedido();
+    const std::optional<DialogoFicheiro::Pedido> pedido = teste::RespostasTeste::ultimoPedido();
     ASSERT_TRUE(pedido);
     EXPECT_TRUE(pedido->comoGuardar);
     EXPECT_EQ(pedido->pastaInicial, pasta.path());
@@ -124,7 +124,7 @@ TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBa
     }
 
     EXPECT_TRUE(Conteudo(pdf).startsWith("%PDF-"));
-    const std::optional<QString> texto = TextoPdf(pdf);
+    const std::optional<QString> texto = textoPdf(pdf);
     if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
     for (const char* parte : {"Modelo 10 – resumo de conferência", "501234567 (NIF inválido)", "EMPA, EMPB",
                               "Totais (3 funcionários)", "4 850,50", "192,10", "Página 1 de 1"}) {
@@ -151,7 +151,7 @@ TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.caminho.toStdString());
         DeclararEGuardar({caso.caminho});
-        const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
+        const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
         ASSERT_EQ(mostradas.size(), 3);
         EXPECT_TRUE(mostradas[1].texto.startsWith("O resumo não foi gravado.\n"))
             << mostradas[1].texto.toStdString();
@@ -165,7 +165,7 @@ TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
 TEST_F(ResumoNaJanela, EnterClosesTheRealBoxWithOk)
 {
     Preparar();
-    teste::RespostasTeste::Desativar();  // from here on the real box, and the real file dialog
+    teste::RespostasTeste::desativar();  // from here on the real box, and the real file dialog
     QString padrao, guardar;
     bool dialogoDeFicheiro = false;
     caixas = 0;

@@ -25,11 +25,11 @@ protected:
     void SetUp() override
     {
         JanelaPrincipal::SetUp();
-        CriarBase("EMPA", EmpresaA());
-        CriarBase("EMPB", EmpresaB());
-        BasePagamentos outra = EmpresaB();
+        criarBase("EMPA", empresaA());
+        criarBase("EMPB", empresaB());
+        BasePagamentos outra = empresaB();
         outra.paramApl = std::nullopt;  // not a payroll database of this system
-        CriarBase("OUTRA", outra);
+        criarBase("OUTRA", outra);
         Abrir();
         ASSERT_EQ(janela->Lista->count(), 3);
         destino = pasta.filePath("m10.txt");
@@ -39,10 +39,10 @@ protected:
     void Declarar(const QList<int>& posicoes, const QString& ficheiro)
     {
         for (int posicao : posicoes) ClicarEntrada(posicao);
-        teste::RespostasTeste::DefinirProximoFicheiro(ficheiro);
+        teste::RespostasTeste::definirProximoFicheiro(ficheiro);
         clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
-        teste::RespostasTeste::LimparMostradas();
+        teste::RespostasTeste::limparMostradas();
         clicar(janela->btConf);
     }
 

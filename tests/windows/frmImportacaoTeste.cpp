@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         JanelaPrincipal::SetUp();
-        CriarBase("EMPA", EmpresaA());
-        CriarBase("EMPB", EmpresaB());
+        criarBase("EMPA", empresaA());
+        criarBase("EMPB", empresaB());
         Abrir();
     }
 
@@ -68,8 +68,8 @@ TEST_F(JanelaPrincipal, AServerThatCannotListEndsTheLoadWithTheAnomalyMessage)
 
     frmImportacao falhada(definicoes, relogio);
     EXPECT_FALSE(falhada.carregar());
-    ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 1);
-    const CaixaMensagem::Mensagem m = teste::RespostasTeste::Mostradas().first();
+    ASSERT_EQ(teste::RespostasTeste::mostradas().size(), 1);
+    const CaixaMensagem::Mensagem m = teste::RespostasTeste::mostradas().first();
     EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao +
                            "\nPara escolher outro servidor, inicie o programa com --configurar.");
     EXPECT_EQ(m.titulo, "Informação");
@@ -99,14 +99,14 @@ struct CasoAno {
 
 // Stable test names ("Ano2010", "AnoVazio"), not a dump of the struct's
 // bytes, which holds an address and changes from run to run.
-std::string NomeCasoAno(const ::testing::TestParamInfo<CasoAno>& caso)
+std::string nomeCasoAno(const ::testing::TestParamInfo<CasoAno>& caso)
 {
     return *caso.param.ano ? std::string("Ano") + caso.param.ano : std::string("AnoVazio");
 }
 
 void PrintTo(const CasoAno& caso, std::ostream* saida)
 {
-    *saida << NomeCasoAno({caso, 0});
+    *saida << nomeCasoAno({caso, 0});
 }
 
 class AnoNaJanela : public JanelaCarregada, public ::testing::WithParamInterface<CasoAno> {};
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Limites, AnoNaJanela,
                          ::testing::Values(CasoAno{"2010", true}, CasoAno{"2099", true},
                                            CasoAno{"2009", false}, CasoAno{"2100", false}, CasoAno{"", false},
                                            CasoAno{"0", false}),
-                         NomeCasoAno);
+                         nomeCasoAno);
 
 TEST_F(JanelaCarregada, AnInvalidYearHoldsTheFocusAgainstTabClicksAndAccessKeys)
 {
@@ -159,7 +159,7 @@ TEST_F(JanelaCarregada, LeavingAnyOtherFieldNeverComplains)
 TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
 {
     janela->Campo[0]->setValor("1999");
-    teste::RespostasTeste::DefinirProximoFicheiro(pasta.filePath("m10.txt"));
+    teste::RespostasTeste::definirProximoFicheiro(pasta.filePath("m10.txt"));
     clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
 
@@ -185,7 +185,7 @@ TEST_F(JanelaCarregada, TheFileButtonLetsNoInvalidYearThrough)
 {
     PreencherCampos();
     janela->Campo[0]->setValor("2100");
-    teste::RespostasTeste::DefinirProximoFicheiro(pasta.filePath("m10.txt"));
+    teste::RespostasTeste::definirProximoFicheiro(pasta.filePath("m10.txt"));
     clicar(janela->btFx1);
     ASSERT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
     EXPECT_EQ(CampoComFoco(), 0);
@@ -207,7 +207,7 @@ TEST_F(JanelaCarregada, ExitWaitsForTheYearThenEndsAtOnce)
     EXPECT_EQ(terminado, 0);
     EXPECT_EQ(Mensagens(), QStringList(2, ValorInvalido));
 
-    teste::RespostasTeste::LimparMostradas();
+    teste::RespostasTeste::limparMostradas();
     janela->Campo[0]->setValor("2024");
     clicar(janela->btSair);
     EXPECT_EQ(terminado, 1);
@@ -237,7 +237,7 @@ TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMe
     janela->Campo[2]->setValor("");
     janela->Campo[4]->setValor("12");
     janela->Campo[5]->setValor("abc");
-    teste::RespostasTeste::LimparMostradas();
+    teste::RespostasTeste::limparMostradas();
     const QStringList parametros = Parametros();
     clicar(janela->btConf);
     EXPECT_EQ(Mensagens(), (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!"}));
@@ -283,15 +283,15 @@ TEST_F(JanelaCarregada, AvisaShowsEachKindAndReturnsThePlatformsButtonCode)
     };
     for (const CasoAvisa& caso : casos) {
         SCOPED_TRACE(caso.tipo);
-        teste::RespostasTeste::LimparMostradas();
-        if (caso.resposta) teste::RespostasTeste::DefinirProximaResposta(*caso.resposta);
+        teste::RespostasTeste::limparMostradas();
+        if (caso.resposta) teste::RespostasTeste::definirProximaResposta(*caso.resposta);
         EXPECT_EQ(janela->Avisa("NIF", "Aviso", caso.tipo), caso.resultado);
         if (caso.texto.isEmpty()) {
             EXPECT_TRUE(Mensagens().isEmpty());
             continue;
         }
-        ASSERT_EQ(teste::RespostasTeste::Mostradas().size(), 1);
-        const CaixaMensagem::Mensagem m = teste::RespostasTeste::Mostradas().first();
+        ASSERT_EQ(teste::RespostasTeste::mostradas().size(), 1);
+        const CaixaMensagem::Mensagem m = teste::RespostasTeste::mostradas().first();
         EXPECT_EQ(m.titulo, "Informação");
         EXPECT_EQ(m.texto, caso.texto);
         EXPECT_EQ(m.icone, caso.icone);
@@ -327,8 +327,8 @@ TEST_F(JanelaCarregada, ABlankIsContentThatNoCompanyReplaces)
 
 TEST_F(JanelaPrincipal, AnEntryWithBlanksAroundItsNameOpensTheDatabaseNamedWithoutThem)
 {
-    CriarBase(" EMPC ", EmpresaA());
-    CriarBase("EMPC", EmpresaB());
+    criarBase(" EMPC ", empresaA());
+    criarBase("EMPC", empresaB());
     Abrir();
     ASSERT_EQ(janela->Lista->item(0)->text(), " EMPC ");
     ClicarEntrada(0);
@@ -339,9 +339,9 @@ TEST_F(JanelaPrincipal, AnEntryWithBlanksAroundItsNameOpensTheDatabaseNamedWitho
 // with a message naming the server and the database.
 TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
 {
-    BasePagamentos semRepFin = EmpresaA();
+    BasePagamentos semRepFin = empresaA();
     semRepFin.empresa = {{QVariant(qint64{501234567}), QVariant(), "211111111", "222222222"}};
-    CriarBase("INCOMPLETA", semRepFin);
+    criarBase("INCOMPLETA", semRepFin);
     {
         QFile lixo(pasta.filePath("LIXO.db"));
         ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
@@ -354,7 +354,7 @@ TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
     for (int posicao = 0; posicao < 2; ++posicao) {
         const QString nome = janela->Lista->item(posicao)->text();
         SCOPED_TRACE(nome.toStdString());
-        teste::RespostasTeste::LimparMostradas();
+        teste::RespostasTeste::limparMostradas();
         ClicarEntrada(posicao);
         EXPECT_EQ(Parametros(), (QStringList{"", "", "", "999999999"}));
         ASSERT_EQ(Mensagens().size(), 1);
@@ -372,19 +372,19 @@ TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
 TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmptiesIt)
 {
     const QString caminho = pasta.filePath("novo/m10.txt");  // need not exist
-    teste::RespostasTeste::DefinirProximoFicheiro(caminho);
+    teste::RespostasTeste::definirProximoFicheiro(caminho);
     clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(caminho));
     EXPECT_FALSE(janela->Campo[1]->isEnabled());
-    ASSERT_TRUE(teste::RespostasTeste::UltimoPedido().has_value());
+    ASSERT_TRUE(teste::RespostasTeste::ultimoPedido().has_value());
     // The only file type, shown as the dialog will show it.
     QFileDialog dialogo;
-    dialogo.setNameFilter(teste::RespostasTeste::UltimoPedido()->filtro);
+    dialogo.setNameFilter(teste::RespostasTeste::ultimoPedido()->filtro);
     EXPECT_EQ(dialogo.nameFilters(), QStringList{"(*.txt)"});
-    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->filtro, "(*.txt)");
-    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->pastaInicial, "");
+    EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->filtro, "(*.txt)");
+    EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->pastaInicial, "");
 
-    teste::RespostasTeste::DefinirProximoFicheiro("");
+    teste::RespostasTeste::definirProximoFicheiro("");
     clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), "");
     EXPECT_TRUE(Mensagens().isEmpty());
@@ -393,12 +393,12 @@ TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmp
 TEST_F(JanelaCarregada, EscolheFicheiroGivesTheNameAfterTheLastSeparator)
 {
     QString nome = "antes";
-    teste::RespostasTeste::DefinirProximoFicheiro(R"(D:\Decl\m10.txt)");
+    teste::RespostasTeste::definirProximoFicheiro(R"(D:\Decl\m10.txt)");
     EXPECT_EQ(janela->EscolheFicheiro(nome, R"(D:\Decl)", "*"), R"(D:\Decl\m10.txt)");
     EXPECT_EQ(nome, "m10.txt");
-    EXPECT_EQ(teste::RespostasTeste::UltimoPedido()->pastaInicial, R"(D:\Decl)");
+    EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->pastaInicial, R"(D:\Decl)");
 
-    teste::RespostasTeste::DefinirProximoFicheiro("");
+    teste::RespostasTeste::definirProximoFicheiro("");
     EXPECT_EQ(janela->EscolheFicheiro(nome, "", "*"), "");
     EXPECT_EQ(nome, "m10.txt");
 }

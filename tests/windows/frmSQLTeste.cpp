@@ -19,11 +19,11 @@ namespace {
 
 class TesteFrmSQL : public testing::Test {
 protected:
-    void SetUp() override { teste::RespostasTeste::Ativar(); }
+    void SetUp() override { teste::RespostasTeste::ativar(); }
     void TearDown() override
     {
         frmSQL::aoMostrar({});
-        teste::RespostasTeste::Desativar();
+        teste::RespostasTeste::desativar();
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.numero);
-        teste::RespostasTeste::LimparMostradas();
+        teste::RespostasTeste::limparMostradas();
         frmSQL dialogo;
         bool visivelNaPesquisa = false;
         dialogo.definirProcura([&](const OpcoesDescoberta&) -> Resultado<QStringList> {
@@ -94,7 +94,7 @@ TEST_F(TesteFrmSQL, FalhaDaPesquisaMostraOsDoisNumeros)
         EXPECT_TRUE(visivelNaPesquisa);
         EXPECT_TRUE(mostrado);
         EXPECT_EQ(dialogo.cbServidores->count(), 0);
-        const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
+        const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
         ASSERT_EQ(mostradas.size(), 1);
         EXPECT_EQ(mostradas[0].texto, "Não foi possivel carregar a lista de servidores\r\nErro:" +
                                           caso.numeros + "\r\nDescrição:Sem resposta");
@@ -120,7 +120,7 @@ TEST_F(TesteFrmSQL, SairSemVerificar)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        teste::RespostasTeste::LimparMostradas();
+        teste::RespostasTeste::limparMostradas();
         frmSQL dialogo;
         dialogo.definirProcura(
             [](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
@@ -136,7 +136,7 @@ TEST_F(TesteFrmSQL, SairSemVerificar)
         dialogo.Mostra();
         EXPECT_FALSE(visivelDepois);
         EXPECT_EQ(dialogo.Saida, 0);
-        EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
+        EXPECT_TRUE(teste::RespostasTeste::mostradas().isEmpty());
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(TesteFrmSQL, PesquisaListaOsServidoresQueRespondem)
     const QString h = respondedor->endereco();
     EXPECT_EQ(nomes, (QStringList{h + "\\NOMINAS", h + "\\CONTAB", h + "\\ARQUIVO"}));
     EXPECT_EQ(texto, h + "\\NOMINAS");
-    EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
+    EXPECT_TRUE(teste::RespostasTeste::mostradas().isEmpty());
 }
 
 // A wrong password keeps the dialog open for correction, focus on the server
@@ -216,8 +216,8 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
         abertoAposErro = d.isVisible();
         focoAposErro = d.focusWidget();
         aposErro = d.definicoes();
-        mensagensErro = teste::RespostasTeste::Mostradas();
-        teste::RespostasTeste::LimparMostradas();
+        mensagensErro = teste::RespostasTeste::mostradas();
+        teste::RespostasTeste::limparMostradas();
 
         d.Campo[1]->setValor("C0ntas!");
         d.btConf->click();
@@ -236,7 +236,7 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
     EXPECT_EQ(mensagensErro[0].titulo, "Modelo 10");
     EXPECT_EQ(mensagensErro[0].botoes, QMessageBox::Ok);
 
-    EXPECT_TRUE(teste::RespostasTeste::Mostradas().isEmpty());
+    EXPECT_TRUE(teste::RespostasTeste::mostradas().isEmpty());
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(dialogo.Saida, 1);
     EXPECT_EQ(dialogo.definicoes().password, "C0ntas!");
@@ -257,7 +257,7 @@ TEST_F(TesteFrmSQL, FalhaSemNumeroMostraSoADescricao)
     });
     dialogo.Mostra();
 
-    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::Mostradas();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
     ASSERT_EQ(mostradas.size(), 1);
     EXPECT_EQ(mostradas[0].texto, "Não foi indicado o servidor SQL Server.");
     for (const char* forma : {"SERVIDOR", "SERVIDOR\\INSTÂNCIA", "SERVIDOR,PORTA", "sqlite:PASTA"})

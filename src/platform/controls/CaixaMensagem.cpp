@@ -21,7 +21,7 @@ CaixaMensagem::Resposta& respostaAtual()
 
 // A line that is a path keeps its blanks: broken at one, it would read as
 // two names.
-QString TextoParaMostrar(const QString& texto)
+QString textoParaMostrar(const QString& texto)
 {
     static const QRegularExpression caminho(QStringLiteral(R"(^\s*(/|[A-Za-z]:[\\/]|\\\\))"));
     QStringList linhas = texto.split(u'\n');
@@ -32,7 +32,7 @@ QString TextoParaMostrar(const QString& texto)
 }
 
 // Wide enough for its whole title (and the frame's buttons beside it).
-void LarguraParaOTitulo(QMessageBox& caixa, const QString& titulo)
+void larguraParaOTitulo(QMessageBox& caixa, const QString& titulo)
 {
     auto* grelha = qobject_cast<QGridLayout*>(caixa.layout());
     if (!grelha) return;
@@ -43,7 +43,7 @@ void LarguraParaOTitulo(QMessageBox& caixa, const QString& titulo)
                     grelha->rowCount(), 0, 1, grelha->columnCount());
 }
 
-void CentrarNoEcra(QWidget& janela)
+void centrarNoEcra(QWidget& janela)
 {
     const QScreen* ecra = QGuiApplication::primaryScreen();
     if (!ecra) return;
@@ -58,17 +58,17 @@ QMessageBox::StandardButton CaixaMensagem::mostrar(QWidget* pai, const Mensagem&
 {
     if (const Resposta& resposta = respostaAtual()) return resposta(pai, mensagem);
 
-    QMessageBox caixa(mensagem.icone, mensagem.titulo, TextoParaMostrar(mensagem.texto),
+    QMessageBox caixa(mensagem.icone, mensagem.titulo, textoParaMostrar(mensagem.texto),
                       mensagem.botoes == QMessageBox::NoButton ? QMessageBox::Ok : mensagem.botoes, pai);
     if (mensagem.omissao != QMessageBox::NoButton) caixa.setDefaultButton(mensagem.omissao);
     for (const auto& [botao, texto] : mensagem.textos) {
         if (QAbstractButton* b = caixa.button(botao)) b->setText(texto);
     }
     if (mensagem.escape != QMessageBox::NoButton) caixa.setEscapeButton(mensagem.escape);
-    LarguraParaOTitulo(caixa, mensagem.titulo);
+    larguraParaOTitulo(caixa, mensagem.titulo);
     // A box with no window on the screen behind it goes to the middle of
     // the screen, not to a corner.
-    if (!pai || !pai->isVisible()) QTimer::singleShot(0, &caixa, [&caixa] { CentrarNoEcra(caixa); });
+    if (!pai || !pai->isVisible()) QTimer::singleShot(0, &caixa, [&caixa] { centrarNoEcra(caixa); });
     caixa.exec();
     return caixa.standardButton(caixa.clickedButton());
 }
