@@ -14,10 +14,11 @@
 #include "platform/controls/GravacaoResumoConferencia.h"
 #include "platform/controls/Validacao.h"
 #include "windows/CursorOcupado.h"
-#include "windows/Desenho.h"
+#include "windows/FonteVerdana.h"
 #include "windows/JanelaProgresso.h"
 #include "windows/MensagemFinal.h"
 #include "windows/ParametrosEmEspera.h"
+#include "windows/Twips.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,8 @@
 #include "platform/controls/CaixaMensagem.h"
 #include "platform/controls/Validacao.h"
 #include "windows/CursorOcupado.h"
-#include "windows/Desenho.h"
+#include "windows/FonteVerdana.h"
+#include "windows/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QRect>
 
 namespace m10 {
@@ -17,15 +16,6 @@ constexpr int emPixeis(int twips)
 inline QRect emPixeis(int esquerda, int topo, int largura, int altura)
 {
     return {emPixeis(esquerda), emPixeis(topo), emPixeis(largura), emPixeis(altura)};
-}
-
-// The windows' labels and titles; another sans serif where Verdana is missing.
-inline QFont fonteVerdana(qreal pontos)
-{
-    QFont fonte(QStringLiteral("Verdana"));
-    fonte.setStyleHint(QFont::SansSerif);
-    fonte.setPointSizeF(pontos);
-    return fonte;
 }
 
 }  // namespace m10
