@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("company: %d employees x %d rows, built in %.1f s\n", funcionarios, linhas, segundos(inicio));
-    const long memoriaAntes = MemoriaMaximaKb();
+    const long memoriaAntes = memoriaMaximaKb();
 
     LigadorServidor ligador(DefinicoesLigacao{"sqlite:" + dir.path(), {}, {}});
     GravadorFicheiroAtomico gravador({caminho});
@@ -132,6 +132,6 @@ int main(int argc, char** argv)
     std::printf("floor, same queries through the SQLite library, every column read as text: %.3f s\n",
                 minimo);
     std::printf("ratio run/floor: %.2f (target <= 1.3)\n", declaracao / minimo);
-    std::printf("peak memory: %ld KB before the runs, %ld KB after\n", memoriaAntes, MemoriaMaximaKb());
+    std::printf("peak memory: %ld KB before the runs, %ld KB after\n", memoriaAntes, memoriaMaximaKb());
     return 0;
 }

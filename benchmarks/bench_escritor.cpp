@@ -4,6 +4,8 @@
 
 #include "declaration/EscritorDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/DeclaracaoBench.h"
+#include "support/MedidaTempos.h"
 #include "support/RelogioFixo.h"
 
 #include <QCoreApplication>
@@ -23,68 +25,6 @@
 using namespace m10;
 
 namespace {
-
-// Amounts of every shape the writer meets: whole and fractional cents,
-// negative union dues, zeros.
-TotaisDeclaracao totaisDe(int n)
-{
-    TotaisDeclaracao totais;
-    totais.Reset();
-    for (int i = 1; i <= n; ++i) {
-        const int slot =
-            totais.AdicionarFuncionario(QString::number(i), QString::number(100000000 + i)).valor();
-        const qint64 base = 1000LL * 10000 + i * 7919LL;
-        (void)totais.AdicionarValor(Coluna::Rendimentos, slot, Moeda::deDezMilesimas(base * 14));
-        (void)totais.AdicionarValor(Coluna::Retencoes, slot, Moeda::deDezMilesimas(base * 2 + i % 3));
-        (void)totais.AdicionarValor(Coluna::Contribuicoes, slot, Moeda::deDezMilesimas(base + 5));
-        if (i % 4 != 0) {
-            (void)totais.AdicionarValor(Coluna::Quotizacoes, slot, Moeda::deDezMilesimas(-(i % 500) * 100));
-        }
-    }
-    return totais;
-}
-
-CamposDeclaracao campos(const QString& ficheiro)
-{
-    CamposDeclaracao c;
-    c.ano = QStringLiteral("2023");
-    c.ficheiro = ficheiro;
-    c.nif = QStringLiteral("501234567");
-    c.repFinancas = QStringLiteral("1503");
-    c.nifToc = QStringLiteral("123456789");
-    c.nifRepLegal = QStringLiteral("987654321");
-    return c;
-}
-
-struct Tempos {
-    double melhor = 0;
-    double mediana = 0;
-};
-
-// Seconds, best and median of each piece of work over `repeticoes` rounds. The
-// pieces take turns within a round, so a machine busy with something else
-// slows them alike rather than whichever happened to run then.
-std::vector<Tempos> mede(int repeticoes, const std::vector<std::function<bool()>>& trabalhos)
-{
-    std::vector<std::vector<double>> tempos(trabalhos.size());
-    for (int i = 0; i < repeticoes; ++i) {
-        for (size_t t = 0; t < trabalhos.size(); ++t) {
-            const auto inicio = std::chrono::steady_clock::now();
-            if (!trabalhos[t]()) {
-                std::fprintf(stderr, "falhou\n");
-                std::exit(1);
-            }
-            tempos[t].push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-        }
-    }
-    std::vector<Tempos> resultado;
-    for (std::vector<double>& lista : tempos) {
-        std::sort(lista.begin(), lista.end());
-        resultado.push_back({lista.front(), lista[lista.size() / 2]});
-    }
-    return resultado;
-}
 
 // One unbuffered write of the whole content; with `sincroniza`, flushed to the
 // disk as the saver does before renaming.
@@ -111,8 +51,9 @@ void linha(const char* nome, int registos, Tempos t, Tempos referencia)
 
 void corre(int n, int repeticoes, const QString& pasta)
 {
-    const TotaisDeclaracao totais = totaisDe(n);
-    const CamposDeclaracao c = campos(pasta + QStringLiteral("/m10.txt"));
+    const TotaisDeclaracao totais =
+        totaisBench(n, 1000, [](int i) { return QString::number(100000000 + i); });
+    const CamposDeclaracao c = camposBench(pasta + QStringLiteral("/m10.txt"));
     const QString simples = pasta + QStringLiteral("/simples.txt");
     const m10::teste::RelogioFixo relogio(QDate(2024, 3, 7));
     GravadorFicheiroAtomico gravador({});

@@ -48,10 +48,10 @@ struct Medida {
 template <typename F>
 Medida medir(F&& f, bool& ok)
 {
-    const double cpu = TempoCpuSegundos();
+    const double cpu = tempoCpuSegundos();
     const auto inicio = Cronometro::now();
     ok = f();
-    return {TempoCpuSegundos() - cpu, std::chrono::duration<double>(Cronometro::now() - inicio).count()};
+    return {tempoCpuSegundos() - cpu, std::chrono::duration<double>(Cronometro::now() - inicio).count()};
 }
 
 // The bare loop: the list query, then one movement query per employee, every

@@ -5,6 +5,8 @@
 #include "declaration/NifValido.h"
 #include "declaration/VerificacaoDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/DeclaracaoBench.h"
+#include "support/MedidaTempos.h"
 #include "support/RelogioFixo.h"
 
 #include <QCoreApplication>
@@ -21,69 +23,13 @@ using namespace m10;
 
 namespace {
 
-// Amounts of every shape (whole and fractional cents, negative union dues,
-// zeros). With `nifsValidos`, every tax number passes its check, as in a
-// declaration ready to send; without, every one fails and each line of the
-// check carries a warning.
-TotaisDeclaracao totaisDe(int n, bool nifsValidos)
+// The i-th tax number. Valid, as in a declaration ready to send; otherwise
+// each fails its check and each line of the check carries a warning.
+QString nifBench(int i, bool valido)
 {
-    TotaisDeclaracao totais;
-    totais.Reset();
-    for (int i = 1; i <= n; ++i) {
-        QString nif = QString::number(10000000 + i * 7);
-        const int controlo = *digitoControloNif(nif);
-        nif += QString::number(nifsValidos ? controlo : (controlo + 1) % 10);
-        const int slot = totais.AdicionarFuncionario(QString::number(i), nif).valor();
-        const qint64 base = 100LL * 10000 + i * 7919LL;
-        (void)totais.AdicionarValor(Coluna::Rendimentos, slot, Moeda::deDezMilesimas(base * 14));
-        (void)totais.AdicionarValor(Coluna::Retencoes, slot, Moeda::deDezMilesimas(base * 2 + i % 3));
-        (void)totais.AdicionarValor(Coluna::Contribuicoes, slot, Moeda::deDezMilesimas(base + 5));
-        if (i % 4 != 0) {
-            (void)totais.AdicionarValor(Coluna::Quotizacoes, slot, Moeda::deDezMilesimas(-(i % 500) * 100));
-        }
-    }
-    return totais;
-}
-
-CamposDeclaracao campos(const QString& ficheiro)
-{
-    CamposDeclaracao c;
-    c.ano = QStringLiteral("2023");
-    c.ficheiro = ficheiro;
-    c.nif = QStringLiteral("509999999");
-    c.repFinancas = QStringLiteral("1503");
-    c.nifToc = QStringLiteral("123456789");
-    c.nifRepLegal = QStringLiteral("600000001");
-    return c;
-}
-
-struct Tempos {
-    double melhor = 0;
-    double mediana = 0;
-};
-
-// Best and median of each piece of work; the pieces take turns within a
-// round, so a machine busy with something else slows them alike.
-std::vector<Tempos> mede(int repeticoes, const std::vector<std::function<bool()>>& trabalhos)
-{
-    std::vector<std::vector<double>> tempos(trabalhos.size());
-    for (int i = 0; i < repeticoes; ++i) {
-        for (size_t t = 0; t < trabalhos.size(); ++t) {
-            const auto inicio = std::chrono::steady_clock::now();
-            if (!trabalhos[t]()) {
-                std::fprintf(stderr, "falhou\n");
-                std::exit(1);
-            }
-            tempos[t].push_back(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
-        }
-    }
-    std::vector<Tempos> resultado;
-    for (std::vector<double>& lista : tempos) {
-        std::sort(lista.begin(), lista.end());
-        resultado.push_back({lista.front(), lista[lista.size() / 2]});
-    }
-    return resultado;
+    QString nif = QString::number(10000000 + i * 7);
+    const int controlo = *digitoControloNif(nif);
+    return nif + QString::number(valido ? controlo : (controlo + 1) % 10);
 }
 
 // What the command does once the file is named: read it whole, check it.
@@ -103,8 +49,9 @@ void linha(const char* nome, int registos, Tempos t, Tempos referencia)
 
 void corre(int n, bool nifsValidos, int repeticoes, const QString& pasta)
 {
-    const TotaisDeclaracao totais = totaisDe(n, nifsValidos);
-    const CamposDeclaracao c = campos(pasta + QStringLiteral("/m10.txt"));
+    const TotaisDeclaracao totais =
+        totaisBench(n, 100, [nifsValidos](int i) { return nifBench(i, nifsValidos); });
+    const CamposDeclaracao c = camposBench(pasta + QStringLiteral("/m10.txt"));
     const m10::teste::RelogioFixo relogio(QDate(2024, 3, 7));
     GravadorFicheiroAtomico gravador({});
     const QByteArray bytes = conteudoDeclaracao(c, totais, relogio.hoje()).valor();

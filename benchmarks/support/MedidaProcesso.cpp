@@ -12,14 +12,14 @@ namespace m10 {
 
 #ifdef _WIN32
 
-long MemoriaMaximaKb()
+long memoriaMaximaKb()
 {
     PROCESS_MEMORY_COUNTERS contadores{};
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &contadores, sizeof(contadores))) return 0;
     return static_cast<long>(contadores.PeakWorkingSetSize / 1024);
 }
 
-double TempoCpuSegundos()
+double tempoCpuSegundos()
 {
     FILETIME criacao{}, fim{}, sistema{}, utilizador{};
     if (!GetProcessTimes(GetCurrentProcess(), &criacao, &fim, &sistema, &utilizador)) return 0;
@@ -32,14 +32,14 @@ double TempoCpuSegundos()
 
 #else
 
-long MemoriaMaximaKb()
+long memoriaMaximaKb()
 {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss;
 }
 
-double TempoCpuSegundos()
+double tempoCpuSegundos()
 {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);

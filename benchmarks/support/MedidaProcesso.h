@@ -3,9 +3,9 @@
 namespace m10 {
 
 // This process's peak resident memory, in KB.
-long MemoriaMaximaKb();
+long memoriaMaximaKb();
 
 // This process's CPU time so far (user and system, every thread), in seconds.
-double TempoCpuSegundos();
+double tempoCpuSegundos();
 
 }  // namespace m10

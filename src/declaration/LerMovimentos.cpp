@@ -89,7 +89,7 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
     }
     QList<Funcionario> funcionarios;
     QMap<QString, QStringList> nifsPorNumero;
-    for (; !lista.fim(); lista.Seguinte()) {
+    for (; !lista.fim(); lista.seguinte()) {
         const Resultado<QString> numero = textoDe(lista.valorEm(colunaNfunc), u"MOV.NFunc");
         if (!numero) return numero.falha();
         const ValorBd nif = lista.valorEm(colunaNif);
@@ -137,7 +137,7 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
     if (colunaCdalt < 0 || colunaValbrut < 0) {
         return Falha{Origem::Dados, QStringLiteral("a tabela MOV não tem as colunas CDALT e VALBRUT.")};
     }
-    for (; !movimentos.fim(); movimentos.Seguinte()) {
+    for (; !movimentos.fim(); movimentos.seguinte()) {
         const ValorBd cdalt = movimentos.valorEm(colunaCdalt);
         if (cdalt.nulo()) continue;
         // A numeric code column compares by its digits: 500 counts, 1 never.

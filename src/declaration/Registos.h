@@ -32,7 +32,7 @@ public:
 
     int contagemRegistos() const { return static_cast<int>(numeroLinhas()); }
     bool fim() const { return atual_ >= numeroLinhas(); }
-    void Seguinte()
+    void seguinte()
     {
         if (!fim()) ++atual_;
     }

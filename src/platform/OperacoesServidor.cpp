@@ -55,7 +55,7 @@ Resultado<QStringList> listarBasesDados(const DefinicoesLigacao& definicoes, con
     (*ligacao)->Fechar();
     if (!registos) return registos.falha();
     QStringList nomes;
-    for (; !registos->fim(); registos->Seguinte()) {
+    for (; !registos->fim(); registos->seguinte()) {
         const Resultado<ValorBd> nome = registos->valor(u"name");
         if (!nome) return nome.falha();
         nomes.append(nome->emTexto());

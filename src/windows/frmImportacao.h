@@ -72,7 +72,7 @@ public:
     QString EscolheFicheiro(QString& Tmp, const QString& RecPercurso, const QString& Prefixo);
 
     // The figures of the last run (kept until the next one starts).
-    const TotaisDeclaracao& Totais() const { return totais_; }
+    const TotaisDeclaracao& totais() const { return totais_; }
 
     // The controls, by their names on the window.
     std::array<CampoEntrada*, 6> Campo{};

@@ -109,10 +109,10 @@ TEST_P(Motor, LeMontantesExatosNulosENomesDeColunaSemDistinguirMaiusculas)
         }
         EXPECT_EQ(registos->valor(u"nome")->emTexto(),
                   QStringLiteral("Nome %1 çã").arg(registos->valor(u"ID")->valorInteiro()));
-        registos->Seguinte();
+        registos->seguinte();
     }
     for (const auto coluna : {u"Valor", u"Salario", u"Nome"}) EXPECT_TRUE(registos->valor(coluna)->nulo());
-    registos->Seguinte();
+    registos->seguinte();
     EXPECT_TRUE(registos->fim());
     bd->Fechar();
 }
@@ -203,7 +203,7 @@ TEST_P(Motor, DoisResultadosVivosNaMesmaLigacao)
     auto todos = bd->Consultar(QStringLiteral("SELECT Id FROM VALORES ORDER BY Id"));
     ASSERT_TRUE(todos.ok());
     int lidos = 0;
-    for (; !todos->fim(); todos->Seguinte()) {
+    for (; !todos->fim(); todos->seguinte()) {
         const int id = static_cast<int>(todos->valor(u"Id")->valorInteiro());
         auto um = bd->Consultar(QStringLiteral("SELECT Nome FROM VALORES WHERE Id = %1").arg(id));
         ASSERT_TRUE(um.ok());

@@ -54,7 +54,7 @@ protected:
     }
 
     // `servidor` as a user types it: "HOST,PORT" (the default) or "HOST\INSTANCE".
-    std::unique_ptr<m10::FonteDados> Ligar(const QString& baseDados, const QString& servidor = {})
+    std::unique_ptr<m10::FonteDados> ligar(const QString& baseDados, const QString& servidor = {})
     {
         const m10::DefinicoesLigacao definicoes{servidor.isEmpty() ? servidor_->nomeServidor() : servidor,
                                                 QStringLiteral("utilizador"), QStringLiteral("Pa55-ção")};
@@ -82,12 +82,12 @@ TEST_F(ServidorTdsTeste, ValoresExatosNulosETextoAcentuado)
         {QStringLiteral("99999999999.9999"), QStringLiteral("a'b")},
     };
 
-    const auto base = Ligar(QStringLiteral("EMPA"));
+    const auto base = ligar(QStringLiteral("EMPA"));
     ASSERT_TRUE(base);
     auto v = base->Consultar(QStringLiteral("Select * from V order by Id"));
     ASSERT_TRUE(v.ok()) << v.falha().descricao.toStdString();
 
-    for (qsizetype i = 0; i < esperados.size(); ++i, v->Seguinte()) {
+    for (qsizetype i = 0; i < esperados.size(); ++i, v->seguinte()) {
         SCOPED_TRACE(i);
         ASSERT_FALSE(v->fim());
         EXPECT_EQ(v->valor(u"Id")->valorInteiro(), i + 1);
@@ -100,18 +100,18 @@ TEST_F(ServidorTdsTeste, ValoresExatosNulosETextoAcentuado)
     EXPECT_TRUE(v->valor(u"Valor")->nulo());
     EXPECT_TRUE(v->valor(u"Quantia")->nulo());
     EXPECT_TRUE(v->valor(u"Nome")->nulo());
-    v->Seguinte();
+    v->seguinte();
     EXPECT_TRUE(v->fim());
 }
 
 TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
 {
-    const auto base = Ligar(QStringLiteral("master"));
+    const auto base = ligar(QStringLiteral("master"));
     ASSERT_TRUE(base);
     auto bases = base->Consultar(QStringLiteral("SELECT name FROM master.dbo.sysdatabases ORDER BY dbid"));
     ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
     QStringList nomes;
-    for (; !bases->fim(); bases->Seguinte()) nomes << bases->valor(u"name")->emTexto();
+    for (; !bases->fim(); bases->seguinte()) nomes << bases->valor(u"name")->emTexto();
     EXPECT_EQ(nomes, QStringList({"master", "tempdb", "model", "msdb", "EMPA", "EMPB"}));
 
     const auto nada = base->Consultar(QStringLiteral("Select * from Nada"));
@@ -128,7 +128,7 @@ TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
     ASSERT_TRUE(respondedor) << erro.toStdString();
     ASSERT_EQ(respondedor->endereco(), endereco_);
 
-    const auto base = Ligar(QStringLiteral("EMPB"), endereco_ + QStringLiteral("\\EMPRESAS"));
+    const auto base = ligar(QStringLiteral("EMPB"), endereco_ + QStringLiteral("\\EMPRESAS"));
     ASSERT_TRUE(base);
     auto nome = base->Consultar(QStringLiteral("SELECT DB_NAME() AS Base"));
     ASSERT_TRUE(nome.ok()) << nome.falha().descricao.toStdString();

@@ -48,7 +48,7 @@ protected:
 
     DefinicoesLigacao propostas;
 
-    PerguntaLigacao Pergunta()
+    PerguntaLigacao pergunta()
     {
         return [this](const DefinicoesLigacao& p) {
             ++perguntas;
@@ -78,7 +78,7 @@ TEST_F(TesteConfiguracao, SemServidorPerguntaEGuardaOsTres)
             gravar(caminho, "PassWord", "velha");
         }
 
-        const auto lido = LerConfiguracao(caminho, Pergunta());
+        const auto lido = LerConfiguracao(caminho, pergunta());
         ASSERT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
         ASSERT_TRUE(lido->has_value());
         EXPECT_EQ(perguntas, 1);
@@ -106,7 +106,7 @@ TEST_F(TesteConfiguracao, ServidorGuardadoNaoPergunta)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
-    const auto lido = LerConfiguracao(caminho, Pergunta());
+    const auto lido = LerConfiguracao(caminho, pergunta());
     ASSERT_TRUE(lido.ok());
     ASSERT_TRUE(lido->has_value());
     EXPECT_EQ(perguntas, 0);
@@ -123,7 +123,7 @@ TEST_F(TesteConfiguracao, ServidorGuardadoNaoPergunta)
 TEST_F(TesteConfiguracao, SoOTextoVazioContaComoVazio)
 {
     gravar(caminho, "Servidor", " ");
-    const auto lido = LerConfiguracao(caminho, Pergunta());
+    const auto lido = LerConfiguracao(caminho, pergunta());
     ASSERT_TRUE(lido.ok());
     EXPECT_EQ(perguntas, 0);
     EXPECT_EQ((*lido)->servidor, " ");
@@ -132,13 +132,13 @@ TEST_F(TesteConfiguracao, SoOTextoVazioContaComoVazio)
 TEST_F(TesteConfiguracao, DesistirNaoGuardaNada)
 {
     resposta.reset();
-    const auto semFicheiro = LerConfiguracao(caminho, Pergunta());
+    const auto semFicheiro = LerConfiguracao(caminho, pergunta());
     ASSERT_TRUE(semFicheiro.ok());
     EXPECT_FALSE(semFicheiro->has_value());
     EXPECT_FALSE(QFile::exists(caminho));
 
     gravar(caminho, "UserName", "antigo");
-    const auto comFicheiro = LerConfiguracao(caminho, Pergunta());
+    const auto comFicheiro = LerConfiguracao(caminho, pergunta());
     ASSERT_TRUE(comFicheiro.ok());
     EXPECT_FALSE(comFicheiro->has_value());
     EXPECT_EQ(bruto(caminho, "Servidor"), "");
@@ -154,7 +154,7 @@ TEST_F(TesteConfiguracao, ValorIlegivelEUmaFalhaClara)
     ficheiro.DefinirFicheiro(caminho);
     ASSERT_TRUE(ficheiro.GravarValor("SQL", "PassWord", "segredo escrito à mão").ok());
 
-    const auto lido = LerConfiguracao(caminho, Pergunta());
+    const auto lido = LerConfiguracao(caminho, pergunta());
     ASSERT_FALSE(lido.ok());
     EXPECT_EQ(perguntas, 0);
     const QString texto = lido.falha().descricao;
@@ -173,7 +173,7 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
     gravar(caminho, "PassWord", "velha");
 
     resposta = std::nullopt;
-    auto lido = LerConfiguracao(caminho, Pergunta(), true);
+    auto lido = LerConfiguracao(caminho, pergunta(), true);
     ASSERT_TRUE(lido.ok());
     EXPECT_FALSE(lido->has_value());
     EXPECT_EQ(perguntas, 1);
@@ -182,7 +182,7 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
     EXPECT_EQ(guardado(caminho, "Servidor"), "ANTIGO\\SQL");
 
     resposta = DefinicoesLigacao{"NOVO,1433", "rui", "nova"};
-    lido = LerConfiguracao(caminho, Pergunta(), true);
+    lido = LerConfiguracao(caminho, pergunta(), true);
     ASSERT_TRUE(lido.ok() && lido->has_value());
     EXPECT_EQ((*lido)->servidor, "NOVO,1433");
     EXPECT_EQ(guardado(caminho, "Servidor"), "NOVO,1433");
@@ -192,7 +192,7 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
     ASSERT_TRUE(ficheiro.GravarValor("SQL", "Servidor", "escrito à mão").ok());
-    lido = LerConfiguracao(caminho, Pergunta(), true);
+    lido = LerConfiguracao(caminho, pergunta(), true);
     ASSERT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
     EXPECT_EQ(propostas.servidor, "");
     EXPECT_EQ(guardado(caminho, "Servidor"), "NOVO,1433");
@@ -201,7 +201,7 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)
 {
     const QString inexistente = caminhoConfiguracao(pasta.filePath("nao/existe"));
-    const auto lido = LerConfiguracao(inexistente, Pergunta());
+    const auto lido = LerConfiguracao(inexistente, pergunta());
     ASSERT_FALSE(lido.ok());
     EXPECT_EQ(perguntas, 1);
     EXPECT_TRUE(lido.falha().descricao.startsWith("Não foi possível gravar o ficheiro de configuração"))

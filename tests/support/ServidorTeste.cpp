@@ -48,9 +48,9 @@ QString interpretador()
 // support/lancador.py runs on the host while the connection to it lasts.
 class ScriptApoio {
 public:
-    ~ScriptApoio() { Parar(); }
+    ~ScriptApoio() { parar(); }
 
-    void Parar()
+    void parar()
     {
         if (processo && processo->state() != QProcess::NotRunning) {
             // Closing standard input alone also ends the script; SIGTERM makes it prompt.

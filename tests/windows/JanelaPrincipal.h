@@ -89,7 +89,7 @@ protected:
 
     static void clicar(QWidget* w, QPoint ponto = {}) { teste::clicar(w, ponto); }
 
-    void ClicarEntrada(int posicao)
+    void clicarEntrada(int posicao)
     {
         QListWidget* lista = janela->Lista;
         clicar(lista->viewport(), lista->visualItemRect(lista->item(posicao)).center());
@@ -100,20 +100,20 @@ protected:
         teste::teclar(janela.get(), tecla, modificadores);
     }
 
-    static QStringList Mensagens()
+    static QStringList mensagens()
     {
         QStringList textos;
         for (const CaixaMensagem::Mensagem& m : teste::RespostasTeste::mostradas()) textos.append(m.texto);
         return textos;
     }
 
-    QStringList Parametros() const
+    QStringList parametros() const
     {
         return {janela->Campo[2]->valor(), janela->Campo[3]->valor(), janela->Campo[4]->valor(),
                 janela->Campo[5]->valor()};
     }
 
-    QStringList Escolhidas() const
+    QStringList escolhidas() const
     {
         QStringList nomes;
         for (const QListWidgetItem* item : janela->Lista->selectedItems()) nomes.append(item->text());
@@ -121,7 +121,7 @@ protected:
     }
 
     // The `Campo` index of the field holding the focus, or -1.
-    int CampoComFoco() const
+    int campoComFoco() const
     {
         for (int i = 0; i < 6; ++i) {
             if (janela->Campo[i]->editor()->hasFocus()) return i;

@@ -40,10 +40,10 @@ protected:
     }
 
     // Both companies and the file chosen; the run starts with `btConf`.
-    void Preparar()
+    void preparar()
     {
-        ClicarEntrada(0);
-        ClicarEntrada(1);
+        clicarEntrada(0);
+        clicarEntrada(1);
         teste::RespostasTeste::definirProximoFicheiro(destino);
         clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
@@ -52,9 +52,9 @@ protected:
 
     // Confirms, pressing "Guardar resumo…" once for each path given, each
     // answered in the file dialog by that path, then OK.
-    void DeclararEGuardar(const QStringList& caminhos)
+    void declararEGuardar(const QStringList& caminhos)
     {
-        Preparar();
+        preparar();
         caixas = 0;
         qsizetype seguinte = 0;
         teste::RespostasTeste::aoMostrar([&](const CaixaMensagem::Mensagem& m) {
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ResumoNaJanela, TheFinalBoxKeepsOkAsItsDefaultAndOffersTheReport)
 {
-    Preparar();
+    preparar();
     clicar(janela->btConf);
     const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
     ASSERT_EQ(mostradas.size(), 1);
@@ -95,7 +95,7 @@ TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBa
 {
     const QString pdf = pasta.filePath("resumo.pdf");
     const QString csv = pasta.filePath("resumo.CSV");
-    DeclararEGuardar({pdf, csv});
+    declararEGuardar({pdf, csv});
 
     const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
     ASSERT_EQ(mostradas.size(), 3);
@@ -150,7 +150,7 @@ TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.caminho.toStdString());
-        DeclararEGuardar({caso.caminho});
+        declararEGuardar({caso.caminho});
         const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
         ASSERT_EQ(mostradas.size(), 3);
         EXPECT_TRUE(mostradas[1].texto.startsWith("O resumo não foi gravado.\n"))
@@ -164,7 +164,7 @@ TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
 // The real box, not the seam: Enter presses OK, never "Guardar resumo…".
 TEST_F(ResumoNaJanela, EnterClosesTheRealBoxWithOk)
 {
-    Preparar();
+    preparar();
     teste::RespostasTeste::desativar();  // from here on the real box, and the real file dialog
     QString padrao, guardar;
     bool dialogoDeFicheiro = false;

@@ -36,9 +36,9 @@ protected:
     }
 
     // What a clerk does: choose the companies, pick the file, confirm.
-    void Declarar(const QList<int>& posicoes, const QString& ficheiro)
+    void declarar(const QList<int>& posicoes, const QString& ficheiro)
     {
-        for (int posicao : posicoes) ClicarEntrada(posicao);
+        for (int posicao : posicoes) clicarEntrada(posicao);
         teste::RespostasTeste::definirProximoFicheiro(ficheiro);
         clicar(janela->btFx1);
         janela->Campo[0]->setFocus();
@@ -46,11 +46,11 @@ protected:
         clicar(janela->btConf);
     }
 
-    void EsperarJanelaIntacta(const QStringList& escolhidas, const QString& ficheiro)
+    void esperarJanelaIntacta(const QStringList& esperadas, const QString& ficheiro)
     {
-        EXPECT_EQ(Escolhidas(), escolhidas);
+        EXPECT_EQ(escolhidas(), esperadas);
         EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(ficheiro));
-        EXPECT_EQ(Parametros(), (QStringList{"501234567", "1234", "211111111", "222222222"}));
+        EXPECT_EQ(parametros(), (QStringList{"501234567", "1234", "211111111", "222222222"}));
     }
 
     QString destino;
@@ -58,12 +58,12 @@ protected:
 
 TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
 {
-    Declarar({0, 1}, destino);
+    declarar({0, 1}, destino);
 
     // What was declared, as the command line's summary says it (the path on a
     // line of its own); the file is written as it is, and what the
     // administration would refuse is named after it.
-    EXPECT_EQ(Mensagens(), QStringList{"Operação concluída!\n"
+    EXPECT_EQ(mensagens(), QStringList{"Operação concluída!\n"
                                        "\nFicheiro:\n" +
                                        QDir::toNativeSeparators(destino) +
                                        "\nAno: 2024"
@@ -90,11 +90,11 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
 
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
     EXPECT_EQ(janela->Campo[1]->valor(), "");
-    EXPECT_EQ(Parametros(), (QStringList{"", "", "", ""}));
-    EXPECT_TRUE(Escolhidas().isEmpty());
-    EXPECT_EQ(CampoComFoco(), 0);
+    EXPECT_EQ(parametros(), (QStringList{"", "", "", ""}));
+    EXPECT_TRUE(escolhidas().isEmpty());
+    EXPECT_EQ(campoComFoco(), 0);
 
-    const TotaisDeclaracao& totais = janela->Totais();
+    const TotaisDeclaracao& totais = janela->totais();
     ASSERT_EQ(totais.N(), 3);
     EXPECT_EQ(totais.Nifs().mid(1), (QVector<QString>{"123456789", "234567891", "345678912"}));
     EXPECT_EQ(totais.TotRendimentos(), *Moeda::deTexto(u"4850.50"));
@@ -106,55 +106,55 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
 TEST_F(ExecucaoNaJanela, AYearWithoutMovementsSaysSoPlainly)
 {
     janela->Campo[0]->setValor("2020");
-    Declarar({0}, destino);
-    ASSERT_EQ(Mensagens().size(), 1);
-    const QStringList linhas = Mensagens().first().split('\n');
+    declarar({0}, destino);
+    ASSERT_EQ(mensagens().size(), 1);
+    const QStringList linhas = mensagens().first().split('\n');
     ASSERT_GE(linhas.size(), 2);
     EXPECT_EQ(linhas[0], "Operação concluída!");
     EXPECT_EQ(linhas[1],
               "A declaração não tem funcionários: não há movimentos de 2020 nas empresas escolhidas.");
-    EXPECT_TRUE(Mensagens().first().contains("\nFuncionários: 0\n"));
+    EXPECT_TRUE(mensagens().first().contains("\nFuncionários: 0\n"));
 }
 
 TEST_F(ExecucaoNaJanela, ASkippedDatabaseIsNamedAndTheOthersAreDeclared)
 {
-    Declarar({0, 2}, destino);
-    ASSERT_EQ(Mensagens().size(), 1);
-    const QStringList linhas = Mensagens().first().split('\n');
+    declarar({0, 2}, destino);
+    ASSERT_EQ(mensagens().size(), 1);
+    const QStringList linhas = mensagens().first().split('\n');
     EXPECT_EQ(linhas.first(), "Operação concluída!");
     ASSERT_GE(linhas.size(), 2);
     EXPECT_TRUE(linhas[1].contains("OUTRA")) << linhas[1].toStdString();
     EXPECT_TRUE(QFile::exists(destino));
-    EXPECT_EQ(janela->Totais().N(), 2);
-    EXPECT_TRUE(Escolhidas().isEmpty());
+    EXPECT_EQ(janela->totais().N(), 2);
+    EXPECT_TRUE(escolhidas().isEmpty());
 }
 
 TEST_F(ExecucaoNaJanela, WhenNothingCanBeDeclaredNoFileIsWrittenAndTheWindowStays)
 {
-    ClicarEntrada(0);  // fills the parameters
-    ClicarEntrada(0);
+    clicarEntrada(0);  // fills the parameters
+    clicarEntrada(0);
     janela->Campo[2]->setValor("501234567");
     janela->Campo[3]->setValor("1234");
     janela->Campo[4]->setValor("211111111");
     janela->Campo[5]->setValor("222222222");
-    Declarar({2}, destino);
-    ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().contains("OUTRA"));
-    EXPECT_TRUE(Mensagens().first().contains("Nenhum ficheiro foi gravado."));
+    declarar({2}, destino);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().contains("OUTRA"));
+    EXPECT_TRUE(mensagens().first().contains("Nenhum ficheiro foi gravado."));
     EXPECT_FALSE(QFile::exists(destino));
-    EsperarJanelaIntacta({"OUTRA"}, destino);
+    esperarJanelaIntacta({"OUTRA"}, destino);
 }
 
 TEST_F(ExecucaoNaJanela, AFailedRunSaysWhereAndLeavesTheWindowAsItWas)
 {
-    ClicarEntrada(0);  // fills the parameters from EMPA
+    clicarEntrada(0);  // fills the parameters from EMPA
     ASSERT_TRUE(QFile::remove(pasta.filePath("EMPA.db")));
-    Declarar({}, destino);
-    ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().startsWith("A declaração parou na base de dados EMPA."))
-        << Mensagens().first().toStdString();
+    declarar({}, destino);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().startsWith("A declaração parou na base de dados EMPA."))
+        << mensagens().first().toStdString();
     EXPECT_FALSE(QFile::exists(destino));
-    EsperarJanelaIntacta({"EMPA"}, destino);
+    esperarJanelaIntacta({"EMPA"}, destino);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -162,36 +162,36 @@ TEST_F(ExecucaoNaJanela, TheServersOwnDatabaseIsNeverTakenForTheFile)
 {
     const QString empa = pasta.filePath("EMPA.db");
     const QByteArray antes = Conteudo(empa);
-    Declarar({0}, empa);
+    declarar({0}, empa);
     EXPECT_EQ(
-        Mensagens(),
+        mensagens(),
         QStringList{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro é a base de dados "
                                    "EMPA do servidor, não uma declaração.\nNenhum ficheiro foi gravado.")
                         .arg(QDir::toNativeSeparators(empa))});
     EXPECT_EQ(Conteudo(empa), antes);
-    EXPECT_EQ(janela->Totais().N(), 0) << "nothing was read";
-    EsperarJanelaIntacta({"EMPA"}, empa);
+    EXPECT_EQ(janela->totais().N(), 0) << "nothing was read";
+    esperarJanelaIntacta({"EMPA"}, empa);
 }
 
 TEST_F(ExecucaoNaJanela, NothingChosenAsksForACompanyAndKeepsWhatWasTyped)
 {
-    ClicarEntrada(0);
-    ClicarEntrada(0);  // unchosen again: the parameters go too
+    clicarEntrada(0);
+    clicarEntrada(0);  // unchosen again: the parameters go too
     for (int i = 2; i <= 5; ++i) janela->Campo[i]->setValor("1");
-    Declarar({}, destino);
-    EXPECT_EQ(Mensagens(), QStringList{"Deve selecionar pelo menos uma empresa!"});
+    declarar({}, destino);
+    EXPECT_EQ(mensagens(), QStringList{"Deve selecionar pelo menos uma empresa!"});
     EXPECT_EQ(QApplication::focusWidget(), janela->Lista);
     EXPECT_FALSE(QFile::exists(destino));
     EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(destino));
-    EXPECT_EQ(Parametros(), (QStringList{"1", "1", "1", "1"}));
+    EXPECT_EQ(parametros(), (QStringList{"1", "1", "1", "1"}));
 }
 
 TEST_F(ExecucaoNaJanela, ARefusedValidationRunsNothing)
 {
-    Declarar({0, 1}, "");
-    EXPECT_EQ(Mensagens(), QStringList{"Deve selecionar um ficheiro!"});
-    EXPECT_EQ(Escolhidas(), (QStringList{"EMPA", "EMPB"}));
-    EXPECT_EQ(janela->Totais().N(), 0);
+    declarar({0, 1}, "");
+    EXPECT_EQ(mensagens(), QStringList{"Deve selecionar um ficheiro!"});
+    EXPECT_EQ(escolhidas(), (QStringList{"EMPA", "EMPB"}));
+    EXPECT_EQ(janela->totais().N(), 0);
 }
 
 // Watches for the progress window of a run.
@@ -226,11 +226,11 @@ TEST_F(ExecucaoNaJanela, ALongRunShowsAModalProgressWindowAndABusyPointerThatBot
         }
     });
     janela->definirEsperaProgresso(std::chrono::milliseconds(0));
-    Declarar({0, 1}, destino);
+    declarar({0, 1}, destino);
     qApp->removeEventFilter(&vigia);
 
-    ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().startsWith("Operação concluída!\n")) << Mensagens().first().toStdString();
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().startsWith("Operação concluída!\n")) << mensagens().first().toStdString();
     EXPECT_GE(vigia.mostrado, 1);
     EXPECT_TRUE(vigia.modal);
     EXPECT_TRUE(vigia.cursorOcupado);
@@ -269,21 +269,21 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
     cancelador.premido = &premido;
     qApp->installEventFilter(&cancelador);
     janela->definirEsperaProgresso(std::chrono::milliseconds(0));
-    Declarar({0, 1}, destino);
+    declarar({0, 1}, destino);
     qApp->removeEventFilter(&cancelador);
 
     EXPECT_EQ(premido, 1);
-    ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador"))
-        << Mensagens().first().toStdString();
-    EXPECT_TRUE(Mensagens().first().contains("Nenhum ficheiro foi gravado"))
-        << Mensagens().first().toStdString();
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().contains("cancelada pelo utilizador"))
+        << mensagens().first().toStdString();
+    EXPECT_TRUE(mensagens().first().contains("Nenhum ficheiro foi gravado"))
+        << mensagens().first().toStdString();
     QFile depois(destino);
     ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
     EXPECT_EQ(depois.readAll(), QByteArray("anterior"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The window is left as it was, to confirm again.
-    EXPECT_EQ(Escolhidas(), (QStringList{"EMPA", "EMPB"}));
+    EXPECT_EQ(escolhidas(), (QStringList{"EMPA", "EMPB"}));
 }
 
 // A server that takes its time to answer the login: the progress window says
@@ -327,11 +327,11 @@ TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancela
     qApp->removeEventFilter(&observador);
 
     EXPECT_EQ(observador.texto, "A ligar à base de dados EMPA (1 de 1)…")
-        << Mensagens().join("|").toStdString();
+        << mensagens().join("|").toStdString();
     EXPECT_LT(relogioTeste.elapsed(), 10000);  // the login timeout is 15 s
-    ASSERT_EQ(Mensagens().size(), 1);
-    EXPECT_TRUE(Mensagens().first().contains("cancelada pelo utilizador"))
-        << Mensagens().first().toStdString();
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().contains("cancelada pelo utilizador"))
+        << mensagens().first().toStdString();
     EXPECT_FALSE(QFile::exists(pasta.filePath("m10.txt")));
 }
 

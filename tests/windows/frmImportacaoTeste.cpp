@@ -25,7 +25,7 @@ protected:
     }
 
     // All that ValidaCampos asks for, so that only the year can stop a run.
-    void PreencherCampos()
+    void preencherCampos()
     {
         janela->Campo[1]->setValor(pasta.filePath("m10.txt"));
         for (int i = 2; i <= 5; ++i) janela->Campo[i]->setValor("1");
@@ -40,7 +40,7 @@ TEST_F(JanelaCarregada, StartsWithLastYearEverythingElseEmptyAndTheServersDataba
     ASSERT_EQ(janela->Lista->count(), 2);
     EXPECT_EQ(janela->Lista->item(0)->text(), "EMPA");
     EXPECT_EQ(janela->Lista->item(1)->text(), "EMPB");
-    EXPECT_TRUE(Escolhidas().isEmpty());
+    EXPECT_TRUE(escolhidas().isEmpty());
 }
 
 // The path cannot be typed in, but it is the value to check before
@@ -89,7 +89,7 @@ TEST_F(JanelaCarregada, TabFollowsTheWindowsKeyboardOrder)
             << "esperado " << esperado->metaObject()->className() << ", foco em "
             << (foco ? foco->metaObject()->className() : "nada");
     }
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 struct CasoAno {
@@ -115,14 +115,14 @@ class AnoNaJanela : public JanelaCarregada, public ::testing::WithParamInterface
 // message tells whether the year let the press through.
 TEST_P(AnoNaJanela, TheYearMustBeWithinItsRangeBeforeConfirming)
 {
-    PreencherCampos();
+    preencherCampos();
     janela->Campo[0]->setValor(GetParam().ano);
     clicar(janela->btConf);
     if (GetParam().aceite) {
-        EXPECT_EQ(Mensagens(), QStringList{NadaEscolhido});
+        EXPECT_EQ(mensagens(), QStringList{NadaEscolhido});
     } else {
-        EXPECT_EQ(Mensagens(), QStringList{ValorInvalido});
-        EXPECT_EQ(CampoComFoco(), 0);
+        EXPECT_EQ(mensagens(), QStringList{ValorInvalido});
+        EXPECT_EQ(campoComFoco(), 0);
         EXPECT_EQ(janela->Campo[0]->valor(), GetParam().ano);
     }
 }
@@ -138,12 +138,12 @@ TEST_F(JanelaCarregada, AnInvalidYearHoldsTheFocusAgainstTabClicksAndAccessKeys)
     janela->Campo[0]->setValor("2100");
     teclar(Qt::Key_Tab);
     clicar(janela->Campo[2]);
-    ClicarEntrada(0);
+    clicarEntrada(0);
     teclar(Qt::Key_C, Qt::AltModifier);
     QTest::qWait(200);
-    EXPECT_EQ(Mensagens(), QStringList(4, ValorInvalido));
-    EXPECT_EQ(CampoComFoco(), 0);
-    EXPECT_TRUE(Escolhidas().isEmpty());
+    EXPECT_EQ(mensagens(), QStringList(4, ValorInvalido));
+    EXPECT_EQ(campoComFoco(), 0);
+    EXPECT_TRUE(escolhidas().isEmpty());
 }
 
 TEST_F(JanelaCarregada, LeavingAnyOtherFieldNeverComplains)
@@ -152,8 +152,8 @@ TEST_F(JanelaCarregada, LeavingAnyOtherFieldNeverComplains)
     teclar(Qt::Key_Tab);
     clicar(janela->Campo[3]);
     clicar(janela->Campo[0]);
-    EXPECT_TRUE(Mensagens().isEmpty());
-    EXPECT_EQ(CampoComFoco(), 0);
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(campoComFoco(), 0);
 }
 
 TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
@@ -166,7 +166,7 @@ TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
     janela->Campo[0]->setFocus();
     janela->Campo[2]->setValor("501234567");
     clicar(janela->btCancelar);
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
     EXPECT_EQ(janela->Campo[1]->valor(), "");
     EXPECT_EQ(janela->Campo[2]->valor(), "");
@@ -176,26 +176,26 @@ TEST_F(JanelaCarregada, CancelAndTheFileButtonWorkWhileTheYearIsInvalid)
     teclar(Qt::Key_A, Qt::AltModifier);
     QTest::qWait(200);
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 // The file button does not check the year, but neither may it take the focus
 // from the year: confirming or leaving afterwards must still meet the check.
 TEST_F(JanelaCarregada, TheFileButtonLetsNoInvalidYearThrough)
 {
-    PreencherCampos();
+    preencherCampos();
     janela->Campo[0]->setValor("2100");
     teste::RespostasTeste::definirProximoFicheiro(pasta.filePath("m10.txt"));
     clicar(janela->btFx1);
     ASSERT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(pasta.filePath("m10.txt")));
-    EXPECT_EQ(CampoComFoco(), 0);
+    EXPECT_EQ(campoComFoco(), 0);
 
     clicar(janela->btConf);
     teclar(Qt::Key_Tab);
     clicar(janela->btSair);
-    EXPECT_EQ(Mensagens(), QStringList(3, ValorInvalido));
+    EXPECT_EQ(mensagens(), QStringList(3, ValorInvalido));
     EXPECT_EQ(terminado, 0);
-    EXPECT_EQ(CampoComFoco(), 0);
+    EXPECT_EQ(campoComFoco(), 0);
 }
 
 TEST_F(JanelaCarregada, ExitWaitsForTheYearThenEndsAtOnce)
@@ -205,13 +205,13 @@ TEST_F(JanelaCarregada, ExitWaitsForTheYearThenEndsAtOnce)
     teclar(Qt::Key_S, Qt::AltModifier);
     QTest::qWait(200);
     EXPECT_EQ(terminado, 0);
-    EXPECT_EQ(Mensagens(), QStringList(2, ValorInvalido));
+    EXPECT_EQ(mensagens(), QStringList(2, ValorInvalido));
 
     teste::RespostasTeste::limparMostradas();
     janela->Campo[0]->setValor("2024");
     clicar(janela->btSair);
     EXPECT_EQ(terminado, 1);
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMessage)
@@ -219,31 +219,31 @@ TEST_F(JanelaCarregada, MissingFieldsAreNamedInOrderEachTakingTheFocusAfterItsMe
     // The focus as each message appears: the previous check has moved it.
     QList<int> focoAoMostrar;
     teste::RespostasTeste::aoMostrar(
-        [&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(CampoComFoco()); });
+        [&](const CaixaMensagem::Mensagem&) { focoAoMostrar.append(campoComFoco()); });
 
     bool ok = true;
     janela->ValidaCampos(ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(Mensagens(),
+    EXPECT_EQ(mensagens(),
               (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!",
                            "Deve introduzir a Repartição de Finanças!", "Deve introduzir o NIF do TOC!",
                            "Deve introduzir o NIF do Representante Legal!"}));
     EXPECT_EQ(focoAoMostrar, (QList<int>{0, 0, 2, 3, 4}));
-    EXPECT_EQ(CampoComFoco(), 5);
+    EXPECT_EQ(campoComFoco(), 5);
 
     // Through the button: only the file and the company's number missing.
     janela->Campo[0]->setFocus();
-    ClicarEntrada(0);
+    clicarEntrada(0);
     janela->Campo[2]->setValor("");
     janela->Campo[4]->setValor("12");
     janela->Campo[5]->setValor("abc");
     teste::RespostasTeste::limparMostradas();
-    const QStringList parametros = Parametros();
+    const QStringList antes = parametros();
     clicar(janela->btConf);
-    EXPECT_EQ(Mensagens(), (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!"}));
-    EXPECT_EQ(CampoComFoco(), 2);
-    EXPECT_EQ(Escolhidas(), QStringList{"EMPA"});
-    EXPECT_EQ(Parametros(), parametros);
+    EXPECT_EQ(mensagens(), (QStringList{"Deve selecionar um ficheiro!", "Deve introduzir o NIF!"}));
+    EXPECT_EQ(campoComFoco(), 2);
+    EXPECT_EQ(escolhidas(), QStringList{"EMPA"});
+    EXPECT_EQ(parametros(), antes);
 }
 
 TEST_F(JanelaCarregada, FieldsHoldingOnlyABlankAreFilled)
@@ -253,7 +253,7 @@ TEST_F(JanelaCarregada, FieldsHoldingOnlyABlankAreFilled)
     bool ok = true;
     janela->ValidaCampos(ok);
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 struct CasoAvisa {
@@ -287,7 +287,7 @@ TEST_F(JanelaCarregada, AvisaShowsEachKindAndReturnsThePlatformsButtonCode)
         if (caso.resposta) teste::RespostasTeste::definirProximaResposta(*caso.resposta);
         EXPECT_EQ(janela->Avisa("NIF", "Aviso", caso.tipo), caso.resultado);
         if (caso.texto.isEmpty()) {
-            EXPECT_TRUE(Mensagens().isEmpty());
+            EXPECT_TRUE(mensagens().isEmpty());
             continue;
         }
         ASSERT_EQ(teste::RespostasTeste::mostradas().size(), 1);
@@ -303,26 +303,26 @@ TEST_F(JanelaCarregada, AvisaShowsEachKindAndReturnsThePlatformsButtonCode)
 TEST_F(JanelaCarregada, ChoosingCompaniesFillsOnlyEmptyParametersFromTheFirst)
 {
     janela->Campo[3]->setValor("0999");  // typed by the user before choosing
-    ClicarEntrada(0);
-    EXPECT_EQ(Parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
-    ClicarEntrada(1);
-    EXPECT_EQ(Escolhidas(), (QStringList{"EMPA", "EMPB"}));
-    EXPECT_EQ(Parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
+    clicarEntrada(0);
+    EXPECT_EQ(parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
+    clicarEntrada(1);
+    EXPECT_EQ(escolhidas(), (QStringList{"EMPA", "EMPB"}));
+    EXPECT_EQ(parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
 
     // Unchoosing one of two keeps them; unchoosing the last empties them.
-    ClicarEntrada(0);
-    EXPECT_EQ(Parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
-    ClicarEntrada(1);
-    EXPECT_EQ(Parametros(), (QStringList{"", "", "", ""}));
+    clicarEntrada(0);
+    EXPECT_EQ(parametros(), (QStringList{"501234567", "0999", "211111111", "222222222"}));
+    clicarEntrada(1);
+    EXPECT_EQ(parametros(), (QStringList{"", "", "", ""}));
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 TEST_F(JanelaCarregada, ABlankIsContentThatNoCompanyReplaces)
 {
     janela->Campo[2]->setValor(" ");
-    ClicarEntrada(1);
-    EXPECT_EQ(Parametros(), (QStringList{" ", "4321", "233333333", "244444444"}));
+    clicarEntrada(1);
+    EXPECT_EQ(parametros(), (QStringList{" ", "4321", "233333333", "244444444"}));
 }
 
 TEST_F(JanelaPrincipal, AnEntryWithBlanksAroundItsNameOpensTheDatabaseNamedWithoutThem)
@@ -331,8 +331,8 @@ TEST_F(JanelaPrincipal, AnEntryWithBlanksAroundItsNameOpensTheDatabaseNamedWitho
     criarBase("EMPC", empresaB());
     Abrir();
     ASSERT_EQ(janela->Lista->item(0)->text(), " EMPC ");
-    ClicarEntrada(0);
-    EXPECT_EQ(Parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
+    clicarEntrada(0);
+    EXPECT_EQ(parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
 }
 
 // A company database that cannot be read whole leaves every field as it was,
@@ -355,17 +355,17 @@ TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
         const QString nome = janela->Lista->item(posicao)->text();
         SCOPED_TRACE(nome.toStdString());
         teste::RespostasTeste::limparMostradas();
-        ClicarEntrada(posicao);
-        EXPECT_EQ(Parametros(), (QStringList{"", "", "", "999999999"}));
-        ASSERT_EQ(Mensagens().size(), 1);
+        clicarEntrada(posicao);
+        EXPECT_EQ(parametros(), (QStringList{"", "", "", "999999999"}));
+        ASSERT_EQ(mensagens().size(), 1);
         const QString prefixo =
             "Não foi possível Abrir a base de dados indicada !\r\n Servidor =" + servidor() +
             "\r\nBase de dados =" + nome + "\r\n";
-        EXPECT_TRUE(Mensagens().first().startsWith(prefixo)) << Mensagens().first().toStdString();
-        EXPECT_GT(Mensagens().first().size(), prefixo.size());
+        EXPECT_TRUE(mensagens().first().startsWith(prefixo)) << mensagens().first().toStdString();
+        EXPECT_GT(mensagens().first().size(), prefixo.size());
     }
     // Still usable: another click, another message, no crash or hang.
-    ClicarEntrada(0);
+    clicarEntrada(0);
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
 }
 
@@ -387,7 +387,7 @@ TEST_F(JanelaCarregada, TheFileButtonPutsTheChosenPathInTheFieldAndCancellingEmp
     teste::RespostasTeste::definirProximoFicheiro("");
     clicar(janela->btFx1);
     EXPECT_EQ(janela->Campo[1]->valor(), "");
-    EXPECT_TRUE(Mensagens().isEmpty());
+    EXPECT_TRUE(mensagens().isEmpty());
 }
 
 TEST_F(JanelaCarregada, EscolheFicheiroGivesTheNameAfterTheLastSeparator)

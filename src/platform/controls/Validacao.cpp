@@ -87,7 +87,7 @@ public:
             case QEvent::KeyPress:
                 return aoPremirTecla(objeto, static_cast<QKeyEvent*>(evento));
             case QEvent::Shortcut:
-                return objeto->isWidgetType() && !PodeMover(static_cast<QWidget*>(objeto));
+                return objeto->isWidgetType() && !podeMover(static_cast<QWidget*>(objeto));
             default:
                 return false;
         }
@@ -101,7 +101,7 @@ private:
         if (!topo) return false;
         QWidget* alvo = topo->childAt(evento->position().toPoint());
         QWidget* destino = recebeFocoPorClique(alvo ? alvo : topo);
-        if (!destino || PodeMover(destino)) return false;
+        if (!destino || podeMover(destino)) return false;
         janelaRecusada_ = janela;
         return true;
     }
@@ -114,12 +114,12 @@ private:
         if (!foco || objeto != foco) return false;
         const bool paraTras = evento->key() == Qt::Key_Backtab || (evento->modifiers() & Qt::ShiftModifier);
         QWidget* destino = seguinteNaTabulacao(foco, paraTras);
-        return destino && !PodeMover(destino);
+        return destino && !podeMover(destino);
     }
 
     // Raises the validation of the field that holds the focus when `destino`
     // would take it; false when the field refused.
-    static bool PodeMover(QWidget* destino)
+    static bool podeMover(QWidget* destino)
     {
         // The window's own focus widget: right after a message box closes the
         // window may not be active again yet, but it is that field the press
