@@ -7,6 +7,7 @@
 //   bench_declaracao [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS]   (default 10000 240 3)
 
 #include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/Relogio.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "support/EmpresaBench.h"

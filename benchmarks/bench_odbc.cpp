@@ -8,6 +8,7 @@
 //   bench_odbc [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS]   (default 1000 240 3)
 
 #include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/Relogio.h"
 #include "platform/ConstrutorLigacao.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"

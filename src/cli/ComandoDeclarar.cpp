@@ -5,6 +5,7 @@
 #include "cli/OpcoesLinha.h"
 #include "cli/ResumoDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/Relogio.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"

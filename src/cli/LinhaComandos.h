@@ -2,6 +2,7 @@
 
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/Falha.h"
+#include "declaration/Relogio.h"
 
 #include <QString>
 #include <QStringList>

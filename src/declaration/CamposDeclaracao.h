@@ -2,7 +2,6 @@
 
 #include "declaration/Resultado.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -54,17 +53,5 @@ Estado verificarAno(const QString& ano);
 
 // Four digits within AnoMinimo and AnoMaximo, as the window's field accepts.
 bool anoNoIntervalo(const QString& ano);
-
-// Today's local date; tests set it.
-class Relogio {
-public:
-    virtual ~Relogio() = default;
-    virtual QDate hoje() const = 0;
-};
-
-class RelogioSistema final : public Relogio {
-public:
-    QDate hoje() const override { return QDate::currentDate(); }
-};
 
 }  // namespace m10

@@ -2,6 +2,7 @@
 
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/GravadorFicheiro.h"
+#include "declaration/Relogio.h"
 #include "declaration/Resultado.h"
 #include "declaration/TotaisDeclaracao.h"
 

@@ -3,7 +3,9 @@
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/EscritorDeclaracao.h"
 #include "declaration/GravadorFicheiro.h"
+#include "declaration/LigadorBd.h"
 #include "declaration/Registos.h"
+#include "declaration/Relogio.h"
 #include "declaration/Resultado.h"
 #include "declaration/TotaisDeclaracao.h"
 
@@ -14,13 +16,6 @@
 #include <memory>
 
 namespace m10 {
-
-// Opens a named company database of the configured server (`LIgarBd`).
-class LigadorBd {
-public:
-    virtual ~LigadorBd() = default;
-    virtual Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& empresa) = 0;
-};
 
 struct Progresso {
     int base = 0;  // 1-based position of the database being read

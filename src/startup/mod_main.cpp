@@ -1,6 +1,7 @@
 #include "startup/mod_main.h"
 
 #include "declaration/CamposDeclaracao.h"
+#include "declaration/Relogio.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "windows/frmImportacao.h"

@@ -3,6 +3,7 @@
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Registos.h"
+#include "declaration/Relogio.h"
 #include "declaration/ResumoConferencia.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "platform/ConstrutorLigacao.h"
