@@ -5,6 +5,7 @@
 #include "declaration/MontantePortugues.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "declaration/VerificacaoDeclaracao.h"
+#include "platform/ErroSistema.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -112,11 +113,10 @@ int comandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStr
         return SaidaUtilizacao;
     }
     QFile ficheiro(caminho);
+    limparErroSistema();
     if (!ficheiro.open(QIODevice::ReadOnly)) {
         erros << QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\n")
-                     .arg(nome, ficheiro.error() == QFileDevice::PermissionsError
-                                    ? QStringLiteral("não tem permissão de leitura.")
-                                    : ficheiro.errorString());
+                     .arg(nome, razaoFalhaLeitura(caminho, ultimoErroSistema()));
         return SaidaUtilizacao;
     }
     if (ficheiro.size() > TamanhoMaximo) {
@@ -126,10 +126,11 @@ int comandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStr
                      .arg(ficheiro.size());
         return SaidaProblemas;
     }
+    limparErroSistema();
     const QByteArray conteudo = ficheiro.readAll();
     if (ficheiro.error() != QFileDevice::NoError) {
         erros << QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\n")
-                     .arg(nome, ficheiro.errorString());
+                     .arg(nome, razaoFalhaLeitura(caminho, ultimoErroSistema()));
         return SaidaUtilizacao;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/ErroSistema.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 #ifdef Q_OS_WIN
@@ -90,6 +92,17 @@ QString razaoErroSistema(int codigo)
         default:
             return QStringLiteral("o sistema deu o erro n.º %1.").arg(codigo);
     }
+}
+
+QString razaoFalhaLeitura(const QString& caminho, int codigo)
+{
+    if (QFileInfo(caminho).isDir()) return QStringLiteral("o caminho indicado é uma pasta.");
+#ifdef Q_OS_WIN
+    if (codigo == ERROR_ACCESS_DENIED) return QStringLiteral("não tem permissão de leitura.");
+#else
+    if (codigo == EACCES || codigo == EPERM) return QStringLiteral("não tem permissão de leitura.");
+#endif
+    return razaoErroSistema(codigo);
 }
 
 }  // namespace m10

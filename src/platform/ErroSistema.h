@@ -13,4 +13,8 @@ int ultimoErroSistema();
 // system's own text is English, and "Unknown error" tells a clerk nothing.
 QString razaoErroSistema(int codigo);
 
+// Why the file at `caminho` could not be opened or read, in Portuguese. A
+// folder is refused by Qt itself, with no system code to go by.
+QString razaoFalhaLeitura(const QString& caminho, int codigo);
+
 }  // namespace m10

@@ -1,5 +1,6 @@
 #include "platform/FicheiroConfiguracao.h"
 
+#include "platform/ErroSistema.h"
 #include "platform/FicheiroPrivado.h"
 
 #include <QDir>
@@ -91,11 +92,16 @@ Resultado<Conteudo> lerLinhas(const QString& caminho)
 {
     QFile ficheiro(caminho);
     if (!ficheiro.exists()) return Conteudo{};
-    if (!ficheiro.open(QIODevice::ReadOnly))
+    limparErroSistema();
+    QByteArray bytes;
+    if (ficheiro.open(QIODevice::ReadOnly)) bytes = ficheiro.readAll();
+    if (ficheiro.error() != QFileDevice::NoError) {
+        const int codigo = ultimoErroSistema();
         return Falha{Origem::Configuracao,
                      QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
-                         .arg(QDir::toNativeSeparators(caminho), ficheiro.errorString())};
-    QString texto = QString::fromUtf8(ficheiro.readAll());
+                         .arg(QDir::toNativeSeparators(caminho), razaoFalhaLeitura(caminho, codigo))};
+    }
+    QString texto = QString::fromUtf8(bytes);
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList linhas = texto.split(u'\n');

@@ -4,7 +4,9 @@
 #include "platform/FicheiroConfiguracao.h"
 #include "support/AcessoWindows.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,22 @@ TEST_F(Configuracao, PastaInexistenteOuNomeInvalidoFalham)
     EXPECT_FALSE(
         ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("A=B"), QStringLiteral("x")).ok());
     EXPECT_FALSE(ficheiro_.GravarValor(QStringLiteral("S]"), QStringLiteral("A"), QStringLiteral("x")).ok());
+}
+
+// A settings file that cannot be read says why in Portuguese (Qt's own text
+// is English), and writing over it is refused too.
+TEST_F(Configuracao, FicheiroQueNaoSeLeDizPorQue)
+{
+    ASSERT_TRUE(QDir().mkpath(ficheiro_.ficheiro()));
+    const auto valor = ficheiro_.LerValor(QStringLiteral("SQL"), QStringLiteral("Servidor"));
+    ASSERT_FALSE(valor.ok());
+    EXPECT_EQ(
+        valor.falha().descricao,
+        QStringLiteral("Não foi possível ler o ficheiro de configuração %1: o caminho indicado é uma pasta.")
+            .arg(QDir::toNativeSeparators(ficheiro_.ficheiro())));
+    EXPECT_FALSE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("x")).ok());
+    EXPECT_TRUE(QFileInfo(ficheiro_.ficheiro()).isDir());
 }
 
 TEST_F(Configuracao, ValorAlteradoAMaoNaoSeDescodifica)
