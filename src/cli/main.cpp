@@ -1,5 +1,6 @@
 #include "cli/LinhaComandos.h"
 #include "platform/ConsolaUtf8.h"
+#include "platform/TraducaoQt.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // Qt's own texts (network and file errors) reach the messages too.
+    m10::carregarTraducaoQt(*app, QCoreApplication::applicationDirPath());
     const m10::ConsolaUtf8 consola;
     QTextStream saida(stdout);
     QTextStream erros(stderr);
