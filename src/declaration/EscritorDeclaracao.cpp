@@ -63,21 +63,6 @@ Estado verificaNifsFuncionarios(const TotaisDeclaracao& totais)
     return {};
 }
 
-QString nomeMontante(Coluna coluna)
-{
-    switch (coluna) {
-        case Coluna::Rendimentos:
-            return QStringLiteral("rendimentos");
-        case Coluna::Retencoes:
-            return QStringLiteral("retenções");
-        case Coluna::Contribuicoes:
-            return QStringLiteral("contribuições");
-        case Coluna::Quotizacoes:
-            return QStringLiteral("quotizações");
-    }
-    return {};
-}
-
 // Builds each record in a buffer of exactly one record, so one that would come
 // out too long is caught rather than overrunning, and checks its width before
 // adding it and its line end to the file's bytes.
@@ -124,7 +109,7 @@ public:
         return falha(
             QStringLiteral("O valor de %1 do funcionário %2 (NIF %3), %4 €, não cabe nas %5 posições "
                            "do registo %6.")
-                .arg(nomeMontante(coluna), totais_.numeros()[slot], totais_.Nifs()[slot], valor.textoEuros(),
+                .arg(nomeColuna(coluna), totais_.numeros()[slot], totais_.Nifs()[slot], valor.textoEuros(),
                      QString::number(largura), QLatin1StringView(tipo_)));
     }
 
@@ -134,7 +119,7 @@ public:
         char* p = reserva(largura);
         if (!p || escreveMontante(p, valor, largura)) return {};
         return falha(QStringLiteral("O total de %1, %2 €, não cabe nas %3 posições do registo %4.")
-                         .arg(nomeMontante(coluna), valor.textoEuros(), QString::number(largura),
+                         .arg(nomeColuna(coluna), valor.textoEuros(), QString::number(largura),
                               QLatin1StringView(tipo_)));
     }
 

@@ -2,6 +2,21 @@
 
 namespace m10 {
 
+QString nomeColuna(Coluna coluna)
+{
+    switch (coluna) {
+        case Coluna::Rendimentos:
+            return QStringLiteral("rendimentos");
+        case Coluna::Retencoes:
+            return QStringLiteral("retenções");
+        case Coluna::Contribuicoes:
+            return QStringLiteral("contribuições");
+        case Coluna::Quotizacoes:
+            return QStringLiteral("quotizações");
+    }
+    return {};
+}
+
 Falha falhaDemasiadosFuncionarios()
 {
     return {Origem::Dados, QStringLiteral("A declaração não pode ter mais de %1 funcionários.")

@@ -14,6 +14,9 @@ namespace m10 {
 // The four amounts kept per employee and for the company.
 enum class Coluna { Rendimentos, Retencoes, Contribuicoes, Quotizacoes };
 
+// The amount's name in messages: "rendimentos", "retenções", ….
+QString nomeColuna(Coluna coluna);
+
 // Employees a complete declaration can carry: its record counts N + 5 and
 // N + 7 are 16-bit numbers.
 constexpr int MaximoFuncionariosDeclaracao = 32760;

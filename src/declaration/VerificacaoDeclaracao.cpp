@@ -93,21 +93,6 @@ QString euros(Moeda valor)
     return montantePortugues(valor, u' ') + QStringLiteral(" €");
 }
 
-QString nomeColuna(Coluna coluna)
-{
-    switch (coluna) {
-        case Coluna::Rendimentos:
-            return QStringLiteral("rendimentos");
-        case Coluna::Retencoes:
-            return QStringLiteral("retenções");
-        case Coluna::Contribuicoes:
-            return QStringLiteral("contribuições");
-        case Coluna::Quotizacoes:
-            return QStringLiteral("quotizações");
-    }
-    return {};
-}
-
 std::size_t indice(Coluna coluna)
 {
     return static_cast<std::size_t>(coluna);
