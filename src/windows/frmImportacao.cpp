@@ -313,7 +313,7 @@ QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso,
     // One file type, shown as "(*.txt)": Qt shows a filter's text whole and
     // takes the pattern from its parentheses.
     pedido.filtro = u'(' + padrao + u')';
-    const QString escolhido = QDir::toNativeSeparators(DialogoFicheiro::Abrir(this, pedido));
+    const QString escolhido = QDir::toNativeSeparators(DialogoFicheiro::abrir(this, pedido));
     if (escolhido.isEmpty()) return QString();
 
     const qsizetype separador = std::max(escolhido.lastIndexOf(u'\\'), escolhido.lastIndexOf(u'/'));
@@ -509,7 +509,7 @@ QString frmImportacao::guardarResumo(const ResumoConferencia& resumo)
     pedido.pastaInicial = QFileInfo(resumo.ficheiro).absolutePath();
     pedido.filtro = QStringLiteral("PDF (*.pdf);;CSV, separado por ponto e vírgula (*.csv)");
     pedido.comoGuardar = true;
-    const QString caminho = DialogoFicheiro::Abrir(this, pedido);
+    const QString caminho = DialogoFicheiro::abrir(this, pedido);
     if (caminho.isEmpty()) return QString();
     if (const Estado gravado = gravarResumoConferencia(resumo, caminho); !gravado) {
         Avisa(QString(), QStringLiteral("O resumo não foi gravado.\n%1").arg(gravado.falha().descricao), 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/LinhaComandos.h"
+#include "support/LerFicheiro.h"
 #include "support/RelogioFixo.h"
 
 #include <QDate>
@@ -34,12 +35,6 @@ inline ExecucaoCli executarCli(const QStringList& argumentos, const AmbienteCli&
     saida.flush();
     erros.flush();
     return execucao;
-}
-
-inline QByteArray lerFicheiro(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace m10::teste

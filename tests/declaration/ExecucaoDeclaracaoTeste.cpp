@@ -1,5 +1,6 @@
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/ServidorPagamentos.h"
+#include "support/LerFicheiro.h"
 #include "support/RelogioFixo.h"
 
 #include <QFile>
@@ -332,10 +333,7 @@ TEST_F(ExecucaoDeclaracaoTeste, FalhaNaPrimeiraBaseNaoGravaNada)
 TEST_F(ExecucaoDeclaracaoTeste, UmaBaseQueNaoSePodeVerificarParaAExecucao)
 {
     const QString caminho = servidor.pasta() + "/EMPB.db";
-    const QByteArray inteiro = [&] {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray inteiro = lerFicheiro(caminho);
     struct Caso {
         const char* nome;
         std::optional<QByteArray> conteudo;  // nullopt: the file stays, locked by another program

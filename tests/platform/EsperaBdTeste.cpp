@@ -3,6 +3,7 @@
 
 #include "platform/LigadorServidor.h"
 #include "sample/BaseSqlite.h"
+#include "support/LerFicheiro.h"
 #include "support/ServidorTeste.h"
 
 #include <QElapsedTimer>
@@ -172,10 +173,7 @@ TEST_F(EsperaSqlite, BaseBloqueadaPorOutroProgramaEsperaPoucoEDizPorque)
 
 TEST_F(EsperaSqlite, FicheiroQueNaoEUmaBaseOuEstaDanificadoDizPorque)
 {
-    const QByteArray inteiro = [this] {
-        QFile f(caminho());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray inteiro = teste::lerFicheiro(caminho());
     ASSERT_GT(inteiro.size(), 1024);
     const std::pair<const char*, QByteArray> casos[] = {
         {"vazio", QByteArray()},

@@ -3,6 +3,7 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "support/AcessoWindows.h"
+#include "support/LerFicheiro.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +42,7 @@ protected:
         f.write(texto);
     }
 
-    QByteArray conteudo() const
-    {
-        QFile f(ficheiro_.ficheiro());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray conteudo() const { return teste::lerFicheiro(ficheiro_.ficheiro()); }
 
     QTemporaryDir pasta_;
     FicheiroConfiguracao ficheiro_;

@@ -1,6 +1,7 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "startup/mod_main.h"
+#include "support/LerFicheiro.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,10 +102,7 @@ TEST_F(TesteConfiguracao, ServidorGuardadoNaoPergunta)
 {
     gravar(caminho, "Servidor", "sqlite:/dados");
     gravar(caminho, "UserName", "");
-    const QByteArray antes = [&] {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray antes = teste::lerFicheiro(caminho);
 
     const auto lido = LerConfiguracao(caminho, pergunta());
     ASSERT_TRUE(lido.ok());

@@ -222,9 +222,9 @@ TEST(DialogoFicheiro, TestAnswersAreUsedOnceThenTheDialogCancels)
 {
     teste::RespostasTeste::ativar();
     teste::RespostasTeste::definirProximoFicheiro("/tmp/m10.txt");
-    EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {"/tmp", "(*.txt) (*.txt)"}), "/tmp/m10.txt");
+    EXPECT_EQ(DialogoFicheiro::abrir(nullptr, {"/tmp", "(*.txt) (*.txt)"}), "/tmp/m10.txt");
     EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->filtro, "(*.txt) (*.txt)");
-    EXPECT_EQ(DialogoFicheiro::Abrir(nullptr, {}), "");
+    EXPECT_EQ(DialogoFicheiro::abrir(nullptr, {}), "");
     teste::RespostasTeste::desativar();
 }
 

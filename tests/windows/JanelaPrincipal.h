@@ -75,7 +75,7 @@ protected:
     }
 
     // Loads and shows the window; the focus is on the year, as at start.
-    void Abrir()
+    void abrirJanela()
     {
         janela = std::make_unique<frmImportacao>(DefinicoesLigacao{servidor(), {}, {}}, relogio);
         janela->definirTerminar([this] { ++terminado; });

@@ -3,6 +3,7 @@
 
 #include "JanelaPrincipal.h"
 #include "declaration/ImpressaoQt.h"
+#include "support/LerFicheiro.h"
 #include "support/RespostasTeste.h"
 #include "support/TextoPdf.h"
 
@@ -15,12 +16,6 @@
 namespace m10::teste {
 namespace {
 
-QByteArray Conteudo(const QString& caminho)
-{
-    QFile ficheiro(caminho);
-    return ficheiro.open(QIODevice::ReadOnly) ? ficheiro.readAll() : QByteArray();
-}
-
 class ResumoNaJanela : public JanelaPrincipal {
 protected:
     void SetUp() override
@@ -28,7 +23,7 @@ protected:
         JanelaPrincipal::SetUp();
         criarBase("EMPA", empresaA());
         criarBase("EMPB", empresaB());
-        Abrir();
+        abrirJanela();
         destino = pasta.filePath("m10.txt");
         teste::RespostasTeste::aoMostrar([this](const CaixaMensagem::Mensagem&) { travao(); });
     }
@@ -110,7 +105,7 @@ TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBa
     EXPECT_TRUE(pedido->filtro.contains("(*.pdf)") && pedido->filtro.contains("(*.csv)"))
         << pedido->filtro.toStdString();
 
-    const QByteArray textoCsv = Conteudo(csv);
+    const QByteArray textoCsv = lerFicheiro(csv);
     EXPECT_TRUE(textoCsv.startsWith("\xEF\xBB\xBFModelo 10"));
     for (const char* linha :
          {"Empresas (bases de dados);EMPA, EMPB\r\n", "NIF da empresa;501234567;NIF inválido\r\n",
@@ -123,7 +118,7 @@ TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBa
         EXPECT_TRUE(textoCsv.contains(linha)) << linha;
     }
 
-    EXPECT_TRUE(Conteudo(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(lerFicheiro(pdf).startsWith("%PDF-"));
     const std::optional<QString> texto = textoPdf(pdf);
     if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
     for (const char* parte : {"Modelo 10 – resumo de conferência", "501234567 (NIF inválido)", "EMPA, EMPB",

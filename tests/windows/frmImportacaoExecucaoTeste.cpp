@@ -1,6 +1,7 @@
 // The declaration run from the main window, from the clicks to the file.
 
 #include "JanelaPrincipal.h"
+#include "support/LerFicheiro.h"
 #include "support/RespostasTeste.h"
 
 #include <QElapsedTimer>
@@ -14,12 +15,6 @@
 namespace m10::teste {
 namespace {
 
-QByteArray Conteudo(const QString& caminho)
-{
-    QFile ficheiro(caminho);
-    return ficheiro.open(QIODevice::ReadOnly) ? ficheiro.readAll() : QByteArray();
-}
-
 class ExecucaoNaJanela : public JanelaPrincipal {
 protected:
     void SetUp() override
@@ -30,7 +25,7 @@ protected:
         BasePagamentos outra = empresaB();
         outra.paramApl = std::nullopt;  // not a payroll database of this system
         criarBase("OUTRA", outra);
-        Abrir();
+        abrirJanela();
         ASSERT_EQ(janela->Lista->count(), 3);
         destino = pasta.filePath("m10.txt");
     }
@@ -83,9 +78,9 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
                                        "  222222222 (NIF do Representante Legal)\n"
                                        "  234567891 (funcionário 2)\n"
                                        "  345678912 (funcionário 7)"});
-    const QByteArray esperado = Conteudo(M10_TESTS_DIR "/windows/golden/empa_empb_2024.txt");
+    const QByteArray esperado = lerFicheiro(M10_TESTS_DIR "/windows/golden/empa_empb_2024.txt");
     ASSERT_FALSE(esperado.isEmpty());
-    const QByteArray obtido = Conteudo(destino);
+    const QByteArray obtido = lerFicheiro(destino);
     EXPECT_EQ(obtido, esperado) << obtido.toStdString();
 
     EXPECT_EQ(janela->Campo[0]->valor(), "2024");
@@ -161,14 +156,14 @@ TEST_F(ExecucaoNaJanela, AFailedRunSaysWhereAndLeavesTheWindowAsItWas)
 TEST_F(ExecucaoNaJanela, TheServersOwnDatabaseIsNeverTakenForTheFile)
 {
     const QString empa = pasta.filePath("EMPA.db");
-    const QByteArray antes = Conteudo(empa);
+    const QByteArray antes = lerFicheiro(empa);
     declarar({0}, empa);
     EXPECT_EQ(
         mensagens(),
         QStringList{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro é a base de dados "
                                    "EMPA do servidor, não uma declaração.\nNenhum ficheiro foi gravado.")
                         .arg(QDir::toNativeSeparators(empa))});
-    EXPECT_EQ(Conteudo(empa), antes);
+    EXPECT_EQ(lerFicheiro(empa), antes);
     EXPECT_EQ(janela->totais().N(), 0) << "nothing was read";
     esperarJanelaIntacta({"EMPA"}, empa);
 }

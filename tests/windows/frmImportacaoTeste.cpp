@@ -21,7 +21,7 @@ protected:
         JanelaPrincipal::SetUp();
         criarBase("EMPA", empresaA());
         criarBase("EMPB", empresaB());
-        Abrir();
+        abrirJanela();
     }
 
     // All that ValidaCampos asks for, so that only the year can stop a run.
@@ -56,7 +56,7 @@ TEST_F(JanelaCarregada, TheChosenPathIsReadableThoughNotEditable)
 TEST_F(JanelaPrincipal, OnTheFirstDayOfAYearTheYearJustEndedIsProposed)
 {
     relogio.data = QDate(2026, 1, 1);
-    Abrir();
+    abrirJanela();
     EXPECT_EQ(janela->Campo[0]->valor(), "2025");
 }
 
@@ -329,7 +329,7 @@ TEST_F(JanelaPrincipal, AnEntryWithBlanksAroundItsNameOpensTheDatabaseNamedWitho
 {
     criarBase(" EMPC ", empresaA());
     criarBase("EMPC", empresaB());
-    Abrir();
+    abrirJanela();
     ASSERT_EQ(janela->Lista->item(0)->text(), " EMPC ");
     clicarEntrada(0);
     EXPECT_EQ(parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
@@ -347,7 +347,7 @@ TEST_F(JanelaPrincipal, ACompanyThatCannotBeReadChangesNoFieldAndSaysWhy)
         ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
         lixo.write(QByteArray(4096, 'x'));
     }
-    Abrir();
+    abrirJanela();
     ASSERT_EQ(janela->Lista->count(), 2);
     janela->Campo[5]->setValor("999999999");
 

@@ -14,7 +14,7 @@ DialogoFicheiro::Resposta& respostaAtual()
 
 }  // namespace
 
-QString DialogoFicheiro::Abrir(QWidget* pai, const Pedido& pedido)
+QString DialogoFicheiro::abrir(QWidget* pai, const Pedido& pedido)
 {
     if (const Resposta& resposta = respostaAtual()) return resposta(pai, pedido);
 

@@ -26,7 +26,7 @@ public:
     using Resposta = std::function<QString(QWidget* pai, const Pedido& pedido)>;
 
     // The chosen path, or the empty text when cancelled.
-    static QString Abrir(QWidget* pai, const Pedido& pedido);
+    static QString abrir(QWidget* pai, const Pedido& pedido);
 
     // From now on `resposta` answers every dialog; an empty one gives them
     // back to a person.
