@@ -59,15 +59,11 @@ QString resumo(const VerificacaoDeclaracao& v)
         return (rotulo + u':').leftJustified(30) + valor + u'\n';
     };
     QString texto = linha(QStringLiteral("Funcionários (registos J02)"), QString::number(v.funcionarios));
-    const Coluna colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
-                              Coluna::Quotizacoes};
-    const char* const rotulos[] = {"Rendimentos", "Retenções de IRS", "Contribuições",
-                                   "Quotizações sindicais"};
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (Coluna coluna : Colunas) {
         // Padded to four decimals, so that the commas line up.
-        QString montante = montantePortugues(v.totais[static_cast<std::size_t>(colunas[i])], u' ');
+        QString montante = montantePortugues(v.totais[indiceColuna(coluna)], u' ');
         montante += QString(4 - (montante.size() - montante.indexOf(u',') - 1), u' ');
-        texto += linha(QString::fromUtf8(rotulos[i]), montante.rightJustified(20) + QStringLiteral(" €"));
+        texto += linha(tituloColuna(coluna), montante.rightJustified(20) + QStringLiteral(" €"));
     }
     if (!v.totaisCompletos)
         texto += QStringLiteral("(somas só dos montantes dos registos J02 que se leem)\n");

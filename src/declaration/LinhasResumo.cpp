@@ -30,10 +30,8 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
         linhas.append(
             {QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", "))});
     linhas.append({QStringLiteral("Funcionários"), QString::number(totais.N())});
-    linhas.append({QStringLiteral("Rendimentos"), textoMontante(totais.TotRendimentos()), true});
-    linhas.append({QStringLiteral("Retenções de IRS"), textoMontante(totais.TotRetencoes()), true});
-    linhas.append({QStringLiteral("Contribuições"), textoMontante(totais.TotContribuicoes()), true});
-    linhas.append({QStringLiteral("Quotizações sindicais"), textoMontante(totais.TotQuotizacoes()), true});
+    for (Coluna coluna : Colunas)
+        linhas.append({tituloColuna(coluna), textoMontante(totais.total(coluna)), true});
     return linhas;
 }
 

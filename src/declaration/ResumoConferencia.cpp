@@ -20,18 +20,16 @@ ResumoConferencia ResumoConferencia::de(const CamposDeclaracao& campos, const To
     resumo.data = data;
     resumo.ficheiro = campos.ficheiro;
     resumo.linhas.reserve(totais.N());
-    constexpr Coluna colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
-                                  Coluna::Quotizacoes};
     for (int slot = 1; slot <= totais.N(); ++slot) {
         LinhaResumoConferencia linha;
         linha.slot = slot;
         linha.numero = totais.numeros()[slot];
         linha.nif = totais.Nifs()[slot];
         linha.nifValido = nifValido(linha.nif);
-        for (std::size_t c = 0; c < 4; ++c) linha.montantes[c] = totais.valores(colunas[c])[slot];
+        for (std::size_t c = 0; c < 4; ++c) linha.montantes[c] = totais.valores(Colunas[c])[slot];
         resumo.linhas.append(linha);
     }
-    for (std::size_t c = 0; c < 4; ++c) resumo.totais[c] = totais.total(colunas[c]);
+    for (std::size_t c = 0; c < 4; ++c) resumo.totais[c] = totais.total(Colunas[c]);
     return resumo;
 }
 
@@ -59,21 +57,6 @@ QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
 QString tituloResumoConferencia()
 {
     return QStringLiteral("Modelo 10 – resumo de conferência");
-}
-
-QString tituloMontante(Coluna coluna)
-{
-    switch (coluna) {
-        case Coluna::Rendimentos:
-            return QStringLiteral("Rendimentos");
-        case Coluna::Retencoes:
-            return QStringLiteral("Retenções de IRS");
-        case Coluna::Contribuicoes:
-            return QStringLiteral("Contribuições");
-        case Coluna::Quotizacoes:
-            return QStringLiteral("Quotizações sindicais");
-    }
-    return {};
 }
 
 std::optional<FormatoResumo> formatoResumoDe(const QString& caminho)

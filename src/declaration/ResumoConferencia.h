@@ -52,9 +52,8 @@ struct ResumoConferencia {
     QList<ValorCabecalhoResumo> cabecalho() const;
 };
 
-// The report's title and its column titles, shared by every format.
+// The report's title, shared by every format.
 QString tituloResumoConferencia();
-QString tituloMontante(Coluna coluna);
 
 // The formats a report is saved in, told by the name's extension (any case).
 enum class FormatoResumo { Pdf, Csv };

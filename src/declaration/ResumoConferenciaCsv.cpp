@@ -28,8 +28,6 @@ QString linha(const QStringList& campos)
 
 QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
 {
-    constexpr Coluna colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
-                                  Coluna::Quotizacoes};
     QString texto = linha({tituloResumoConferencia()});
     for (const ValorCabecalhoResumo& valor : resumo.cabecalho()) {
         QStringList campos{valor.rotulo, valor.valor};
@@ -40,7 +38,7 @@ QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
 
     QStringList titulos{QStringLiteral("Registo J02"), QStringLiteral("N.º funcionário"),
                         QStringLiteral("NIF")};
-    for (Coluna c : colunas) titulos.append(tituloMontante(c));
+    for (Coluna c : Colunas) titulos.append(tituloColuna(c));
     titulos.append(QStringLiteral("Aviso"));
     texto += linha(titulos);
     for (const LinhaResumoConferencia& l : resumo.linhas) {

@@ -17,6 +17,21 @@ QString nomeColuna(Coluna coluna)
     return {};
 }
 
+QString tituloColuna(Coluna coluna)
+{
+    switch (coluna) {
+        case Coluna::Rendimentos:
+            return QStringLiteral("Rendimentos");
+        case Coluna::Retencoes:
+            return QStringLiteral("Retenções de IRS");
+        case Coluna::Contribuicoes:
+            return QStringLiteral("Contribuições");
+        case Coluna::Quotizacoes:
+            return QStringLiteral("Quotizações sindicais");
+    }
+    return {};
+}
+
 Falha falhaDemasiadosFuncionarios()
 {
     return {Origem::Dados, QStringLiteral("A declaração não pode ter mais de %1 funcionários.")
@@ -45,8 +60,8 @@ Estado TotaisDeclaracao::AdicionarValor(Coluna coluna, int slot, Moeda valor)
     if (slot < 1 || slot > N()) {
         return Falha{Origem::Dados, QStringLiteral("O funcionário %1 não existe na declaração.").arg(slot)};
     }
-    Moeda& doFuncionario = colunas_[indice(coluna)][slot];
-    Moeda& total = totais_[indice(coluna)];
+    Moeda& doFuncionario = colunas_[indiceColuna(coluna)][slot];
+    Moeda& total = totais_[indiceColuna(coluna)];
     // Both sums are checked before either changes, so slot and total never part.
     const Resultado<Moeda> novoValor = doFuncionario.somar(valor);
     if (!novoValor) return novoValor.falha();

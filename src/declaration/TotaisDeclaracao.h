@@ -14,8 +14,20 @@ namespace m10 {
 // The four amounts kept per employee and for the company.
 enum class Coluna { Rendimentos, Retencoes, Contribuicoes, Quotizacoes };
 
+// The four, in the order of the file, the summaries and the reports.
+inline constexpr std::array<Coluna, 4> Colunas{Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
+                                               Coluna::Quotizacoes};
+
+// Where an amount stands in an array of four kept in that order.
+constexpr std::size_t indiceColuna(Coluna coluna)
+{
+    return static_cast<std::size_t>(coluna);
+}
+
 // The amount's name in messages: "rendimentos", "retenções", ….
 QString nomeColuna(Coluna coluna);
+// Its title in summaries and reports: "Rendimentos", "Retenções de IRS", ….
+QString tituloColuna(Coluna coluna);
 
 // Employees a complete declaration can carry: its record counts N + 5 and
 // N + 7 are 16-bit numbers.
@@ -53,8 +65,8 @@ public:
     const QVector<Moeda>& Contribuicoes() const { return valores(Coluna::Contribuicoes); }
     const QVector<Moeda>& Quotizacoes() const { return valores(Coluna::Quotizacoes); }
 
-    const QVector<Moeda>& valores(Coluna coluna) const { return colunas_[indice(coluna)]; }
-    Moeda total(Coluna coluna) const { return totais_[indice(coluna)]; }
+    const QVector<Moeda>& valores(Coluna coluna) const { return colunas_[indiceColuna(coluna)]; }
+    Moeda total(Coluna coluna) const { return totais_[indiceColuna(coluna)]; }
 
     Moeda TotRendimentos() const { return total(Coluna::Rendimentos); }
     Moeda TotRetencoes() const { return total(Coluna::Retencoes); }
@@ -62,8 +74,6 @@ public:
     Moeda TotQuotizacoes() const { return total(Coluna::Quotizacoes); }
 
 private:
-    static constexpr std::size_t indice(Coluna coluna) { return static_cast<std::size_t>(coluna); }
-
     QVector<QString> numeros_{QString()};
     QVector<QString> nifs_{QString()};
     std::array<QVector<Moeda>, 4> colunas_{{{Moeda()}, {Moeda()}, {Moeda()}, {Moeda()}}};

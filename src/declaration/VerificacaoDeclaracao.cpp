@@ -93,11 +93,6 @@ QString euros(Moeda valor)
     return montantePortugues(valor, u' ') + QStringLiteral(" €");
 }
 
-std::size_t indice(Coluna coluna)
-{
-    return static_cast<std::size_t>(coluna);
-}
-
 // An amount field as the layout writes it: cents, zero-filled on the left,
 // a minus sign inside the fill right before the digits, and a fraction of a
 // cent as "." and one or two digits that do not end in zero. A negative
@@ -288,7 +283,7 @@ public:
             }
         }
         for (const Total& t : totais_) {
-            const std::size_t c = indice(t.coluna);
+            const std::size_t c = indiceColuna(t.coluna);
             if (!completos_[c] || t.valor == somas_[c]) continue;
             problema(t.linha, QStringLiteral("o total de %1 (%2) é %3, mas a soma dos registos J02 é %4")
                                   .arg(nomeColuna(t.coluna), colunas(t.primeira, t.largura), euros(t.valor),
@@ -491,7 +486,7 @@ private:
     // One employee's amount: added to the sums the totals must match.
     void parcela(int primeira, qsizetype largura, Coluna coluna)
     {
-        const std::size_t c = indice(coluna);
+        const std::size_t c = indiceColuna(coluna);
         const std::optional<Moeda> valor = montante(primeira, largura, coluna, false);
         if (!valor) {
             completos_[c] = false;

@@ -9,9 +9,6 @@ using namespace m10;
 
 namespace {
 
-constexpr Coluna Colunas[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
-                              Coluna::Quotizacoes};
-
 Moeda m(qint64 dezMilesimas)
 {
     return Moeda::deDezMilesimas(dezMilesimas);

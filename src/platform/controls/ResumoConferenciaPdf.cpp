@@ -17,8 +17,6 @@ namespace {
 
 constexpr int Resolucao = 300;  // device units per inch; text stays vector whatever this is
 constexpr qreal MargemMm = 15;
-constexpr Coluna Montantes[] = {Coluna::Rendimentos, Coluna::Retencoes, Coluna::Contribuicoes,
-                                Coluna::Quotizacoes};
 const QColor Vermelho(160, 0, 0);
 
 qreal mm(qreal milimetros)
@@ -95,7 +93,7 @@ private:
             {QStringLiteral("N.º funcionário"), Qt::AlignLeft},
             {QStringLiteral("NIF"), Qt::AlignLeft},
         };
-        for (Coluna c : Montantes) colunas.push_back({tituloMontante(c), Qt::AlignRight});
+        for (Coluna c : Colunas) colunas.push_back({tituloColuna(c), Qt::AlignRight});
         colunas.push_back({QStringLiteral("Aviso"), Qt::AlignLeft});
 
         // A title may take two lines: its longest word sets its least width.
