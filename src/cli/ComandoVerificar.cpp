@@ -108,13 +108,14 @@ int comandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStr
         erros << QStringLiteral("\"%1\" não é um ficheiro comum.\n").arg(nome);
         return SaidaUtilizacao;
     }
-    QFile ficheiro(caminho);
-    limparErroSistema();
-    if (!ficheiro.open(QIODevice::ReadOnly)) {
+    const auto naoSeLe = [&] {
         erros << QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\n")
                      .arg(nome, razaoFalhaLeitura(caminho, ultimoErroSistema()));
         return SaidaUtilizacao;
-    }
+    };
+    QFile ficheiro(caminho);
+    limparErroSistema();
+    if (!ficheiro.open(QIODevice::ReadOnly)) return naoSeLe();
     if (ficheiro.size() > TamanhoMaximo) {
         saida << QStringLiteral(
                      "linha 1: o ficheiro tem %1 bytes, muito mais do que qualquer declaração Modelo "
@@ -124,11 +125,7 @@ int comandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStr
     }
     limparErroSistema();
     const QByteArray conteudo = ficheiro.readAll();
-    if (ficheiro.error() != QFileDevice::NoError) {
-        erros << QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\n")
-                     .arg(nome, razaoFalhaLeitura(caminho, ultimoErroSistema()));
-        return SaidaUtilizacao;
-    }
+    if (ficheiro.error() != QFileDevice::NoError) return naoSeLe();
 
     const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, parser.isSet(estrito));
     for (const ProblemaDeclaracao& p : v.problemas) {

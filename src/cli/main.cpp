@@ -1,4 +1,5 @@
 #include "cli/LinhaComandos.h"
+#include "declaration/ResumoConferencia.h"
 #include "platform/ConsolaUtf8.h"
 #include "platform/TraducaoQt.h"
 
@@ -24,7 +25,7 @@ bool precisaDeGrafico(int argc, char** argv)
         } else if (std::strncmp(argv[i], "--resumo=", 9) == 0) {
             valor = argv[i] + 9;
         }
-        if (valor.size() >= 4 && valor.last(4).compare(".pdf", Qt::CaseInsensitive) == 0) return true;
+        if (m10::formatoResumoDe(QString::fromLocal8Bit(valor)) == m10::FormatoResumo::Pdf) return true;
     }
     return false;
 }

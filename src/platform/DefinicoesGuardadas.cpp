@@ -12,7 +12,6 @@ struct Chave {
     QString DefinicoesLigacao::*campo;
 };
 
-constexpr QStringView Seccao = SeccaoDefinicoes;
 const Chave Chaves[] = {
     {u"Servidor", &DefinicoesLigacao::servidor},
     {u"UserName", &DefinicoesLigacao::utilizador},
@@ -30,7 +29,8 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
 {
     DefinicoesLigacao definicoes;
     for (const Chave& chave : Chaves) {
-        const Resultado<QString> guardado = ficheiro.LerValor(Seccao.toString(), chave.nome.toString());
+        const Resultado<QString> guardado =
+            ficheiro.LerValor(SeccaoDefinicoes.toString(), chave.nome.toString());
         if (!guardado) return guardado.falha();
         const Resultado<QString> texto = CodificadorTexto::Descodificar(*guardado);
         if (!texto) {
@@ -39,7 +39,7 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
                 QStringLiteral(
                     "O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 é "
                     "ilegível. %4\nApague o ficheiro (ou esse valor) para voltar a configurar o programa.")
-                    .arg(chave.nome, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()),
+                    .arg(chave.nome, SeccaoDefinicoes, QDir::toNativeSeparators(ficheiro.ficheiro()),
                          texto.falha().descricao),
                 texto.falha().numero};
         }
@@ -47,7 +47,7 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
     }
     // Added by hand, in plain text, where the office's server is slow.
     const QString chaveLimite = QStringLiteral("TempoLimiteConsulta");
-    const Resultado<QString> limite = ficheiro.LerValor(Seccao.toString(), chaveLimite);
+    const Resultado<QString> limite = ficheiro.LerValor(SeccaoDefinicoes.toString(), chaveLimite);
     if (!limite) return limite.falha();
     if (!limite->isEmpty()) {
         const std::optional<int> segundos = lerTempoLimiteConsulta(*limite);
@@ -56,7 +56,7 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
                 Origem::Configuracao,
                 QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
                                "válido: indique um número de segundos, de 1 a %4.")
-                    .arg(chaveLimite, Seccao, QDir::toNativeSeparators(ficheiro.ficheiro()))
+                    .arg(chaveLimite, SeccaoDefinicoes, QDir::toNativeSeparators(ficheiro.ficheiro()))
                     .arg(TempoLimiteConsultaMaximo)};
         }
         definicoes.tempoLimiteConsulta = *segundos;
@@ -71,7 +71,7 @@ Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao
     for (const Chave& chave : Chaves) {
         valores.append({chave.nome.toString(), CodificadorTexto::Codificar(definicoes.*chave.campo)});
     }
-    return ficheiro.GravarValores(Seccao.toString(), valores);
+    return ficheiro.GravarValores(SeccaoDefinicoes.toString(), valores);
 }
 
 }  // namespace m10

@@ -18,4 +18,8 @@ struct EsperaBd {
     std::function<bool()> cancelado;
 };
 
+// The wait of a window that cannot cancel: it keeps painting, and the
+// clerk's clicks wait until the database has answered.
+EsperaBd esperaSemInteracao();
+
 }  // namespace m10

@@ -8,7 +8,7 @@ namespace m10 {
 
 // Writes the whole content to a temporary file beside the target and renames
 // it over the target, so a failure leaves the previous file untouched and never
-// a partial one. Only a declaration is replaced (VerificarDestino); a link to
+// a partial one. Only a declaration is replaced (verificarDestino); a link to
 // one is written through and stays a link. A run's reservation is a lock file
 // beside the target, "TARGET.lock", which a crashed run's successor finds
 // stale and takes over.

@@ -1,6 +1,6 @@
 #include "sample/AmostraPagamentos.h"
 
-#include "platform/ErroSistema.h"
+#include "declaration/NifValido.h"
 #include "platform/SubstituirFicheiro.h"
 #include "sample/BaseSqlite.h"
 
@@ -9,16 +9,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <memory>
 #include <random>
-#include <vector>
 
 namespace m10 {
 namespace {
 
-constexpr int PrimeiroAno = 2023;
-
 const QString NomesAmostra[] = {QStringLiteral("EMPA"), QStringLiteral("EMPB"), QStringLiteral("OUTRA")};
+constexpr int PrimeiroAno = 2023;
 constexpr int UltimoAno = 2025;
 
 // Always the same sequence, whatever the platform's standard library.
@@ -46,14 +43,11 @@ QString textoCentimos(qint64 centimos)
 }
 
 // A tax number with a valid check digit, starting with `primeiro`.
-QString nifValido(int primeiro, Sorteio& sorteio)
+QString nifSorteado(int primeiro, Sorteio& sorteio)
 {
     QString nif = QString::number(primeiro);
     for (int i = 0; i < 7; ++i) nif += QString::number(sorteio.entre(0, 9));
-    int soma = 0;
-    for (int i = 0; i < 8; ++i) soma += (nif[i].unicode() - u'0') * (9 - i);
-    const int controlo = 11 - soma % 11;
-    return nif + QString::number(controlo >= 10 ? 0 : controlo);
+    return nif + QString::number(*digitoControloNif(nif));
 }
 
 QString nomePessoa(Sorteio& sorteio)
@@ -183,7 +177,7 @@ QList<TabelaBase> basePagamentos(const Empresa& empresa)
     for (int i = 1; i <= empresa.funcionarios; ++i) {
         const QString nfunc = QString::number(i);
         const bool pensionista = i % 11 == 0;
-        func1.linhas.append({nfunc, nifValido(sorteio.entre(1, 2), sorteio), nomePessoa(sorteio)});
+        func1.linhas.append({nfunc, nifSorteado(sorteio.entre(1, 2), sorteio), nomePessoa(sorteio)});
         folhaFuncionario(folha, nfunc, sorteio, pensionista);
     }
     // A service provider paid through the payroll without an employee record.
@@ -192,8 +186,8 @@ QList<TabelaBase> basePagamentos(const Empresa& empresa)
     }
 
     procurarTabela(tabelas, QStringLiteral("Empresa"))
-        ->linhas.append({1, empresa.nif.toLongLong(), empresa.repFinancas, nifValido(1, sorteio),
-                         nifValido(2, sorteio), empresa.nome});
+        ->linhas.append({1, empresa.nif.toLongLong(), empresa.repFinancas, nifSorteado(1, sorteio),
+                         nifSorteado(2, sorteio), empresa.nome});
     procurarTabela(tabelas, QStringLiteral("ParamApl"))->linhas.append({1, QStringLiteral("1QOR0410")});
     return tabelas;
 }

@@ -3,6 +3,7 @@
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/Relogio.h"
 #include "platform/DefinicoesGuardadas.h"
+#include "platform/EsperaBd.h"
 #include "platform/controls/CaixaMensagem.h"
 #include "windows/frmImportacao.h"
 #include "windows/frmSQL.h"
@@ -31,13 +32,6 @@ public:
         janela_.setMinimumDuration(0);
         janela_.show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-    EsperaBd espera()
-    {
-        EsperaBd espera;
-        espera.processarEventos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-        return espera;
     }
 
 private:
@@ -118,7 +112,7 @@ int IniciaAplicacao(const OpcoesArranque& opcoes)
     {
         // Something on the screen at once, however long the server takes.
         JanelaLigacao ligacao((*configuracao)->servidor);
-        carregada = janela.carregar(ligacao.espera());
+        carregada = janela.carregar(esperaSemInteracao());
     }
     if (!carregada) return 1;
     janela.show();

@@ -5,6 +5,7 @@
 
 #include "declaration/AvisosNif.h"
 #include "declaration/LerParametros.h"
+#include "platform/EsperaBd.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
@@ -383,11 +384,7 @@ void frmImportacao::escolhidaNaLista(int posicao)
     Estado lidos;
     {
         CursorOcupado ocupado;
-        // The window keeps painting while the server answers; the clerk's
-        // clicks wait until it has.
-        EsperaBd espera;
-        espera.processarEventos = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-        LigadorServidor ligador(definicoes_, espera);
+        LigadorServidor ligador(definicoes_, esperaSemInteracao());
         Resultado<std::unique_ptr<FonteDados>> ligada = ligador.LIgarBd(nome);
         if (!ligada) {
             lidos = ligada.falha();
