@@ -185,9 +185,7 @@ int comandoDeclarar(const QStringList& argumentos, QTextStream& saida, QTextStre
 
     // Values given here are judged before any database is opened; those the
     // company record proposes, once the run has read them.
-    const bool todosDados = !campos.nif.isEmpty() && !campos.repFinancas.isEmpty() &&
-                            !campos.nifToc.isEmpty() && !campos.nifRepLegal.isEmpty();
-    if (estrito && todosDados) {
+    if (estrito && parametrosEmFalta(campos).isEmpty()) {
         if (const std::optional<int> recusado = recusaEstritoEmpresa(campos, erros)) return *recusado;
     }
 

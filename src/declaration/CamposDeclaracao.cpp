@@ -53,4 +53,14 @@ bool anoNoIntervalo(const QString& ano)
     return valor >= AnoMinimo && valor <= AnoMaximo;
 }
 
+QStringList parametrosEmFalta(const CamposDeclaracao& campos)
+{
+    QStringList mensagens;
+    for (const DefinicaoCampo& campo : definicoesCampos()) {
+        if (campo.indice >= PrimeiroParametro && valorCampo(campos, campo.indice).isEmpty())
+            mensagens.append(campo.mensagemEmFalta.toString());
+    }
+    return mensagens;
+}
+
 }  // namespace m10

@@ -3,6 +3,7 @@
 #include "declaration/Resultado.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -41,6 +42,9 @@ inline constexpr int UltimoParametro = 5;
 // The value of a field by its `Campo` index (0 to 5).
 const QString& valorCampo(const CamposDeclaracao& campos, int indice);
 QString& valorCampo(CamposDeclaracao& campos, int indice);
+
+// The messages of the company parameters still empty, in the window's order.
+QStringList parametrosEmFalta(const CamposDeclaracao& campos);
 
 // The range of years the year field accepts.
 inline constexpr int AnoMinimo = 2010;

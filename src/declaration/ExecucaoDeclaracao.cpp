@@ -23,17 +23,6 @@ private:
     CamposDeclaracao& campos_;
 };
 
-// The messages of the company parameters still empty, in the window's order.
-QStringList parametrosEmFalta(const CamposDeclaracao& campos)
-{
-    QStringList mensagens;
-    for (const DefinicaoCampo& campo : definicoesCampos()) {
-        if (campo.indice >= PrimeiroParametro && valorCampo(campos, campo.indice).isEmpty())
-            mensagens.append(campo.mensagemEmFalta.toString());
-    }
-    return mensagens;
-}
-
 QString linhaIgnoradas(const QStringList& ignoradas)
 {
     return (ignoradas.size() == 1
