@@ -30,6 +30,8 @@ SQLITE_VERSAO=3.40.1
 qt=$cache/qt-$QT_VERSAO-mingw
 sqlite=$cache/sqlite-$SQLITE_VERSAO-mingw
 nucleos=$(nproc)
+# Qt's Portuguese catalogues, shipped beside the programs.
+catalogos_qt=(/usr/share/qt6/translations/qt_pt_PT.qm /usr/share/qt6/translations/qtbase_pt_BR.qm)
 
 export DEBIAN_FRONTEND=noninteractive
 
@@ -250,7 +252,7 @@ testes() {
   odbc_testes
   # Qt's Portuguese catalogues where the programs look for them when shipped.
   mkdir -p "$build/bin/translations"
-  cp /usr/share/qt6/translations/qt_pt_PT.qm /usr/share/qt6/translations/qtbase_pt_BR.qm "$build/bin/translations/"
+  cp "${catalogos_qt[@]}" "$build/bin/translations/"
   export QT_QPA_PLATFORM=offscreen
   # The tests' stand-in servers are Python scripts of the host, which a
   # program under Wine cannot run as its child: the launcher runs them for it.
@@ -283,7 +285,7 @@ pacote() {
   # offscreen: "modelo10 --verificar" shows nothing and asks for it.
   cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$pasta/platforms/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$pasta/styles/"
-  cp /usr/share/qt6/translations/qt_pt_PT.qm /usr/share/qt6/translations/qtbase_pt_BR.qm "$pasta/translations/"
+  cp "${catalogos_qt[@]}" "$pasta/translations/"
   # For Notepad: a byte-order mark and CRLF line ends.
   { printf '\xef\xbb\xbf'; sed 's/$/\r/' docs/LEIA-ME.txt; } >"$pasta/LEIA-ME.txt"
   # Every DLL of ours that a program or plugin names, and those they name in
