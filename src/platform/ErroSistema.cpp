@@ -94,6 +94,11 @@ QString razaoErroSistema(int codigo)
     }
 }
 
+Falha falhaSistema(qint64 codigo)
+{
+    return Falha{Origem::Ficheiro, razaoErroSistema(static_cast<int>(codigo)), codigo};
+}
+
 QString razaoFalhaLeitura(const QString& caminho, int codigo)
 {
     if (QFileInfo(caminho).isDir()) return QStringLiteral("o caminho indicado é uma pasta.");

@@ -19,11 +19,6 @@ namespace m10 {
 
 namespace {
 
-Falha falhaSistema(DWORD codigo)
-{
-    return Falha{Origem::Ficheiro, razaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
-}
-
 // The user this process runs as. Not the token's default owner: that is the
 // Administrators group for an administrator's elevated program.
 Resultado<std::vector<BYTE>> utilizadorAtual()
@@ -121,7 +116,7 @@ Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
     limparErroSistema();
     const auto falha = [&] {
         const int codigo = ultimoErroSistema();
-        return codigo != 0 ? Falha{Origem::Ficheiro, razaoErroSistema(codigo), codigo}
+        return codigo != 0 ? falhaSistema(codigo)
                            : Falha{Origem::Ficheiro, QStringLiteral("a escrita no disco falhou.")};
     };
     if (!ficheiro.open(QIODevice::WriteOnly)) return falha();

@@ -18,15 +18,6 @@ namespace m10 {
 
 #ifdef _WIN32
 
-namespace {
-
-Falha falhaSistema(DWORD codigo)
-{
-    return Falha{Origem::Ficheiro, razaoErroSistema(static_cast<int>(codigo)), static_cast<qint64>(codigo)};
-}
-
-}  // namespace
-
 ProtecaoFicheiro ProtecaoFicheiro::ler(const QString& caminho)
 {
     ProtecaoFicheiro protecao;
