@@ -28,16 +28,9 @@ bool repFinancasValida(QAnyStringView codigo)
 AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais)
 {
     AvisosNif avisos;
-    const struct {
-        const QString& nif;
-        const char16_t* dono;
-    } daEmpresa[] = {
-        {campos.nif, u"NIF da empresa"},
-        {campos.nifToc, u"NIF do TOC"},
-        {campos.nifRepLegal, u"NIF do Representante Legal"},
-    };
-    for (const auto& valor : daEmpresa) {
-        if (!nifValido(valor.nif)) avisos.nifs.append({valor.nif, QString::fromUtf16(valor.dono)});
+    for (const int indice : {2, 4, 5}) {  // the company's own tax numbers
+        const QString& nif = valorCampo(campos, indice);
+        if (!nifValido(nif)) avisos.nifs.append({nif, definicaoCampo(indice).nome.toString()});
     }
     if (!repFinancasValida(campos.repFinancas)) avisos.repFinancas = campos.repFinancas;
 

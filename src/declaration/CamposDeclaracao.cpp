@@ -8,20 +8,22 @@ const std::array<DefinicaoCampo, 6>& definicoesCampos()
 {
     using C = CamposDeclaracao;
     static const std::array<DefinicaoCampo, 6> campos{{
-        {0, &C::ano, u"Ano", u"Ano da Declaração.", 4, {}, {}},
+        {0, &C::ano, u"Ano", u"Ano", u"Ano da Declaração.", 4, {}, {}},
         {1,
          &C::ficheiro,
+         u"Ficheiro",
          u"Ficheiro",
          u"Ficheiro a ser gerado correspondente ao Modelo 10.",
          200,
          {},
          u"Deve selecionar um ficheiro!"},
-        {2, &C::nif, u"NIF", u"NIF.", 9, u"NumContr", u"Deve introduzir o NIF!"},
-        {3, &C::repFinancas, u"Rep.Finanças", u"Repartição de Finanças.", 4, u"repfin",
-         u"Deve introduzir a Repartição de Finanças!"},
-        {4, &C::nifToc, u"NIF TOC", u"NIF do TOC.", 9, u"NifToc", u"Deve introduzir o NIF do TOC!"},
-        {5, &C::nifRepLegal, u"NIF Rep.Legal", u"NIF do Representante Legal.", 9, u"NifRepL",
-         u"Deve introduzir o NIF do Representante Legal!"},
+        {2, &C::nif, u"NIF", u"NIF da empresa", u"NIF.", 9, u"NumContr", u"Deve introduzir o NIF!"},
+        {3, &C::repFinancas, u"Rep.Finanças", u"Repartição de Finanças", u"Repartição de Finanças.", 4,
+         u"repfin", u"Deve introduzir a Repartição de Finanças!"},
+        {4, &C::nifToc, u"NIF TOC", u"NIF do TOC", u"NIF do TOC.", 9, u"NifToc",
+         u"Deve introduzir o NIF do TOC!"},
+        {5, &C::nifRepLegal, u"NIF Rep.Legal", u"NIF do Representante Legal", u"NIF do Representante Legal.",
+         9, u"NifRepL", u"Deve introduzir o NIF do Representante Legal!"},
     }};
     return campos;
 }

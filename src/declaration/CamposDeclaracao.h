@@ -27,6 +27,7 @@ struct DefinicaoCampo {
     int indice;  // `Campo` index, 0 to 5
     QString CamposDeclaracao::*membro;
     QStringView rotulo;           // the label on the window
+    QStringView nome;             // its full name in summaries, reports and warnings
     QStringView dica;             // the window's tooltip
     int comprimento;              // the field's maximum length
     QStringView colunaEmpresa;    // column of Empresa that proposes it; empty: none
@@ -38,6 +39,12 @@ const std::array<DefinicaoCampo, 6>& definicoesCampos();
 // The four company parameters (`Campo` 2 to 5), in the order they are read and checked.
 inline constexpr int PrimeiroParametro = 2;
 inline constexpr int UltimoParametro = 5;
+
+// One field's definition by its `Campo` index (0 to 5).
+inline const DefinicaoCampo& definicaoCampo(int indice)
+{
+    return definicoesCampos()[static_cast<std::size_t>(indice)];
+}
 
 // The value of a field by its `Campo` index (0 to 5).
 const QString& valorCampo(const CamposDeclaracao& campos, int indice);

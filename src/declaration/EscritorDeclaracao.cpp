@@ -35,7 +35,7 @@ Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
         if (temCaracterControlo(valorCampo(campos, indice))) {
             return falha(QStringLiteral("O campo \"%1\" contém caracteres de controlo (por exemplo, uma "
                                         "mudança de linha), que não podem ir para a declaração.")
-                             .arg(definicoesCampos()[static_cast<size_t>(indice)].rotulo));
+                             .arg(definicaoCampo(indice).rotulo));
         }
     }
     return ValoresEmpresa{paraWindows1252(campos.ano), paraWindows1252(campos.nif),

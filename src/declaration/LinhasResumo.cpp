@@ -23,7 +23,7 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
         QString valor = valorCampo(campos, indice);
         if (valorCampo(dados, indice).isEmpty())
             valor += QStringLiteral(" (da base de dados %1)").arg(resultado.parametrosDe);
-        linhas.append({definicoesCampos()[static_cast<size_t>(indice)].rotulo.toString(), valor});
+        linhas.append({definicaoCampo(indice).rotulo.toString(), valor});
     }
     linhas.append({QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", "))});
     if (!resultado.ignoradas.isEmpty())

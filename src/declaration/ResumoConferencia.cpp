@@ -39,18 +39,18 @@ QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
         return nifValido(valor) ? QString() : QStringLiteral("NIF inválido");
     };
     return {
-        {QStringLiteral("Ano"), ano, {}},
+        {definicaoCampo(0).nome.toString(), ano, {}},
         {bases.size() == 1 ? QStringLiteral("Empresa (base de dados)")
                            : QStringLiteral("Empresas (bases de dados)"),
          bases.join(QStringLiteral(", ")),
          {}},
-        {QStringLiteral("NIF da empresa"), nif, nifAviso(nif)},
-        {QStringLiteral("Repartição de Finanças"), repFinancas,
+        {definicaoCampo(2).nome.toString(), nif, nifAviso(nif)},
+        {definicaoCampo(3).nome.toString(), repFinancas,
          repFinancasValida(repFinancas) ? QString() : QStringLiteral("não tem 4 algarismos")},
-        {QStringLiteral("NIF do TOC"), nifToc, nifAviso(nifToc)},
-        {QStringLiteral("NIF do Representante Legal"), nifRepLegal, nifAviso(nifRepLegal)},
+        {definicaoCampo(4).nome.toString(), nifToc, nifAviso(nifToc)},
+        {definicaoCampo(5).nome.toString(), nifRepLegal, nifAviso(nifRepLegal)},
         {QStringLiteral("Data de gravação"), data.toString(QStringLiteral("dd/MM/yyyy")), {}},
-        {QStringLiteral("Ficheiro"), QDir::toNativeSeparators(ficheiro), {}},
+        {definicaoCampo(1).nome.toString(), QDir::toNativeSeparators(ficheiro), {}},
     };
 }
 

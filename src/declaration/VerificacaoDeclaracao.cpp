@@ -138,11 +138,11 @@ QString nomePapel(Papel papel)
     switch (papel) {
         case Papel::Empresa:
         case Papel::EmpresaJ01:
-            return QStringLiteral("NIF da empresa");
+            return definicaoCampo(2).nome.toString();
         case Papel::RepLegal:
-            return QStringLiteral("NIF do Representante Legal");
+            return definicaoCampo(5).nome.toString();
         case Papel::Toc:
-            return QStringLiteral("NIF do TOC");
+            return definicaoCampo(4).nome.toString();
         case Papel::Funcionario:
             return QStringLiteral("NIF do funcionário");
     }

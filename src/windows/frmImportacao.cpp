@@ -130,7 +130,7 @@ void frmImportacao::criarControlos()
     Label3->setGeometry(emPixeis(240, 285, 7275, 375));
 
     // The labels' own order on the window (`Label1` indexes) is not the fields'.
-    const auto rotulo = [](int campo) { return definicoesCampos()[static_cast<size_t>(campo)].rotulo; };
+    const auto rotulo = [](int campo) { return definicaoCampo(campo).rotulo; };
     struct Etiqueta {
         int indice;
         QStringView texto;
