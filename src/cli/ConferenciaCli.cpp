@@ -1,7 +1,7 @@
 #include "cli/ConferenciaCli.h"
 
 #include "cli/LinhaComandos.h"
-#include "platform/controls/GravacaoResumoConferencia.h"
+#include "report/GravacaoResumoConferencia.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
+#include "controls/CaixaMensagem.h"
+#include "controls/CampoEntrada.h"
+#include "controls/Validacao.h"
+#include "gui/frmImportacao.h"
 #include "platform/SessaoGrafica.h"
 #include "platform/TraducaoQt.h"
-#include "platform/controls/CaixaMensagem.h"
-#include "platform/controls/CampoEntrada.h"
-#include "platform/controls/Validacao.h"
 #include "startup/mod_main.h"
-#include "windows/frmImportacao.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "startup/mod_main.h"
 
+#include "controls/CaixaMensagem.h"
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/Relogio.h"
+#include "gui/frmImportacao.h"
+#include "gui/frmSQL.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/EsperaBd.h"
-#include "platform/controls/CaixaMensagem.h"
-#include "windows/frmImportacao.h"
-#include "windows/frmSQL.h"
 
 #include <QApplication>
 #include <QComboBox>

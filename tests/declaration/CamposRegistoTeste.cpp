@@ -1,6 +1,6 @@
 #include "declaration/CamposRegisto.h"
-#include "declaration/ImpressaoQt.h"
 #include "declaration/Windows1252.h"
+#include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "declaration/EscritorDeclaracao.h"
-#include "declaration/ImpressaoQt.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "support/ImpressaoQt.h"
 #include "support/RelogioFixo.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "declaration/ImpressaoQt.h"
 #include "declaration/Moeda.h"
+#include "support/ImpressaoQt.h"
 
 #include <QVariant>
 

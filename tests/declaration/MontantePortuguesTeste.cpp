@@ -1,5 +1,5 @@
-#include "declaration/ImpressaoQt.h"
 #include "declaration/MontantePortugues.h"
+#include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "declaration/ImpressaoQt.h"
 #include "declaration/TotaisDeclaracao.h"
+#include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // corruptions of a reference declaration.
 
 #include "declaration/EscritorDeclaracao.h"
-#include "declaration/ImpressaoQt.h"
 #include "declaration/NifValido.h"
 #include "declaration/VerificacaoDeclaracao.h"
+#include "support/ImpressaoQt.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -89,8 +89,8 @@ TEST(VerificacaoDeclaracao, ReferenciaDoEscritorSoTemAvisosDeNif)
 TEST(VerificacaoDeclaracao, OutrasReferenciasDoEscritor)
 {
     // Two companies, as the window writes them.
-    const VerificacaoDeclaracao duas = verificarDeclaracao(
-        ficheiro(QStringLiteral(M10_TESTS_DIR "/windows/golden/empa_empb_2024.txt")), false);
+    const VerificacaoDeclaracao duas =
+        verificarDeclaracao(ficheiro(QStringLiteral(M10_TESTS_DIR "/gui/golden/empa_empb_2024.txt")), false);
     EXPECT_EQ(duas.quantosProblemas(), 0) << listagem(duas).toStdString();
     EXPECT_EQ(duas.funcionarios, 3);
 

@@ -1,12 +1,12 @@
+#include "controls/CaixaMensagem.h"
+#include "gui/frmImportacao.h"
+#include "gui/frmSQL.h"
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
-#include "platform/controls/CaixaMensagem.h"
 #include "startup/mod_main.h"
 #include "support/BasePagamentos.h"
 #include "support/RespostasTeste.h"
 #include "support/ServidorTeste.h"
-#include "windows/frmImportacao.h"
-#include "windows/frmSQL.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls/CaixaMensagem.h"
-#include "platform/controls/DialogoFicheiro.h"
+#include "controls/CaixaMensagem.h"
+#include "controls/DialogoFicheiro.h"
 
 #include <QList>
 #include <QString>

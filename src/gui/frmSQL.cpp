@@ -1,10 +1,10 @@
-#include "windows/frmSQL.h"
+#include "gui/frmSQL.h"
 
-#include "platform/controls/CaixaMensagem.h"
-#include "platform/controls/Validacao.h"
-#include "windows/CursorOcupado.h"
-#include "windows/FonteVerdana.h"
-#include "windows/Twips.h"
+#include "controls/CaixaMensagem.h"
+#include "controls/Validacao.h"
+#include "gui/CursorOcupado.h"
+#include "gui/FonteVerdana.h"
+#include "gui/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>

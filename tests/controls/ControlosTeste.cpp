@@ -1,11 +1,11 @@
 // The input field, the validation before the focus moves, and the seams of
 // the message box and the file dialog.
 
-#include "Interacao.h"
-#include "platform/controls/BotaoPequeno.h"
-#include "platform/controls/CaixaMensagem.h"
-#include "platform/controls/CampoEntrada.h"
-#include "platform/controls/Validacao.h"
+#include "controls/BotaoPequeno.h"
+#include "controls/CaixaMensagem.h"
+#include "controls/CampoEntrada.h"
+#include "controls/Validacao.h"
+#include "support/Interacao.h"
 #include "support/RespostasTeste.h"
 
 #include <QApplication>

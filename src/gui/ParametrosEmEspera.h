@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/CampoEntrada.h"
 #include "declaration/LerParametros.h"
-#include "platform/controls/CampoEntrada.h"
 
 #include <array>
 

@@ -4,13 +4,13 @@
 // person drives it: clicks and keys go through the window, message boxes and
 // the file dialog are answered by the seams.
 
-#include "Interacao.h"
-#include "platform/controls/CaixaMensagem.h"
-#include "platform/controls/Validacao.h"
+#include "controls/CaixaMensagem.h"
+#include "controls/Validacao.h"
+#include "gui/frmImportacao.h"
 #include "support/BasePagamentos.h"
+#include "support/Interacao.h"
 #include "support/RelogioFixo.h"
 #include "support/RespostasTeste.h"
-#include "windows/frmImportacao.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The real message box (not the test seam): where it shows, how wide, and
 // how it breaks its lines.
 
-#include "platform/controls/CaixaMensagem.h"
+#include "controls/CaixaMensagem.h"
 #include "support/RespostasTeste.h"
 
 #include <QApplication>

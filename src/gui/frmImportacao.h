@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/BotaoPequeno.h"
+#include "controls/CampoEntrada.h"
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Registos.h"
@@ -8,8 +10,6 @@
 #include "declaration/TotaisDeclaracao.h"
 #include "platform/ConstrutorLigacao.h"
 #include "platform/EsperaBd.h"
-#include "platform/controls/BotaoPequeno.h"
-#include "platform/controls/CampoEntrada.h"
 
 #include <QWidget>
 

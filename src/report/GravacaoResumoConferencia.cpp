@@ -1,8 +1,8 @@
-#include "platform/controls/GravacaoResumoConferencia.h"
+#include "report/GravacaoResumoConferencia.h"
 
-#include "declaration/ResumoConferenciaCsv.h"
 #include "platform/GravadorFicheiroAtomico.h"
-#include "platform/controls/ResumoConferenciaPdf.h"
+#include "report/ResumoConferenciaCsv.h"
+#include "report/ResumoConferenciaPdf.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "windows/MensagemFinal.h"
+#include "gui/MensagemFinal.h"
 
 #include "declaration/LinhasResumo.h"
 

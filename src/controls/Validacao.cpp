@@ -7,9 +7,9 @@
 // delivered to the control that owns it). Focus moved by the program
 // (setFocus) never validates.
 
-#include "platform/controls/Validacao.h"
+#include "controls/Validacao.h"
 
-#include "platform/controls/CampoEntrada.h"
+#include "controls/CampoEntrada.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "platform/controls/CaixaMensagem.h"
-#include "platform/controls/Validacao.h"
+#include "controls/CaixaMensagem.h"
+#include "controls/Validacao.h"
+#include "gui/frmSQL.h"
 #include "support/RespostasTeste.h"
 #include "support/ServidorTeste.h"
-#include "windows/frmSQL.h"
 
 #include <QApplication>
 #include <QComboBox>

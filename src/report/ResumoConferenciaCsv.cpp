@@ -1,4 +1,4 @@
-#include "declaration/ResumoConferenciaCsv.h"
+#include "report/ResumoConferenciaCsv.h"
 
 #include "declaration/MontantePortugues.h"
 

@@ -1,4 +1,4 @@
-#include "platform/controls/CaixaMensagem.h"
+#include "controls/CaixaMensagem.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>

@@ -1,25 +1,25 @@
 // The main window: its controls, its fields and messages, the list of the
 // server's databases, the declaration run and its end.
 
-#include "windows/frmImportacao.h"
+#include "gui/frmImportacao.h"
 
+#include "controls/CaixaMensagem.h"
+#include "controls/DialogoFicheiro.h"
+#include "controls/FonteControlos.h"
+#include "controls/Validacao.h"
 #include "declaration/AvisosNif.h"
 #include "declaration/LerParametros.h"
+#include "gui/CursorOcupado.h"
+#include "gui/FonteVerdana.h"
+#include "gui/JanelaProgresso.h"
+#include "gui/MensagemFinal.h"
+#include "gui/ParametrosEmEspera.h"
+#include "gui/Twips.h"
 #include "platform/EsperaBd.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
-#include "platform/controls/CaixaMensagem.h"
-#include "platform/controls/DialogoFicheiro.h"
-#include "platform/controls/FonteControlos.h"
-#include "platform/controls/GravacaoResumoConferencia.h"
-#include "platform/controls/Validacao.h"
-#include "windows/CursorOcupado.h"
-#include "windows/FonteVerdana.h"
-#include "windows/JanelaProgresso.h"
-#include "windows/MensagemFinal.h"
-#include "windows/ParametrosEmEspera.h"
-#include "windows/Twips.h"
+#include "report/GravacaoResumoConferencia.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/controls/FonteControlos.h"
+#include "controls/FonteControlos.h"
 
 namespace m10 {
 

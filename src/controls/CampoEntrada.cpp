@@ -1,6 +1,6 @@
-#include "platform/controls/CampoEntrada.h"
+#include "controls/CampoEntrada.h"
 
-#include "platform/controls/FonteControlos.h"
+#include "controls/FonteControlos.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

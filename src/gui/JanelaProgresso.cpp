@@ -1,4 +1,4 @@
-#include "windows/JanelaProgresso.h"
+#include "gui/JanelaProgresso.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // the report it saves.
 
 #include "JanelaPrincipal.h"
-#include "declaration/ImpressaoQt.h"
+#include "support/ImpressaoQt.h"
 #include "support/LerFicheiro.h"
 #include "support/RespostasTeste.h"
 #include "support/TextoPdf.h"

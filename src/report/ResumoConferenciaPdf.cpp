@@ -1,4 +1,4 @@
-#include "platform/controls/ResumoConferenciaPdf.h"
+#include "report/ResumoConferenciaPdf.h"
 
 #include "declaration/MontantePortugues.h"
 

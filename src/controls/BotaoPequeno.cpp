@@ -1,6 +1,6 @@
-#include "platform/controls/BotaoPequeno.h"
+#include "controls/BotaoPequeno.h"
 
-#include "platform/controls/FonteControlos.h"
+#include "controls/FonteControlos.h"
 
 namespace m10 {
 

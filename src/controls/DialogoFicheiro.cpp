@@ -1,4 +1,4 @@
-#include "platform/controls/DialogoFicheiro.h"
+#include "controls/DialogoFicheiro.h"
 
 #include <QFileDialog>
 

@@ -1,5 +1,5 @@
-#include "declaration/ImpressaoQt.h"
-#include "declaration/ResumoConferenciaCsv.h"
+#include "report/ResumoConferenciaCsv.h"
+#include "support/ImpressaoQt.h"
 
 #include <QDir>
 
