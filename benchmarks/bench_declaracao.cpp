@@ -10,7 +10,7 @@
 #include "declaration/Relogio.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
-#include "support/EmpresaBench.h"
+#include "support/BasePagamentos.h"
 #include "support/MedidaProcesso.h"
 
 #include <QCoreApplication>
@@ -90,8 +90,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString caminho = dir.filePath("EMPA.db");
     auto inicio = Cronometro::now();
-    if (!criarEmpresaBench(caminho, funcionarios, linhas)) {
-        std::fprintf(stderr, "could not build the company database\n");
+    if (const Estado criada = teste::criarEmpresaGrande(caminho, funcionarios, linhas); !criada) {
+        std::fprintf(stderr, "%s\n", qPrintable(criada.falha().descricao));
         return 1;
     }
     std::printf("company: %d employees x %d rows, built in %.1f s\n", funcionarios, linhas, segundos(inicio));

@@ -13,11 +13,11 @@
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/TextoLigacaoOdbc.h"
-#include "support/EmpresaBench.h"
+#include "support/BasePagamentos.h"
 #include "support/MedidaProcesso.h"
+#include "support/ServidorTeste.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #ifdef _WIN32
@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,20 +124,19 @@ int main(int argc, char** argv)
     const int repeticoes = std::max(1, argumento(argc, argv, 3, 3));
 
     QTemporaryDir dir;
-    if (!criarEmpresaBench(dir.filePath("EMPA.db"), funcionarios, linhas)) {
-        std::fprintf(stderr, "could not build the company database\n");
+    if (const Estado criada = teste::criarEmpresaGrande(dir.filePath("EMPA.db"), funcionarios, linhas);
+        !criada) {
+        std::fprintf(stderr, "%s\n", qPrintable(criada.falha().descricao));
         return 1;
     }
-    QProcess servidor;
-    servidor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    servidor.start("python3", {M10_SERVIDOR_TDS, "--pasta", dir.path(), "--utilizador", "bench", "--password",
-                               "bench", "--endereco", "127.0.0.1"});
-    if (!servidor.waitForReadyRead(20000)) {
-        std::fprintf(stderr, "the stand-in server did not start\n");
+    QString erro;
+    const std::unique_ptr<teste::ServidorTds> servidor =
+        teste::ServidorTds::iniciar(dir.path(), "bench", "bench", &erro);
+    if (!servidor) {
+        std::fprintf(stderr, "the stand-in server did not start: %s\n", qPrintable(erro));
         return 1;
     }
-    const QString porta = QString::fromUtf8(servidor.readLine()).section(u' ', 1).trimmed();
-    const DefinicoesLigacao definicoes{"127.0.0.1," + porta, "bench", "bench"};
+    const DefinicoesLigacao definicoes{servidor->nomeServidor(), "bench", "bench"};
 
     ConstrutorLigacao construtor;
     construtor.Servidor(definicoes.servidor);
@@ -180,9 +180,6 @@ int main(int argc, char** argv)
         cpuRun.push_back(run.cpu);
         realRun.push_back(run.real);
     }
-    servidor.closeWriteChannel();
-    servidor.terminate();
-    servidor.waitForFinished(5000);
 
     std::printf("company: %d employees x %d rows over the stand-in SQL Server\n", funcionarios, linhas);
     std::printf("bare ODBC loop, every column as text: CPU %.3f s, elapsed %.3f s (medians of %d)\n",

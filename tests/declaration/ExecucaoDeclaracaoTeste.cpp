@@ -1,7 +1,7 @@
 #include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/ServidorPagamentos.h"
 #include "support/LerFicheiro.h"
 #include "support/RelogioFixo.h"
+#include "support/ServidorPagamentos.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,5 +1,5 @@
 #include "declaration/LerMovimentos.h"
-#include "declaration/ServidorPagamentos.h"
+#include "support/ServidorPagamentos.h"
 
 #include <QMap>
 

@@ -1,7 +1,7 @@
 #include "declaration/VerificaBD.h"
 
-#include "declaration/ServidorPagamentos.h"
 #include "sample/BaseSqlite.h"
+#include "support/ServidorPagamentos.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,12 @@
 
 #include "sample/BaseSqlite.h"
 
+#include <QDir>
+
+#include <sqlite3.h>
+
+#include <memory>
+
 namespace m10::teste {
 namespace {
 
@@ -16,6 +22,13 @@ void aplicarTipos(QList<TabelaBase>& tabelas, const QMap<QString, QString>& tipo
             if (c.nome.compare(coluna, Qt::CaseInsensitive) == 0) c.tipo = it.value();
         }
     }
+}
+
+Falha falhaEmpresaGrande(const QString& caminho, sqlite3* bd)
+{
+    return {Origem::Ficheiro,
+            QStringLiteral("Não foi possível preencher a base de dados \"%1\": %2")
+                .arg(QDir::toNativeSeparators(caminho), QString::fromUtf8(sqlite3_errmsg(bd)))};
 }
 
 }  // namespace
@@ -56,6 +69,54 @@ BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
     base.func1 = {{nfunc, nif}};
     for (const MovimentoSimples& m : movimentos) base.mov.append({m.ano, nfunc, m.cdalt, m.valbrut});
     return base;
+}
+
+Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas)
+{
+    BasePagamentos base;
+    base.empresa = {{qint64{501234567}, QStringLiteral("0345"), QStringLiteral("123456789"),
+                     QStringLiteral("987654321")}};
+    for (int f = 1; f <= funcionarios; ++f)
+        base.func1.append({QString::number(f), QString::number(100000000 + f)});
+    if (Estado criada = criarBasePagamentos(caminho, base); !criada) return criada;
+
+    sqlite3* aberta = nullptr;
+    const int abertura = sqlite3_open(caminho.toUtf8().constData(), &aberta);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> bd(aberta, sqlite3_close);
+    if (abertura != SQLITE_OK) return falhaEmpresaGrande(caminho, bd.get());
+    const auto executar = [&](const char* sql) {
+        return sqlite3_exec(bd.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    // One transaction without a journal, the index built once after the rows:
+    // millions of rows in seconds.
+    if (!executar("PRAGMA journal_mode=OFF") || !executar("PRAGMA synchronous=OFF") ||
+        !executar("DROP INDEX IX_MOV") || !executar("BEGIN"))
+        return falhaEmpresaGrande(caminho, bd.get());
+    sqlite3_stmt* preparada = nullptr;
+    if (sqlite3_prepare_v2(bd.get(), "INSERT INTO MOV VALUES (2024, ?, ?, ?, 'Movimento', NULL, ?)", -1,
+                           &preparada, nullptr) != SQLITE_OK)
+        return falhaEmpresaGrande(caminho, bd.get());
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> mov(preparada, sqlite3_finalize);
+
+    static const char* const codigos[] = {"001", "017", "018", "005", "006", "500", "053",
+                                          "054", "070", "071", "073", "010", "060", "090",
+                                          "002", "003", "020", "030", "040", "099"};
+    for (int f = 1; f <= funcionarios; ++f) {
+        const QByteArray nfunc = QByteArray::number(f);
+        for (int l = 0; l < linhas; ++l) {
+            const QByteArray valor = QByteArray::number(100 + (f * 7 + l * 13) % 3000) + '.' +
+                                     QByteArray::number((f + l) % 100).rightJustified(2, '0');
+            sqlite3_bind_int(mov.get(), 1, l % 12 + 1);
+            sqlite3_bind_text(mov.get(), 2, nfunc.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(mov.get(), 3, codigos[l % 20], -1, SQLITE_STATIC);
+            sqlite3_bind_text(mov.get(), 4, valor.constData(), -1, SQLITE_STATIC);
+            if (sqlite3_step(mov.get()) != SQLITE_DONE) return falhaEmpresaGrande(caminho, bd.get());
+            sqlite3_reset(mov.get());
+        }
+    }
+    if (!executar("COMMIT") || !executar("CREATE INDEX IX_MOV ON MOV (Ano, NFunc)"))
+        return falhaEmpresaGrande(caminho, bd.get());
+    return {};
 }
 
 }  // namespace m10::teste

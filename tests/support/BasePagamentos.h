@@ -74,4 +74,11 @@ struct MovimentoSimples {
 BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
                              const QList<MovimentoSimples>& movimentos);
 
+// A company as large as a benchmark asks for, at `caminho`: `funcionarios`
+// employees with `linhas` movement rows each in 2024 (twenty codes in turn,
+// amounts of two decimals), its company record and the application code.
+// The rows are written as they are made, never all held in memory, so that
+// a benchmark's peak memory is its run's.
+m10::Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas);
+
 }  // namespace m10::teste
