@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/LinhaComandos.h"
+#include "support/ImpressaoQt.h"
 #include "support/LerFicheiro.h"
 #include "support/RelogioFixo.h"
 
@@ -11,11 +12,6 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& texto, std::ostream* saida)
-{
-    *saida << '"' << texto.toStdString() << '"';
-}
 
 namespace m10::teste {
 
