@@ -11,8 +11,6 @@ class BotaoPequeno : public QPushButton {
 public:
     explicit BotaoPequeno(int indice, QWidget* parent = nullptr);
 
-    int indice() const { return indice_; }
-
 signals:
     void Clicado(int indice);
 

@@ -71,11 +71,6 @@ void CampoEntrada::setValor(const QString& valor)
     editor_->setText(valor);
 }
 
-int CampoEntrada::maxlength() const
-{
-    return validadorDe(editor_)->comprimento;
-}
-
 void CampoEntrada::setMaxlength(int comprimento)
 {
     validadorDe(editor_)->comprimento = comprimento > 0 ? comprimento : SemLimite;
@@ -89,7 +84,6 @@ void CampoEntrada::setTipoCampo(int tipo)
 
 void CampoEntrada::setFormatoCampo(int formato)
 {
-    formatoCampo_ = formato;
     validadorDe(editor_)->soDigitos = formato == 1;
 }
 

@@ -23,13 +23,11 @@ public:
     QString valor() const;
     void setValor(const QString& valor);
 
-    int maxlength() const;
     void setMaxlength(int comprimento);
 
     int tipoCampo() const { return tipoCampo_; }
     void setTipoCampo(int tipo);
 
-    int formatoCampo() const { return formatoCampo_; }
     void setFormatoCampo(int formato);
 
     Moeda valorminimo() const { return valorMinimo_; }
@@ -47,7 +45,6 @@ signals:
 private:
     int indice_;
     int tipoCampo_ = 0;
-    int formatoCampo_ = 0;
     Moeda valorMinimo_;
     Moeda valorMaximo_;
     QLineEdit* editor_;

@@ -138,9 +138,9 @@ private:
 
 }  // namespace
 
-void definirCausaValidacao(QWidget* controlo, bool causa)
+void naoCausaValidacao(QWidget* controlo)
 {
-    controlo->setProperty(PropriedadeCausa, causa);
+    controlo->setProperty(PropriedadeCausa, false);
 }
 
 bool causaValidacao(const QWidget* controlo)

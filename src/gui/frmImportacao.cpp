@@ -9,6 +9,7 @@
 #include "controls/Validacao.h"
 #include "declaration/AvisosNif.h"
 #include "declaration/LerParametros.h"
+#include "declaration/Registos.h"
 #include "gui/CursorOcupado.h"
 #include "gui/FonteVerdana.h"
 #include "gui/JanelaProgresso.h"
@@ -180,7 +181,7 @@ void frmImportacao::criarControlos()
     // check, the next press on "&Confirmar" or "&Sair" would no longer be
     // leaving the year and would go through unchecked.
     btFx1->setFocusPolicy(Qt::NoFocus);
-    definirCausaValidacao(btFx1, false);
+    naoCausaValidacao(btFx1);
     connect(btFx1, &BotaoPequeno::Clicado, this, &frmImportacao::btFx_Click);
 
     Lista = new QListWidget(this);
@@ -210,7 +211,7 @@ void frmImportacao::criarControlos()
         *b.botao = botao;
     }
     // Clearing the window must work while the year is invalid.
-    definirCausaValidacao(btCancelar, false);
+    naoCausaValidacao(btCancelar);
 }
 
 void frmImportacao::definirOrdemTabulacao()
@@ -306,14 +307,13 @@ void frmImportacao::AoValidarCampo(int indice, bool& cancelar)
     }
 }
 
-QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso, const QString& Prefixo)
+QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso)
 {
-    const QString padrao = Prefixo + QStringLiteral(".txt");
     DialogoFicheiro::Pedido pedido;
     pedido.pastaInicial = RecPercurso;
     // One file type, shown as "(*.txt)": Qt shows a filter's text whole and
     // takes the pattern from its parentheses.
-    pedido.filtro = u'(' + padrao + u')';
+    pedido.filtro = QStringLiteral("(*.txt)");
     const QString escolhido = QDir::toNativeSeparators(DialogoFicheiro::abrir(this, pedido));
     if (escolhido.isEmpty()) return QString();
 
@@ -327,7 +327,7 @@ void frmImportacao::btFx_Click(int indice)
     if (indice != 1) return;
     Campo[1]->setEnabled(true);
     QString nome;
-    Campo[1]->setValor(EscolheFicheiro(nome, QString(), QStringLiteral("*")));
+    Campo[1]->setValor(EscolheFicheiro(nome, QString()));
     Campo[1]->setEnabled(false);
 }
 
@@ -389,10 +389,9 @@ void frmImportacao::escolhidaNaLista(int posicao)
         if (!ligada) {
             lidos = ligada.falha();
         } else {
-            bd_ = std::move(*ligada);
-            lidos = LerParametros(*bd_, parametros);
-            bd_->Fechar();
-            bd_.reset();
+            const std::unique_ptr<FonteDados> bd = std::move(*ligada);
+            lidos = LerParametros(*bd, parametros);
+            bd->Fechar();
         }
     }
     if (!lidos) {

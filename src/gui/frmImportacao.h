@@ -4,7 +4,6 @@
 #include "controls/CampoEntrada.h"
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/Registos.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoConferencia.h"
 #include "declaration/TotaisDeclaracao.h"
@@ -16,7 +15,6 @@
 #include <array>
 #include <chrono>
 #include <functional>
-#include <memory>
 
 class QFrame;
 class QItemSelection;
@@ -70,7 +68,7 @@ public:
     void AoValidarCampo(int indice, bool& cancelar);
     // The path chosen in the file dialog, or the empty text when cancelled;
     // `Tmp` receives the name without its folder.
-    QString EscolheFicheiro(QString& Tmp, const QString& RecPercurso, const QString& Prefixo);
+    QString EscolheFicheiro(QString& Tmp, const QString& RecPercurso);
 
     // The figures of the last run (kept until the next one starts).
     const TotaisDeclaracao& totais() const { return totais_; }
@@ -109,8 +107,6 @@ private:
     DefinicoesLigacao definicoes_;
     const Relogio& relogio_;
     TotaisDeclaracao totais_;
-    // Open only while a database operation runs.
-    std::unique_ptr<FonteDados> bd_;
     std::function<void()> terminar_;
     std::chrono::milliseconds esperaProgresso_{500};
     // Changes of the list made by the program are not the user's choices.

@@ -6,7 +6,6 @@
 #include "gui/FonteVerdana.h"
 #include "gui/Twips.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -87,7 +86,7 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     btSair = new QPushButton(QStringLiteral("&Sair"), this);
     btSair->setObjectName(QStringLiteral("btSair"));
     btSair->setGeometry(emPixeis(3870, 1470, 1095, 360));
-    definirCausaValidacao(btSair, false);
+    naoCausaValidacao(btSair);
 
     setTabOrder(cbServidores, Campo[0]);
     setTabOrder(Campo[0], Campo[1]);

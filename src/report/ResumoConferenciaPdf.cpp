@@ -75,7 +75,6 @@ public:
     const QFont& pequena() const { return pequena_; }
     qreal linha() const { return linha_; }
     qreal cabecalhoTabela() const { return cabecalhoTabela_; }
-    qreal primeiroTopo() const { return primeiroTopo_; }
     qreal outrosTopo() const { return outrosTopo_; }
     qreal rodape() const { return rodape_; }
     const std::vector<ColunaTabela>& colunas() const { return colunas_; }

@@ -1,7 +1,7 @@
 #include "controls/CaixaMensagem.h"
-#include "controls/CampoEntrada.h"
 #include "controls/Validacao.h"
 #include "gui/frmImportacao.h"
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/SessaoGrafica.h"
 #include "platform/TraducaoQt.h"
 #include "startup/mod_main.h"

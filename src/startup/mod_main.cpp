@@ -1,7 +1,6 @@
 #include "startup/mod_main.h"
 
 #include "controls/CaixaMensagem.h"
-#include "declaration/CamposDeclaracao.h"
 #include "declaration/Relogio.h"
 #include "gui/frmImportacao.h"
 #include "gui/frmSQL.h"
@@ -9,11 +8,7 @@
 #include "platform/EsperaBd.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QProgressDialog>
-
-#include <array>
 
 namespace m10 {
 

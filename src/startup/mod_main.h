@@ -2,9 +2,7 @@
 
 #include "declaration/Resultado.h"
 #include "platform/ConstrutorLigacao.h"
-#include "platform/DefinicoesGuardadas.h"
 #include "platform/DescobertaServidores.h"
-#include "platform/OperacoesServidor.h"
 
 #include <QString>
 

@@ -40,7 +40,7 @@ protected:
         lista->addItems({"EMPA", "EMPB"});
         confirmar = new QPushButton("&Confirmar");
         cancelar = new QPushButton("C&ancelar");
-        definirCausaValidacao(cancelar, false);
+        naoCausaValidacao(cancelar);
         for (QWidget* w : std::initializer_list<QWidget*>{ano, outro, lista, confirmar, cancelar}) {
             disposicao->addWidget(w);
         }

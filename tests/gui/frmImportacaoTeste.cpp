@@ -394,12 +394,12 @@ TEST_F(JanelaCarregada, EscolheFicheiroGivesTheNameAfterTheLastSeparator)
 {
     QString nome = "antes";
     teste::RespostasTeste::definirProximoFicheiro(R"(D:\Decl\m10.txt)");
-    EXPECT_EQ(janela->EscolheFicheiro(nome, R"(D:\Decl)", "*"), R"(D:\Decl\m10.txt)");
+    EXPECT_EQ(janela->EscolheFicheiro(nome, R"(D:\Decl)"), R"(D:\Decl\m10.txt)");
     EXPECT_EQ(nome, "m10.txt");
     EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->pastaInicial, R"(D:\Decl)");
 
     teste::RespostasTeste::definirProximoFicheiro("");
-    EXPECT_EQ(janela->EscolheFicheiro(nome, "", "*"), "");
+    EXPECT_EQ(janela->EscolheFicheiro(nome, ""), "");
     EXPECT_EQ(nome, "m10.txt");
 }
 

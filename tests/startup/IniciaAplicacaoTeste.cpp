@@ -2,6 +2,7 @@
 #include "gui/frmImportacao.h"
 #include "gui/frmSQL.h"
 #include "platform/CodificadorTexto.h"
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "startup/mod_main.h"
 #include "support/BasePagamentos.h"

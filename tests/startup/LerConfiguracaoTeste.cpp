@@ -1,4 +1,5 @@
 #include "platform/CodificadorTexto.h"
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "startup/mod_main.h"
 #include "support/LerFicheiro.h"
