@@ -25,4 +25,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/modelo10
 fi
 echo "Sem ecrã (DISPLAY ou WAYLAND_DISPLAY), a janela não abre. Abriria com estas bases de dados:"
-QT_QPA_PLATFORM=offscreen build/bin/modelo10 --verificar
+QT_QPA_PLATFORM=offscreen build/bin/modelo10 --listar-bases

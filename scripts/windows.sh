@@ -282,7 +282,7 @@ pacote() {
   rm -rf "$build/pacote"
   mkdir -p "$pasta/platforms" "$pasta/styles" "$pasta/translations"
   cp "$build/bin/modelo10.exe" "$build/bin/modelo10-cli.exe" "$pasta/"
-  # offscreen: "modelo10 --verificar" shows nothing and asks for it.
+  # offscreen: "modelo10 --listar-bases" shows nothing and asks for it.
   cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$pasta/platforms/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$pasta/styles/"
   cp "${catalogos_qt[@]}" "$pasta/translations/"
@@ -343,11 +343,11 @@ prova() {
     echo "Declaração de sqlite:C:\\pasta e de sqlite:Z:\\...: os mesmos $(wc -c <"$tmp/linux.txt") bytes que no Linux."
     MODELO10_PASSWORD= wine "$cli" configurar --servidor 'sqlite:C:\pasta' >/dev/null
     local bases
-    bases=$(QT_QPA_PLATFORM= wine "$c/modelo10/modelo10.exe" --verificar | tr -d '\r' | tr '\n' ' ')
+    bases=$(QT_QPA_PLATFORM= wine "$c/modelo10/modelo10.exe" --listar-bases | tr -d '\r' | tr '\n' ' ')
     local esperadas
     esperadas=$(cd "$tmp/servidor" && ls *.db | sed 's/\.db$//' | tr '\n' ' ')
-    [ "$bases" = "$esperadas" ] || { echo "modelo10.exe --verificar deu \"$bases\" em vez de \"$esperadas\"" >&2; exit 1; }
-    echo "modelo10.exe --verificar: $bases"
+    [ "$bases" = "$esperadas" ] || { echo "modelo10.exe --listar-bases deu \"$bases\" em vez de \"$esperadas\"" >&2; exit 1; }
+    echo "modelo10.exe --listar-bases: $bases"
   )
 }
 

@@ -16,21 +16,24 @@
 
 namespace {
 
+// Said by the help and by a start without a display.
+const char* const ParaDeclararSemJanela =
+    "Para declarar sem janela, use o modelo10-cli (veja modelo10-cli --help).\n";
+
 const char* const Ajuda =
-    "Utilização: modelo10 [--configurar | --verificar]\n"
+    "Utilização: modelo10 [--configurar | --listar-bases]\n"
     "\n"
     "Abre a janela do Modelo 10 no servidor guardado no ficheiro de configuração\n"
     "Viduva10.zan, na pasta do programa. No primeiro arranque pergunta o servidor e o\n"
     "utilizador.\n"
     "\n"
     "Opções:\n"
-    "  --configurar   Volta a perguntar o servidor e o utilizador (propondo os guardados)\n"
-    "                 e guarda o que for confirmado.\n"
-    "  --verificar    Não mostra nada: lista as bases de dados do servidor configurado e\n"
-    "                 termina (estado 0; 1 se falhar; 2 sem servidor configurado).\n"
-    "  -h, --help     Mostra esta ajuda.\n"
-    "\n"
-    "Para declarar sem janela, use o modelo10-cli (veja modelo10-cli --help).\n";
+    "  --configurar     Volta a perguntar o servidor e o utilizador (propondo os guardados)\n"
+    "                   e guarda o que for confirmado.\n"
+    "  --listar-bases   Não mostra nada: lista as bases de dados do servidor configurado e\n"
+    "                   termina (estado 0; 1 se falhar; 2 sem servidor configurado).\n"
+    "  -h, --help       Mostra esta ajuda.\n"
+    "\n";
 
 bool pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
 {
@@ -40,13 +43,13 @@ bool pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
     });
 }
 
-// "modelo10 --verificar" starts as usual but shows nothing and waits for no
+// "modelo10 --listar-bases" starts as usual but shows nothing and waits for no
 // one: it reads the settings next to the program, lists the server's
 // databases on standard output (one a line) and ends; messages go to
 // standard error. It never asks for a server: without one stored it ends
 // with status 2 and writes nothing. Meant for installers and scripts that
 // want to know the program will open.
-int verificarSemJanela(m10::OpcoesArranque opcoes)
+int listarBasesSemJanela(m10::OpcoesArranque opcoes)
 {
     // Nobody is in front of a window: a message goes to standard error and
     // is answered as Enter would answer it.
@@ -81,19 +84,22 @@ int verificarSemJanela(m10::OpcoesArranque opcoes)
 int main(int argc, char** argv)
 {
     if (pedida(argc, argv, {"-h", "--help"})) {
-        QTextStream(stdout) << QString::fromUtf8(Ajuda);
+        QTextStream(stdout) << QString::fromUtf8(Ajuda) << QString::fromUtf8(ParaDeclararSemJanela);
         return 0;
     }
-    // The check shows nothing, so it must not need a screen either: without
+    // The list shows nothing, so it must not need a screen either: without
     // one, Qt's default platform would abort before anything could be said.
-    const bool verificar = pedida(argc, argv, {"--verificar"});
-    if (verificar && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // "--verificar" is its former name, still taken from scripts but no longer
+    // offered: "modelo10-cli verificar" checks a file, not the server.
+    const bool listarBases = pedida(argc, argv, {"--listar-bases", "--verificar"});
+    if (listarBases && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!m10::haSessaoGrafica()) {
         // Qt would only say, in English, that no platform plugin could start.
         QTextStream(stderr) << QStringLiteral(
-            "O Modelo 10 precisa de um ambiente gráfico e não há nenhum disponível (a variável DISPLAY "
-            "não está definida).\nPara declarar sem janela, use o modelo10-cli (veja modelo10-cli "
-            "--help).\n");
+                                   "O Modelo 10 precisa de um ambiente gráfico e não há nenhum disponível (a "
+                                   "variável DISPLAY não está definida).\n")
+                            << QString::fromUtf8(ParaDeclararSemJanela);
         return 2;
     }
 
@@ -108,6 +114,6 @@ int main(int argc, char** argv)
     opcoes.pastaPrograma = QApplication::applicationDirPath();
     m10::carregarTraducaoQt(aplicacao, opcoes.pastaPrograma);
     opcoes.configurar = pedida(argc, argv, {"--configurar"});
-    if (verificar) return verificarSemJanela(opcoes);
+    if (listarBases) return listarBasesSemJanela(opcoes);
     return m10::IniciaAplicacao(opcoes);
 }

@@ -1,5 +1,5 @@
 // The program itself, copied into a folder of its own and started from
-// another one, in its check mode (no window waits for anyone).
+// another one, listing the server's databases (no window waits for anyone).
 
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
@@ -25,7 +25,7 @@ struct Execucao {
 // Without `offscreen` the program gets no display and no platform choice
 // either: as a script on a machine without a screen would start it.
 Execucao executar(const QString& programa, const QString& pastaTrabalho, bool offscreen = true,
-                  const QStringList& argumentos = {"--verificar"})
+                  const QStringList& argumentos = {"--listar-bases"})
 {
     QProcess processo;
     processo.setWorkingDirectory(pastaTrabalho);
@@ -90,10 +90,14 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
     EXPECT_EQ(comDefinicoes.estado, 0) << comDefinicoes.erros.toStdString();
     EXPECT_EQ(comDefinicoes.saida, "EMPA\n");
 
-    // The check needs no screen: it shows nothing.
-    const Execucao semEcra = executar(programa, raiz.filePath("trabalho"), false);
-    EXPECT_EQ(semEcra.estado, 0) << semEcra.erros.toStdString();
-    EXPECT_EQ(semEcra.saida, "EMPA\n");
+    // The list needs no screen: it shows nothing. Scripts written for the
+    // option's former name get the same.
+    for (const char* opcao : {"--listar-bases", "--verificar"}) {
+        SCOPED_TRACE(opcao);
+        const Execucao semEcra = executar(programa, raiz.filePath("trabalho"), false, {opcao});
+        EXPECT_EQ(semEcra.estado, 0) << semEcra.erros.toStdString();
+        EXPECT_EQ(semEcra.saida, "EMPA\n");
+    }
 }
 
 TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
@@ -130,6 +134,11 @@ TEST(ProgramaModelo10, SemAmbienteGraficoDizOQueFazer)
     const Execucao ajuda = executar(programa, pasta.path(), false, {"--help"});
     EXPECT_EQ(ajuda.estado, 0);
     EXPECT_TRUE(ajuda.saida.contains("--configurar")) << ajuda.saida.toStdString();
+    EXPECT_TRUE(ajuda.saida.contains("--listar-bases")) << ajuda.saida.toStdString();
+    // The former name still works but is not offered: modelo10-cli verificar checks a file.
+    EXPECT_FALSE(ajuda.saida.contains("--verificar")) << ajuda.saida.toStdString();
+    EXPECT_TRUE(ajuda.saida.endsWith("use o modelo10-cli (veja modelo10-cli --help).\n"))
+        << ajuda.saida.toStdString();
     EXPECT_TRUE(ajuda.erros.isEmpty()) << ajuda.erros.toStdString();
 }
 
