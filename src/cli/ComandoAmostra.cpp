@@ -1,49 +1,37 @@
 #include "cli/ComandoAmostra.h"
 
-#include "cli/LinhaComandos.h"
+#include "cli/CodigoSaida.h"
 #include "cli/OpcoesLinha.h"
 #include "sample/AmostraPagamentos.h"
 
 #include <QDir>
 
 namespace m10 {
-namespace {
 
-const char* const AjudaAmostra =
-    "Utilização: modelo10-cli amostra --pasta PASTA [--substituir]\n"
-    "\n"
-    "Cria na pasta um servidor de exemplo para o motor embutido: EMPA.db e EMPB.db, duas empresas\n"
-    "com três anos de salários, e OUTRA.db, uma base de dados de outra aplicação. Declare-as com\n"
-    "--servidor sqlite:PASTA.\n"
-    "\n"
-    "Opções:\n"
-    "  --pasta PASTA   Pasta onde criar as bases de dados (criada se não existir).\n"
-    "  --substituir    Substitui as bases de dados EMPA, EMPB e OUTRA que já existam na pasta;\n"
-    "                  sem esta opção, são deixadas como estão e nada é criado. As novas só\n"
-    "                  tomam o lugar das antigas depois de completas.\n"
-    "  -h, --help      Mostra esta ajuda.\n";
-
-}  // namespace
-
-int comandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+QString ajudaAmostra()
 {
+    return QString::fromUtf8(
+        "Cria na pasta um servidor de exemplo para o motor embutido: EMPA.db e EMPB.db, duas empresas\n"
+        "com três anos de salários, e OUTRA.db, uma base de dados de outra aplicação. Declare-as com\n"
+        "--servidor sqlite:PASTA.\n"
+        "\n"
+        "Opções:\n"
+        "  --pasta PASTA   Pasta onde criar as bases de dados (criada se não existir).\n"
+        "  --substituir    Substitui as bases de dados EMPA, EMPB e OUTRA que já existam na pasta;\n"
+        "                  sem esta opção, são deixadas como estão e nada é criado. As novas só\n"
+        "                  tomam o lugar das antigas depois de completas.\n"
+        "  -h, --help      Mostra esta ajuda.\n");
+}
+
+int comandoAmostra(const ChamadaSubcomando& chamada)
+{
+    QTextStream& saida = chamada.saida;
+    QTextStream& erros = chamada.erros;
     QCommandLineParser parser;
     const QCommandLineOption pasta(QStringLiteral("pasta"), {}, QStringLiteral("PASTA"));
-    parser.addOption(pasta);
     const QCommandLineOption substituir(QStringLiteral("substituir"));
-    parser.addOption(substituir);
-    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOption(ajuda);
-
-    if (const QString erro = analisarOpcoes(parser, argumentos); !erro.isEmpty()) {
-        erros << erro << "\n"
-              << "Veja modelo10-cli amostra --help.\n";
-        return SaidaUtilizacao;
-    }
-    if (parser.isSet(ajuda)) {
-        saida << QString::fromUtf8(AjudaAmostra);
-        return SaidaEscrito;
-    }
+    parser.addOptions({pasta, substituir});
+    if (const std::optional<int> terminado = analisarSubcomando(parser, chamada)) return *terminado;
     if (parser.value(pasta).isEmpty()) {
         erros << "Deve indicar a pasta (--pasta).\n";
         return SaidaUtilizacao;

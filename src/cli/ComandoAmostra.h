@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "cli/Subcomando.h"
+
+#include <QString>
 
 namespace m10 {
 
 // "modelo10-cli amostra --pasta DIR": writes the sample server into DIR.
-int comandoAmostra(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+int comandoAmostra(const ChamadaSubcomando& chamada);
+QString ajudaAmostra();
 
 }  // namespace m10

@@ -1,8 +1,9 @@
 #include "cli/ComandoConfigurar.h"
 
-#include "cli/DefinicoesCli.h"
+#include "cli/CodigoSaida.h"
 #include "cli/OpcoesLinha.h"
 #include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "platform/TextoLigacao.h"
 
@@ -10,19 +11,6 @@
 
 namespace m10 {
 namespace {
-
-const char* const AjudaConfigurar =
-    "Utilização: modelo10-cli configurar --servidor NOME [--utilizador NOME]\n"
-    "\n"
-    "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
-    "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A password\n"
-    "vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A ligação não é\n"
-    "verificada.\n"
-    "\n"
-    "Opções:\n"
-    "  --servidor NOME     HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.\n"
-    "  --utilizador NOME   Utilizador do SQL Server.\n"
-    "  -h, --help          Mostra esta ajuda.\n";
 
 // The window may be started from any folder: an embedded engine's folder is
 // stored whole, as the user would write it.
@@ -35,34 +23,39 @@ QString servidorAGuardar(const QString& servidor)
 
 }  // namespace
 
-int comandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
-                      const AmbienteCli& ambiente)
+QString ajudaConfigurar()
 {
+    return QString::fromUtf8(
+        "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
+        "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A password\n"
+        "vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A ligação não é\n"
+        "verificada.\n"
+        "\n"
+        "Opções:\n"
+        "  --servidor NOME     HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.\n"
+        "  --utilizador NOME   Utilizador do SQL Server.\n"
+        "  -h, --help          Mostra esta ajuda.\n");
+}
+
+int comandoConfigurar(const ChamadaSubcomando& chamada)
+{
+    QTextStream& saida = chamada.saida;
+    QTextStream& erros = chamada.erros;
     QCommandLineParser parser;
     const QCommandLineOption servidor(QStringLiteral("servidor"), {}, QStringLiteral("NOME"));
     const QCommandLineOption utilizador(QStringLiteral("utilizador"), {}, QStringLiteral("NOME"));
-    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({servidor, utilizador, ajuda});
-
-    if (const QString erro = analisarOpcoes(parser, argumentos); !erro.isEmpty()) {
-        erros << erro << "\n"
-              << "Veja modelo10-cli configurar --help.\n";
-        return SaidaUtilizacao;
-    }
-    if (parser.isSet(ajuda)) {
-        saida << QString::fromUtf8(AjudaConfigurar);
-        return SaidaEscrito;
-    }
+    parser.addOptions({servidor, utilizador});
+    if (const std::optional<int> terminado = analisarSubcomando(parser, chamada)) return *terminado;
     if (parser.value(servidor).isEmpty()) {
         erros << "Deve indicar o servidor (--servidor).\n";
         return SaidaUtilizacao;
     }
 
-    const QString caminho = caminhoConfiguracao(ambiente.pastaPrograma);
+    const QString caminho = caminhoConfiguracao(chamada.ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
     const DefinicoesLigacao definicoes{servidorAGuardar(parser.value(servidor)), parser.value(utilizador),
-                                       ambiente.passwordAmbiente.value_or(QString())};
+                                       chamada.ambiente.passwordAmbiente.value_or(QString())};
     if (const Estado gravado = guardarDefinicoes(ficheiro, definicoes); !gravado) {
         erros << gravado.falha().descricao << "\n";
         return SaidaFalha;

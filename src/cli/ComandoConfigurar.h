@@ -1,9 +1,8 @@
 #pragma once
 
-#include "cli/LinhaComandos.h"
+#include "cli/Subcomando.h"
 
-#include <QStringList>
-#include <QTextStream>
+#include <QString>
 
 namespace m10 {
 
@@ -11,7 +10,7 @@ namespace m10 {
 // server and login in the settings file next to the programs, as the first
 // start of the window does, so that the window opens straight onto that
 // server. The password comes from MODELO10_PASSWORD (empty when unset).
-int comandoConfigurar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
-                      const AmbienteCli& ambiente);
+int comandoConfigurar(const ChamadaSubcomando& chamada);
+QString ajudaConfigurar();
 
 }  // namespace m10

@@ -1,35 +1,18 @@
 #include "cli/ComandoVerificar.h"
 
-#include "cli/LinhaComandos.h"
+#include "cli/CodigoSaida.h"
 #include "cli/OpcoesLinha.h"
 #include "declaration/MontantePortugues.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "declaration/VerificacaoDeclaracao.h"
 #include "platform/ErroSistema.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace m10 {
 namespace {
-
-const char* const AjudaVerificar =
-    "Utilização: modelo10-cli verificar FICHEIRO [--estrito]\n"
-    "\n"
-    "Verifica um ficheiro Modelo 10 (deste programa ou de outro) e indica, linha a linha, tudo o\n"
-    "que o próprio ficheiro mostra estar errado: linhas de 172 caracteres terminadas em CR LF, a\n"
-    "ordem e o número dos registos, as contagens e os totais dos registos J01, J99, 006 e 999\n"
-    "face aos registos J02, o ano, os NIF (9 algarismos e algarismo de controlo), o código da\n"
-    "Repartição de Finanças e os montantes.\n"
-    "\n"
-    "Um NIF cujo algarismo de controlo não confere é um aviso; com --estrito é um problema.\n"
-    "\n"
-    "Estado de saída:\n"
-    "  0  nenhum problema encontrado (pode haver avisos)\n"
-    "  2  o ficheiro não pode ser lido, ou comando inválido\n"
-    "  4  o ficheiro tem problemas\n";
 
 // Far above the largest declaration (32,769 records of 174 bytes): a file
 // this big is not one, and is not read whole into memory.
@@ -72,25 +55,43 @@ QString resumo(const VerificacaoDeclaracao& v)
 
 }  // namespace
 
-int comandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+QString ajudaVerificar()
 {
+    return QString::fromUtf8(
+        "Verifica um ficheiro Modelo 10 (deste programa ou de outro) e indica, linha a linha, tudo o\n"
+        "que o próprio ficheiro mostra estar errado: linhas de 172 caracteres terminadas em CR LF, a\n"
+        "ordem e o número dos registos, as contagens e os totais dos registos J01, J99, 006 e 999\n"
+        "face aos registos J02, o ano, os NIF (9 algarismos e algarismo de controlo), o código da\n"
+        "Repartição de Finanças e os montantes.\n"
+        "\n"
+        "Um NIF cujo algarismo de controlo não confere é um aviso; com --estrito é um problema.\n"
+        "\n"
+        "Estado de saída:\n"
+        "  0  nenhum problema encontrado (pode haver avisos)\n"
+        "  2  o ficheiro não pode ser lido, ou comando inválido\n"
+        "  4  o ficheiro tem problemas\n");
+}
+
+int comandoVerificar(const ChamadaSubcomando& chamada)
+{
+    QTextStream& saida = chamada.saida;
+    QTextStream& erros = chamada.erros;
     QCommandLineParser parser;
     const QCommandLineOption estrito(QStringLiteral("estrito"));
-    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption ajuda = opcaoAjuda();
     parser.addOptions({estrito, ajuda});
     const auto errado = [&](const QString& erro) {
-        erros << erro << "\nVeja modelo10-cli verificar --help.\n";
+        erros << erro << "\n" << chamada.vejaAjuda << "\n";
         return SaidaUtilizacao;
     };
-    if (!parser.parse(argumentos)) return errado(analisarOpcoes(parser, argumentos));
+    if (!parser.parse(chamada.argumentos)) return errado(analisarOpcoes(parser, chamada.argumentos));
     if (parser.isSet(ajuda)) {
-        saida << QString::fromUtf8(AjudaVerificar);
+        saida << chamada.ajuda;
         return SaidaEscrito;
     }
     const QStringList posicionais = parser.positionalArguments();
     if (posicionais.isEmpty()) return errado(QStringLiteral("Deve indicar o ficheiro a verificar."));
-    if (posicionais.size() > 1)
-        return errado(QStringLiteral("Argumento inesperado: %1.").arg(posicionais[1]));
+    if (posicionais.size() > 1) return errado(textoArgumentoInesperado(posicionais[1]));
 
     const QString caminho = posicionais.first();
     const QString nome = QDir::toNativeSeparators(caminho);

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "cli/Subcomando.h"
+
+#include <QString>
 
 namespace m10 {
 
 // "modelo10-cli verificar FICHEIRO [--estrito]": checks a Modelo 10 file on
 // disk and lists what is wrong with it. Exit status 0 nothing found, 4
 // problems found, 2 the file cannot be read or the command is wrong.
-int comandoVerificar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+int comandoVerificar(const ChamadaSubcomando& chamada);
+QString ajudaVerificar();
 
 }  // namespace m10

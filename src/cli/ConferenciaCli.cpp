@@ -1,7 +1,6 @@
 #include "cli/ConferenciaCli.h"
 
-#include "cli/LinhaComandos.h"
-#include "report/GravacaoResumoConferencia.h"
+#include "declaration/ResumoConferencia.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +8,12 @@
 namespace m10 {
 namespace {
 
-const char* const NadaGravadoEstrito =
-    "Com --estrito, um número que não passa a verificação é um erro: nenhum ficheiro foi gravado.\n";
+Falha recusaEstrito(const AvisosNif& avisos)
+{
+    return Falha{Origem::Dados,
+                 avisos.texto() + QStringLiteral("\nCom --estrito, um número que não passa a verificação é "
+                                                 "um erro: nenhum ficheiro foi gravado.")};
+}
 
 }  // namespace
 
@@ -28,26 +31,23 @@ QString recusaResumo(const QString& resumo, const QString& declaracao)
     return {};
 }
 
-std::optional<int> recusaEstritoEmpresa(const CamposDeclaracao& campos, QTextStream& erros)
+std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos)
 {
     const AvisosNif avisos = verificarNifs(campos, TotaisDeclaracao());
     if (avisos.vazio()) return std::nullopt;
-    erros << avisos.texto() << "\n" << NadaGravadoEstrito;
-    return SaidaFalha;
+    return recusaEstrito(avisos);
 }
 
-std::optional<int> concluirEstrito(ResultadoDeclaracao& resultado, const AvisosNif& avisos,
-                                   GravadorDiferido& diferido, QTextStream& erros)
+std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, const AvisosNif& avisos,
+                                     GravadorDiferido& diferido)
 {
     switch (resultado.desfecho) {
         case ResultadoDeclaracao::Desfecho::Escrito:
-            if (!avisos.vazio()) {
-                erros << avisos.texto() << "\n" << NadaGravadoEstrito;
-                return SaidaFalha;
-            }
+            if (!avisos.vazio()) return recusaEstrito(avisos);
             if (const Estado gravado = diferido.concluir(); !gravado) {
-                erros << gravado.falha().descricao << "\nNenhum ficheiro foi gravado.\n";
-                return SaidaFalha;
+                Falha falha = gravado.falha();
+                falha.descricao += QStringLiteral("\nNenhum ficheiro foi gravado.");
+                return falha;
             }
             return std::nullopt;
         case ResultadoDeclaracao::Desfecho::Falhou:
@@ -57,18 +57,6 @@ std::optional<int> concluirEstrito(ResultadoDeclaracao& resultado, const AvisosN
         default:
             return std::nullopt;
     }
-}
-
-int gravarResumoCli(const ResumoConferencia& resumo, const QString& caminho, QTextStream& saida,
-                    QTextStream& erros)
-{
-    if (const Estado gravado = gravarResumoConferencia(resumo, caminho); !gravado) {
-        erros << "O resumo de conferência não foi gravado. " << gravado.falha().descricao << "\n";
-        return SaidaFalha;
-    }
-    saida << QStringLiteral("Resumo de conferência:").leftJustified(26) << QDir::toNativeSeparators(caminho)
-          << "\n";
-    return SaidaEscrito;
 }
 
 }  // namespace m10

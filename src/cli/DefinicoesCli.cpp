@@ -1,6 +1,5 @@
 #include "cli/DefinicoesCli.h"
 
-#include "cli/LinhaComandos.h"
 #include "platform/DefinicoesGuardadas.h"
 
 #include <QDir>

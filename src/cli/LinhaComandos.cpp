@@ -1,48 +1,24 @@
 #include "cli/LinhaComandos.h"
 
-#include "cli/ComandoAmostra.h"
-#include "cli/ComandoConfigurar.h"
-#include "cli/ComandoDeclarar.h"
-#include "cli/ComandoVerificar.h"
-
-#include <QCoreApplication>
+#include "cli/TabelaSubcomandos.h"
 
 namespace m10 {
-
-int estadoSaida(const Falha& falha)
-{
-    return falha.origem == Origem::Utilizacao ? SaidaUtilizacao : SaidaFalha;
-}
-
-AmbienteCli ambienteDoProcesso()
-{
-    AmbienteCli ambiente;
-    ambiente.pastaPrograma = QCoreApplication::applicationDirPath();
-    if (qEnvironmentVariableIsSet("MODELO10_PASSWORD")) {
-        ambiente.passwordAmbiente = qEnvironmentVariable("MODELO10_PASSWORD");
-    }
-    return ambiente;
-}
 
 int executarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                           const AmbienteCli& ambiente)
 {
-    if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("amostra")) {
-        QStringList resto = argumentos;
-        resto.removeAt(1);
-        return comandoAmostra(resto, saida, erros);
-    }
-    if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("configurar")) {
-        QStringList resto = argumentos;
-        resto.removeAt(1);
-        return comandoConfigurar(resto, saida, erros, ambiente);
-    }
-    if (argumentos.size() > 1 && argumentos[1] == QStringLiteral("verificar")) {
-        QStringList resto = argumentos;
-        resto.removeAt(1);
-        return comandoVerificar(resto, saida, erros);
-    }
-    return comandoDeclarar(argumentos, saida, erros, ambiente);
+    const Subcomando& comando =
+        subcomando(argumentos.size() > 1 ? QStringView(argumentos[1]) : QStringView());
+    QStringList resto = argumentos;
+    if (!comando.nome.isEmpty()) resto.removeAt(1);
+    const QString nome = comando.nome.isEmpty() ? QString() : comando.nome.toString() + u' ';
+    const ChamadaSubcomando chamada{resto,
+                                    saida,
+                                    erros,
+                                    ambiente,
+                                    textoAjuda(comando),
+                                    QStringLiteral("Veja modelo10-cli %1--help.").arg(nome)};
+    return comando.executar(chamada);
 }
 
 }  // namespace m10

@@ -1,8 +1,15 @@
 #include "cli/OpcoesLinha.h"
 
+#include "cli/CodigoSaida.h"
+
 #include <QRegularExpression>
 
 namespace m10 {
+
+QCommandLineOption opcaoAjuda()
+{
+    return QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+}
 
 QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
                        const QStringList& repetiveis)
@@ -22,14 +29,46 @@ QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
                    : QStringLiteral("Linha de comandos inválida: %1").arg(parser.errorText());
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return QStringLiteral("Argumento inesperado: %1.").arg(parser.positionalArguments().first());
+        return textoArgumentoInesperado(parser.positionalArguments().first());
     }
+    const QStringList ajuda = opcaoAjuda().names();
     const QStringList nomes = parser.optionNames();
     for (qsizetype i = 0; i < nomes.size(); ++i) {
         const QString& nome = nomes[i];
-        const bool ajuda = nome == u"h" || nome == u"help";
-        if (!ajuda && !repetiveis.contains(nome) && nomes.indexOf(nome, i + 1) >= 0) {
+        if (!ajuda.contains(nome) && !repetiveis.contains(nome) && nomes.indexOf(nome, i + 1) >= 0) {
             return QStringLiteral("A opção --%1 foi indicada mais de uma vez.").arg(nome);
+        }
+    }
+    return {};
+}
+
+std::optional<int> analisarSubcomando(QCommandLineParser& parser, const ChamadaSubcomando& chamada)
+{
+    const QCommandLineOption ajuda = opcaoAjuda();
+    parser.addOption(ajuda);
+    if (const QString erro = analisarOpcoes(parser, chamada.argumentos); !erro.isEmpty()) {
+        chamada.erros << erro << "\n" << chamada.vejaAjuda << "\n";
+        return SaidaUtilizacao;
+    }
+    if (parser.isSet(ajuda)) {
+        chamada.saida << chamada.ajuda;
+        return SaidaEscrito;
+    }
+    return std::nullopt;
+}
+
+QString textoArgumentoInesperado(const QString& argumento)
+{
+    return QStringLiteral("Argumento inesperado: %1.").arg(argumento);
+}
+
+QString recusaValorVazio(const QCommandLineParser& parser, const QList<const QCommandLineOption*>& opcoes)
+{
+    for (const QCommandLineOption* opcao : opcoes) {
+        for (const QString& valor : parser.values(*opcao)) {
+            if (valor.trimmed().isEmpty()) {
+                return QStringLiteral("A opção --%1 foi indicada sem valor.").arg(opcao->names().first());
+            }
         }
     }
     return {};

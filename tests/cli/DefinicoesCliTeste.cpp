@@ -1,5 +1,5 @@
+#include "cli/CodigoSaida.h"
 #include "cli/DefinicoesCli.h"
-#include "cli/LinhaComandos.h"
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 

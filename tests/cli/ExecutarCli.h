@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CodigoSaida.h"
 #include "cli/LinhaComandos.h"
 #include "support/ImpressaoQt.h"
 #include "support/LerFicheiro.h"

@@ -1,0 +1,17 @@
+#include "cli/AmbienteCli.h"
+
+#include <QCoreApplication>
+
+namespace m10 {
+
+AmbienteCli ambienteDoProcesso()
+{
+    AmbienteCli ambiente;
+    ambiente.pastaPrograma = QCoreApplication::applicationDirPath();
+    if (qEnvironmentVariableIsSet("MODELO10_PASSWORD")) {
+        ambiente.passwordAmbiente = qEnvironmentVariable("MODELO10_PASSWORD");
+    }
+    return ambiente;
+}
+
+}  // namespace m10

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "declaration/Relogio.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace m10 {
+
+// What the command line takes from the process, so tests can give their own.
+struct AmbienteCli {
+    QString pastaPrograma;                    // where the settings file lives
+    std::optional<QString> passwordAmbiente;  // MODELO10_PASSWORD, when set
+    const Relogio* relogio = nullptr;         // today's date; the system clock when null
+};
+
+AmbienteCli ambienteDoProcesso();
+
+}  // namespace m10

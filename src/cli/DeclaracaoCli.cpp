@@ -1,0 +1,59 @@
+#include "cli/DeclaracaoCli.h"
+
+#include "cli/ConferenciaCli.h"
+#include "cli/DefinicoesCli.h"
+#include "cli/GravadorDiferido.h"
+#include "declaration/Relogio.h"
+#include "declaration/ResumoConferencia.h"
+#include "platform/GravadorFicheiroAtomico.h"
+#include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
+#include "report/GravacaoResumoConferencia.h"
+
+namespace m10 {
+
+DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& ambiente)
+{
+    DeclaracaoCli declaracao;
+    declaracao.dados = opcoes.campos;
+    declaracao.resumo = opcoes.resumo;
+    Resultado<DefinicoesLigacao> definicoes =
+        definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma);
+    if (!definicoes) {
+        declaracao.paragem = definicoes.falha();
+        return declaracao;
+    }
+    if (opcoes.tempoLimite) definicoes->tempoLimiteConsulta = *opcoes.tempoLimite;
+
+    // Values given here are judged before any database is opened; those the
+    // company record proposes, once the run has read them.
+    if (opcoes.estrito && parametrosEmFalta(opcoes.campos).isEmpty()) {
+        declaracao.paragem = recusaEstritoEmpresa(opcoes.campos);
+        if (declaracao.paragem) return declaracao;
+    }
+
+    LigadorServidor ligador(*definicoes);
+    GravadorFicheiroAtomico gravador(ficheirosBasesDados(*definicoes));
+    // With --estrito nothing reaches the disk before the whole run is judged.
+    GravadorDiferido diferido(gravador);
+    const RelogioSistema relogioSistema;
+    const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
+    ExecucaoDeclaracao execucao(ligador, opcoes.estrito ? static_cast<GravadorFicheiro&>(diferido) : gravador,
+                                relogio);
+    execucao.proporParametrosEmFalta();
+    declaracao.resultado = execucao.executar(opcoes.campos, opcoes.bases, declaracao.totais);
+    declaracao.avisos = verificarNifs(declaracao.resultado.campos, declaracao.totais);
+    if (opcoes.estrito) {
+        declaracao.paragem = concluirEstrito(declaracao.resultado, declaracao.avisos, diferido);
+        if (declaracao.paragem) return declaracao;
+    }
+
+    if (declaracao.resultado.desfecho == ResultadoDeclaracao::Desfecho::Escrito && !opcoes.resumo.isEmpty()) {
+        const ResultadoDeclaracao& r = declaracao.resultado;
+        declaracao.resumoGravado = gravarResumoConferencia(
+            ResumoConferencia::de(r.campos, declaracao.totais, r.declaradas, relogio.hoje()), opcoes.resumo);
+    }
+    return declaracao;
+}
+
+}  // namespace m10

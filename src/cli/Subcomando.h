@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/AmbienteCli.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QTextStream>
+
+namespace m10 {
+
+// What a subcommand is given to run.
+struct ChamadaSubcomando {
+    QStringList argumentos;  // the program's name first, the subcommand's own name taken out
+    QTextStream& saida;      // the summary, the help
+    QTextStream& erros;      // messages
+    const AmbienteCli& ambiente;
+    QString ajuda;      // what --help prints
+    QString vejaAjuda;  // "Veja modelo10-cli NOME --help.", after a mistake in the command
+};
+
+// One row of modelo10-cli's table of subcommands.
+struct Subcomando {
+    QStringView nome;       // the word after the program's name; empty for the declaration
+    QStringView uso;        // the arguments, as the line of use shows them after the name
+    QStringView descricao;  // one line, for the list in modelo10-cli --help
+    QString (*ajuda)();     // the help after its line of use
+    int (*executar)(const ChamadaSubcomando& chamada);  // returns the exit status
+};
+
+}  // namespace m10

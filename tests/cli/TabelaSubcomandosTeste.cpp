@@ -1,0 +1,58 @@
+// The table of subcommands as the user meets it: each word reaches its own
+// command, with its own help and its own hint after a mistake.
+
+#include "cli/ExecutarCli.h"
+#include "cli/TabelaSubcomandos.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace m10::teste {
+namespace {
+
+TEST(TabelaSubcomandos, CadaComandoComASuaAjudaEOSeuNomeNosErros)
+{
+    const QString geral = executarCli({"--help"}, AmbienteCli{}).saida;
+    ASSERT_TRUE(
+        geral.startsWith("Utilização:\n  modelo10-cli --ano AAAA --ficheiro FICHEIRO --base-dados NOME"))
+        << geral.toStdString();
+    for (const Subcomando& comando : subcomandos()) {
+        const QString nome = comando.nome.toString();
+        SCOPED_TRACE(nome.toStdString());
+        const QStringList palavra = nome.isEmpty() ? QStringList() : QStringList{nome};
+        const QString chamado = nome.isEmpty() ? "modelo10-cli " : "modelo10-cli " + nome + ' ';
+
+        EXPECT_TRUE(geral.contains("\n  " + chamado + comando.uso.toString() + '\n'));
+        if (!nome.isEmpty()) {
+            EXPECT_TRUE(geral.contains(QRegularExpression(
+                "\n  " + nome + " +" + QRegularExpression::escape(comando.descricao.toString()) + '\n')));
+        }
+
+        const ExecucaoCli ajuda = executarCli(palavra + QStringList{"--help"}, AmbienteCli{});
+        EXPECT_EQ(ajuda.estado, SaidaEscrito);
+        EXPECT_TRUE(ajuda.erros.isEmpty());
+        if (!nome.isEmpty()) {
+            EXPECT_TRUE(ajuda.saida.startsWith("Utilização: " + chamado + comando.uso.toString() + "\n\n"))
+                << ajuda.saida.toStdString();
+            EXPECT_FALSE(ajuda.saida.contains("Comandos:"));
+        }
+
+        const ExecucaoCli errado = executarCli(palavra + QStringList{"--opcao-inexistente"}, AmbienteCli{});
+        EXPECT_EQ(errado.estado, SaidaUtilizacao);
+        EXPECT_EQ(errado.erros, "Opção desconhecida: --opcao-inexistente.\nVeja " + chamado + "--help.\n");
+        EXPECT_TRUE(errado.saida.isEmpty());
+    }
+}
+
+// A word that names no subcommand is the declaration's mistake, as before
+// there were subcommands: a database named without --base-dados.
+TEST(TabelaSubcomandos, PalavraQueNaoEComandoEDaDeclaracao)
+{
+    const ExecucaoCli r = executarCli({"EMPA", "--ano", "2024"}, AmbienteCli{});
+    EXPECT_EQ(r.estado, SaidaUtilizacao);
+    EXPECT_EQ(r.erros, "Argumento inesperado: EMPA.\nVeja modelo10-cli --help.\n");
+}
+
+}  // namespace
+}  // namespace m10::teste
