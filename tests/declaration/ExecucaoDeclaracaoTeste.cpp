@@ -1,4 +1,5 @@
 #include "declaration/ExecucaoDeclaracao.h"
+#include "support/Assercoes.h"
 #include "support/LerFicheiro.h"
 #include "support/RelogioFixo.h"
 #include "support/ServidorPagamentos.h"

@@ -1,4 +1,5 @@
 #include "declaration/LerMovimentos.h"
+#include "support/Assercoes.h"
 #include "support/ServidorPagamentos.h"
 
 #include <QMap>
@@ -24,6 +25,28 @@ void PrintTo(const Valores& v, std::ostream* os)
         << ", " << v.contribuicoes.textoEuros().toStdString() << ", "
         << v.quotizacoes.textoEuros().toStdString() << "}";
 }
+
+// Passes every query to a real connection and keeps its text.
+class FonteRegistada final : public FonteDados {
+public:
+    explicit FonteRegistada(std::unique_ptr<FonteDados> real) : real_(std::move(real)) {}
+    Resultado<Registos> Consultar(const QString& sql) override
+    {
+        consultas.append(sql);
+        return real_->Consultar(sql);
+    }
+    void Fechar() override
+    {
+        ++fechos;
+        real_->Fechar();
+    }
+
+    QStringList consultas;
+    int fechos = 0;
+
+private:
+    std::unique_ptr<FonteDados> real_;
+};
 
 Valores valoresDoSlot(const TotaisDeclaracao& t, int slot)
 {

@@ -1,6 +1,7 @@
 #include "declaration/LerParametros.h"
 
 #include "sample/BaseSqlite.h"
+#include "support/Assercoes.h"
 #include "support/ServidorPagamentos.h"
 
 #include <gtest/gtest.h>

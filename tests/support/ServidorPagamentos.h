@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/Registos.h"
 #include "platform/LigadorServidor.h"
 #include "support/BasePagamentos.h"
 
@@ -36,39 +36,5 @@ public:
 private:
     QTemporaryDir dir_;
 };
-
-// Passes every query to a real connection and keeps its text.
-class FonteRegistada final : public FonteDados {
-public:
-    explicit FonteRegistada(std::unique_ptr<FonteDados> real) : real_(std::move(real)) {}
-    Resultado<Registos> Consultar(const QString& sql) override
-    {
-        consultas.append(sql);
-        return real_->Consultar(sql);
-    }
-    void Fechar() override
-    {
-        ++fechos;
-        real_->Fechar();
-    }
-
-    QStringList consultas;
-    int fechos = 0;
-
-private:
-    std::unique_ptr<FonteDados> real_;
-};
-
-inline ::testing::AssertionResult contem(const QString& texto, const QString& parte)
-{
-    if (texto.contains(parte)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "\"" << texto.toStdString() << "\" does not contain \"" << parte.toStdString() << "\"";
-}
-
-inline QString descricaoFalha(const Estado& estado)
-{
-    return estado.ok() ? QString() : estado.falha().descricao;
-}
 
 }  // namespace m10::teste

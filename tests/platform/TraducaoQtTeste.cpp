@@ -3,7 +3,6 @@
 
 #include "platform/TraducaoQt.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
