@@ -2,7 +2,6 @@
 
 #include "declaration/Resultado.h"
 #include "platform/ConstrutorLigacao.h"
-#include "platform/DefinicoesGuardadas.h"
 
 #include <QString>
 

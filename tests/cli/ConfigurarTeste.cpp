@@ -1,5 +1,6 @@
 #include "ExecutarCli.h"
 #include "cli/DefinicoesCli.h"
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
 
 #include <QDir>

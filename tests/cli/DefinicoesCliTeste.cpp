@@ -1,6 +1,7 @@
 #include "cli/CodigoSaida.h"
 #include "cli/DefinicoesCli.h"
 #include "platform/CodificadorTexto.h"
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
 
 #include <QTemporaryDir>
