@@ -4,6 +4,7 @@
 #include "cli/OpcoesLinha.h"
 #include "platform/ConstrutorLigacao.h"
 #include "platform/DefinicoesGuardadas.h"
+#include "platform/DefinicoesLigacao.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "platform/TextoLigacao.h"
 

@@ -5,7 +5,7 @@
 #include "cli/OpcoesDeclaracao.h"
 #include "cli/RelatoDeclaracao.h"
 #include "declaration/CamposDeclaracao.h"
-#include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesLigacao.h"
 
 namespace m10 {
 

@@ -3,7 +3,7 @@
 #include "cli/ConferenciaCli.h"
 #include "cli/OpcoesLinha.h"
 #include "declaration/ExecucaoDeclaracao.h"
-#include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesLigacao.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

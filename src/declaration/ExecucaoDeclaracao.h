@@ -4,7 +4,6 @@
 #include "declaration/EscritorDeclaracao.h"
 #include "declaration/GravadorFicheiro.h"
 #include "declaration/LigadorBd.h"
-#include "declaration/Registos.h"
 #include "declaration/Relogio.h"
 #include "declaration/Resultado.h"
 #include "declaration/TotaisDeclaracao.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/Registos.h"
+#include "declaration/FonteDados.h"
 #include "declaration/Resultado.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "declaration/Relogio.h"
 #include "declaration/ResumoConferencia.h"
 #include "declaration/TotaisDeclaracao.h"
-#include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesLigacao.h"
 #include "platform/EsperaBd.h"
 
 #include <QWidget>

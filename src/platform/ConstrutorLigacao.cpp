@@ -27,14 +27,6 @@ Resultado<QString> textoLigacaoEmbutida(const QString& servidor, const QString& 
 
 }  // namespace
 
-std::optional<int> lerTempoLimiteConsulta(QStringView texto)
-{
-    bool numero = false;
-    const int segundos = texto.trimmed().toInt(&numero);
-    if (!numero || segundos < 1 || segundos > TempoLimiteConsultaMaximo) return std::nullopt;
-    return segundos;
-}
-
 bool servidorEmbutido(const QString& servidor)
 {
     return servidor.startsWith(PrefixoEmbutido, Qt::CaseInsensitive);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "declaration/Resultado.h"
-#include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesLigacao.h"
 #include "platform/FicheiroConfiguracao.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
 #include "platform/LigadorServidor.h"
 
+#include "platform/ConstrutorLigacao.h"
 #include "platform/Ligacao.h"
 
 namespace m10 {

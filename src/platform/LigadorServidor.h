@@ -1,7 +1,7 @@
 #pragma once
 
 #include "declaration/ExecucaoDeclaracao.h"
-#include "platform/ConstrutorLigacao.h"
+#include "platform/DefinicoesLigacao.h"
 #include "platform/EsperaBd.h"
 
 namespace m10 {

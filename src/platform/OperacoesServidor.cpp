@@ -1,6 +1,6 @@
 #include "platform/OperacoesServidor.h"
 
-#include "platform/Ligacao.h"
+#include "platform/ConstrutorLigacao.h"
 #include "platform/LigadorServidor.h"
 
 #include <QDir>

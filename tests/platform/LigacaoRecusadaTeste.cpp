@@ -1,5 +1,6 @@
 // A SQL Server that cannot be reached fails within the login timeout.
 
+#include "platform/ConstrutorLigacao.h"
 #include "platform/Ligacao.h"
 #include "platform/OperacoesServidor.h"
 

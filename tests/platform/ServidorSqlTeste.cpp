@@ -1,6 +1,7 @@
 // What only a SQL Server connection has: logins, instances and quoting of the
 // values that travel in the connection text.
 
+#include "platform/ConstrutorLigacao.h"
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"

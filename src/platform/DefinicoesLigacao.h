@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace m10 {
+
+// How long a query may take, unless the settings file or the command line
+// says otherwise, and the range they may say.
+inline constexpr int TempoLimiteConsultaOmissao = 120;  // seconds
+inline constexpr int TempoLimiteConsultaMaximo = 3600;
+
+// A time limit as the user writes it: whole seconds within the range.
+std::optional<int> lerTempoLimiteConsulta(QStringView texto);
+
+// Server, login and password as stored in the settings file, and the time
+// limit of every query.
+struct DefinicoesLigacao {
+    QString servidor;
+    QString utilizador;
+    QString password;
+    int tempoLimiteConsulta = TempoLimiteConsultaOmissao;  // seconds
+};
+
+}  // namespace m10
