@@ -16,6 +16,7 @@
 #include "gui/MensagemFinal.h"
 #include "gui/ParametrosEmEspera.h"
 #include "gui/Twips.h"
+#include "platform/DestinoDeclaracao.h"
 #include "platform/EsperaBd.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
@@ -316,6 +317,18 @@ QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso)
     pedido.filtro = QStringLiteral("(*.txt)");
     const QString escolhido = QDir::toNativeSeparators(DialogoFicheiro::abrir(this, pedido));
     if (escolhido.isEmpty()) return QString();
+    // What is already there is judged now, as the run will judge it: a text,
+    // a report or a database chosen by mistake is never offered for
+    // replacing. A name that does not exist yet is the run's to check.
+    const QFileInfo existente(escolhido);
+    if (existente.exists() || existente.isSymLink()) {
+        if (const Estado destino =
+                verificarDestino(escolhido, tipoDeclaracao(), ficheirosBasesDados(definicoes_));
+            !destino) {
+            Avisa(QString(), destino.falha().descricao, 2);
+            return QString();
+        }
+    }
 
     const qsizetype separador = std::max(escolhido.lastIndexOf(u'\\'), escolhido.lastIndexOf(u'/'));
     if (separador >= 0) Tmp = escolhido.mid(separador + 1);

@@ -1,33 +1,15 @@
 #include "platform/DestinoDeclaracao.h"
 
+#include "platform/DescricaoConteudo.h"
 #include "platform/ErroSistema.h"
+#include "platform/NaturezaCaminho.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace m10 {
 namespace {
-
-// What a path is when it is neither a folder nor a regular file.
-QString objetoEspecial(const QString& caminho)
-{
-#ifdef Q_OS_UNIX
-    struct stat estado {};
-    if (::stat(QFile::encodeName(caminho).constData(), &estado) == 0) {
-        if (S_ISFIFO(estado.st_mode)) return QStringLiteral("um pipe com nome (FIFO)");
-        if (S_ISSOCK(estado.st_mode)) return QStringLiteral("um socket");
-        if (S_ISCHR(estado.st_mode) || S_ISBLK(estado.st_mode)) return QStringLiteral("um dispositivo");
-    }
-#else
-    Q_UNUSED(caminho);
-#endif
-    return QStringLiteral("um objeto especial do sistema");
-}
 
 // Renaming over a file does not need write permission on the file itself, so
 // a read-only target has to be refused here. The owner's write bit is what a
@@ -38,22 +20,22 @@ bool apenasLeitura(const QFileInfo& info)
     return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
-// Every SQLite database file begins with these 16 bytes, whatever its name.
-Estado verificaNaoEBaseDados(const QString& caminho, const QString& real)
+// The file's first bytes say what it is: only one of `tipo`'s kind (or an
+// empty file, where that kind allows it) is replaced.
+Estado verificaConteudo(const QString& caminho, const QString& real, const TipoFicheiroGravado& tipo)
 {
     QFile ficheiro(real);
     limparErroSistema();
     if (!ficheiro.open(QIODevice::ReadOnly)) {
         return falhaGravar(caminho, QStringLiteral("não foi possível ler o ficheiro existente para confirmar "
-                                                   "que não é uma base de dados: ") +
-                                        razaoErroSistema(ultimoErroSistema()));
+                                                   "que é %1: %2")
+                                        .arg(tipo.nome, razaoErroSistema(ultimoErroSistema())));
     }
-    constexpr char Cabecalho[] = "SQLite format 3";  // with its terminating zero, 16 bytes
-    if (ficheiro.read(sizeof Cabecalho) == QByteArray(Cabecalho, sizeof Cabecalho)) {
-        return falhaGravar(caminho,
-                           QStringLiteral("o ficheiro existente é uma base de dados, não uma declaração."));
-    }
-    return {};
+    const QByteArray inicio = ficheiro.read(BytesDescricaoConteudo);
+    if (inicio.isEmpty() ? tipo.vazioSubstituivel : tipo.reconhece(inicio)) return {};
+    return falhaGravar(
+        caminho,
+        QStringLiteral("o ficheiro existente é %1, não %2.").arg(descreverConteudo(inicio), tipo.nome));
 }
 
 }  // namespace
@@ -72,7 +54,8 @@ QString ficheiroReal(const QString& caminho)
     return pasta.isEmpty() ? info.absoluteFilePath() : QDir(pasta).filePath(info.fileName());
 }
 
-Estado verificarDestino(const QString& caminho, const QStringList& basesDados)
+Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
+                        const QStringList& basesDados)
 {
     if (caminho.isEmpty())
         return Falha{Origem::Ficheiro, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
@@ -92,17 +75,16 @@ Estado verificarDestino(const QString& caminho, const QStringList& basesDados)
     if (!info.exists()) return {};
     if (info.isDir()) return falhaGravar(caminho, QStringLiteral("o caminho indicado é uma pasta."));
     if (!info.isFile()) {
-        return falhaGravar(caminho, QStringLiteral("o caminho indicado é %1, não um ficheiro de declaração.")
-                                        .arg(objetoEspecial(info.filePath())));
+        return falhaGravar(caminho, QStringLiteral("o caminho indicado é %1, não %2.")
+                                        .arg(naturezaCaminho(info.filePath()).descricao, tipo.ficheiro));
     }
     for (const QString& base : basesDados) {
         if (QFileInfo(base) == info) {
-            return falhaGravar(caminho, QStringLiteral("o ficheiro é a base de dados %1 do servidor, não uma "
-                                                       "declaração.")
-                                            .arg(QFileInfo(base).completeBaseName()));
+            return falhaGravar(caminho, QStringLiteral("o ficheiro é a base de dados %1 do servidor, não %2.")
+                                            .arg(QFileInfo(base).completeBaseName(), tipo.nome));
         }
     }
-    if (Estado naoEBase = verificaNaoEBaseDados(caminho, info.filePath()); !naoEBase) return naoEBase;
+    if (Estado conteudo = verificaConteudo(caminho, info.filePath(), tipo); !conteudo) return conteudo;
     if (apenasLeitura(info)) {
         return falhaGravar(caminho, QStringLiteral("o ficheiro existente é só de leitura."));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declaration/Resultado.h"
+#include "platform/TipoFicheiroGravado.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,12 +11,15 @@ namespace m10 {
 // "Não foi possível gravar o ficheiro "PATH": " followed by the reason.
 Falha falhaGravar(const QString& caminho, const QString& razao);
 
-// Whether a declaration may replace what is at `caminho`: nothing, or a
-// regular file (a symbolic link to one counts as that file) that is writable,
-// is none of `basesDados` (the database files of the run's server) and does
-// not begin as a database file does. A folder, a FIFO, a socket, a device, a
-// broken or looping link, a missing folder: refused, and left as they are.
-Estado verificarDestino(const QString& caminho, const QStringList& basesDados);
+// Whether a file of kind `tipo` may replace what is at `caminho`: nothing, or
+// a regular file (a symbolic link to one counts as that file) that is
+// writable, is none of `basesDados` (the database files of the run's server)
+// and already is one of that kind by its first bytes. Anything else (a text, a
+// report, a database, a folder, a FIFO, a socket, a device, a broken or
+// looping link, a missing folder) is refused, said what it looks like, and
+// left as it is.
+Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
+                        const QStringList& basesDados);
 
 // The file a path names, through symbolic links and with its folder's real
 // path, so that two names of one file are one file (also when it does not

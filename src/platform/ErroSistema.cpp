@@ -88,6 +88,10 @@ QString razaoErroSistema(int codigo)
             return QStringLiteral("o ficheiro está a ser usado por outro programa.");
         case ENOMEM:
             return QStringLiteral("não há memória suficiente.");
+        case ENOLCK:
+            return QStringLiteral(
+                "a pasta não permite bloquear ficheiros (numa pasta de rede, o servidor não "
+                "oferece bloqueios).");
 #endif
         default:
             return QStringLiteral("o sistema deu o erro n.º %1.").arg(codigo);

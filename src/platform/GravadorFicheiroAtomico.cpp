@@ -3,9 +3,8 @@
 #include "platform/DestinoDeclaracao.h"
 #include "platform/ErroSistema.h"
 #include "platform/ProtecaoFicheiro.h"
+#include "platform/TrincoFicheiro.h"
 
-#include <QDir>
-#include <QLockFile>
 #include <QSaveFile>
 
 namespace m10 {
@@ -13,8 +12,10 @@ namespace {
 
 class ReservaTrinco final : public ReservaFicheiro {
 public:
-    explicit ReservaTrinco(const QString& caminho) : trinco(caminho) {}
-    QLockFile trinco;
+    explicit ReservaTrinco(std::unique_ptr<TrincoFicheiro> trinco) : trinco_(std::move(trinco)) {}
+
+private:
+    std::unique_ptr<TrincoFicheiro> trinco_;
 };
 
 // Why saving failed: from the system's code when it gave one, otherwise from
@@ -38,27 +39,18 @@ QString razaoGravacao(QFileDevice::FileError erro, int codigo)
 
 Resultado<std::unique_ptr<ReservaFicheiro>> GravadorFicheiroAtomico::reservar(const QString& caminho)
 {
-    if (Estado verificado = verificarDestino(caminho, basesDados_); !verificado) return verificado.falha();
+    if (Estado verificado = verificarDestino(caminho, tipo_, basesDados_); !verificado)
+        return verificado.falha();
 
-    const QString caminhoTrinco = ficheiroReal(caminho) + QStringLiteral(".lock");
-    auto reserva = std::make_unique<ReservaTrinco>(caminhoTrinco);
-    limparErroSistema();
-    if (reserva->trinco.tryLock(0)) return std::unique_ptr<ReservaFicheiro>(std::move(reserva));
-    const int codigo = ultimoErroSistema();
-    switch (reserva->trinco.error()) {
-        case QLockFile::LockFailedError:
-            return falhaGravar(caminho, QStringLiteral("está a ser gravado por outra execução do Modelo 10. "
-                                                       "Tente de novo quando ela terminar."));
-        default:
-            return falhaGravar(caminho,
-                               QStringLiteral("não foi possível criar o ficheiro de bloqueio \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(caminhoTrinco), razaoErroSistema(codigo)));
-    }
+    Resultado<std::unique_ptr<TrincoFicheiro>> trinco =
+        TrincoFicheiro::tomar(ficheiroReal(caminho) + QStringLiteral(".lock"), caminho);
+    if (!trinco) return trinco.falha();
+    return std::unique_ptr<ReservaFicheiro>(std::make_unique<ReservaTrinco>(std::move(*trinco)));
 }
 
 Estado GravadorFicheiroAtomico::gravar(const QString& caminho, const QByteArray& conteudo)
 {
-    if (Estado verificado = verificarDestino(caminho, basesDados_); !verificado) return verificado;
+    if (Estado verificado = verificarDestino(caminho, tipo_, basesDados_); !verificado) return verificado;
 
     // Renamed over the file a link leads to, so the link stays a link. Never
     // fall back to writing in place: a failure must leave the old file whole.

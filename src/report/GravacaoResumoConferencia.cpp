@@ -8,6 +8,13 @@
 
 namespace m10 {
 
+TipoFicheiroGravado tipoResumoConferencia()
+{
+    return {
+        QStringLiteral("um resumo de conferência"), QStringLiteral("um ficheiro de resumo"), false,
+        [](QByteArrayView inicio) { return eResumoConferenciaPdf(inicio) || eResumoConferenciaCsv(inicio); }};
+}
+
 Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& caminho)
 {
     const std::optional<FormatoResumo> formato = formatoResumoDe(caminho);
@@ -20,7 +27,7 @@ Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& c
     Resultado<QByteArray> conteudo =
         *formato == FormatoResumo::Pdf ? resumoConferenciaPdf(resumo) : resumoConferenciaCsv(resumo);
     if (!conteudo) return conteudo.falha();
-    GravadorFicheiroAtomico gravador({});
+    GravadorFicheiroAtomico gravador({}, tipoResumoConferencia());
     return gravador.gravar(caminho, *conteudo);
 }
 

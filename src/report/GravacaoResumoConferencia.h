@@ -2,10 +2,15 @@
 
 #include "declaration/Resultado.h"
 #include "declaration/ResumoConferencia.h"
+#include "platform/TipoFicheiroGravado.h"
 
 #include <QString>
 
 namespace m10 {
+
+// The report: only an earlier report of this program, PDF or CSV, is
+// replaced; an empty file is someone else's.
+TipoFicheiroGravado tipoResumoConferencia();
 
 // Saves the report at `caminho`, as PDF or CSV by the name's extension,
 // replacing the file there only once the new one is complete.

@@ -24,6 +24,8 @@ QString linha(const QStringList& campos)
     return citados.join(u';') + QStringLiteral("\r\n");
 }
 
+constexpr QByteArrayView MarcaOrdemBytes = "\xEF\xBB\xBF";
+
 }  // namespace
 
 QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
@@ -52,7 +54,12 @@ QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
     totais.append(QString());
     texto += linha(totais);
 
-    return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    return MarcaOrdemBytes.toByteArray() + texto.toUtf8();
+}
+
+bool eResumoConferenciaCsv(QByteArrayView inicio)
+{
+    return inicio.startsWith(MarcaOrdemBytes.toByteArray() + linha({tituloResumoConferencia()}).toUtf8());
 }
 
 }  // namespace m10

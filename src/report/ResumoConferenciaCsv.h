@@ -3,6 +3,7 @@
 #include "declaration/ResumoConferencia.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace m10 {
 
@@ -11,5 +12,10 @@ namespace m10 {
 // and no thousands separator. The header's values first, one per line, then
 // the column titles, one line per J02 record and the totals.
 QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo);
+
+// Whether a file's first bytes are those of a report that
+// `resumoConferenciaCsv` wrote: the byte-order mark, then the report's title
+// alone on the first line.
+bool eResumoConferenciaCsv(QByteArrayView inicio);
 
 }  // namespace m10

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <vector>
@@ -18,6 +19,19 @@ namespace {
 constexpr int Resolucao = 300;  // device units per inch; text stays vector whatever this is
 constexpr qreal MargemMm = 15;
 const QColor Vermelho(160, 0, 0);
+
+QString criadorPdf()
+{
+    return QStringLiteral("Modelo 10");
+}
+
+// A text of the document information as the PDF writer puts it: UTF-16 with
+// a byte-order mark, inside a literal string.
+QByteArray textoInformacaoPdf(const QString& texto)
+{
+    QStringEncoder utf16(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    return QByteArray(utf16(texto));
+}
 
 qreal mm(qreal milimetros)
 {
@@ -312,7 +326,7 @@ Resultado<QByteArray> resumoConferenciaPdf(const ResumoConferencia& resumo)
                                       QMarginsF(MargemMm, MargemMm, MargemMm, MargemMm),
                                       QPageLayout::Millimeter));
         pdf.setTitle(QStringLiteral("%1 %2").arg(tituloResumoConferencia(), resumo.ano));
-        pdf.setCreator(QStringLiteral("Modelo 10"));
+        pdf.setCreator(criadorPdf());
 
         const QSizeF area = pdf.pageLayout().paintRectPixels(Resolucao).size();
         const Paginacao paginacao(resumo, pdf, area);
@@ -328,6 +342,13 @@ Resultado<QByteArray> resumoConferenciaPdf(const ResumoConferencia& resumo)
         painter.end();
     }
     return bytes;
+}
+
+bool eResumoConferenciaPdf(QByteArrayView inicio)
+{
+    return inicio.startsWith("%PDF-") &&
+           inicio.indexOf(QByteArray("/Creator (") + textoInformacaoPdf(criadorPdf()) + ')') >= 0 &&
+           inicio.indexOf(QByteArray("/Title (") + textoInformacaoPdf(tituloResumoConferencia())) >= 0;
 }
 
 }  // namespace m10

@@ -2,6 +2,7 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "support/BasePagamentos.h"
+#include "support/DeclaracaoAnterior.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -244,13 +245,13 @@ TEST_F(ComandoDeclararTeste, FalhaNaPrimeiraBaseDeixaOFicheiroQueJaExistia)
 {
     QFile antigo(declaracao());
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-    antigo.write("declaração de outro dia\r\n");
+    antigo.write(declaracaoAnterior());
     antigo.close();
 
     const ExecucaoCli r = executar(QStringList{"--base-dados", "NAOEXISTE"} + parametrosA);
     EXPECT_EQ(r.estado, SaidaFalha);
     EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
-    EXPECT_EQ(lerFicheiro(declaracao()), QByteArray("declaração de outro dia\r\n"));
+    EXPECT_EQ(lerFicheiro(declaracao()), declaracaoAnterior());
 }
 
 TEST_F(ComandoDeclararTeste, EmpresaQueNaoAbreAoProporParametros)

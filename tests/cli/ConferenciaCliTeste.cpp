@@ -2,6 +2,7 @@
 
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
+#include "support/DeclaracaoAnterior.h"
 #include "support/Programas.h"
 #include "support/TextoPdf.h"
 
@@ -63,7 +64,7 @@ protected:
     {
         QFile antigo(declaracao());
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-        antigo.write("anterior");
+        antigo.write(declaracaoAnterior());
     }
 
     QTemporaryDir dir;
@@ -122,7 +123,7 @@ TEST_F(ConferenciaCli, EstritoComUmNifInvalidoNaoGravaNada)
         EXPECT_EQ(r.estado, SaidaFalha);
         EXPECT_EQ(r.erros, caso.erros);
         EXPECT_TRUE(r.saida.isEmpty());
-        EXPECT_EQ(lerFicheiro(declaracao()), QByteArray("anterior"));
+        EXPECT_EQ(lerFicheiro(declaracao()), declaracaoAnterior());
         EXPECT_FALSE(QFile::exists(dir.filePath("r.csv")));
     }
 
@@ -142,7 +143,7 @@ TEST_F(ConferenciaCli, EstritoQueParaAMeioNaoDeixaFicheiroNenhum)
     EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados NAOEXISTE.\n"))
         << r.erros.toStdString();
     EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
-    EXPECT_EQ(lerFicheiro(declaracao()), QByteArray("anterior"));
+    EXPECT_EQ(lerFicheiro(declaracao()), declaracaoAnterior());
 }
 
 TEST_F(ConferenciaCli, ResumoEmCsvAoLadoDaDeclaracao)
@@ -162,6 +163,11 @@ TEST_F(ConferenciaCli, ResumoEmCsvAoLadoDaDeclaracao)
     EXPECT_TRUE(texto.contains("1;1;123456789;1000,00;100,005;0,00;0,00;\r\n"));
     EXPECT_TRUE(texto.contains("4;2;234567891;2500,50;0,00;0,00;-3,00;NIF inválido\r\n"));
     EXPECT_TRUE(texto.endsWith("Totais;;;7001,00;200,01;0,00;-6,00;\r\n")) << texto.toStdString();
+
+    // An earlier report of this program is replaced.
+    const ExecucaoCli outra = declarar({"--base-dados", "BOA", "--resumo", resumo});
+    ASSERT_EQ(outra.estado, SaidaEscrito) << outra.erros.toStdString();
+    EXPECT_TRUE(lerFicheiro(resumo).contains("Empresa (base de dados);BOA\r\n"));
 }
 
 TEST_F(ConferenciaCli, ResumoRecusadoOuQueNaoSeGrava)
@@ -226,6 +232,11 @@ TEST_F(ConferenciaCli, ResumoEmPdfPeloProprioPrograma)
     ASSERT_TRUE(processo.waitForFinished(30000));
     EXPECT_EQ(processo.exitCode(), SaidaEscrito) << processo.readAllStandardError().toStdString();
     EXPECT_TRUE(lerFicheiro(pdf).startsWith("%PDF-"));
+    // Known again as a report of this program, and replaced.
+    processo.start(programa, {"--servidor", "sqlite:" + dir.path(), "--ano", "2024", "--ficheiro",
+                              declaracao(), "--base-dados", "BOA", "--base-dados", "MA", "--resumo", pdf});
+    ASSERT_TRUE(processo.waitForFinished(30000));
+    EXPECT_EQ(processo.exitCode(), SaidaEscrito) << processo.readAllStandardError().toStdString();
     const std::optional<QString> texto = textoPdf(pdf);
     if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
     for (const char* parte :

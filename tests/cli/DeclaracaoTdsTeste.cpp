@@ -1,5 +1,6 @@
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
+#include "support/DeclaracaoAnterior.h"
 #include "support/ServidorTeste.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta
     {
         QFile antigo(ficheiro);
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-        antigo.write("declaração anterior\r\n");
+        antigo.write(declaracaoAnterior());
     }
     RelogioFixo relogio;
     const ExecucaoCli execucao =
@@ -112,7 +113,7 @@ TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta
     EXPECT_TRUE(execucao.erros.contains("o servidor não respondeu em 2 segundos"))
         << execucao.erros.toStdString();
     EXPECT_TRUE(execucao.erros.contains("Nenhum ficheiro foi gravado")) << execucao.erros.toStdString();
-    EXPECT_EQ(lerFicheiro(ficheiro), QByteArray("declaração anterior\r\n"));
+    EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
 }
 
 }  // namespace

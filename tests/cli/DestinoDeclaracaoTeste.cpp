@@ -3,9 +3,12 @@
 
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
+#include "support/DeclaracaoAnterior.h"
 #include "support/Programas.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -16,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #ifdef Q_OS_UNIX
@@ -94,13 +99,19 @@ QMap<QString, QByteArray> retrato(const QString& pasta)
     return entradas;
 }
 
-// Each target is refused before any database is read (else the message
-// would say the run stopped at EMPA), with exit status 3, and everything in
-// both folders stays as it was, byte for byte. A device node cannot be made
-// without privileges: it takes the same "not a regular file" way as the FIFO
-// and the socket.
+// Each target, and each thing found at the lock file's name, is refused
+// before any database is read (else the message would say the run stopped at
+// EMPA), with exit status 3, and everything in both folders stays as it was,
+// byte for byte. A device node cannot be made without privileges: it takes
+// the same "not a regular file" way as the FIFO and the socket.
 TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
 {
+    const auto naoENosso = [&](const QString& nome, const QString& oQueE) {
+        return QStringLiteral(
+                   "já existe \"%1\" e não é um bloqueio do Modelo 10 (é %2): ficou como estava. "
+                   "Mude-lhe o nome ou grave a declaração noutro ficheiro.")
+            .arg(saida(nome), oQueE);
+    };
     struct Caso {
         const char* nome;
         std::function<QString()> prepara;  // makes the target, returns the path given
@@ -162,13 +173,78 @@ TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
          "o ficheiro existente é uma base de dados, não uma declaração."},
         {"declaração só de leitura",
          [&] {
-             cria(saida("m10.txt"), "declaração de outro ano\r\n");
+             cria(saida("m10.txt"), declaracaoAnterior());
              QFile::setPermissions(saida("m10.txt"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
              return saida("m10.txt");
          },
          "o ficheiro existente é só de leitura."},
         {"pasta que não existe", [&] { return saida("nao/m10.txt"); },
          QStringLiteral("a pasta \"%1\" não existe.").arg(saida("nao"))},
+        // A file is replaced only when it already begins as a declaration.
+        {"texto",
+         [&] {
+             cria(saida("notas.txt"), "Telefonar ao contabilista\r\n\tàs 10h\r\n");
+             return saida("notas.txt");
+         },
+         "o ficheiro existente é um ficheiro de texto, não uma declaração."},
+        {"relatório em PDF",
+         [&] {
+             cria(saida("m10.txt"), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n");
+             return saida("m10.txt");
+         },
+         "o ficheiro existente é um documento PDF, não uma declaração."},
+        {"folha de cálculo",
+         [&] {
+             cria(saida("m10.txt"), QByteArray("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml" +
+                                        QByteArray(30, '\0') + "xl/workbook.xml");
+             return saida("m10.txt");
+         },
+         "o ficheiro existente é uma folha de cálculo, não uma declaração."},
+        {"binário",
+         [&] {
+             cria(saida("m10.txt"), QByteArray("\x01\x02\x00\xFF", 4));
+             return saida("m10.txt");
+         },
+         "o ficheiro existente é um ficheiro binário, não uma declaração."},
+        {"declaração a que falta a data",
+         [&] {
+             cria(saida("m10.txt"), "001ASCII12 esboço\r\n");
+             return saida("m10.txt");
+         },
+         "o ficheiro existente é um ficheiro de texto, não uma declaração."},
+        // The lock file's name is the user's: whatever is there is left alone.
+        {"FICHEIRO.lock do utilizador",
+         [&] {
+             cria(saida("m10.txt.lock"), "lista de fechaduras a trocar\r\n");
+             return saida("m10.txt");
+         },
+         naoENosso("m10.txt.lock", "um ficheiro de texto")},
+        {"FICHEIRO.lock vazio",
+         [&] {
+             cria(saida("m10.txt.lock"), {});
+             cria(saida("m10.txt"), declaracaoAnterior());
+             return saida("m10.txt");
+         },
+         naoENosso("m10.txt.lock", "um ficheiro vazio")},
+        {"FICHEIRO.lock pasta",
+         [&] {
+             QDir().mkpath(saida("m10.txt.lock/dentro"));
+             return saida("m10.txt");
+         },
+         naoENosso("m10.txt.lock", "uma pasta")},
+        {"FICHEIRO.lock ligação para um ficheiro do utilizador",
+         [&] {
+             cria(saida("notas.txt"), "notas\r\n");
+             QFile::link(saida("notas.txt"), saida("m10.txt.lock"));
+             return saida("m10.txt");
+         },
+         naoENosso("m10.txt.lock", "uma ligação simbólica")},
+        {"FICHEIRO.lock ligação quebrada",
+         [&] {
+             QFile::link(saida("nada"), saida("m10.txt.lock"));
+             return saida("m10.txt");
+         },
+         naoENosso("m10.txt.lock", "uma ligação simbólica")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -192,15 +268,21 @@ TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
 }
 #endif
 
-// The first run holds its file from before it reads EMPA (held here, so it
-// waits) until it ends. A second run is refused at once; a run that dies
-// leaves its lock file behind, and the next run takes it over.
-TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNoMesmoFicheiroEUmaQueMorre)
+// Runs started together on one file (EMPA held, so that the one that gets the
+// lock waits there): exactly one goes on, the others are refused at once. Its
+// lock is not taken however old its file looks; once it is killed, the system
+// lets its lock go, and the next run takes the file it left over.
+TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNuncaGravamOMesmoFicheiro)
 {
     ASSERT_TRUE(QFileInfo::exists(caminhoPrograma("modelo10-cli")));
     const QString alvo = saida("m10.txt");
     const QString trinco = alvo + ".lock";
-    cria(alvo, "declaração anterior\r\n");
+    cria(alvo, declaracaoAnterior());
+    const QString ocupado =
+        QStringLiteral(
+            "Não foi possível gravar o ficheiro \"%1\": está a ser gravado por outra execução do "
+            "Modelo 10. Tente de novo quando ela terminar.\nNenhum ficheiro foi gravado.\n")
+            .arg(QDir::toNativeSeparators(alvo));
 
     const QString ligacao = QStringLiteral("bloqueio");
     {
@@ -209,22 +291,51 @@ TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNoMesmoFicheiroEUmaQueMorre)
         ASSERT_TRUE(bloqueio.open());
         ASSERT_TRUE(QSqlQuery(bloqueio).exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
-        QProcess primeira;
-        primeira.start(caminhoPrograma("modelo10-cli"), argumentos(alvo));
-        for (int i = 0; i < 200 && !QFile::exists(trinco); ++i) QThread::msleep(25);
-        ASSERT_TRUE(QFile::exists(trinco)) << primeira.readAllStandardError().toStdString();
+        std::array<QProcess, 3> execucoes;
+        for (QProcess& execucao : execucoes)
+            execucao.start(caminhoPrograma("modelo10-cli"), argumentos(alvo));
+        const auto terminadas = [&] {
+            return std::count_if(execucoes.begin(), execucoes.end(),
+                                 [](const QProcess& e) { return e.state() == QProcess::NotRunning; });
+        };
+        QElapsedTimer espera;
+        espera.start();
+        while (terminadas() < 2 && espera.elapsed() < 20000) {
+            for (QProcess& execucao : execucoes) execucao.waitForFinished(20);
+        }
+        QProcess* primeira = nullptr;
+        for (QProcess& execucao : execucoes) {
+            if (execucao.state() == QProcess::NotRunning) {
+                EXPECT_EQ(execucao.exitCode(), SaidaFalha);
+                EXPECT_EQ(QString::fromUtf8(execucao.readAllStandardError()), ocupado);
+            } else {
+                EXPECT_EQ(primeira, nullptr) << "two runs hold the same file";
+                primeira = &execucao;
+            }
+        }
+        ASSERT_NE(primeira, nullptr);
+        ASSERT_TRUE(QFile::exists(trinco));
 
+        // As a run on another computer, on a slow server, leaves it: its owner
+        // cannot be seen from here, and it has been untouched for an hour.
+        QByteArray doPrimeiro = lerFicheiro(trinco);
+        ASSERT_TRUE(doPrimeiro.contains("\ncomputador=")) << doPrimeiro.toStdString();
+        doPrimeiro.replace("\ncomputador=", "\ncomputador=outro-posto-");
+        {
+            QFile antigo(trinco);
+            ASSERT_TRUE(antigo.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            ASSERT_EQ(antigo.write(doPrimeiro), doPrimeiro.size());
+            ASSERT_TRUE(antigo.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                           QFileDevice::FileModificationTime));
+        }
         const ExecucaoCli segunda = executarCli(argumentos(alvo), ambiente);
         EXPECT_EQ(segunda.estado, SaidaFalha);
-        EXPECT_EQ(
-            segunda.erros,
-            QStringLiteral("Não foi possível gravar o ficheiro \"%1\": está a ser gravado por outra execução "
-                           "do Modelo 10. Tente de novo quando ela terminar.\nNenhum ficheiro foi gravado.\n")
-                .arg(QDir::toNativeSeparators(alvo)));
-        EXPECT_EQ(lerFicheiro(alvo), "declaração anterior\r\n");
+        EXPECT_EQ(segunda.erros, ocupado);
+        EXPECT_EQ(lerFicheiro(trinco), doPrimeiro);
+        EXPECT_EQ(lerFicheiro(alvo), declaracaoAnterior());
 
-        primeira.kill();  // as a crash: nothing is released
-        primeira.waitForFinished();
+        primeira->kill();  // as a crash: nothing is released
+        primeira->waitForFinished();
         EXPECT_TRUE(QFile::exists(trinco));
         QSqlQuery(bloqueio).exec(QStringLiteral("ROLLBACK"));
         bloqueio.close();

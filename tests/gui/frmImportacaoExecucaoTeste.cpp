@@ -1,6 +1,7 @@
 // The declaration run from the main window, from the clicks to the file.
 
 #include "JanelaPrincipal.h"
+#include "support/DeclaracaoAnterior.h"
 #include "support/LerFicheiro.h"
 #include "support/RespostasTeste.h"
 
@@ -153,19 +154,56 @@ TEST_F(ExecucaoNaJanela, AFailedRunSaysWhereAndLeavesTheWindowAsItWas)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(ExecucaoNaJanela, TheServersOwnDatabaseIsNeverTakenForTheFile)
+// The chooser judges what is already at the chosen path as the run will:
+// the server's own database, a text or a report is refused there and then,
+// left as it was, and the field stays empty; an earlier declaration, an
+// empty file or a new name is taken.
+TEST_F(ExecucaoNaJanela, TheChooserTakesOnlyADeclarationToReplace)
 {
     const QString empa = pasta.filePath("EMPA.db");
-    const QByteArray antes = lerFicheiro(empa);
-    declarar({0}, empa);
-    EXPECT_EQ(
-        mensagens(),
-        QStringList{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro é a base de dados "
-                                   "EMPA do servidor, não uma declaração.\nNenhum ficheiro foi gravado.")
-                        .arg(QDir::toNativeSeparators(empa))});
-    EXPECT_EQ(lerFicheiro(empa), antes);
+    struct Caso {
+        const char* nome;
+        QString caminho;
+        QByteArray conteudo;  // written first, unless the path is the database
+        QString razao;        // empty: taken
+    };
+    const Caso casos[] = {
+        {"the server's database",
+         empa,
+         {},
+         "o ficheiro é a base de dados EMPA do servidor, não uma declaração."},
+        {"a text", pasta.filePath("notas.txt"), "Notas do gabinete\r\n",
+         "o ficheiro existente é um ficheiro de texto, não uma declaração."},
+        {"a report", pasta.filePath("resumo.txt"), "%PDF-1.4\n%\xE2\xE3\n",
+         "o ficheiro existente é um documento PDF, não uma declaração."},
+        {"an earlier declaration", pasta.filePath("anterior.txt"), declaracaoAnterior(), {}},
+        {"an empty file", pasta.filePath("vazio.txt"), "", {}},
+        {"a new name", pasta.filePath("novo.txt"), {}, {}},
+    };
+    clicarEntrada(0);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (!caso.conteudo.isNull()) {
+            QFile ficheiro(caso.caminho);
+            ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+            ficheiro.write(caso.conteudo);
+        }
+        const QByteArray antes = lerFicheiro(caso.caminho);
+        teste::RespostasTeste::limparMostradas();
+        teste::RespostasTeste::definirProximoFicheiro(caso.caminho);
+        clicar(janela->btFx1);
+
+        if (caso.razao.isEmpty()) {
+            EXPECT_TRUE(mensagens().isEmpty());
+            EXPECT_EQ(janela->Campo[1]->valor(), QDir::toNativeSeparators(caso.caminho));
+        } else {
+            EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
+                                                   .arg(QDir::toNativeSeparators(caso.caminho), caso.razao)});
+            EXPECT_EQ(janela->Campo[1]->valor(), "");
+        }
+        EXPECT_EQ(lerFicheiro(caso.caminho), antes);
+    }
     EXPECT_EQ(janela->totais().N(), 0) << "nothing was read";
-    esperarJanelaIntacta({"EMPA"}, empa);
 }
 
 TEST_F(ExecucaoNaJanela, NothingChosenAsksForACompanyAndKeepsWhatWasTyped)
@@ -238,7 +276,7 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
     {
         QFile antigo(destino);
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-        antigo.write("anterior");
+        antigo.write(declaracaoAnterior());
     }
     // Presses "Cancelar" as soon as the progress window shows.
     class Cancelador : public QObject {
@@ -275,7 +313,7 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
         << mensagens().first().toStdString();
     QFile depois(destino);
     ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
-    EXPECT_EQ(depois.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(depois.readAll(), declaracaoAnterior());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The window is left as it was, to confirm again.
     EXPECT_EQ(escolhidas(), (QStringList{"EMPA", "EMPB"}));

@@ -1,6 +1,7 @@
 #include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "support/AcessoWindows.h"
+#include "support/DeclaracaoAnterior.h"
 #include "support/LimiteTamanhoFicheiro.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <cerrno>
 
 using namespace m10;
+using m10::teste::declaracaoAnterior;
 
 namespace {
 
@@ -64,7 +66,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, CriaOFicheiroSemDeixarTemporarios)
 TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
 {
     const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
-    cria(caminho, QByteArray(10000, 'x'));
+    cria(caminho, declaracaoAnterior() + QByteArray(10000, 'x'));
 #ifdef Q_OS_WIN
     // Windows keeps them in the file's access list.
     ASSERT_TRUE(teste::reduzirAoUtilizador(caminho));
@@ -76,8 +78,8 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
     ASSERT_TRUE(QFile::setPermissions(caminho, restritas));
 #endif
 
-    ASSERT_TRUE(gravador.gravar(caminho, "novo\r\n").ok());
-    EXPECT_EQ(conteudoDe(caminho), "novo\r\n");
+    ASSERT_TRUE(gravador.gravar(caminho, declaracaoAnterior()).ok());
+    EXPECT_EQ(conteudoDe(caminho), declaracaoAnterior());
     // The replacement keeps the permissions the office gave the old file.
 #ifdef Q_OS_WIN
     const teste::AcessoFicheiro depois = teste::lerAcesso(caminho);
@@ -96,7 +98,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, SubstituiUmFicheiroMaiorSemAcrescentar)
 TEST_F(GravadorFicheiroAtomicoTeste, FicheiroSoDeLeituraERecusadoEFicaComoEstava)
 {
     const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
-    cria(caminho, "antigo\r\n");
+    cria(caminho, declaracaoAnterior());
     const QFileDevice::Permissions soLeitura =
         QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(caminho, soLeitura));
@@ -108,7 +110,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, FicheiroSoDeLeituraERecusadoEFicaComoEstava
         estado.falha().descricao,
         QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro existente é só de leitura.")
             .arg(QDir::toNativeSeparators(caminho)));
-    EXPECT_EQ(conteudoDe(caminho), "antigo\r\n");
+    EXPECT_EQ(conteudoDe(caminho), declaracaoAnterior());
     // The "User" flags describe whoever runs the test (everything, for root).
     const QFileDevice::Permissions utilizador =
         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
@@ -162,7 +164,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, LigacaoSimbolicaEEscritaAtravesEContinuaLig
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("arquivo")));
     const QString real = pasta.filePath(QStringLiteral("arquivo/m10.txt"));
     const QString ligacao = pasta.filePath(QStringLiteral("m10.txt"));
-    cria(real, "antigo\r\n");
+    cria(real, declaracaoAnterior());
     ASSERT_TRUE(QFile::link(real, ligacao));
 
     const Estado estado = gravador.gravar(ligacao, "novo\r\n");
@@ -180,7 +182,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, LigacaoSimbolicaEEscritaAtravesEContinuaLig
 TEST_F(GravadorFicheiroAtomicoTeste, EscritaQueFalhaDizPorqueEmPortuguesEDeixaOAntigo)
 {
     const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
-    cria(caminho, "antigo\r\n");
+    cria(caminho, declaracaoAnterior());
 
     Estado estado;
     {
@@ -193,7 +195,7 @@ TEST_F(GravadorFicheiroAtomicoTeste, EscritaQueFalhaDizPorqueEmPortuguesEDeixaOA
               QStringLiteral("Não foi possível gravar o ficheiro \"%1\": o ficheiro excede o tamanho máximo "
                              "que o sistema permite.")
                   .arg(caminho));
-    EXPECT_EQ(conteudoDe(caminho), "antigo\r\n");
+    EXPECT_EQ(conteudoDe(caminho), declaracaoAnterior());
     EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
 }
 
@@ -226,9 +228,25 @@ TEST_F(GravadorFicheiroAtomicoTeste, ReservaRecusaOutraExecucaoAteSerLibertada)
                              "execução do Modelo 10. Tente de novo quando ela terminar.")
                   .arg(QDir::toNativeSeparators(caminho)));
     // The run that holds it writes as usual.
-    ASSERT_TRUE(gravador.gravar(caminho, "novo\r\n").ok());
+    ASSERT_TRUE(gravador.gravar(caminho, declaracaoAnterior()).ok());
 
     primeira->reset();
     EXPECT_EQ(entradas(pasta), QStringList{QStringLiteral("m10.txt")});
     EXPECT_TRUE(outro.reservar(caminho).ok());
+}
+
+// Letting go removes the lock file only while its name still leads to the
+// file held: what someone has put at the name meanwhile stays.
+TEST_F(GravadorFicheiroAtomicoTeste, LibertarNaoApagaOQueJaNaoENosso)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("m10.txt"));
+    const QString trinco = caminho + QStringLiteral(".lock");
+    auto reserva = gravador.reservar(caminho);
+    ASSERT_TRUE(reserva.ok()) << reserva.falha().descricao.toStdString();
+    ASSERT_TRUE(QFile::rename(trinco, pasta.filePath(QStringLiteral("posto de lado"))));
+    cria(trinco, "de outra pessoa");
+
+    reserva->reset();
+
+    EXPECT_EQ(conteudoDe(trinco), "de outra pessoa");
 }

@@ -1,0 +1,14 @@
+#include "platform/TipoFicheiroGravado.h"
+
+#include "declaration/InicioDeclaracao.h"
+
+namespace m10 {
+
+TipoFicheiroGravado tipoDeclaracao()
+{
+    // Empty: what a file chooser or a script that reserves the name leaves.
+    return {QStringLiteral("uma declaração"), QStringLiteral("um ficheiro de declaração"), true,
+            comecaComoDeclaracao};
+}
+
+}  // namespace m10
