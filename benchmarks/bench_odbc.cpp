@@ -143,9 +143,7 @@ int main(int argc, char** argv)
     construtor.BaseDados("EMPA");
     construtor.Utilizador(definicoes.utilizador);
     construtor.Password(definicoes.password);
-    QString texto = *construtor.TextoLigacao();
-    texto = texto.mid(texto.indexOf(u';') + 1);  // without our own login-timeout attribute
-    const std::string textoOdbc = texto.toStdString();
+    const std::string textoOdbc = textoLigacaoOdbc(*construtor.Descricao())->toStdString();
 
     LigadorServidor ligador(definicoes);
     GravadorFicheiroAtomico gravador({});

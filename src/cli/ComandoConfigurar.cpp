@@ -2,11 +2,10 @@
 
 #include "cli/CodigoSaida.h"
 #include "cli/OpcoesLinha.h"
-#include "platform/ConstrutorLigacao.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/DefinicoesLigacao.h"
 #include "platform/FicheiroConfiguracao.h"
-#include "platform/TextoLigacao.h"
+#include "platform/ServidorEmbutido.h"
 
 #include <QDir>
 

@@ -2,6 +2,7 @@
 
 #include "declaration/Resultado.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/ResolucaoInstancias.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -14,7 +15,7 @@ namespace m10 {
 // Where the search for SQL Servers asks, and for how long.
 struct OpcoesDescoberta {
     QList<QHostAddress> anfitrioes{QHostAddress(QHostAddress::LocalHost)};
-    quint16 porta = 1434;
+    quint16 porta = PortaSsrp;
     bool difusao = false;  // also ask the local network; only when the user enabled it
     int prazoMs = 2000;
     std::function<void()> processarEventos;  // lets the window breathe while waiting

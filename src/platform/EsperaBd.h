@@ -5,11 +5,11 @@
 
 namespace m10 {
 
-// How long a database may keep its caller waiting, and what the caller does
-// meanwhile: a window keeps breathing and can cancel; a command line just waits.
+// What a database's caller does while it waits (a window keeps breathing and
+// can cancel; a command line just waits), and how long a locked database is
+// waited for. How long a login or a query may take is the connection's own
+// (DescricaoLigacao).
 struct EsperaBd {
-    // A query (or a login) that has not finished by then fails.
-    std::chrono::seconds limiteConsulta{120};
     // The embedded engine waits this long for a database another program holds locked.
     std::chrono::milliseconds esperaBloqueio{30000};
     // Called every few tens of milliseconds while waiting.

@@ -2,6 +2,7 @@
 
 #include "declaration/FonteDados.h"
 #include "declaration/Resultado.h"
+#include "platform/DescricaoLigacao.h"
 #include "platform/EsperaBd.h"
 
 #include <QString>
@@ -20,18 +21,14 @@ public:
     Ligacao(const Ligacao&) = delete;
     Ligacao& operator=(const Ligacao&) = delete;
 
-    // Opens with a text made by ConstrutorLigacao::TextoLigacao; `espera` bounds
-    // every wait on this connection.
-    Estado Abrir(const QString& textoLigacao, const EsperaBd& espera = {});
+    // Opens the database a ConstrutorLigacao described, with the engine it
+    // names; `espera` says what the caller does while it waits.
+    Estado Abrir(const DescricaoLigacao& descricao, const EsperaBd& espera = {});
     Resultado<Registos> Consultar(const QString& sql) override;
     void Fechar() override;
 
-    // The database's name, for messages.
-    const QString& nomeBase() const { return nomeBase_; }
-
 private:
     std::unique_ptr<MotorBd> motor_;
-    QString nomeBase_;
 };
 
 }  // namespace m10

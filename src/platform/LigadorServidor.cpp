@@ -8,7 +8,6 @@ namespace m10 {
 LigadorServidor::LigadorServidor(DefinicoesLigacao definicoes, EsperaBd espera)
     : definicoes_(std::move(definicoes)), espera_(std::move(espera))
 {
-    espera_.limiteConsulta = std::chrono::seconds(definicoes_.tempoLimiteConsulta);
 }
 
 Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& empresa)
@@ -18,11 +17,12 @@ Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& e
     construtor.BaseDados(empresa);
     construtor.Utilizador(definicoes_.utilizador);
     construtor.Password(definicoes_.password);
-    auto texto = construtor.TextoLigacao();
-    if (!texto) return texto.falha();
+    construtor.TempoLimiteConsulta(definicoes_.tempoLimiteConsulta);
+    auto descricao = construtor.Descricao();
+    if (!descricao) return descricao.falha();
 
     auto ligacao = std::make_unique<Ligacao>();
-    if (auto aberta = ligacao->Abrir(*texto, espera_); !aberta) return aberta.falha();
+    if (auto aberta = ligacao->Abrir(*descricao, espera_); !aberta) return aberta.falha();
     return std::unique_ptr<FonteDados>(std::move(ligacao));
 }
 

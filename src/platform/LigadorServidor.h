@@ -1,14 +1,14 @@
 #pragma once
 
-#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/LigadorBd.h"
 #include "platform/DefinicoesLigacao.h"
 #include "platform/EsperaBd.h"
 
 namespace m10 {
 
 // `LIgarBd` for the configured server: a fresh open Ligacao on the named
-// database. Its waits are bounded by the settings' time limit; `espera` says
-// what the caller does meanwhile (its own limit is replaced by the settings').
+// database. Its queries are bounded by the settings' time limit; `espera` says
+// what the caller does meanwhile.
 class LigadorServidor final : public LigadorBd {
 public:
     explicit LigadorServidor(DefinicoesLigacao definicoes, EsperaBd espera = {});

@@ -1,7 +1,7 @@
 #include "platform/MotorOdbc.h"
 
 #include "platform/ErroBaseDados.h"
-#include "platform/TextoLigacao.h"
+#include "platform/TextoLigacaoOdbc.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -343,9 +343,13 @@ bool lerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Re
 
 }  // namespace
 
-Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigacao, int segundosLigacao,
-                                                       const QString& nomeBase, EsperaBd espera)
+Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& descricao, EsperaBd espera)
 {
+    auto texto = textoLigacaoOdbc(descricao);
+    if (!texto) return texto.falha();
+    const QString textoLigacao = std::move(*texto);
+    const std::chrono::seconds tempoLigacao = descricao.tempoLigacao;
+
     auto partilhado = std::make_shared<Partilhado>();
     Partilhado* p = partilhado.get();
     p->fio = std::thread([partilhado] { partilhado->trabalhar(); });
@@ -353,7 +357,7 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
     auto erro = std::make_shared<std::optional<ErroMotor>>();
     auto estado = std::make_shared<QString>();
     const Partilhado::Fim fim = p->executar(
-        [p, erro, estado, textoLigacao, segundosLigacao] {
+        [p, erro, estado, textoLigacao, tempoLigacao] {
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &p->ambiente))) {
                 *erro = ErroMotor{
                     Causa::Outra, {}, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
@@ -365,7 +369,7 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
                 return;
             }
             SQLSetConnectAttr(p->ligacao, SQL_ATTR_LOGIN_TIMEOUT,
-                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(segundosLigacao)), 0);
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tempoLigacao.count())), 0);
             SQLSetConnectAttr(p->ligacao, SQL_ATTR_ACCESS_MODE,
                               reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
             const SQLRETURN r =
@@ -377,28 +381,31 @@ Resultado<std::unique_ptr<MotorOdbc>> MotorOdbc::Abrir(const QString& textoLigac
             }
             p->ligada = true;
         },
-        std::chrono::seconds(segundosLigacao) + FolgaLigacao, espera);
+        tempoLigacao + FolgaLigacao, espera);
 
+    QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(descricao.baseDados);
     // Which driver was asked for: a Windows machine may have several, or none.
-    const QString controlador = atributoTextoLigacao(textoLigacao, u"DRIVER");
-    QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase);
-    if (!controlador.isEmpty())
-        introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(controlador);
+    if (!descricao.controlador.isEmpty())
+        introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(descricao.controlador);
     if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao,
-                              std::chrono::seconds(segundosLigacao));
+        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, tempoLigacao);
     if (*erro) {
         partilhado->terminar();
         // IM002: the driver manager does not know the driver at all.
         if (*estado == u"IM002") (*erro)->texto = ControladorEmFalta + (*erro)->texto;
-        return falhaBaseDados(**erro, introducao, std::chrono::seconds(segundosLigacao));
+        return falhaBaseDados(**erro, introducao, tempoLigacao);
     }
-    return std::unique_ptr<MotorOdbc>(new MotorOdbc(std::move(partilhado), nomeBase, std::move(espera)));
+    return std::unique_ptr<MotorBd>(new MotorOdbc(std::move(partilhado), descricao.baseDados,
+                                                  descricao.limiteConsulta, std::move(espera)));
 }
 
-MotorOdbc::MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase, EsperaBd espera)
-    : partilhado_(std::move(partilhado)), nomeBase_(std::move(nomeBase)), espera_(std::move(espera))
+MotorOdbc::MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase,
+                     std::chrono::seconds limiteConsulta, EsperaBd espera)
+    : partilhado_(std::move(partilhado)),
+      nomeBase_(std::move(nomeBase)),
+      limiteConsulta_(limiteConsulta),
+      espera_(std::move(espera))
 {
 }
 
@@ -420,7 +427,7 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
     };
     auto saida = std::make_shared<Saida>();
     Partilhado* p = partilhado_.get();
-    const auto limite = espera_.limiteConsulta;
+    const auto limite = limiteConsulta_;
     const Partilhado::Fim fim = p->executar(
         [p, saida, sql, limite] {
             Instrucao instrucao;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DescricaoLigacao.h"
 #include "platform/EsperaBd.h"
 #include "platform/MotorBd.h"
 
@@ -15,10 +16,8 @@ namespace m10 {
 // driver lets go.
 class MotorOdbc final : public MotorBd {
 public:
-    // `textoLigacao` is a whole ODBC connection string; `segundosLigacao` the
-    // login timeout.
-    static Resultado<std::unique_ptr<MotorOdbc>> Abrir(const QString& textoLigacao, int segundosLigacao,
-                                                       const QString& nomeBase, EsperaBd espera);
+    // Makes the description's connection string and hands it to its driver.
+    static Resultado<std::unique_ptr<MotorBd>> Abrir(const DescricaoLigacao& descricao, EsperaBd espera);
     ~MotorOdbc() override;
     MotorOdbc(const MotorOdbc&) = delete;
     MotorOdbc& operator=(const MotorOdbc&) = delete;
@@ -28,10 +27,12 @@ public:
     struct Partilhado;
 
 private:
-    MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase, EsperaBd espera);
+    MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase, std::chrono::seconds limiteConsulta,
+              EsperaBd espera);
 
     std::shared_ptr<Partilhado> partilhado_;
     QString nomeBase_;
+    std::chrono::seconds limiteConsulta_;
     EsperaBd espera_;
 };
 

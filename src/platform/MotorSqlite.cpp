@@ -45,9 +45,10 @@ Causa causaSqlite(int codigo, const QString& texto)
 
 }  // namespace
 
-Resultado<std::unique_ptr<MotorSqlite>> MotorSqlite::Abrir(const QString& caminho, const QString& nomeBase,
-                                                           EsperaBd espera)
+Resultado<std::unique_ptr<MotorBd>> MotorSqlite::Abrir(const DescricaoLigacao& descricao, EsperaBd espera)
 {
+    const QString& caminho = descricao.ficheiro;
+    const QString& nomeBase = descricao.baseDados;
     const QFileInfo ficheiro(caminho);
     if (!ficheiro.isFile()) {
         // Read-only opening would fail too, but less clearly.
@@ -71,11 +72,12 @@ Resultado<std::unique_ptr<MotorSqlite>> MotorSqlite::Abrir(const QString& caminh
                               QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase));
     }
     sqlite3_extended_result_codes(bd, 1);
-    return std::unique_ptr<MotorSqlite>(new MotorSqlite(bd, nomeBase, std::move(espera)));
+    return std::unique_ptr<MotorBd>(
+        new MotorSqlite(bd, nomeBase, descricao.limiteConsulta, std::move(espera)));
 }
 
-MotorSqlite::MotorSqlite(sqlite3* bd, QString nomeBase, EsperaBd espera)
-    : bd_(bd), nomeBase_(std::move(nomeBase)), espera_(std::move(espera))
+MotorSqlite::MotorSqlite(sqlite3* bd, QString nomeBase, std::chrono::seconds limiteConsulta, EsperaBd espera)
+    : bd_(bd), nomeBase_(std::move(nomeBase)), limiteConsulta_(limiteConsulta), espera_(std::move(espera))
 {
     sqlite3_progress_handler(bd_, InstrucoesEntreVerificacoes, &MotorSqlite::aoProgredir, this);
     sqlite3_busy_handler(bd_, &MotorSqlite::aoEncontrarBloqueio, this);
@@ -94,7 +96,7 @@ bool MotorSqlite::interromper()
         interrupcao_ = Causa::Cancelada;
         return true;
     }
-    if (agora - inicio_ >= espera_.limiteConsulta) {
+    if (agora - inicio_ >= limiteConsulta_) {
         interrupcao_ = Causa::TempoEsgotado;
         return true;
     }
@@ -130,7 +132,7 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
         sqlite3_finalize(consulta);
         Causa causa = causaSqlite(codigo, texto);
         if ((codigo & 0xff) == SQLITE_INTERRUPT) causa = interrupcao_;
-        return falhaBaseDados({causa, codigo, texto}, introducao, espera_.limiteConsulta);
+        return falhaBaseDados({causa, codigo, texto}, introducao, limiteConsulta_);
     };
 
     // A short query may never reach the progress handler: a cancel made

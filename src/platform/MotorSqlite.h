@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DescricaoLigacao.h"
 #include "platform/EsperaBd.h"
 #include "platform/MotorBd.h"
 
@@ -14,8 +15,8 @@ namespace m10 {
 // be cancelled or timed out, and a locked file is waited for only so long.
 class MotorSqlite final : public MotorBd {
 public:
-    static Resultado<std::unique_ptr<MotorSqlite>> Abrir(const QString& caminho, const QString& nomeBase,
-                                                         EsperaBd espera);
+    // The description's database file, its name for messages and its query limit.
+    static Resultado<std::unique_ptr<MotorBd>> Abrir(const DescricaoLigacao& descricao, EsperaBd espera);
     ~MotorSqlite() override;
     MotorSqlite(const MotorSqlite&) = delete;
     MotorSqlite& operator=(const MotorSqlite&) = delete;
@@ -23,13 +24,14 @@ public:
     Resultado<Registos> consultar(const QString& sql) override;
 
 private:
-    MotorSqlite(sqlite3* bd, QString nomeBase, EsperaBd espera);
+    MotorSqlite(sqlite3* bd, QString nomeBase, std::chrono::seconds limiteConsulta, EsperaBd espera);
     static int aoProgredir(void* motor);
     static int aoEncontrarBloqueio(void* motor, int tentativas);
     bool interromper();
 
     sqlite3* bd_;
     QString nomeBase_;
+    std::chrono::seconds limiteConsulta_;
     EsperaBd espera_;
     // Of the query under way.
     std::chrono::steady_clock::time_point inicio_;

@@ -1,7 +1,7 @@
 #include "platform/OperacoesServidor.h"
 
-#include "platform/ConstrutorLigacao.h"
 #include "platform/LigadorServidor.h"
+#include "platform/ServidorEmbutido.h"
 
 #include <QDir>
 #include <QFileInfo>

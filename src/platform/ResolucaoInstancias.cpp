@@ -70,10 +70,10 @@ QList<InstanciaAnunciada> lerRespostaSsrp(const QByteArray& datagrama)
     return instancias;
 }
 
-Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs,
-                                    quint16 portaSsrp)
+Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& instancia,
+                                    std::chrono::milliseconds limite)
 {
-    const QDeadlineTimer prazo(std::max(prazoMs, 0));
+    const QDeadlineTimer prazo(std::max(limite, std::chrono::milliseconds(0)));
     auto endereco = enderecoDe(anfitriao);
     if (!endereco) return endereco.falha();
     QUdpSocket socket;
@@ -88,7 +88,7 @@ Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& ins
     QDeadlineTimer reenvio(0);
     while (!prazo.hasExpired()) {
         if (reenvio.hasExpired()) {
-            socket.writeDatagram(QByteArray(1, PedidoSsrpUnicast), *endereco, portaSsrp);
+            socket.writeDatagram(QByteArray(1, PedidoSsrpUnicast), *endereco, PortaSsrp);
             reenvio.setRemainingTime(1000);  // datagrams get lost
         }
         const int espera = static_cast<int>(std::min(prazo.remainingTime(), reenvio.remainingTime()));
@@ -117,7 +117,7 @@ Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& ins
         QStringLiteral("O servidor %1 não respondeu à pergunta pela instância %2 (serviço SQL Server "
                        "Browser, porta UDP %3).")
             .arg(anfitriao, instancia)
-            .arg(portaSsrp)};
+            .arg(PortaSsrp)};
 }
 
 }  // namespace m10

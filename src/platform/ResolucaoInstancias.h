@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+
 namespace m10 {
 
 // The SQL Server Resolution Protocol (UDP port 1434): the one-byte requests
@@ -28,10 +30,10 @@ struct InstanciaAnunciada {
 // The instances of one answer, in its order; none when it is not an answer.
 QList<InstanciaAnunciada> lerRespostaSsrp(const QByteArray& datagrama);
 
-// The TCP port of a named instance, asked of the host's resolution service.
-// Silence until the deadline, an unknown instance or one without TCP is a
-// failure that says which.
-Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& instancia, int prazoMs,
-                                    quint16 portaSsrp = PortaSsrp);
+// The TCP port of a named instance, asked of the host's resolution service
+// (on PortaSsrp). Silence for `limite`, an unknown instance or one without TCP
+// is a failure that says which.
+Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& instancia,
+                                    std::chrono::milliseconds limite);
 
 }  // namespace m10

@@ -2,15 +2,6 @@
 
 #include "platform/ResolucaoInstancias.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <sql.h>
-#include <sqlext.h>
-
-#include <algorithm>
-#include <array>
-
 namespace m10 {
 
 namespace {
@@ -63,11 +54,6 @@ Resultado<Destino> lerServidor(const QString& servidor)
 }
 
 #ifdef Q_OS_WIN
-QString controladorOdbc()
-{
-    return escolherControladorSqlServer(controladoresOdbcInstalados());
-}
-
 // ODBC's own rule: braces, with "}" doubled. Every character can be carried.
 Resultado<QString> entreChavetas(const QString&, const QString& valor)
 {
@@ -76,24 +62,19 @@ Resultado<QString> entreChavetas(const QString&, const QString& valor)
     return u'{' + dobrado + u'}';
 }
 
-Resultado<QString> atributosServidor(const QString& controlador, const QString& descricao,
-                                     const Destino& destino, int)
+Resultado<QString> atributosServidor(const QString& controlador, const QString& nome, const Destino& destino,
+                                     std::chrono::seconds)
 {
     QString servidor = destino.anfitriao;
     if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
     if (!destino.porta.isEmpty()) servidor += u',' + destino.porta;
-    QString texto = QStringLiteral("Server=") + *entreChavetas(descricao, servidor) + u';';
+    QString texto = QStringLiteral("Server=") + *entreChavetas(nome, servidor) + u';';
     // Version 18 insists on an encrypted, verified connection by default;
     // office servers usually carry a certificate of their own making.
     if (controlador.contains(QStringLiteral(" 18 "))) texto += QStringLiteral("Encrypt=Optional;");
     return texto;
 }
 #else
-QString controladorOdbc()
-{
-    return QStringLiteral("FreeTDS");
-}
-
 // The driver manager ends a braced value at the first "}" that is not doubled
 // and reads "}}" as one "}"; this FreeTDS ends it at the first "};" and keeps
 // "}}" as it is, while newer ones undouble it. Only a value without "}" reads
@@ -110,19 +91,19 @@ Resultado<QString> entreChavetas(const QString& nome, const QString& valor)
     return u'{' + valor + u'}';
 }
 
-Resultado<QString> atributosServidor(const QString&, const QString& descricao, const Destino& destino,
-                                     int segundos)
+Resultado<QString> atributosServidor(const QString&, const QString& nome, const Destino& destino,
+                                     std::chrono::seconds tempoLigacao)
 {
     QString porta = destino.porta;
     if (!destino.instancia.isEmpty()) {
         // FreeTDS would ask for the port itself, but it keeps asking for some
         // 16 seconds whatever the login timeout, and then only says that the
         // server is unavailable.
-        auto resolvida = portaDaInstancia(destino.anfitriao, destino.instancia, segundos * 1000);
+        auto resolvida = portaDaInstancia(destino.anfitriao, destino.instancia, tempoLigacao);
         if (!resolvida) return resolvida.falha();
         porta = QString::number(*resolvida);
     }
-    QString texto = QStringLiteral("Server=") + *entreChavetas(descricao, destino.anfitriao) + u';';
+    QString texto = QStringLiteral("Server=") + *entreChavetas(nome, destino.anfitriao) + u';';
     if (!porta.isEmpty()) texto += QStringLiteral("Port=") + porta + u';';
     return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
 }
@@ -130,51 +111,17 @@ Resultado<QString> atributosServidor(const QString&, const QString& descricao, c
 
 }  // namespace
 
-QStringList controladoresOdbcInstalados()
+Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
 {
-    QStringList nomes;
-    SQLHENV ambiente = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &ambiente))) return nomes;
-    SQLSetEnvAttr(ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    std::array<SQLWCHAR, 512> nome{};
-    std::array<SQLWCHAR, 2048> atributos{};
-    SQLUSMALLINT direcao = SQL_FETCH_FIRST;
-    for (;;) {
-        SQLSMALLINT comprimento = 0, comprimentoAtributos = 0;
-        const SQLRETURN r =
-            SQLDriversW(ambiente, direcao, nome.data(), static_cast<SQLSMALLINT>(nome.size()), &comprimento,
-                        atributos.data(), static_cast<SQLSMALLINT>(atributos.size()), &comprimentoAtributos);
-        if (!SQL_SUCCEEDED(r)) break;
-        nomes.append(QString(reinterpret_cast<const QChar*>(nome.data()),
-                             std::min<qsizetype>(comprimento, nome.size() - 1)));
-        direcao = SQL_FETCH_NEXT;
-    }
-    SQLFreeHandle(SQL_HANDLE_ENV, ambiente);
-    return nomes;
-}
-
-QString escolherControladorSqlServer(const QStringList& instalados)
-{
-    for (const QString& preferido :
-         {QStringLiteral("ODBC Driver 18 for SQL Server"), QStringLiteral("ODBC Driver 17 for SQL Server")}) {
-        for (const QString& nome : instalados) {
-            if (nome.compare(preferido, Qt::CaseInsensitive) == 0) return nome;
-        }
-    }
-    return QStringLiteral("SQL Server");
-}
-
-Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros)
-{
-    auto destino = lerServidor(parametros.servidor);
+    auto destino = lerServidor(descricao.servidor);
     if (!destino) return destino.falha();
 
     const QString nomeServidor = QStringLiteral("o nome do servidor");
     const std::pair<QString, QString> valores[] = {
         {nomeServidor, destino->anfitriao + u'\\' + destino->instancia},
-        {QStringLiteral("o nome da base de dados"), parametros.baseDados},
-        {QStringLiteral("o utilizador"), parametros.utilizador},
-        {QStringLiteral("a password"), parametros.password},
+        {QStringLiteral("o nome da base de dados"), descricao.baseDados},
+        {QStringLiteral("o utilizador"), descricao.utilizador},
+        {QStringLiteral("a password"), descricao.password},
     };
     QStringList chavetas;
     for (const auto& [nome, valor] : valores) {
@@ -203,13 +150,11 @@ Resultado<QString> textoLigacaoOdbc(const ParametrosOdbc& parametros)
         chavetas.append(*chaveta);
     }
 
-    const QString controlador = controladorOdbc();
-    const int segundos = parametros.tempoLigacao > 0 ? parametros.tempoLigacao : 15;
-    auto servidor = atributosServidor(controlador, nomeServidor, *destino, segundos);
+    auto servidor = atributosServidor(descricao.controlador, nomeServidor, *destino, descricao.tempoLigacao);
     if (!servidor) return servidor.falha();
-    return AtributoTempoLigacao.toString() + QStringLiteral("=%1;").arg(segundos) +
-           QStringLiteral("DRIVER={%1};").arg(controlador) + *servidor + QStringLiteral("Database=") +
-           chavetas[1] + QStringLiteral(";UID=") + chavetas[2] + QStringLiteral(";PWD=") + chavetas[3] + u';';
+    return QStringLiteral("DRIVER={%1};").arg(descricao.controlador) + *servidor +
+           QStringLiteral("Database=") + chavetas[1] + QStringLiteral(";UID=") + chavetas[2] +
+           QStringLiteral(";PWD=") + chavetas[3] + u';';
 }
 
 }  // namespace m10

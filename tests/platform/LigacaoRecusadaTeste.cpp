@@ -21,10 +21,10 @@ Estado Abrir(const QString& servidor, int segundos)
     construtor.Utilizador(QStringLiteral("sa"));
     construtor.Password(QStringLiteral("x"));
     construtor.TempoLigacao(segundos);
-    auto texto = construtor.TextoLigacao();
-    if (!texto) return texto.falha();
+    auto descricao = construtor.Descricao();
+    if (!descricao) return descricao.falha();
     Ligacao ligacao;
-    return ligacao.Abrir(*texto);
+    return ligacao.Abrir(*descricao);
 }
 
 TEST(LigacaoRecusada, PortaFechadaFalhaDeImediato)

@@ -2,10 +2,10 @@
 // values that travel in the connection text.
 
 #include "platform/ConstrutorLigacao.h"
+#include "platform/ControladorOdbc.h"
 #include "platform/Ligacao.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
-#include "platform/TextoLigacaoOdbc.h"
 #include "sample/BaseSqlite.h"
 #include "support/ServidorTeste.h"
 #include "support/Wine.h"
@@ -156,12 +156,15 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
         construtor.Servidor(caso.servidor);
         construtor.BaseDados(QStringLiteral("EMPA"));
         construtor.TempoLigacao(2);
+        const auto descricao = construtor.Descricao();
+        ASSERT_TRUE(descricao.ok()) << descricao.falha().descricao.toStdString();
         QElapsedTimer relogio;
         relogio.start();
-        const auto texto = construtor.TextoLigacao();
-        ASSERT_FALSE(texto.ok()) << texto->toStdString();
+        Ligacao ligacao;
+        const auto aberta = ligacao.Abrir(*descricao);
+        ASSERT_FALSE(aberta.ok());
         EXPECT_LT(relogio.elapsed(), 3000);
-        EXPECT_TRUE(texto.falha().descricao.contains(caso.mencao)) << texto.falha().descricao.toStdString();
+        EXPECT_TRUE(aberta.falha().descricao.contains(caso.mencao)) << aberta.falha().descricao.toStdString();
     }
     const auto lista = listarBasesDados({endereco + QStringLiteral("\\NENHUMA"), Utilizador, Password});
     ASSERT_FALSE(lista.ok());

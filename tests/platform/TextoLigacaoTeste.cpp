@@ -1,37 +1,50 @@
-// The connection text: how a server name is reached and which values the
-// driver can be given intact.
+// The connection's description and the ODBC connection string made from it:
+// how a server name is reached and which values the driver can be given intact.
 
 #include "platform/ConstrutorLigacao.h"
-#include "platform/TextoLigacao.h"
+#include "platform/ControladorOdbc.h"
+#include "platform/ServidorEmbutido.h"
 #include "platform/TextoLigacaoOdbc.h"
+#include "support/AtributoTextoLigacao.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 using namespace m10;
+using teste::atributoTextoLigacao;
 
 namespace {
 
-Resultado<QString> Texto(const QString& servidor, const QString& base = QStringLiteral("EMPA"),
-                         const QString& utilizador = QStringLiteral("sa"),
-                         const QString& password = QStringLiteral("x"))
+Resultado<DescricaoLigacao> Descricao(const QString& servidor, const QString& base = QStringLiteral("EMPA"),
+                                      const QString& utilizador = QStringLiteral("sa"),
+                                      const QString& password = QStringLiteral("x"))
 {
     ConstrutorLigacao construtor;
     construtor.Servidor(servidor);
     construtor.BaseDados(base);
     construtor.Utilizador(utilizador);
     construtor.Password(password);
-    return construtor.TextoLigacao();
+    return construtor.Descricao();
+}
+
+// The connection string the driver would be given.
+Resultado<QString> Texto(const QString& servidor, const QString& base = QStringLiteral("EMPA"),
+                         const QString& utilizador = QStringLiteral("sa"),
+                         const QString& password = QStringLiteral("x"))
+{
+    const auto descricao = Descricao(servidor, base, utilizador, password);
+    if (!descricao) return descricao.falha();
+    return textoLigacaoOdbc(*descricao);
 }
 
 TEST(TextoLigacao, ServidorEmbutidoApontaParaOFicheiroDaBase)
 {
-    const auto texto = Texto(QStringLiteral("sqlite:/dados/empresas"));
-    ASSERT_TRUE(texto.ok());
-    EXPECT_EQ(*texto,
-              QStringLiteral("sqlite:") +
-                  QDir(QStringLiteral("/dados/empresas")).absoluteFilePath(QStringLiteral("EMPA.db")));
+    const auto descricao = Descricao(QStringLiteral("sqlite:/dados/empresas"));
+    ASSERT_TRUE(descricao.ok());
+    EXPECT_EQ(descricao->motor, DescricaoLigacao::Motor::Embutido);
+    EXPECT_EQ(descricao->ficheiro,
+              QDir(QStringLiteral("/dados/empresas")).absoluteFilePath(QStringLiteral("EMPA.db")));
     EXPECT_TRUE(servidorEmbutido(QStringLiteral("SQLite:/x")));
     EXPECT_FALSE(servidorEmbutido(QStringLiteral("SERVIDOR\\SQLITE")));
 #ifdef Q_OS_WIN
@@ -39,13 +52,36 @@ TEST(TextoLigacao, ServidorEmbutidoApontaParaOFicheiroDaBase)
     for (const QString& servidor :
          {QStringLiteral("sqlite:C:\\dados\\empresas"), QStringLiteral("sqlite:c:/dados/empresas/"),
           QStringLiteral("SQLITE:C:\\dados\\outras\\..\\empresas")}) {
-        const auto comLetra = Texto(servidor);
+        const auto comLetra = Descricao(servidor);
         ASSERT_TRUE(comLetra.ok()) << servidor.toStdString();
-        EXPECT_EQ(comLetra->compare(QStringLiteral("sqlite:C:/dados/empresas/EMPA.db"), Qt::CaseInsensitive),
-                  0)
-            << comLetra->toStdString();
+        EXPECT_EQ(
+            comLetra->ficheiro.compare(QStringLiteral("C:/dados/empresas/EMPA.db"), Qt::CaseInsensitive), 0)
+            << comLetra->ficheiro.toStdString();
     }
 #endif
+}
+
+TEST(TextoLigacao, BaseEmbutidaNaoSaiDaPasta)
+{
+    // The database name becomes a file name inside the folder.
+    struct Caso {
+        QString servidor, base, mencao;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("sqlite:/dados"), QStringLiteral("../EMPA"), QStringLiteral("não é válido")},
+        {QStringLiteral("sqlite:/dados"), QStringLiteral("outra/EMPA"), QStringLiteral("não é válido")},
+        {QStringLiteral("sqlite:/dados"), QStringLiteral("..\\EMPA"), QStringLiteral("não é válido")},
+        {QStringLiteral("sqlite:/dados"), QStringLiteral("EM") + QChar(0) + QStringLiteral("PA"),
+         QStringLiteral("não é válido")},
+        {QStringLiteral("sqlite:/dados"), {}, QStringLiteral("Não foi indicada a base de dados.")},
+        {QStringLiteral("sqlite:"), QStringLiteral("EMPA"), QStringLiteral("não indica a pasta")},
+    };
+    for (const Caso& caso : casos) {
+        const auto descricao = Descricao(caso.servidor, caso.base);
+        ASSERT_FALSE(descricao.ok()) << descricao->ficheiro.toStdString();
+        EXPECT_TRUE(descricao.falha().descricao.contains(caso.mencao))
+            << descricao.falha().descricao.toStdString();
+    }
 }
 
 #ifndef Q_OS_WIN
@@ -201,10 +237,13 @@ TEST(TextoLigacao, ControladorSqlServerPreferidoEntreOsInstalados)
 TEST(TextoLigacao, OControladorPedidoEstaInstalado)
 {
     // FreeTDS on Linux (registered by the set-up), on Windows the one chosen
-    // among those the driver manager lists.
-    const auto texto = Texto(QStringLiteral("SRV"));
+    // among those the driver manager lists; a failed login names that one.
+    const auto descricao = Descricao(QStringLiteral("SRV"));
+    ASSERT_TRUE(descricao.ok()) << descricao.falha().descricao.toStdString();
+    const auto texto = textoLigacaoOdbc(*descricao);
     ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
     const QString pedido = atributoTextoLigacao(*texto, u"DRIVER");
+    EXPECT_EQ(pedido, descricao->controlador);
     const QStringList instalados = controladoresOdbcInstalados();
     EXPECT_TRUE(instalados.contains(pedido, Qt::CaseInsensitive))
         << pedido.toStdString() << " não está entre " << instalados.join(u'|').toStdString();

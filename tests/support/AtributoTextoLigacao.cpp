@@ -1,6 +1,6 @@
-#include "platform/TextoLigacao.h"
+#include "support/AtributoTextoLigacao.h"
 
-namespace m10 {
+namespace m10::teste {
 
 QString atributoTextoLigacao(QStringView texto, QStringView nome)
 {
@@ -39,4 +39,4 @@ QString atributoTextoLigacao(QStringView texto, QStringView nome)
     return {};
 }
 
-}  // namespace m10
+}  // namespace m10::teste
