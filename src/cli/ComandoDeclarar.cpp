@@ -31,7 +31,7 @@ QString ajudaDeclarar()
                "  --utilizador NOME     Utilizador do servidor.\n"
                "  --tempo-limite SEGUNDOS\n"
                "                        Tempo máximo de cada consulta, de 1 a %3 segundos. Sem esta\n"
-               "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou 120.\n"
+               "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou %4.\n"
                "  --nif N               NIF da empresa.\n"
                "  --rep-financas C      Código da Repartição de Finanças.\n"
                "  --nif-toc N           NIF do TOC.\n"
@@ -58,7 +58,8 @@ QString ajudaDeclarar()
                "  3  falha ao ligar, ler ou gravar\n")
         .arg(AnoMinimo)
         .arg(AnoMaximo)
-        .arg(TempoLimiteConsultaMaximo);
+        .arg(TempoLimiteConsultaMaximo)
+        .arg(TempoLimiteConsultaOmissao);
 }
 
 int comandoDeclarar(const ChamadaSubcomando& chamada)

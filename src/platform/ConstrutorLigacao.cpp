@@ -7,16 +7,6 @@
 
 namespace m10 {
 
-void ConstrutorLigacao::TempoLigacao(int segundos)
-{
-    if (segundos > 0) descricao_.tempoLigacao = std::chrono::seconds(segundos);
-}
-
-void ConstrutorLigacao::TempoLimiteConsulta(int segundos)
-{
-    if (segundos > 0) descricao_.limiteConsulta = std::chrono::seconds(segundos);
-}
-
 Resultado<DescricaoLigacao> ConstrutorLigacao::Descricao() const
 {
     DescricaoLigacao descricao = descricao_;

@@ -17,10 +17,8 @@ public:
     void BaseDados(const QString& baseDados) { descricao_.baseDados = baseDados; }
     void Utilizador(const QString& utilizador) { descricao_.utilizador = utilizador; }
     void Password(const QString& password) { descricao_.password = password; }
-    // Seconds a login may take before it fails.
-    void TempoLigacao(int segundos);
     // Seconds every query may take.
-    void TempoLimiteConsulta(int segundos);
+    void TempoLimiteConsulta(int segundos) { descricao_.limiteConsulta = std::chrono::seconds(segundos); }
 
     // A failure when the embedded engine's folder or database name will not
     // do. What the ODBC driver cannot be given is found where its connection

@@ -2,10 +2,10 @@
 
 #include "platform/ErroSistema.h"
 
+#ifdef _WIN32
 #include <QDir>
 #include <QFileDevice>
 
-#ifdef _WIN32
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>

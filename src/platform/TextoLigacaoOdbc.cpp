@@ -2,6 +2,8 @@
 
 #include "platform/ResolucaoInstancias.h"
 
+#include <QStringList>
+
 namespace m10 {
 
 namespace {

@@ -20,9 +20,9 @@ Estado Abrir(const QString& servidor, int segundos)
     construtor.BaseDados(QStringLiteral("master"));
     construtor.Utilizador(QStringLiteral("sa"));
     construtor.Password(QStringLiteral("x"));
-    construtor.TempoLigacao(segundos);
     auto descricao = construtor.Descricao();
     if (!descricao) return descricao.falha();
+    descricao->tempoLigacao = std::chrono::seconds(segundos);
     Ligacao ligacao;
     return ligacao.Abrir(*descricao);
 }

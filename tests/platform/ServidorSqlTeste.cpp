@@ -155,9 +155,9 @@ TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
         ConstrutorLigacao construtor;
         construtor.Servidor(caso.servidor);
         construtor.BaseDados(QStringLiteral("EMPA"));
-        construtor.TempoLigacao(2);
-        const auto descricao = construtor.Descricao();
+        auto descricao = construtor.Descricao();
         ASSERT_TRUE(descricao.ok()) << descricao.falha().descricao.toStdString();
+        descricao->tempoLigacao = std::chrono::seconds(2);
         QElapsedTimer relogio;
         relogio.start();
         Ligacao ligacao;
