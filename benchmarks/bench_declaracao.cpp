@@ -101,8 +101,8 @@ int main(int argc, char** argv)
     GravadorFicheiroAtomico gravador({caminho});
     const RelogioSistema relogio;
     ExecucaoDeclaracao execucao(ligador, gravador, relogio);
-    const CamposDeclaracao campos{"2024",     dir.filePath("modelo10.txt"), "501234567", "0345", "123456789",
-                                  "987654321"};
+    const CamposDeclaracao campos{
+        *Ano::deTexto(u"2024"), dir.filePath("modelo10.txt"), "501234567", "0345", "123456789", "987654321"};
 
     std::vector<double> tempos;
     std::vector<double> chaos;

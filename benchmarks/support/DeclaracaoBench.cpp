@@ -24,7 +24,7 @@ TotaisDeclaracao totaisBench(int n, qint64 euros, const std::function<QString(in
 CamposDeclaracao camposBench(const QString& ficheiro)
 {
     CamposDeclaracao c;
-    c.ano = QStringLiteral("2023");
+    c.ano = *Ano::deTexto(u"2023");
     c.ficheiro = ficheiro;
     c.nif = QStringLiteral("509999999");
     c.repFinancas = QStringLiteral("1503");

@@ -56,8 +56,8 @@ QString ajudaDeclarar()
                "aplicação\n"
                "  2  comando ou valores inválidos\n"
                "  3  falha ao ligar, ler ou gravar\n")
-        .arg(AnoMinimo)
-        .arg(AnoMaximo)
+        .arg(Ano::Minimo)
+        .arg(Ano::Maximo)
         .arg(TempoLimiteConsultaMaximo)
         .arg(TempoLimiteConsultaOmissao);
 }

@@ -81,18 +81,21 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
     if (const QString vazia = recusaValorVazio(parser, o.comValor()); !vazia.isEmpty()) return recusa(vazia);
 
     CamposDeclaracao& campos = lidas.campos;
-    campos.ano = parser.value(o.ano);
-    if (!anoNoIntervalo(campos.ano)) {
-        return recusa(QStringLiteral("Valor inválido!\nIndique o ano da declaração com --ano, de %1 a %2.")
-                          .arg(AnoMinimo)
-                          .arg(AnoMaximo));
+    const std::optional<Ano> ano = Ano::deTexto(parser.value(o.ano));
+    if (!ano) {
+        return recusa(QStringLiteral("%1\nIndique o ano da declaração com --ano, de %2 a %3.")
+                          .arg(TextoAnoInvalido)
+                          .arg(Ano::Minimo)
+                          .arg(Ano::Maximo));
     }
+    campos.ano = *ano;
     lidas.bases = parser.values(o.baseDados);
     if (lidas.bases.isEmpty()) {
         return recusa(ResultadoDeclaracao{}.mensagem() + QStringLiteral("\nIndique-a com --base-dados."));
     }
     if (const QString repetida = recusaRepetida(lidas.bases); !repetida.isEmpty()) return recusa(repetida);
-    if (!parser.isSet(o.ficheiro)) return recusa(definicoesCampos()[1].mensagemEmFalta.toString());
+    if (!parser.isSet(o.ficheiro))
+        return recusa(definicaoCampo(CampoDeclaracao::Ficheiro).mensagemEmFalta.toString());
     campos.ficheiro = QFileInfo(parser.value(o.ficheiro)).absoluteFilePath();
     campos.nif = parser.value(o.nif);
     campos.repFinancas = parser.value(o.repFinancas);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "declaration/Moeda.h"
-
 #include <QWidget>
 
 class QLineEdit;
@@ -10,9 +8,8 @@ namespace m10 {
 
 // The input field the windows place in their `Campo` arrays: a text value,
 // a maximum length, a kind (`tipo_campo` 2 hides the text: passwords), an input
-// format (`formato_campo` 1 accepts digits only), a range for the year check,
-// and the validation event raised before the focus leaves it for a control
-// that causes validation.
+// format (`formato_campo` 1 accepts digits only), and the validation event
+// raised before the focus leaves it for a control that causes validation.
 class CampoEntrada : public QWidget {
     Q_OBJECT
 public:
@@ -30,11 +27,6 @@ public:
 
     void setFormatoCampo(int formato);
 
-    Moeda valorminimo() const { return valorMinimo_; }
-    void setValorminimo(Moeda valor) { valorMinimo_ = valor; }
-    Moeda valormaximo() const { return valorMaximo_; }
-    void setValormaximo(Moeda valor) { valorMaximo_ = valor; }
-
     QLineEdit* editor() const { return editor_; }
 
 signals:
@@ -45,8 +37,6 @@ signals:
 private:
     int indice_;
     int tipoCampo_ = 0;
-    Moeda valorMinimo_;
-    Moeda valorMaximo_;
     QLineEdit* editor_;
 };
 

@@ -28,9 +28,11 @@ bool repFinancasValida(QAnyStringView codigo)
 AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais)
 {
     AvisosNif avisos;
-    for (const int indice : {2, 4, 5}) {  // the company's own tax numbers
-        const QString& nif = valorCampo(campos, indice);
-        if (!nifValido(nif)) avisos.nifs.append({nif, definicaoCampo(indice).nome.toString()});
+    // The company's own tax numbers.
+    for (const CampoDeclaracao campo :
+         {CampoDeclaracao::Nif, CampoDeclaracao::NifToc, CampoDeclaracao::NifRepLegal}) {
+        const QString nif = valorParametro(campos, campo);
+        if (!nifValido(nif)) avisos.nifs.append({nif, definicaoCampo(campo).nome.toString()});
     }
     if (!repFinancasValida(campos.repFinancas)) avisos.repFinancas = campos.repFinancas;
 

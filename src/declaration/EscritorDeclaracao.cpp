@@ -30,15 +30,14 @@ struct ValoresEmpresa {
 
 Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
 {
-    if (Estado anoValido = verificarAno(campos.ano); !anoValido) return anoValido.falha();
-    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) {
-        if (temCaracterControlo(valorCampo(campos, indice))) {
+    for (const CampoDeclaracao parametro : ParametrosEmpresa) {
+        if (temCaracterControlo(valorParametro(campos, parametro))) {
             return falha(QStringLiteral("O campo \"%1\" contém caracteres de controlo (por exemplo, uma "
                                         "mudança de linha), que não podem ir para a declaração.")
-                             .arg(definicaoCampo(indice).rotulo));
+                             .arg(definicaoCampo(parametro).rotulo));
         }
     }
-    return ValoresEmpresa{paraWindows1252(campos.ano), paraWindows1252(campos.nif),
+    return ValoresEmpresa{campos.ano.texto().toLatin1(), paraWindows1252(campos.nif),
                           paraWindows1252(campos.repFinancas), paraWindows1252(campos.nifToc),
                           paraWindows1252(campos.nifRepLegal)};
 }

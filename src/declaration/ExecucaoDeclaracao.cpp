@@ -12,12 +12,18 @@ QString listaBases(const QStringList& bases)
     return bases.join(QStringLiteral(", "));
 }
 
-// The company parameters as the window's fields 2 to 5.
+// The company parameters of a run's values.
 class ParametrosDosCampos final : public CamposParametros {
 public:
     explicit ParametrosDosCampos(CamposDeclaracao& campos) : campos_(campos) {}
-    QString valorCampo(int indice) const override { return m10::valorCampo(campos_, indice); }
-    void definirCampo(int indice, const QString& valor) override { m10::valorCampo(campos_, indice) = valor; }
+    QString valorCampo(CampoDeclaracao parametro) const override
+    {
+        return valorParametro(campos_, parametro);
+    }
+    void definirCampo(CampoDeclaracao parametro, const QString& valor) override
+    {
+        definirParametro(campos_, parametro, valor);
+    }
 
 private:
     CamposDeclaracao& campos_;
@@ -49,7 +55,7 @@ QString ResultadoDeclaracao::mensagem() const
                 texto += QStringLiteral(
                              "\nA declaração não tem funcionários: não há movimentos de %1 nas empresas "
                              "escolhidas.")
-                             .arg(campos.ano);
+                             .arg(campos.ano.texto());
             }
             if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
             return texto;

@@ -1,6 +1,5 @@
 #include "declaration/LerMovimentos.h"
 
-#include "declaration/CamposDeclaracao.h"
 #include "declaration/TextoAbreviado.h"
 #include "declaration/Windows1252.h"
 
@@ -183,10 +182,10 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
 
 }  // namespace
 
-Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totais,
+Estado LerMovimentos(FonteDados& bd, Ano anoDeclarado, TotaisDeclaracao& totais,
                      const std::function<void(int, int)>& progresso)
 {
-    if (Estado anoValido = verificarAno(ano); !anoValido) return anoValido;
+    const QString ano = anoDeclarado.texto();
     Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
     if (!lista) {
         return Falha{lista.falha().origem,

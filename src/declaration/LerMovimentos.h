@@ -1,10 +1,9 @@
 #pragma once
 
+#include "declaration/Ano.h"
 #include "declaration/FonteDados.h"
 #include "declaration/Resultado.h"
 #include "declaration/TotaisDeclaracao.h"
-
-#include <QString>
 
 #include <functional>
 
@@ -12,7 +11,7 @@ namespace m10 {
 
 // Reads one year of movements of the connected database into the totals,
 // after the slots already held. Progress: (employees read, employees listed).
-Estado LerMovimentos(FonteDados& bd, const QString& ano, TotaisDeclaracao& totais,
+Estado LerMovimentos(FonteDados& bd, Ano ano, TotaisDeclaracao& totais,
                      const std::function<void(int, int)>& progresso = {});
 
 }  // namespace m10

@@ -1,7 +1,5 @@
 #include "declaration/LerParametros.h"
 
-#include "declaration/CamposDeclaracao.h"
-
 namespace m10 {
 
 Estado LerParametros(FonteDados& bd, CamposParametros& campos)
@@ -17,8 +15,9 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
 
     // A value the user typed, or one an earlier company proposed, is never
     // replaced: only a field whose text is exactly empty takes the column.
-    for (const DefinicaoCampo& parametro : definicoesCampos()) {
-        if (parametro.colunaEmpresa.isEmpty() || !campos.valorCampo(parametro.indice).isEmpty()) continue;
+    for (const CampoDeclaracao campo : ParametrosEmpresa) {
+        const DefinicaoCampo& parametro = definicaoCampo(campo);
+        if (!campos.valorCampo(campo).isEmpty()) continue;
         const Resultado<ValorBd> valor = empresa->valor(parametro.colunaEmpresa);
         if (!valor) return valor.falha();
         if (valor->tipo() == ValorBd::Tipo::Outro) {
@@ -33,15 +32,14 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
                                         "vazia.")
                              .arg(parametro.colunaEmpresa)};
         }
-        campos.definirCampo(parametro.indice, valor->emTextoInteiro());
+        campos.definirCampo(campo, valor->emTextoInteiro());
     }
     return {};
 }
 
 void LimpaParametros(CamposParametros& campos)
 {
-    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice)
-        campos.definirCampo(indice, QString());
+    for (const CampoDeclaracao parametro : ParametrosEmpresa) campos.definirCampo(parametro, QString());
 }
 
 }  // namespace m10

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declaration/CampoDeclaracao.h"
 #include "declaration/FonteDados.h"
 #include "declaration/Resultado.h"
 
@@ -7,12 +8,13 @@
 
 namespace m10 {
 
-// The four parameter fields of the window (`Campo` 2 to 5).
+// The four company parameters where they are being filled (the window's
+// fields, a run's values), each one of ParametrosEmpresa.
 class CamposParametros {
 public:
     virtual ~CamposParametros() = default;
-    virtual QString valorCampo(int indice) const = 0;
-    virtual void definirCampo(int indice, const QString& valor) = 0;
+    virtual QString valorCampo(CampoDeclaracao parametro) const = 0;
+    virtual void definirCampo(CampoDeclaracao parametro, const QString& valor) = 0;
 };
 
 // Fills the parameter fields whose text is exactly empty from the company

@@ -16,14 +16,15 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
 {
     const CamposDeclaracao& campos = resultado.campos;
     QList<LinhaResumo> linhas;
+    const auto rotulo = [](CampoDeclaracao campo) { return definicaoCampo(campo).rotulo.toString(); };
     linhas.append(
-        {definicoesCampos()[1].rotulo.toString(), QDir::toNativeSeparators(campos.ficheiro), false, true});
-    linhas.append({definicoesCampos()[0].rotulo.toString(), campos.ano});
-    for (int indice = PrimeiroParametro; indice <= UltimoParametro; ++indice) {
-        QString valor = valorCampo(campos, indice);
-        if (valorCampo(dados, indice).isEmpty())
+        {rotulo(CampoDeclaracao::Ficheiro), QDir::toNativeSeparators(campos.ficheiro), false, true});
+    linhas.append({rotulo(CampoDeclaracao::Ano), campos.ano.texto()});
+    for (const CampoDeclaracao parametro : ParametrosEmpresa) {
+        QString valor = valorParametro(campos, parametro);
+        if (valorParametro(dados, parametro).isEmpty())
             valor += QStringLiteral(" (da base de dados %1)").arg(resultado.parametrosDe);
-        linhas.append({definicaoCampo(indice).rotulo.toString(), valor});
+        linhas.append({rotulo(parametro), valor});
     }
     linhas.append({QStringLiteral("Empresas declaradas"), resultado.declaradas.join(QStringLiteral(", "))});
     if (!resultado.ignoradas.isEmpty())

@@ -39,18 +39,18 @@ QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
         return nifValido(valor) ? QString() : QStringLiteral("NIF inválido");
     };
     return {
-        {definicaoCampo(0).nome.toString(), ano, {}},
+        {definicaoCampo(CampoDeclaracao::Ano).nome.toString(), ano.texto(), {}},
         {bases.size() == 1 ? QStringLiteral("Empresa (base de dados)")
                            : QStringLiteral("Empresas (bases de dados)"),
          bases.join(QStringLiteral(", ")),
          {}},
-        {definicaoCampo(2).nome.toString(), nif, nifAviso(nif)},
-        {definicaoCampo(3).nome.toString(), repFinancas,
+        {definicaoCampo(CampoDeclaracao::Nif).nome.toString(), nif, nifAviso(nif)},
+        {definicaoCampo(CampoDeclaracao::RepFinancas).nome.toString(), repFinancas,
          repFinancasValida(repFinancas) ? QString() : QStringLiteral("não tem 4 algarismos")},
-        {definicaoCampo(4).nome.toString(), nifToc, nifAviso(nifToc)},
-        {definicaoCampo(5).nome.toString(), nifRepLegal, nifAviso(nifRepLegal)},
+        {definicaoCampo(CampoDeclaracao::NifToc).nome.toString(), nifToc, nifAviso(nifToc)},
+        {definicaoCampo(CampoDeclaracao::NifRepLegal).nome.toString(), nifRepLegal, nifAviso(nifRepLegal)},
         {QStringLiteral("Data de gravação"), data.toString(QStringLiteral("dd/MM/yyyy")), {}},
-        {definicaoCampo(1).nome.toString(), QDir::toNativeSeparators(ficheiro), {}},
+        {definicaoCampo(CampoDeclaracao::Ficheiro).nome.toString(), QDir::toNativeSeparators(ficheiro), {}},
     };
 }
 

@@ -34,7 +34,7 @@ struct ValorCabecalhoResumo {
 // keep: the header, one line per J02 record in file order and the four totals.
 // Built from the same values the writer takes, so it shows what the file says.
 struct ResumoConferencia {
-    QString ano;
+    Ano ano;
     QStringList bases;  // the company databases the file covers, in the order read
     QString nif;
     QString repFinancas;

@@ -138,11 +138,11 @@ QString nomePapel(Papel papel)
     switch (papel) {
         case Papel::Empresa:
         case Papel::EmpresaJ01:
-            return definicaoCampo(2).nome.toString();
+            return definicaoCampo(CampoDeclaracao::Nif).nome.toString();
         case Papel::RepLegal:
-            return definicaoCampo(5).nome.toString();
+            return definicaoCampo(CampoDeclaracao::NifRepLegal).nome.toString();
         case Papel::Toc:
-            return definicaoCampo(4).nome.toString();
+            return definicaoCampo(CampoDeclaracao::NifToc).nome.toString();
         case Papel::Funcionario:
             return QStringLiteral("NIF do funcionário");
     }

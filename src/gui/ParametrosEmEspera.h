@@ -2,32 +2,37 @@
 
 #include "controls/CampoEntrada.h"
 #include "declaration/LerParametros.h"
+#include "gui/CamposJanela.h"
 
 #include <array>
 
 namespace m10 {
 
-// The four parameter fields (`Campo` 2 to 5) as they stand, copied, so that
-// an operation that fails half-way changes none of them: Aplicar puts the
-// result on the window.
+// The four parameter fields as they stand, copied, so that an operation that
+// fails half-way changes none of them: aplicar puts the result on the window.
 class ParametrosEmEspera final : public CamposParametros {
 public:
     explicit ParametrosEmEspera(const std::array<CampoEntrada*, 6>& campos)
     {
-        for (int i = 2; i <= 5; ++i) valores_[i] = campos[i]->valor();
+        for (const CampoDeclaracao parametro : ParametrosEmpresa)
+            valor(parametro) = campos[numeroCampo(parametro)]->valor();
     }
-    QString valorCampo(int indice) const override { return valores_[indice]; }
-    void definirCampo(int indice, const QString& valor) override { valores_[indice] = valor; }
+    QString valorCampo(CampoDeclaracao parametro) const override { return valores_[numeroCampo(parametro)]; }
+    void definirCampo(CampoDeclaracao parametro, const QString& novo) override { valor(parametro) = novo; }
 
     void aplicar(const std::array<CampoEntrada*, 6>& campos) const
     {
-        for (int i = 2; i <= 5; ++i) {
-            if (campos[i]->valor() != valores_[i]) campos[i]->setValor(valores_[i]);
+        for (const CampoDeclaracao parametro : ParametrosEmpresa) {
+            CampoEntrada* campo = campos[numeroCampo(parametro)];
+            const QString& novo = valores_[numeroCampo(parametro)];
+            if (campo->valor() != novo) campo->setValor(novo);
         }
     }
 
 private:
-    std::array<QString, 6> valores_;
+    QString& valor(CampoDeclaracao parametro) { return valores_[numeroCampo(parametro)]; }
+
+    std::array<QString, 6> valores_;  // by control number
 };
 
 }  // namespace m10

@@ -10,6 +10,7 @@
 #include "declaration/AvisosNif.h"
 #include "declaration/LerParametros.h"
 #include "declaration/Registos.h"
+#include "gui/CamposJanela.h"
 #include "gui/CursorOcupado.h"
 #include "gui/FonteVerdana.h"
 #include "gui/JanelaProgresso.h"
@@ -67,8 +68,6 @@ void pintar(QWidget* w, QColor fundo)
     w->setPalette(paleta);
     w->setAutoFillBackground(true);
 }
-
-const QString TextoValorInvalido = QStringLiteral("Valor inválido!");
 
 int codigoBotao(QMessageBox::StandardButton botao)
 {
@@ -132,17 +131,21 @@ void frmImportacao::criarControlos()
     Label3->setGeometry(emPixeis(240, 285, 7275, 375));
 
     // The labels' own order on the window (`Label1` indexes) is not the fields'.
-    const auto rotulo = [](int campo) { return definicaoCampo(campo).rotulo; };
+    using C = CampoDeclaracao;
+    const auto rotulo = [](C campo) { return definicaoCampo(campo).rotulo; };
     struct Etiqueta {
         int indice;
         QStringView texto;
         QRect posicao;
     };
     const Etiqueta etiquetas[] = {
-        {1, rotulo(0), emPixeis(240, 1080, 330, 195)},   {0, rotulo(1), emPixeis(240, 1560, 660, 195)},
-        {2, u"Empresas", emPixeis(240, 2160, 840, 195)}, {3, rotulo(2), emPixeis(4440, 2160, 285, 195)},
-        {6, rotulo(3), emPixeis(4440, 2640, 1125, 195)}, {4, rotulo(4), emPixeis(4440, 3120, 720, 195)},
-        {5, rotulo(5), emPixeis(4440, 3600, 1185, 195)},
+        {1, rotulo(C::Ano), emPixeis(240, 1080, 330, 195)},
+        {0, rotulo(C::Ficheiro), emPixeis(240, 1560, 660, 195)},
+        {2, u"Empresas", emPixeis(240, 2160, 840, 195)},
+        {3, rotulo(C::Nif), emPixeis(4440, 2160, 285, 195)},
+        {6, rotulo(C::RepFinancas), emPixeis(4440, 2640, 1125, 195)},
+        {4, rotulo(C::NifToc), emPixeis(4440, 3120, 720, 195)},
+        {5, rotulo(C::NifRepLegal), emPixeis(4440, 3600, 1185, 195)},
     };
     for (const Etiqueta& e : etiquetas) {
         auto* etiqueta = new QLabel(e.texto.toString(), this);
@@ -156,9 +159,9 @@ void frmImportacao::criarControlos()
         emPixeis(1200, 1080, 945, 285), emPixeis(1200, 1560, 5985, 315), emPixeis(5760, 2160, 1425, 285),
         emPixeis(5760, 2640, 825, 285), emPixeis(5760, 3120, 1425, 285), emPixeis(5760, 3600, 1425, 285),
     };
-    for (const DefinicaoCampo& definicao : definicoesCampos()) {
-        const int i = definicao.indice;
-        auto* campo = new CampoEntrada(i, this);
+    for (std::size_t i = 0; i < Campo.size(); ++i) {
+        const DefinicaoCampo& definicao = definicaoCampo(CamposJanela[i]);
+        auto* campo = new CampoEntrada(static_cast<int>(i), this);
         campo->setToolTip(definicao.dica.toString());
         campo->setGeometry(posicoesCampos[i]);
         campo->setMaxlength(definicao.comprimento);
@@ -166,8 +169,6 @@ void frmImportacao::criarControlos()
         Campo[i] = campo;
     }
     Campo[0]->setFormatoCampo(1);
-    Campo[0]->setValorminimo(Moeda::deDezMilesimas(AnoMinimo * Moeda::Escala));
-    Campo[0]->setValormaximo(Moeda::deDezMilesimas(AnoMaximo * Moeda::Escala));
     Campo[1]->setEnabled(false);
     // The chosen path is the one value to check before confirming: readable,
     // though it cannot be typed in.
@@ -283,29 +284,28 @@ void frmImportacao::LimpaParametros()
 void frmImportacao::ValidaCampos(bool& ok)
 {
     for (const DefinicaoCampo& campo : definicoesCampos()) {
-        if (campo.mensagemEmFalta.isEmpty() || !Campo[campo.indice]->valor().isEmpty()) continue;
+        if (campo.mensagemEmFalta.isEmpty() || !Campo[numeroCampo(campo.campo)]->valor().isEmpty()) continue;
         ok = false;
         Avisa(QString(), campo.mensagemEmFalta.toString(), 2);
         // The missing file sends the user to the year, the first field of the
         // window, since the file field itself takes no focus.
-        Campo[campo.indice == 1 ? 0 : campo.indice]->setFocus();
+        const CampoDeclaracao foco =
+            campo.campo == CampoDeclaracao::Ficheiro ? CampoDeclaracao::Ano : campo.campo;
+        Campo[numeroCampo(foco)]->setFocus();
     }
 }
 
 void frmImportacao::AoValidarCampo(int indice, bool& cancelar)
 {
-    if (indice != 0) return;
-    const CampoEntrada* ano = Campo[0];
-    const QString texto = ano->valor();
-    bool valido = !texto.isEmpty();
-    if (valido) {
-        const Resultado<Moeda> valor = Moeda::deTexto(texto);
-        valido = valor && *valor >= ano->valorminimo() && *valor <= ano->valormaximo();
-    }
-    if (!valido) {
-        Avisa(QString(), TextoValorInvalido, 2);
-        cancelar = true;
-    }
+    if (CamposJanela[static_cast<std::size_t>(indice)] != CampoDeclaracao::Ano) return;
+    if (anoEscolhido()) return;
+    Avisa(QString(), TextoAnoInvalido.toString(), 2);
+    cancelar = true;
+}
+
+std::optional<Ano> frmImportacao::anoEscolhido() const
+{
+    return Ano::deTexto(Campo[numeroCampo(CampoDeclaracao::Ano)]->valor());
 }
 
 QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso)
@@ -426,15 +426,14 @@ void frmImportacao::mostrarFalhaAbertura(const QString& nome, const Falha& falha
 
 // The declaration run started by "&Confirmar".
 
-CamposDeclaracao frmImportacao::camposDeclaracao() const
+CamposDeclaracao frmImportacao::camposDeclaracao(Ano ano) const
 {
+    const auto valor = [this](CampoDeclaracao campo) { return Campo[numeroCampo(campo)]->valor(); };
     CamposDeclaracao campos;
-    campos.ano = Campo[0]->valor();
-    campos.ficheiro = Campo[1]->valor();
-    campos.nif = Campo[2]->valor();
-    campos.repFinancas = Campo[3]->valor();
-    campos.nifToc = Campo[4]->valor();
-    campos.nifRepLegal = Campo[5]->valor();
+    campos.ano = ano;
+    campos.ficheiro = valor(CampoDeclaracao::Ficheiro);
+    for (const CampoDeclaracao parametro : ParametrosEmpresa)
+        definirParametro(campos, parametro, valor(parametro));
     return campos;
 }
 
@@ -443,6 +442,14 @@ void frmImportacao::btConf_Click()
     bool ok = true;
     ValidaCampos(ok);
     if (!ok) return;
+    // Leaving the year checks it; this holds only should the press have come
+    // some other way.
+    const std::optional<Ano> ano = anoEscolhido();
+    if (!ano) {
+        Avisa(QString(), TextoAnoInvalido.toString(), 2);
+        Campo[numeroCampo(CampoDeclaracao::Ano)]->setFocus();
+        return;
+    }
 
     QStringList escolhidas;
     for (int i = 0; i < Lista->count(); ++i) {
@@ -450,7 +457,7 @@ void frmImportacao::btConf_Click()
     }
 
     ResultadoDeclaracao resultado;
-    const CamposDeclaracao campos = camposDeclaracao();
+    const CamposDeclaracao campos = camposDeclaracao(*ano);
     {
         CursorOcupado ocupado;
         JanelaProgresso progresso(this, esperaProgresso_, static_cast<int>(escolhidas.size()));

@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QItemSelection;
@@ -64,7 +65,7 @@ public:
     // missing one is named in turn and takes the focus. Only ever sets `ok`
     // to false.
     void ValidaCampos(bool& ok);
-    // The year must be a number within its field's range.
+    // The year must be one a declaration can be for.
     void AoValidarCampo(int indice, bool& cancelar);
     // The path chosen in the file dialog, or the empty text when cancelled;
     // `Tmp` receives the name without its folder.
@@ -95,7 +96,9 @@ private:
     void btSair_Click();
     void btFx_Click(int indice);
 
-    CamposDeclaracao camposDeclaracao() const;
+    // The year field's text read as a year, if it is one.
+    std::optional<Ano> anoEscolhido() const;
+    CamposDeclaracao camposDeclaracao(Ano ano) const;
     void mostrarFalhaAbertura(const QString& nome, const Falha& falha);
     // The run's final message. After a written declaration it names the tax
     // numbers that fail their check and offers "Guardar resumo…" until the

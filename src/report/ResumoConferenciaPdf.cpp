@@ -296,7 +296,7 @@ private:
         p_.setPen(Qt::darkGray);
         const QRectF caixa(0, area_.height() - pag_.rodape(), area_.width(), pag_.rodape());
         p_.drawText(caixa, Qt::AlignLeft | Qt::AlignBottom,
-                    QStringLiteral("Modelo 10 · ano %1 · NIF %2").arg(resumo_.ano, resumo_.nif));
+                    QStringLiteral("Modelo 10 · ano %1 · NIF %2").arg(resumo_.ano.texto(), resumo_.nif));
         p_.drawText(caixa, Qt::AlignRight | Qt::AlignBottom,
                     QStringLiteral("Página %1 de %2").arg(indice + 1).arg(pag_.paginas()));
     }
@@ -325,7 +325,7 @@ Resultado<QByteArray> resumoConferenciaPdf(const ResumoConferencia& resumo)
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(MargemMm, MargemMm, MargemMm, MargemMm),
                                       QPageLayout::Millimeter));
-        pdf.setTitle(QStringLiteral("%1 %2").arg(tituloResumoConferencia(), resumo.ano));
+        pdf.setTitle(QStringLiteral("%1 %2").arg(tituloResumoConferencia(), resumo.ano.texto()));
         pdf.setCreator(criadorPdf());
 
         const QSizeF area = pdf.pageLayout().paintRectPixels(Resolucao).size();

@@ -19,7 +19,7 @@ TEST(OpcoesDeclaracao, LidasComOsCaminhosAbsolutos)
                             "Veja a ajuda.");
     ASSERT_TRUE(lidas) << lidas.falha().descricao.toStdString();
     EXPECT_FALSE(lidas->ajuda);
-    EXPECT_EQ(lidas->campos.ano, "2024");
+    EXPECT_EQ(lidas->campos.ano.texto(), "2024");
     EXPECT_EQ(lidas->campos.ficheiro, QDir::current().absoluteFilePath("decl.txt"));
     EXPECT_EQ(lidas->campos.nif, "501234567");
     EXPECT_TRUE(lidas->campos.repFinancas.isEmpty());

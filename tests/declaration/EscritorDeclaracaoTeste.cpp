@@ -72,7 +72,7 @@ TotaisDeclaracao totaisComVazios(int n, const QString& nif = QStringLiteral("123
 CamposDeclaracao camposEmpresa()
 {
     CamposDeclaracao campos;
-    campos.ano = QStringLiteral("2023");
+    campos.ano = *Ano::deTexto(u"2023");
     campos.nif = QStringLiteral("501234567");
     campos.repFinancas = QStringLiteral("1503");
     campos.nifToc = QStringLiteral("123456789");
@@ -164,7 +164,7 @@ TEST(EscritorDeclaracao, SemFuncionariosIgualAoFicheiroDeReferencia)
 {
     // Short and long company fields: filled with spaces, cut at the width.
     CamposDeclaracao campos = camposEmpresa();
-    campos.ano = QStringLiteral("2024");
+    campos.ano = *Ano::deTexto(u"2024");
     campos.nif = QStringLiteral("50123456");
     campos.repFinancas = QStringLiteral("318");
     campos.nifToc = QStringLiteral("1234567890");
@@ -350,14 +350,6 @@ TEST(EscritorDeclaracao, ValoresQueDesfariamOAlinhamentoSaoRecusados)
         "contém caracteres de controlo (por exemplo, uma mudança de linha), "
         "que não podem ir para a declaração.");
     const Caso casos[] = {
-        {"ano curto", [](CamposDeclaracao& c) { c.ano = QStringLiteral("23"); },
-         QStringLiteral("O ano \"23\" não tem 4 algarismos.")},
-        {"ano longo", [](CamposDeclaracao& c) { c.ano = QStringLiteral("20234"); },
-         QStringLiteral("O ano \"20234\" não tem 4 algarismos.")},
-        {"ano com letra", [](CamposDeclaracao& c) { c.ano = QStringLiteral("2O23"); },
-         QStringLiteral("O ano \"2O23\" não tem 4 algarismos.")},
-        {"ano vazio", [](CamposDeclaracao& c) { c.ano.clear(); },
-         QStringLiteral("O ano \"\" não tem 4 algarismos.")},
         {"NIF com mudança de linha", [](CamposDeclaracao& c) { c.nif = QStringLiteral("5012\r\n345"); },
          QStringLiteral("O campo \"NIF\" ") + controlo},
         {"repartição com tabulação", [](CamposDeclaracao& c) { c.repFinancas = QStringLiteral("15\t3"); },

@@ -153,8 +153,8 @@ protected:
     GravadorEmDisco gravador;
     RelogioFixo relogio;
     TotaisDeclaracao totais;
-    CamposDeclaracao campos{"2024",     "/declaracoes/modelo10.txt", "501234567", "0345", "123456789",
-                            "987654321"};
+    CamposDeclaracao campos{
+        *Ano::deTexto(u"2024"), "/declaracoes/modelo10.txt", "501234567", "0345", "123456789", "987654321"};
 };
 
 TEST_F(ExecucaoDeclaracaoTeste, DuasEmpresasNumFicheiroComOsTotaisDeAmbas)

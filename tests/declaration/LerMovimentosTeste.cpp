@@ -58,7 +58,7 @@ protected:
     Estado ler(const QString& nome, const QString& ano, QStringList* consultas = nullptr)
     {
         FonteRegistada bd(servidor.ligar(nome));
-        Estado lido = LerMovimentos(bd, ano, totais);
+        Estado lido = LerMovimentos(bd, *Ano::deTexto(ano), totais);
         if (consultas) *consultas = bd.consultas;
         bd.Fechar();
         return lido;
@@ -140,22 +140,6 @@ TEST_F(LerMovimentosTeste, TextosDasConsultas)
                   "where Ano=2010 group by MOV.NFunc,Func1.NFiscal",
                   "Select *  from MOV where Ano=2010  and NFunc ='17' ",
               }));
-}
-
-// The year is joined into the query unquoted, so anything but four digits
-// would change the query itself.
-TEST_F(LerMovimentosTeste, AnoQueNaoSaoQuatroAlgarismosNaoChegaAoServidor)
-{
-    servidor.criar("EMPA", umFuncionario("17", "123456789", {{2010, "001", "1.00"}, {2024, "001", "2.00"}}));
-
-    for (const char* ano : {"2024 or 1=1", "2024;", "", "202", "20245", "２０２４"}) {
-        SCOPED_TRACE(ano);
-        QStringList consultas;
-        const Estado lido = ler("EMPA", QString::fromUtf8(ano), &consultas);
-        EXPECT_FALSE(lido.ok());
-        EXPECT_TRUE(consultas.isEmpty()) << consultas.join('\n').toStdString();
-        EXPECT_EQ(totais.N(), 0);
-    }
 }
 
 TEST_F(LerMovimentosTeste, AspaNoNumeroDoFuncionarioEDuplicada)
@@ -287,7 +271,9 @@ TEST_F(LerMovimentosTeste, ProgressoPorFuncionarioENaoPorMovimento)
 
     QList<std::pair<int, int>> avisos;
     auto bd = servidor.ligar("EMPA");
-    ASSERT_TRUE(LerMovimentos(*bd, "2024", totais, [&](int j, int m) { avisos.append({j, m}); }).ok());
+    ASSERT_TRUE(LerMovimentos(*bd, *Ano::deTexto(u"2024"), totais, [&](int j, int m) {
+                    avisos.append({j, m});
+                }).ok());
     bd->Fechar();
     EXPECT_EQ(avisos, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
     EXPECT_EQ(totais.TotRendimentos(), euros("36"));

@@ -11,11 +11,17 @@
 namespace m10::teste {
 namespace {
 
-// The window's parameter fields, indexes 0 to 5.
+// The six fields by CampoDeclaracao: year, file, then the four parameters.
 class CamposTeste final : public CamposParametros {
 public:
-    QString valorCampo(int indice) const override { return valores[indice]; }
-    void definirCampo(int indice, const QString& valor) override { valores[indice] = valor; }
+    QString valorCampo(CampoDeclaracao campo) const override
+    {
+        return valores[static_cast<std::size_t>(campo)];
+    }
+    void definirCampo(CampoDeclaracao campo, const QString& valor) override
+    {
+        valores[static_cast<std::size_t>(campo)] = valor;
+    }
     std::array<QString, 6> valores;
 };
 

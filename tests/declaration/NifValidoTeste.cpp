@@ -73,7 +73,7 @@ TEST(NifValido, RepFinancasTemQuatroAlgarismos)
 CamposDeclaracao camposValidos()
 {
     CamposDeclaracao campos;
-    campos.ano = QStringLiteral("2024");
+    campos.ano = *Ano::deTexto(u"2024");
     campos.nif = QStringLiteral("509999999");
     campos.repFinancas = QStringLiteral("1503");
     campos.nifToc = QStringLiteral("123456789");

@@ -156,7 +156,7 @@ TotaisDeclaracao totaisAoAcaso(quint32 semente, int n)
 TEST(VerificacaoDeclaracao, TudoOQueOEscritorProduzPassa)
 {
     CamposDeclaracao campos;
-    campos.ano = QStringLiteral("2024");
+    campos.ano = *Ano::deTexto(u"2024");
     campos.nif = QStringLiteral("509999999");
     campos.repFinancas = QStringLiteral("0345");
     campos.nifToc = QStringLiteral("123456789");

@@ -17,7 +17,7 @@ Moeda euros(const char* texto)
 TEST(ResumoConferenciaCsv, CabecalhoUmaLinhaPorRegistoJ02ETotais)
 {
     CamposDeclaracao campos;
-    campos.ano = QStringLiteral("2024");
+    campos.ano = *Ano::deTexto(u"2024");
     campos.ficheiro = QStringLiteral("/dados/m10.txt");
     campos.nif = QStringLiteral("501234567");
     campos.repFinancas = QStringLiteral("318");
