@@ -42,6 +42,7 @@ QString ajudaDeclarar()
                "                        as bases de dados. Sem esta opção, esses números são só avisos.\n"
                "  --resumo FICHEIRO     Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
                "                        (pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
+               "                        Só um resumo anterior deste programa é substituído.\n"
                "  -h, --help            Mostra esta ajuda.\n"
                "\n"
                "Os parâmetros da empresa que não forem indicados são lidos do registo da empresa da\n"

@@ -5,6 +5,7 @@
 #include "cli/GravadorDiferido.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoConferencia.h"
+#include "platform/DestinoDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
@@ -24,6 +25,19 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
         return declaracao;
     }
     if (opcoes.tempoLimite) definicoes->tempoLimiteConsulta = *opcoes.tempoLimite;
+
+    // The report's path is judged before anything is read, as the
+    // declaration's is: found wanting only after the run, the declaration
+    // would already be written without it.
+    if (!opcoes.resumo.isEmpty()) {
+        if (const Estado destino =
+                verificarDestino(opcoes.resumo, tipoResumoConferencia(), ficheirosBasesDados(*definicoes));
+            !destino) {
+            declaracao.paragem = destino.falha();
+            declaracao.paragem->descricao += QStringLiteral("\nNenhum ficheiro foi gravado.");
+            return declaracao;
+        }
+    }
 
     // Values given here are judged before any database is opened; those the
     // company record proposes, once the run has read them.

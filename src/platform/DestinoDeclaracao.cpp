@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace m10 {
 namespace {
@@ -20,30 +21,77 @@ bool apenasLeitura(const QFileInfo& info)
     return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
+// A new file goes to a temporary file in the same folder first: the folder
+// must take one. Tried rather than judged from permissions, which on Windows
+// and on network shares do not say it. A folder without its owner's write
+// bit counts as read-only as a file does, also for an administrator.
+QString razaoPastaSemEscrita(const QString& pasta)
+{
+#ifndef Q_OS_WIN
+    if (!QFileInfo(pasta).permissions().testFlag(QFileDevice::WriteOwner))
+        return QStringLiteral("a pasta \"%1\" é só de leitura.").arg(QDir::toNativeSeparators(pasta));
+#endif
+    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
+    limparErroSistema();
+    if (sonda.open()) return {};
+    return QStringLiteral("não é possível escrever na pasta \"%1\": %2")
+        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(ultimoErroSistema()));
+}
+
 // The file's first bytes say what it is: only one of `tipo`'s kind (or an
 // empty file, where that kind allows it) is replaced.
-Estado verificaConteudo(const QString& caminho, const QString& real, const TipoFicheiroGravado& tipo)
+QString razaoConteudo(const QString& real, const TipoFicheiroGravado& tipo)
 {
     QFile ficheiro(real);
     limparErroSistema();
     if (!ficheiro.open(QIODevice::ReadOnly)) {
-        return falhaGravar(caminho, QStringLiteral("não foi possível ler o ficheiro existente para confirmar "
-                                                   "que é %1: %2")
-                                        .arg(tipo.nome, razaoErroSistema(ultimoErroSistema())));
+        return QStringLiteral("não foi possível ler o ficheiro existente para confirmar que é %1: %2")
+            .arg(tipo.nome, razaoErroSistema(ultimoErroSistema()));
     }
     const QByteArray inicio = ficheiro.read(BytesDescricaoConteudo);
     if (inicio.isEmpty() ? tipo.vazioSubstituivel : tipo.reconhece(inicio)) return {};
-    return falhaGravar(
-        caminho,
-        QStringLiteral("o ficheiro existente é %1, não %2.").arg(descreverConteudo(inicio), tipo.nome));
+    return QStringLiteral("o ficheiro existente é %1, não %2.").arg(descreverConteudo(inicio), tipo.nome);
+}
+
+// Why a file of kind `tipo` may not go to `caminho`; empty when it may.
+QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, const QStringList& basesDados)
+{
+    const QFileInfo indicado(caminho);
+    // exists() follows the link: false when it leads nowhere, or round in a loop.
+    if (indicado.isSymbolicLink() && !indicado.exists()) {
+        return QStringLiteral(
+            "o caminho indicado é uma ligação simbólica que não leva a nenhum ficheiro "
+            "(quebrada ou em ciclo).");
+    }
+    const QFileInfo info(ficheiroReal(caminho));
+    if (!info.absoluteDir().exists()) {
+        return QStringLiteral("a pasta \"%1\" não existe.")
+            .arg(QDir::toNativeSeparators(indicado.absolutePath()));
+    }
+    if (info.exists()) {
+        if (info.isDir()) return QStringLiteral("o caminho indicado é uma pasta.");
+        if (!info.isFile()) {
+            return QStringLiteral("o caminho indicado é %1, não %2.")
+                .arg(naturezaCaminho(info.filePath()).descricao, tipo.ficheiro);
+        }
+        for (const QString& base : basesDados) {
+            if (QFileInfo(base) == info) {
+                return QStringLiteral("o ficheiro é a base de dados %1 do servidor, não %2.")
+                    .arg(QFileInfo(base).completeBaseName(), tipo.nome);
+            }
+        }
+        if (QString razao = razaoConteudo(info.filePath(), tipo); !razao.isEmpty()) return razao;
+        if (apenasLeitura(info)) return QStringLiteral("o ficheiro existente é só de leitura.");
+    }
+    return razaoPastaSemEscrita(info.absolutePath());
 }
 
 }  // namespace
 
-Falha falhaGravar(const QString& caminho, const QString& razao)
+Falha falhaGravar(const QString& caminho, const QString& razao, const QString& objeto)
 {
-    return {Origem::Ficheiro, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(caminho), razao)};
+    return {Origem::Ficheiro, QStringLiteral("Não foi possível gravar %1 \"%2\": %3")
+                                  .arg(objeto, QDir::toNativeSeparators(caminho), razao)};
 }
 
 QString ficheiroReal(const QString& caminho)
@@ -59,35 +107,8 @@ Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
 {
     if (caminho.isEmpty())
         return Falha{Origem::Ficheiro, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
-
-    const QFileInfo indicado(caminho);
-    // exists() follows the link: false when it leads nowhere, or round in a loop.
-    if (indicado.isSymbolicLink() && !indicado.exists()) {
-        return falhaGravar(caminho,
-                           QStringLiteral("o caminho indicado é uma ligação simbólica que não leva a "
-                                          "nenhum ficheiro (quebrada ou em ciclo)."));
-    }
-    const QFileInfo info(ficheiroReal(caminho));
-    if (!info.absoluteDir().exists()) {
-        return falhaGravar(caminho, QStringLiteral("a pasta \"%1\" não existe.")
-                                        .arg(QDir::toNativeSeparators(indicado.absolutePath())));
-    }
-    if (!info.exists()) return {};
-    if (info.isDir()) return falhaGravar(caminho, QStringLiteral("o caminho indicado é uma pasta."));
-    if (!info.isFile()) {
-        return falhaGravar(caminho, QStringLiteral("o caminho indicado é %1, não %2.")
-                                        .arg(naturezaCaminho(info.filePath()).descricao, tipo.ficheiro));
-    }
-    for (const QString& base : basesDados) {
-        if (QFileInfo(base) == info) {
-            return falhaGravar(caminho, QStringLiteral("o ficheiro é a base de dados %1 do servidor, não %2.")
-                                            .arg(QFileInfo(base).completeBaseName(), tipo.nome));
-        }
-    }
-    if (Estado conteudo = verificaConteudo(caminho, info.filePath(), tipo); !conteudo) return conteudo;
-    if (apenasLeitura(info)) {
-        return falhaGravar(caminho, QStringLiteral("o ficheiro existente é só de leitura."));
-    }
+    if (const QString razao = razaoDestino(caminho, tipo, basesDados); !razao.isEmpty())
+        return falhaGravar(caminho, razao, tipo.objeto);
     return {};
 }
 

@@ -8,16 +8,18 @@
 
 namespace m10 {
 
-// "Não foi possível gravar o ficheiro "PATH": " followed by the reason.
-Falha falhaGravar(const QString& caminho, const QString& razao);
+// "Não foi possível gravar o ficheiro "PATH": " followed by the reason;
+// `objeto` names what was to be written in place of "o ficheiro".
+Falha falhaGravar(const QString& caminho, const QString& razao,
+                  const QString& objeto = QStringLiteral("o ficheiro"));
 
 // Whether a file of kind `tipo` may replace what is at `caminho`: nothing, or
 // a regular file (a symbolic link to one counts as that file) that is
 // writable, is none of `basesDados` (the database files of the run's server)
-// and already is one of that kind by its first bytes. Anything else (a text, a
-// report, a database, a folder, a FIFO, a socket, a device, a broken or
-// looping link, a missing folder) is refused, said what it looks like, and
-// left as it is.
+// and already is one of that kind by its first bytes, in a folder where a file
+// can be written. Anything else (a text, a report, a database, a folder, a
+// FIFO, a socket, a device, a broken or looping link, a missing or read-only
+// folder) is refused, said what it looks like, and left as it is.
 Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
                         const QStringList& basesDados);
 

@@ -60,21 +60,22 @@ Estado GravadorFicheiroAtomico::gravar(const QString& caminho, const QByteArray&
     // Unbuffered: a short write (a full disk) shows at write(), with the
     // system's code; buffered, QSaveFile would commit a truncated file.
     if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()));
+        return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()), tipo_.objeto);
     }
     // Who may use the old file may use the new one.
     if (const Estado protecao = ProtecaoFicheiro::ler(caminho).aplicarA(ficheiro); !protecao) {
         ficheiro.cancelWriting();
-        return falhaGravar(caminho, protecao.falha().descricao);
+        return falhaGravar(caminho, protecao.falha().descricao, tipo_.objeto);
     }
     limparErroSistema();
     if (ficheiro.write(conteudo) != conteudo.size()) {
         const int codigo = ultimoErroSistema();
         ficheiro.cancelWriting();
-        return falhaGravar(caminho, razaoGravacao(QFileDevice::WriteError, codigo));
+        return falhaGravar(caminho, razaoGravacao(QFileDevice::WriteError, codigo), tipo_.objeto);
     }
     limparErroSistema();
-    if (!ficheiro.commit()) return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()));
+    if (!ficheiro.commit())
+        return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()), tipo_.objeto);
     return {};
 }
 

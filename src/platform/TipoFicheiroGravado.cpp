@@ -7,8 +7,8 @@ namespace m10 {
 TipoFicheiroGravado tipoDeclaracao()
 {
     // Empty: what a file chooser or a script that reserves the name leaves.
-    return {QStringLiteral("uma declaração"), QStringLiteral("um ficheiro de declaração"), true,
-            comecaComoDeclaracao};
+    return {QStringLiteral("o ficheiro"), QStringLiteral("uma declaração"),
+            QStringLiteral("um ficheiro de declaração"), true, comecaComoDeclaracao};
 }
 
 }  // namespace m10

@@ -9,6 +9,7 @@ namespace m10 {
 // file that is already one of its kind: never a user's text, report or
 // spreadsheet that happens to have the name.
 struct TipoFicheiroGravado {
+    QString objeto;    // what a failure to write it names: "o ficheiro", "o resumo de conferência"
     QString nome;      // with its article, for messages: "uma declaração"
     QString ficheiro;  // "um ficheiro de declaração", where the path is not a file at all
     bool vazioSubstituivel = false;

@@ -10,9 +10,10 @@ namespace m10 {
 
 TipoFicheiroGravado tipoResumoConferencia()
 {
-    return {
-        QStringLiteral("um resumo de conferência"), QStringLiteral("um ficheiro de resumo"), false,
-        [](QByteArrayView inicio) { return eResumoConferenciaPdf(inicio) || eResumoConferenciaCsv(inicio); }};
+    return {QStringLiteral("o resumo de conferência"), QStringLiteral("um resumo de conferência"),
+            QStringLiteral("um ficheiro de resumo"), false, [](QByteArrayView inicio) {
+                return eResumoConferenciaPdf(inicio) || eResumoConferenciaCsv(inicio);
+            }};
 }
 
 Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& caminho)

@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace m10::teste {
 namespace {
 
@@ -170,36 +176,95 @@ TEST_F(ConferenciaCli, ResumoEmCsvAoLadoDaDeclaracao)
     EXPECT_TRUE(lerFicheiro(resumo).contains("Empresa (base de dados);BOA\r\n"));
 }
 
+// The report's path is judged before any database is read, as the
+// declaration's is: what is there is left as it was, and so is the
+// declaration's old file. Only what the path cannot be told from its name
+// (the PDF needs the program's graphics) fails after the declaration.
 TEST_F(ConferenciaCli, ResumoRecusadoOuQueNaoSeGrava)
 {
     struct Caso {
         const char* nome;
-        QStringList argumentos;
+        QString resumo;
+        std::function<void()> prepara;
         int estado;
         QString erros;
-        bool declaracaoGravada;
     };
+    const auto recusado = [&](const QString& resumo, const QString& razao) {
+        return QStringLiteral(
+                   "Não foi possível gravar o resumo de conferência \"%1\": %2\nNenhum ficheiro foi "
+                   "gravado.\n")
+            .arg(QDir::toNativeSeparators(resumo), razao);
+    };
+    const auto cria = [](const QString& caminho, const QByteArray& conteudo) {
+        QFile ficheiro(caminho);
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+        ficheiro.write(conteudo);
+    };
+    const QString resumo = dir.filePath("saida/r.csv");
     const Caso casos[] = {
-        {"extensão que não é pdf nem csv",
-         {"--base-dados", "BOA", "--resumo", dir.filePath("r.txt")},
-         SaidaUtilizacao,
+        {"extensão que não é pdf nem csv", dir.filePath("saida/r.txt"), [] {}, SaidaUtilizacao,
          QStringLiteral("O resumo (--resumo) deve ser um ficheiro .pdf ou .csv: %1.\n")
-             .arg(QDir::toNativeSeparators(dir.filePath("r.txt"))),
-         false},
-        {"numa pasta que não existe",
-         {"--base-dados", "BOA", "--resumo", dir.filePath("nao/r.csv")},
+             .arg(QDir::toNativeSeparators(dir.filePath("saida/r.txt")))},
+        {"numa pasta que não existe", dir.filePath("nao/r.csv"), [] {}, SaidaFalha,
+         recusado(dir.filePath("nao/r.csv"), QStringLiteral("a pasta \"%1\" não existe.")
+                                                 .arg(QDir::toNativeSeparators(dir.filePath("nao"))))},
+        {"uma pasta", resumo, [&] { QDir().mkpath(resumo); }, SaidaFalha,
+         recusado(resumo, "o caminho indicado é uma pasta.")},
+        {"a folha de cálculo de alguém", resumo,
+         [&] {
+             cria(resumo, QByteArray("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml xl/workbook.xml");
+         },
          SaidaFalha,
-         "Operação concluída!\nO resumo de conferência não foi gravado. ",
-         true},
+         recusado(resumo, "o ficheiro existente é uma folha de cálculo, não um resumo de conferência.")},
+        {"um CSV de alguém", resumo, [&] { cria(resumo, "\xEF\xBB\xBFNome;Valor\r\nAna;1\r\n"); }, SaidaFalha,
+         recusado(resumo, "o ficheiro existente é um ficheiro de texto, não um resumo de conferência.")},
+        {"um PDF de alguém", dir.filePath("saida/r.pdf"),
+         [&] { cria(dir.filePath("saida/r.pdf"), "%PDF-1.4\n1 0 obj\n<<\n/Title (Fatura)\n>>\n"); },
+         SaidaFalha,
+         recusado(dir.filePath("saida/r.pdf"),
+                  "o ficheiro existente é um documento PDF, não um resumo de conferência.")},
+        {"uma base de dados", resumo, [&] { QFile::copy(dir.filePath("BOA.db"), resumo); }, SaidaFalha,
+         recusado(resumo, "o ficheiro existente é uma base de dados, não um resumo de conferência.")},
+        {"um ficheiro vazio", resumo, [&] { cria(resumo, {}); }, SaidaFalha,
+         recusado(resumo, "o ficheiro existente é um ficheiro vazio, não um resumo de conferência.")},
+#ifdef Q_OS_UNIX
+        {"um FIFO", resumo, [&] { ::mkfifo(QFile::encodeName(resumo).constData(), 0600); }, SaidaFalha,
+         recusado(resumo, "o caminho indicado é um pipe com nome (FIFO), não um ficheiro de resumo.")},
+        {"numa pasta só de leitura", resumo,
+         [&] {
+             QFile::setPermissions(dir.filePath("saida"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         },
+         SaidaFalha,
+         recusado(resumo, QStringLiteral("a pasta \"%1\" é só de leitura.")
+                              .arg(QDir::toNativeSeparators(dir.filePath("saida"))))},
+#endif
+        {"PDF sem os gráficos do programa", dir.filePath("saida/r.pdf"), [] {}, SaidaFalha,
+         "Operação concluída!\nO resumo de conferência não foi gravado. "},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QFile::remove(declaracao());
-        const ExecucaoCli r = declarar(caso.argumentos);
+        QFile::setPermissions(dir.filePath("saida"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(dir.filePath("saida")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("saida")));
+        ficheiroAntigo();
+        caso.prepara();
+        // Never opened when it is not a file: a FIFO would wait for a writer.
+        const auto conteudo = [&] {
+            return QFileInfo(caso.resumo).isFile() ? lerFicheiro(caso.resumo) : "-";
+        };
+        const QByteArray antes = conteudo();
+
+        const ExecucaoCli r = declarar({"--base-dados", "BOA", "--resumo", caso.resumo});
+
         EXPECT_EQ(r.estado, caso.estado);
         EXPECT_TRUE(r.erros.startsWith(caso.erros)) << r.erros.toStdString();
-        EXPECT_EQ(QFile::exists(declaracao()), caso.declaracaoGravada);
+        const bool escrito = caso.erros.startsWith(QStringLiteral("Operação concluída!"));
+        EXPECT_EQ(lerFicheiro(declaracao()) == declaracaoAnterior(), !escrito);
+        EXPECT_EQ(conteudo(), antes);
     }
+    QFile::setPermissions(dir.filePath("saida"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // A declaration named .csv cannot take its own report either.
     const QString csv = dir.filePath("m10.csv");

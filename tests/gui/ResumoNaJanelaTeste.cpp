@@ -133,18 +133,31 @@ TEST_F(ResumoNaJanela, GuardarResumoSavesPdfOrCsvByTheChosenNameAndTheBoxComesBa
     EXPECT_TRUE(marcada) << texto->toStdString();
 }
 
+// Only an earlier report of this program is replaced: a clerk's own CSV or
+// PDF that happens to have the name stays as it was.
 TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
 {
     struct Caso {
         QString caminho;
         const char* motivo;
+        QByteArray conteudo = {};  // null: nothing there
     };
     const Caso casos[] = {
         {pasta.filePath("resumo.txt"), "deve terminar em .pdf ou .csv"},
         {pasta.filePath("nao-existe/resumo.csv"), "resumo.csv"},
+        {pasta.filePath("contas.csv"),
+         "o ficheiro existente é um ficheiro de texto, não um resumo de conferência.",
+         "Conta;Saldo\r\n1;2,00\r\n"},
+        {pasta.filePath("fatura.pdf"),
+         "o ficheiro existente é um documento PDF, não um resumo de conferência.", "%PDF-1.7\n%\xB5\xB6\n"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.caminho.toStdString());
+        if (!caso.conteudo.isNull()) {
+            QFile ficheiro(caso.caminho);
+            ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+            ficheiro.write(caso.conteudo);
+        }
         declararEGuardar({caso.caminho});
         const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
         ASSERT_EQ(mostradas.size(), 3);
@@ -152,7 +165,10 @@ TEST_F(ResumoNaJanela, AReportThatCannotBeSavedSaysWhyAndTheBoxComesBack)
             << mostradas[1].texto.toStdString();
         EXPECT_TRUE(mostradas[1].texto.contains(caso.motivo)) << mostradas[1].texto.toStdString();
         EXPECT_EQ(mostradas[2].texto, mostradas[0].texto);
-        EXPECT_FALSE(QFile::exists(caso.caminho));
+        if (caso.conteudo.isNull())
+            EXPECT_FALSE(QFile::exists(caso.caminho));
+        else
+            EXPECT_EQ(lerFicheiro(caso.caminho), caso.conteudo);
     }
 }
 
