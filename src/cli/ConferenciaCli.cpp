@@ -6,16 +6,6 @@
 #include <QFileInfo>
 
 namespace m10 {
-namespace {
-
-Falha recusaEstrito(const AvisosNif& avisos)
-{
-    return Falha{Origem::Dados,
-                 avisos.texto() + QStringLiteral("\nCom --estrito, um número que não passa a verificação é "
-                                                 "um erro: nenhum ficheiro foi gravado.")};
-}
-
-}  // namespace
 
 QString recusaResumo(const QString& resumo, const QString& declaracao)
 {
@@ -35,7 +25,7 @@ std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos)
 {
     const AvisosNif avisos = verificarNifs(campos, TotaisDeclaracao());
     if (avisos.vazio()) return std::nullopt;
-    return recusaEstrito(avisos);
+    return recusaEstrita(avisos);
 }
 
 std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, const AvisosNif& avisos,
@@ -43,7 +33,7 @@ std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, const Aviso
 {
     switch (resultado.desfecho) {
         case ResultadoDeclaracao::Desfecho::Escrito:
-            if (!avisos.vazio()) return recusaEstrito(avisos);
+            if (!avisos.vazio()) return recusaEstrita(avisos);
             if (const Estado gravado = diferido.concluir(); !gravado) {
                 Falha falha = gravado.falha();
                 falha.descricao += QStringLiteral("\nNenhum ficheiro foi gravado.");

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "cli/GravadorDiferido.h"
 #include "declaration/AvisosNif.h"
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Falha.h"
+#include "declaration/GravadorDiferido.h"
 
 #include <QString>
 

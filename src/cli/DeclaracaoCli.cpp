@@ -2,7 +2,7 @@
 
 #include "cli/ConferenciaCli.h"
 #include "cli/DefinicoesCli.h"
-#include "cli/GravadorDiferido.h"
+#include "declaration/GravadorDiferido.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoConferencia.h"
 #include "platform/DestinoDeclaracao.h"

@@ -48,6 +48,13 @@ AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& 
     return avisos;
 }
 
+Falha recusaEstrita(const AvisosNif& avisos)
+{
+    return Falha{Origem::Dados,
+                 avisos.texto() + QStringLiteral("\nCom --estrito, um número que não passa a verificação é "
+                                                 "um erro: nenhum ficheiro foi gravado.")};
+}
+
 QString AvisosNif::texto() const
 {
     QStringList linhas;

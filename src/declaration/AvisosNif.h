@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declaration/CamposDeclaracao.h"
+#include "declaration/Falha.h"
 #include "declaration/TotaisDeclaracao.h"
 
 #include <QList>
@@ -39,6 +40,10 @@ struct AvisosNif {
 // totals. An employee listed twice with the same number and tax number (one
 // company read twice) is named once.
 AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais);
+
+// A declaration refused for its warnings, when the user asked for numbers
+// that fail their check to be errors: nothing is written.
+Falha recusaEstrita(const AvisosNif& avisos);
 
 // Four ASCII digits, as every tax-office code is.
 bool repFinancasValida(QAnyStringView codigo);

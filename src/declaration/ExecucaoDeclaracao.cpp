@@ -1,7 +1,7 @@
 #include "declaration/ExecucaoDeclaracao.h"
 
 #include "declaration/LerMovimentos.h"
-#include "declaration/LerParametros.h"
+#include "declaration/ParametrosDosCampos.h"
 #include "declaration/VerificaBD.h"
 
 namespace m10 {
@@ -11,23 +11,6 @@ QString listaBases(const QStringList& bases)
 {
     return bases.join(QStringLiteral(", "));
 }
-
-// The company parameters of a run's values.
-class ParametrosDosCampos final : public CamposParametros {
-public:
-    explicit ParametrosDosCampos(CamposDeclaracao& campos) : campos_(campos) {}
-    QString valorCampo(CampoDeclaracao parametro) const override
-    {
-        return valorParametro(campos_, parametro);
-    }
-    void definirCampo(CampoDeclaracao parametro, const QString& valor) override
-    {
-        definirParametro(campos_, parametro, valor);
-    }
-
-private:
-    CamposDeclaracao& campos_;
-};
 
 QString linhaIgnoradas(const QStringList& ignoradas)
 {

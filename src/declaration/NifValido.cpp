@@ -56,4 +56,15 @@ bool nifValido(QAnyStringView nif)
     });
 }
 
+bool noveAlgarismos(QAnyStringView nif)
+{
+    return nif.visit([](auto texto) {
+        if (texto.size() != 9) return false;
+        for (qsizetype i = 0; i < 9; ++i) {
+            if (!digito(texto, i)) return false;
+        }
+        return true;
+    });
+}
+
 }  // namespace m10

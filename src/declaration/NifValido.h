@@ -17,4 +17,8 @@ std::optional<int> digitoControloNif(QAnyStringView nif);
 // digit of the others. Letters, blanks, 8 or 10 digits: not valid.
 bool nifValido(QAnyStringView nif);
 
+// The form of a tax number alone: exactly nine ASCII digits, whatever the
+// last one is.
+bool noveAlgarismos(QAnyStringView nif);
+
 }  // namespace m10

@@ -1,4 +1,4 @@
-#include "cli/GravadorDiferido.h"
+#include "declaration/GravadorDiferido.h"
 
 namespace m10 {
 

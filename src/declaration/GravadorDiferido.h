@@ -10,7 +10,7 @@
 namespace m10 {
 
 // Keeps what a run writes instead of writing it, so that the run can be
-// judged whole before anything reaches the disk (--estrito). Each write
+// judged whole before anything reaches the disk (a strict run, a batch). Each write
 // replaces the one kept, as each write of a run replaces the file; Concluir
 // puts the last one on disk through the real saver. The file stays reserved
 // until then, however early the run lets it go.

@@ -1,0 +1,419 @@
+#include "declaration/ExecucaoLote.h"
+
+#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/GravadorDiferido.h"
+#include "declaration/NifValido.h"
+#include "declaration/ParametrosDosCampos.h"
+#include "declaration/RazaoBreve.h"
+#include "declaration/TextoAbreviado.h"
+#include "declaration/TrabalhoParalelo.h"
+#include "declaration/VerificaBD.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace m10 {
+namespace {
+
+const QString NadaGravado = QStringLiteral("\nNenhum ficheiro foi gravado.");
+
+// A database as the first phase found it.
+struct LeituraBase {
+    enum class Estado { NaoLida, Ignorada, Lida };
+    Estado estado = Estado::NaoLida;
+    CamposDeclaracao valores;    // the company values of its record, as far as they were read
+    std::optional<Falha> falha;  // connecting, checking or reading its record failed
+};
+
+// Why a company is not declared.
+struct Recusa {
+    Falha falha;
+    QString razao;
+};
+
+// One saver for every thread, one call at a time.
+class GravadorPartilhado final : public GravadorFicheiro {
+public:
+    explicit GravadorPartilhado(GravadorFicheiro& destino) : destino_(destino) {}
+
+    Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString& caminho) override
+    {
+        const std::lock_guard<std::mutex> l(trinco_);
+        return destino_.reservar(caminho);
+    }
+
+    Estado gravar(const QString& caminho, const QByteArray& conteudo) override
+    {
+        const std::lock_guard<std::mutex> l(trinco_);
+        return destino_.gravar(caminho, conteudo);
+    }
+
+private:
+    GravadorFicheiro& destino_;
+    std::mutex trinco_;
+};
+
+// What the threads report, kept until the calling thread hands it on.
+class FilaProgresso {
+public:
+    // The next item of `fase` is begun: counted and told in the same step,
+    // so that the positions arrive in order.
+    void comecar(ProgressoLote::Fase fase, int total, const QString& nome)
+    {
+        const std::lock_guard<std::mutex> l(trinco_);
+        int& comecados = fase == ProgressoLote::Fase::Verificacao ? verificacoes_ : declaracoes_;
+        pendentes_.push_back({fase, ++comecados, total, nome});
+    }
+
+    void entregar(const ReceptorProgressoLote& receptor)
+    {
+        std::vector<ProgressoLote> agora;
+        {
+            const std::lock_guard<std::mutex> l(trinco_);
+            agora.swap(pendentes_);
+        }
+        if (!receptor) return;
+        for (const ProgressoLote& p : agora) receptor(p);
+    }
+
+private:
+    std::mutex trinco_;
+    std::vector<ProgressoLote> pendentes_;
+    int verificacoes_ = 0;
+    int declaracoes_ = 0;
+};
+
+// Each thread's own way to the databases, made on that thread when it first needs it.
+class LigadoresPorFio {
+public:
+    LigadoresPorFio(const FabricaLigador& fabrica, const std::function<bool()>& cancelado, int fios)
+        : fabrica_(fabrica), cancelado_(cancelado), ligadores_(static_cast<std::size_t>(fios))
+    {
+    }
+
+    LigadorBd& de(int fio)
+    {
+        std::unique_ptr<LigadorBd>& ligador = ligadores_[static_cast<std::size_t>(fio)];
+        if (!ligador) ligador = fabrica_(cancelado_);
+        return *ligador;
+    }
+
+private:
+    const FabricaLigador& fabrica_;
+    const std::function<bool()>& cancelado_;
+    std::vector<std::unique_ptr<LigadorBd>> ligadores_;
+};
+
+bool cancelada(const Falha& falha)
+{
+    return falha.causa == Causa::Cancelada;
+}
+
+// Connects, checks that it is ours and reads its company record. When the
+// check fails the record is still read, so that the failure falls on the
+// company it belongs to.
+LeituraBase lerBase(LigadorBd& ligador, const QString& nome)
+{
+    LeituraBase leitura;
+    leitura.estado = LeituraBase::Estado::Lida;
+    Resultado<std::unique_ptr<FonteDados>> ligada = ligador.LIgarBd(nome);
+    if (!ligada) {
+        leitura.falha = ligada.falha();
+        return leitura;
+    }
+    const std::unique_ptr<FonteDados> bd = std::move(*ligada);
+    struct Fecho {
+        FonteDados& bd;
+        ~Fecho() { bd.Fechar(); }
+    } fecho{*bd};
+
+    bool ok = true;
+    const Estado verificada = VerificaBD(*bd, ok);
+    if (verificada && !ok) {
+        leitura.estado = LeituraBase::Estado::Ignorada;
+        return leitura;
+    }
+    if (!verificada) leitura.falha = verificada.falha();
+    ParametrosDosCampos parametros(leitura.valores);
+    if (const Estado lidos = LerParametros(*bd, parametros); !lidos && !leitura.falha)
+        leitura.falha = lidos.falha();
+    return leitura;
+}
+
+// What the single run says when it stops at a database.
+Falha falhaNaBase(const QString& nome, const Falha& falha)
+{
+    ResultadoDeclaracao resultado;
+    resultado.desfecho = ResultadoDeclaracao::Desfecho::Falhou;
+    resultado.baseFalhada = nome;
+    resultado.falha = falha;
+    return Falha{falha.origem, resultado.mensagem(), falha.numero, falha.causa};
+}
+
+Falha falhaDados(const QString& descricao)
+{
+    return Falha{Origem::Dados, descricao + NadaGravado};
+}
+
+QString faltaValor(const QString& nome, const DefinicaoCampo& campo)
+{
+    return QStringLiteral(
+               "O registo da empresa da base de dados %1 (tabela Empresa, numreg 1) não tem %2 "
+               "(coluna %3).")
+        .arg(nome, campo.nome, campo.colunaEmpresa);
+}
+
+QString valorCitado(const QString& valor)
+{
+    return u'"' + textoAbreviado(valor) + u'"';
+}
+
+// Whether a company can be declared from the records of its databases, and
+// with which values.
+std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<const LeituraBase*>& leituras,
+                                    bool estrito)
+{
+    for (std::size_t i = 0; i < leituras.size(); ++i) {
+        if (leituras[i]->falha) {
+            const Falha& falha = *leituras[i]->falha;
+            return Recusa{falhaNaBase(nomes[static_cast<qsizetype>(i)], falha), razaoBreve(falha)};
+        }
+    }
+    const CamposDeclaracao& primeira = leituras.front()->valores;
+    if (!noveAlgarismos(primeira.nif)) {
+        return Recusa{falhaDados(QStringLiteral("O NIF da empresa, %1, não tem 9 algarismos: não pode dar "
+                                                "nome a um ficheiro de declaração.")
+                                     .arg(valorCitado(primeira.nif))),
+                      QStringLiteral("NIF sem 9 algarismos")};
+    }
+
+    QStringList faltas;
+    QStringList nomesEmFalta;
+    for (const CampoDeclaracao parametro : ParametrosEmpresa) {
+        const DefinicaoCampo& campo = definicaoCampo(parametro);
+        for (std::size_t i = 0; i < leituras.size(); ++i) {
+            if (!valorParametro(leituras[i]->valores, parametro).isEmpty()) continue;
+            faltas.append(faltaValor(nomes[static_cast<qsizetype>(i)], campo));
+            if (!nomesEmFalta.contains(campo.nome)) nomesEmFalta.append(campo.nome.toString());
+        }
+    }
+    if (!faltas.isEmpty())
+        return Recusa{falhaDados(faltas.join(u'\n')),
+                      QStringLiteral("falta ") + nomesEmFalta.join(QStringLiteral(", "))};
+
+    // One declaration carries one tax office, one accountant and one
+    // representative: which database is right is not ours to guess.
+    QStringList diferencas;
+    for (const CampoDeclaracao parametro : ParametrosEmpresa) {
+        if (parametro == CampoDeclaracao::Nif) continue;  // what grouped them
+        const QString valor = valorParametro(primeira, parametro);
+        bool iguais = true;
+        for (const LeituraBase* leitura : leituras)
+            iguais = iguais && valorParametro(leitura->valores, parametro) == valor;
+        if (iguais) continue;
+        QStringList valores;
+        for (std::size_t i = 0; i < leituras.size(); ++i) {
+            valores.append(QStringLiteral("%1 na base de dados %2")
+                               .arg(valorCitado(valorParametro(leituras[i]->valores, parametro)),
+                                    nomes[static_cast<qsizetype>(i)]));
+        }
+        diferencas.append(QStringLiteral("As bases de dados da empresa não indicam o mesmo valor de %1: %2.")
+                              .arg(definicaoCampo(parametro).nome, valores.join(QStringLiteral(", "))));
+    }
+    if (!diferencas.isEmpty())
+        return Recusa{falhaDados(diferencas.join(u'\n')),
+                      QStringLiteral("valores diferentes nas bases de dados")};
+
+    if (estrito) {
+        const AvisosNif avisos = verificarNifs(primeira, TotaisDeclaracao());
+        if (!avisos.vazio()) return Recusa{recusaEstrita(avisos), QStringLiteral("NIF inválido")};
+    }
+    return std::nullopt;
+}
+
+// One company through the single run, its file kept back until the whole
+// run is judged.
+void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool estrito, LigadorBd& ligador,
+                     GravadorFicheiro& gravador, const Relogio& relogio)
+{
+    const auto falhar = [&](Falha falha, QString razao) {
+        empresa.desfecho = EmpresaLote::Desfecho::Falhou;
+        empresa.falha = std::move(falha);
+        empresa.razao = std::move(razao);
+    };
+    GravadorDiferido diferido(gravador);
+    ExecucaoDeclaracao execucao(ligador, diferido, relogio);
+    TotaisDeclaracao totais;
+    ResultadoDeclaracao resultado = execucao.executar(campos, empresa.bases, totais);
+    // What the run wrote was kept back: on any way out but the last, nothing is on disk.
+    const QStringList declaradas = resultado.declaradas;
+    resultado.declaradas.clear();
+    using Desfecho = ResultadoDeclaracao::Desfecho;
+    if (resultado.desfecho == Desfecho::Falhou && cancelada(resultado.falha)) {
+        empresa.desfecho = EmpresaLote::Desfecho::NaoAlcancada;
+        return;
+    }
+    if (resultado.desfecho != Desfecho::Escrito && resultado.desfecho != Desfecho::NenhumaValida) {
+        return falhar(Falha{resultado.falha.origem, resultado.mensagem(), resultado.falha.numero,
+                            resultado.falha.causa},
+                      razaoBreve(resultado.falha));
+    }
+    // A database that stopped being ours since it was checked would leave
+    // the file short of it.
+    if (declaradas != empresa.bases) {
+        resultado.desfecho = Desfecho::NenhumaValida;
+        return falhar(Falha{Origem::Dados, resultado.mensagem()},
+                      QStringLiteral("base de dados que deixou de ser de salários"));
+    }
+    empresa.avisos = verificarNifs(resultado.campos, totais);
+    if (estrito && !empresa.avisos.vazio())
+        return falhar(recusaEstrita(empresa.avisos), QStringLiteral("NIF inválido"));
+    if (const Estado gravado = diferido.concluir(); !gravado) {
+        Falha falha = gravado.falha();
+        falha.descricao += NadaGravado;
+        return falhar(falha, razaoBreve(gravado.falha()));
+    }
+    empresa.desfecho = EmpresaLote::Desfecho::Declarada;
+    empresa.funcionarios = totais.N();
+    for (std::size_t c = 0; c < Colunas.size(); ++c) empresa.totais[c] = totais.total(Colunas[c]);
+}
+
+}  // namespace
+
+ExecucaoLote::ExecucaoLote(FabricaLigador fabrica, GravadorFicheiro& gravador, const Relogio& relogio)
+    : fabrica_(std::move(fabrica)), gravador_(gravador), relogio_(relogio)
+{
+}
+
+QString ExecucaoLote::ficheiroEmpresa(const QString& pasta, Ano ano, const QString& nif)
+{
+    return QDir(pasta).filePath(QStringLiteral("modelo10-%1-%2.txt").arg(ano.texto(), nif));
+}
+
+ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::function<bool()>& cancelado)
+{
+    const auto parar = [&] { return cancelado && cancelado(); };
+    FilaProgresso fila;
+    const auto esperar = [&] {
+        fila.entregar(progresso_);
+        if (enquantoEspera_) enquantoEspera_();
+    };
+    QStringList nomes;
+    for (const QString& base : pedido.bases) nomes.append(base.trimmed());
+    const int totalBases = static_cast<int>(nomes.size());
+    const int fios = std::max(1, pedido.ligacoes);
+
+    // Every database checked and its company record read.
+    std::vector<LeituraBase> leituras(static_cast<std::size_t>(totalBases));
+    {
+        LigadoresPorFio ligadores(fabrica_, cancelado, fios);
+        executarEmParalelo(
+            totalBases, fios,
+            [&](int fio, int indice) {
+                fila.comecar(ProgressoLote::Fase::Verificacao, totalBases, nomes.at(indice));
+                leituras[static_cast<std::size_t>(indice)] = lerBase(ligadores.de(fio), nomes.at(indice));
+            },
+            parar, esperar);
+    }
+
+    // Grouped by the company's tax number, each company at the place of its first database.
+    ResultadoLote resultado;
+    std::vector<EmpresaLote> empresas;
+    std::vector<std::vector<const LeituraBase*>> leiturasEmpresa;
+    QHash<QString, std::size_t> porNif;
+    for (int i = 0; i < totalBases; ++i) {
+        const LeituraBase& leitura = leituras[static_cast<std::size_t>(i)];
+        const QString& nome = nomes.at(i);
+        if (leitura.estado == LeituraBase::Estado::Ignorada) {
+            resultado.ignoradas.append(nome);
+            continue;
+        }
+        const QString& nif = leitura.valores.nif;
+        if (leitura.estado == LeituraBase::Estado::NaoLida ||
+            (nif.isEmpty() && leitura.falha && cancelada(*leitura.falha))) {
+            resultado.naoAlcancadas.append(nome);
+            continue;
+        }
+        if (nif.isEmpty()) {
+            EmpresaLote semEmpresa;
+            semEmpresa.bases = {nome};
+            semEmpresa.desfecho = EmpresaLote::Desfecho::Falhou;
+            if (leitura.falha) {
+                semEmpresa.falha = falhaNaBase(nome, *leitura.falha);
+                semEmpresa.razao = razaoBreve(*leitura.falha);
+            } else {
+                semEmpresa.falha = falhaDados(faltaValor(nome, definicaoCampo(CampoDeclaracao::Nif)) +
+                                              QStringLiteral(" Não se sabe de que empresa é."));
+                semEmpresa.razao = QStringLiteral("sem NIF da empresa");
+            }
+            empresas.push_back(std::move(semEmpresa));
+            leiturasEmpresa.emplace_back();
+            continue;
+        }
+        const auto existente = porNif.constFind(nif);
+        if (existente != porNif.cend()) {
+            empresas[*existente].bases.append(nome);
+            leiturasEmpresa[*existente].push_back(&leitura);
+            continue;
+        }
+        porNif.insert(nif, empresas.size());
+        EmpresaLote empresa;
+        empresa.nif = nif;
+        empresa.bases = {nome};
+        empresas.push_back(std::move(empresa));
+        leiturasEmpresa.push_back({&leitura});
+    }
+
+    // Judged from their records; those that pass are declared.
+    const bool interrompida = parar() || !resultado.naoAlcancadas.isEmpty();
+    std::vector<std::size_t> aDeclarar;
+    std::vector<CamposDeclaracao> campos(empresas.size());
+    for (std::size_t e = 0; e < empresas.size(); ++e) {
+        EmpresaLote& empresa = empresas[e];
+        if (!empresa.conhecida()) continue;
+        const std::vector<const LeituraBase*>& suas = leiturasEmpresa[e];
+        const bool algumaCancelada = std::any_of(suas.cbegin(), suas.cend(), [](const LeituraBase* l) {
+            return l->falha && cancelada(*l->falha);
+        });
+        // Some database may be missing from what was read: declaring now could leave one out.
+        if (interrompida || algumaCancelada) continue;
+        if (std::optional<Recusa> recusa = julgarEmpresa(empresa.bases, suas, pedido.estrito)) {
+            empresa.desfecho = EmpresaLote::Desfecho::Falhou;
+            empresa.falha = std::move(recusa->falha);
+            empresa.razao = std::move(recusa->razao);
+            continue;
+        }
+        campos[e] = suas.front()->valores;
+        campos[e].ano = pedido.ano;
+        empresa.ficheiro = campos[e].ficheiro = ficheiroEmpresa(pedido.pasta, pedido.ano, empresa.nif);
+        aDeclarar.push_back(e);
+    }
+
+    {
+        GravadorPartilhado gravador(gravador_);
+        LigadoresPorFio ligadores(fabrica_, cancelado, fios);
+        const int total = static_cast<int>(aDeclarar.size());
+        executarEmParalelo(
+            total, fios,
+            [&](int fio, int indice) {
+                const std::size_t e = aDeclarar[static_cast<std::size_t>(indice)];
+                EmpresaLote& empresa = empresas[e];
+                fila.comecar(ProgressoLote::Fase::Declaracao, total, empresa.nif);
+                declararEmpresa(empresa, campos[e], pedido.estrito, ligadores.de(fio), gravador, relogio_);
+            },
+            parar, esperar);
+    }
+
+    resultado.empresas.reserve(static_cast<qsizetype>(empresas.size()));
+    for (EmpresaLote& empresa : empresas) resultado.empresas.append(std::move(empresa));
+    resultado.cancelado =
+        !resultado.naoAlcancadas.isEmpty() || resultado.contar(EmpresaLote::Desfecho::NaoAlcancada) > 0;
+    return resultado;
+}
+
+}  // namespace m10

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "declaration/Ano.h"
+#include "declaration/GravadorFicheiro.h"
+#include "declaration/LigadorBd.h"
+#include "declaration/Relogio.h"
+#include "declaration/ResultadoLote.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace m10 {
+
+// What a batch is asked to declare.
+struct PedidoLote {
+    QStringList bases;  // in list order
+    Ano ano;
+    QString pasta;  // an existing folder: each company's file is PASTA/modelo10-ANO-NIF.txt
+    // A tax number of a company or an employee that fails its check digit
+    // fails its company instead of being a warning.
+    bool estrito = false;
+    int ligacoes = 4;  // companies (and, first, databases) read at the same time
+};
+
+// Where a batch is: the `posicao`-th of `total` begun.
+struct ProgressoLote {
+    enum class Fase {
+        Verificacao,  // each database checked and its company record read; `nome` the database
+        Declaracao,   // each company declared; `nome` its tax number
+    };
+    Fase fase = Fase::Verificacao;
+    int posicao = 0;
+    int total = 0;
+    QString nome;
+};
+using ReceptorProgressoLote = std::function<void(const ProgressoLote&)>;
+
+// Opens databases for one thread of a batch; `cancelado` is what its waits
+// must heed. Each thread has its own: a connection never crosses threads.
+using FabricaLigador = std::function<std::unique_ptr<LigadorBd>(const std::function<bool()>& cancelado)>;
+
+// The whole office in one run: every database checked and its company
+// record read, the databases grouped by the company's tax number in list
+// order, and each company declared into a file of its own by the same run
+// as a single declaration of those databases, written only once all of
+// them are read. A company that fails writes nothing and leaves its
+// previous file as it was; the others go on.
+//
+// Up to `ligacoes` databases, then companies, are read at once, each on a
+// thread and a connection of its own; the results are the same whatever
+// the number. The calling thread only waits: the progress receiver and
+// `enquantoEspera` are called on it, never on a worker.
+class ExecucaoLote {
+public:
+    // `gravador` is used from several threads, one call at a time.
+    ExecucaoLote(FabricaLigador fabrica, GravadorFicheiro& gravador, const Relogio& relogio);
+
+    void aoProgredir(ReceptorProgressoLote receptor) { progresso_ = std::move(receptor); }
+    // Called on the calling thread every few tens of milliseconds while it waits.
+    void enquantoEspera(std::function<void()> funcao) { enquantoEspera_ = std::move(funcao); }
+
+    // `cancelado` is asked from every thread, and may turn true at any
+    // time: no company is begun after it does, the queries under way stop,
+    // and what was written stays written.
+    ResultadoLote executar(const PedidoLote& pedido, const std::function<bool()>& cancelado = {});
+
+    // The file of a company's declaration: only a tax number of nine digits
+    // makes one, and nothing else of the database goes into the path.
+    static QString ficheiroEmpresa(const QString& pasta, Ano ano, const QString& nif);
+
+private:
+    FabricaLigador fabrica_;
+    GravadorFicheiro& gravador_;
+    const Relogio& relogio_;
+    ReceptorProgressoLote progresso_;
+    std::function<void()> enquantoEspera_;
+};
+
+}  // namespace m10

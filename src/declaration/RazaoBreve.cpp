@@ -1,0 +1,40 @@
+#include "declaration/RazaoBreve.h"
+
+namespace m10 {
+
+QString razaoBreve(const Falha& falha)
+{
+    switch (falha.causa) {
+        case Causa::TempoEsgotado:
+            return QStringLiteral("tempo limite esgotado");
+        case Causa::Cancelada:
+            return QStringLiteral("cancelada");
+        case Causa::BaseOcupada:
+            return QStringLiteral("base de dados ocupada");
+        case Causa::BaseDanificada:
+            return QStringLiteral("base de dados danificada");
+        case Causa::LigacaoPerdida:
+            return QStringLiteral("ligação perdida");
+        case Causa::ObjetoInexistente:
+            return QStringLiteral("falta uma tabela ou coluna");
+        case Causa::Outra:
+            break;
+    }
+    switch (falha.origem) {
+        case Origem::Dados:
+            return QStringLiteral("dados inválidos");
+        case Origem::BaseDados:
+            return QStringLiteral("erro da base de dados");
+        case Origem::Ficheiro:
+            return QStringLiteral("ficheiro não gravado");
+        case Origem::Rede:
+            return QStringLiteral("erro de rede");
+        case Origem::Configuracao:
+            return QStringLiteral("ligação impossível");
+        case Origem::Utilizacao:
+            return QStringLiteral("pedido inválido");
+    }
+    return {};
+}
+
+}  // namespace m10

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "declaration/AvisosNif.h"
+#include "declaration/Falha.h"
+#include "declaration/Moeda.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace m10 {
+
+// One company of a batch: the databases that carry its tax number, declared
+// together into a file of its own, or why not.
+struct EmpresaLote {
+    enum class Desfecho {
+        Declarada,     // its file was written
+        Falhou,        // nothing written for it; its previous file, if any, is as it was
+        NaoAlcancada,  // the run was cancelled before it was declared: nothing written
+    };
+    Desfecho desfecho = Desfecho::NaoAlcancada;
+    // Empty when the company is not known: then its one database failed
+    // before its company record could be read.
+    QString nif;
+    QStringList bases;  // in list order
+    int funcionarios = 0;
+    std::array<Moeda, 4> totais{};  // by Coluna, as the file carries them
+    QString ficheiro;               // where its declaration goes
+    Falha falha;                    // Falhou: the whole message
+    QString razao;                  // Falhou: the same in a few words
+    AvisosNif avisos;               // Declarada: the numbers that fail their check digit
+
+    bool conhecida() const { return !nif.isEmpty(); }
+};
+
+// What a batch came to, in list order: a company's place is that of its
+// first database.
+struct ResultadoLote {
+    QList<EmpresaLote> empresas;
+    QStringList ignoradas;      // answered, and are not payroll databases of this system
+    QStringList naoAlcancadas;  // never read: the run was cancelled first
+    bool cancelado = false;
+
+    int contar(EmpresaLote::Desfecho desfecho) const;
+    // The databases that failed before their company was known.
+    QStringList basesSemEmpresa() const;
+};
+
+}  // namespace m10
