@@ -3,6 +3,7 @@
 
     servidor_tds.py --pasta DIR --utilizador U --password P
                     [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
+                    [--atraso-ms N]
 
 Every DIR/NAME.db is the database NAME, besides master, tempdb, model and msdb,
 which are empty. When listening it prints "PORTA <n>" on standard output; it
@@ -31,6 +32,9 @@ What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
   sp_cursoroption, sp_cursorclose); see tds_rpc.py.
 - Transaction manager requests: acknowledged; nothing is transactional.
 - ATTENTION: answered with DONE carrying the attention flag.
+With --atraso-ms every request waits that long before it is answered: a
+network round trip, for the benchmarks and for tests that must catch a run
+in the middle.
 Anything else (other packet types, TDS 4.2/5.0 or 7.0 logins, MARS, TLS, a
 packet left unfinished for 5 s) gets error 4002 and the connection is closed.
 """
@@ -73,8 +77,9 @@ class Registo:
 
 
 class Configuracao:
-    def __init__(self, pasta, utilizador, password, registo, silencio_em=None, truncar_em=None):
+    def __init__(self, pasta, utilizador, password, registo, silencio_em=None, truncar_em=None, atraso_ms=0):
         self.pasta = pasta
+        self.atraso = atraso_ms / 1000.0
         self.silencio_em = silencio_em
         self.truncar_em = truncar_em
         self.utilizador = utilizador
@@ -142,6 +147,8 @@ class Ligacao(socketserver.BaseRequestHandler):
 
     def _tratar(self, tipo, estado, dados):
         """False closes the connection."""
+        if self.config.atraso > 0:
+            time.sleep(self.config.atraso)
         if tipo == p.PACOTE_PRELOGIN and self.sessao is None:
             self.registar("PRELOGIN %r" % p.ler_prelogin(dados))
             self.enviar(p.resposta_prelogin())
@@ -314,6 +321,7 @@ def main():
     argumentos.add_argument("--registo")
     argumentos.add_argument("--silencio-em", help="deixa de responder a um pedido com este texto")
     argumentos.add_argument("--truncar-em", help="responde a um pedido com este texto com um pacote truncado")
+    argumentos.add_argument("--atraso-ms", type=float, default=0, help="espera antes de responder a cada pedido")
     opcoes = argumentos.parse_args()
 
     if not opcoes.endereco.startswith("127."):
@@ -325,7 +333,8 @@ def main():
 
     servidor = Servidor((opcoes.endereco, opcoes.porta), Ligacao)
     servidor.config = Configuracao(os.path.abspath(opcoes.pasta), opcoes.utilizador, opcoes.password,
-                                   Registo(opcoes.registo), opcoes.silencio_em, opcoes.truncar_em)
+                                   Registo(opcoes.registo), opcoes.silencio_em, opcoes.truncar_em,
+                                   opcoes.atraso_ms)
     terminar = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: terminar.set())
     signal.signal(signal.SIGINT, lambda *_: terminar.set())
