@@ -1,5 +1,6 @@
 #include "declaration/LerMovimentos.h"
 
+#include "declaration/DesenhoDeclaracao.h"
 #include "declaration/TextoAbreviado.h"
 #include "declaration/Windows1252.h"
 
@@ -214,7 +215,7 @@ Estado LerMovimentos(FonteDados& bd, Ano anoDeclarado, TotaisDeclaracao& totais,
         if (movimentos->contagemRegistos() > 0) {
             // Its J02 record takes the tax number as it is: any other length would
             // move every later column. Said here, where the employee number is known.
-            if (bytesWindows1252(funcionario.nif) != 9) {
+            if (bytesWindows1252(funcionario.nif) != LarguraNif) {
                 return comFuncionario({Origem::Dados, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.")
                                                           .arg(textoAbreviado(funcionario.nif))},
                                       funcionario.nfunc, ano);

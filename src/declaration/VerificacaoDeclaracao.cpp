@@ -1,6 +1,7 @@
 #include "declaration/VerificacaoDeclaracao.h"
 
 #include "declaration/AvisosNif.h"
+#include "declaration/DesenhoDeclaracao.h"
 #include "declaration/MontantePortugues.h"
 #include "declaration/NifValido.h"
 #include "declaration/TotaisDeclaracao.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace m10 {
 
@@ -25,19 +27,30 @@ qsizetype VerificacaoDeclaracao::quantosAvisos() const
 
 namespace {
 
-constexpr qsizetype LarguraRegisto = 172;
-
-// The records in file order. Only J02 repeats; every other appears once.
-constexpr std::array<QLatin1StringView, 10> Ordem{
-    QLatin1StringView("001"), QLatin1StringView("002"), QLatin1StringView("003"), QLatin1StringView("004"),
-    QLatin1StringView("005"), QLatin1StringView("J01"), QLatin1StringView("J02"), QLatin1StringView("J99"),
-    QLatin1StringView("006"), QLatin1StringView("999")};
-constexpr int PosicaoJ02 = 6;
-
+// Where a record's type code stands in the layout, or -1 for none.
 int posicaoDe(QByteArrayView codigo)
 {
-    for (int i = 0; i < static_cast<int>(Ordem.size()); ++i) {
-        if (codigo == QByteArrayView(Ordem[i].data(), Ordem[i].size())) return i;
+    for (int i = 0; i < static_cast<int>(DesenhoDeclaracao.size()); ++i) {
+        const std::string_view tipo = DesenhoDeclaracao[static_cast<std::size_t>(i)].tipo;
+        if (codigo == QByteArrayView(tipo.data(), tipo.size())) return i;
+    }
+    return -1;
+}
+
+QLatin1StringView tipoEm(int posicao)
+{
+    const std::string_view tipo = DesenhoDeclaracao[static_cast<std::size_t>(posicao)].tipo;
+    return QLatin1StringView(tipo.data(), tipo.size());
+}
+
+// The first record of the layout that carries a company value: the one the
+// others must repeat.
+int posicaoReferencia(CampoDeclaracao parametro)
+{
+    for (int i = 0; i < static_cast<int>(DesenhoDeclaracao.size()); ++i) {
+        for (const DesenhoCampo& campo : DesenhoDeclaracao[static_cast<std::size_t>(i)].campos) {
+            if (campo.conteudo == ConteudoCampo::ParametroEmpresa && campo.parametro == parametro) return i;
+        }
     }
     return -1;
 }
@@ -131,22 +144,11 @@ std::optional<Moeda> lerMontante(QByteArrayView campo)
     return Moeda::deDezMilesimas(negativo ? -valor : valor);
 }
 
-enum class Papel { Empresa, EmpresaJ01, RepLegal, Toc, Funcionario };
-
-QString nomePapel(Papel papel)
+// Whose tax number a field holds, as messages name it.
+QString nomeNif(const DesenhoCampo& campo)
 {
-    switch (papel) {
-        case Papel::Empresa:
-        case Papel::EmpresaJ01:
-            return definicaoCampo(CampoDeclaracao::Nif).nome.toString();
-        case Papel::RepLegal:
-            return definicaoCampo(CampoDeclaracao::NifRepLegal).nome.toString();
-        case Papel::Toc:
-            return definicaoCampo(CampoDeclaracao::NifToc).nome.toString();
-        case Papel::Funcionario:
-            return QStringLiteral("NIF do funcionário");
-    }
-    return {};
+    if (campo.conteudo == ConteudoCampo::NifFuncionario) return QStringLiteral("NIF do funcionário");
+    return definicaoCampo(campo.parametro).nome.toString();
 }
 
 class Verificador {
@@ -178,96 +180,23 @@ public:
                                  .arg(visivel(registo.first(std::min<qsizetype>(3, registo.size())))));
             return;
         }
+        posicao_ = posicao;
         ordem(posicao);
-        if (posicao == PosicaoJ02) {
-            ++resultado_.funcionarios;
+        const DesenhoRegisto& desenho = DesenhoDeclaracao[static_cast<std::size_t>(posicao)];
+        if (desenho.porFuncionario) ++resultado_.funcionarios;
+        if (largura) {
+            verificaRegisto(posicao, std::make_index_sequence<DesenhoDeclaracao.size()>());
+            return;
+        }
+        if (desenho.porFuncionario) {
+            completos_.fill(false);
             // The numbering lies before the tax number, so it reads even on a
             // record that a tax number of another length has moved.
-            if (registo.size() >= 10) numeroJ02();
-            if (!largura) completos_.fill(false);
-        }
-        if (!largura) return;
-
-        switch (posicao) {
-            case 0:
-                fixo(1, "001ASCII12");
-                dataGravacao(11);
-                repete(19, 154, ' ');
-                break;
-            case 1:
-                fixo(1, "002DANUAL");
-                nif(10, Papel::Empresa);
-                ano(19);
-                fixo(23, "0101");
-                ano(27);
-                fixo(31, "1231");
-                ano(35);
-                fixo(39, "EUR");
-                repete(42, 131, ' ');
-                break;
-            case 2:
-                fixo(1, "003");
-                repFinancas(4);
-                fixo(8, "000000000000000001000000000");
-                nif(35, Papel::RepLegal);
-                nif(44, Papel::Toc);
-                fixo(53, "  00000000");
-                repete(63, 110, ' ');
-                break;
-            case 3:
-                fixo(1, "0040000000001000000");
-                repete(20, 153, ' ');
-                break;
-            case 4:
-                fixo(1, "005001");
-                repete(7, 166, ' ');
-                break;
-            case 5:
-                fixo(1, "J01");
-                nif(4, Papel::EmpresaJ01);
-                ano(13);
-                repete(17, 78, '0');
-                total(95, 13, Coluna::Retencoes);
-                repete(108, 39, '0');
-                total(147, 13, Coluna::Quotizacoes);
-                repete(160, 13, ' ');
-                break;
-            case PosicaoJ02:
-                fixo(1, "J02");
-                nif(11, Papel::Funcionario);
-                repete(20, 20, '0');
-                parcela(40, 14, Coluna::Rendimentos);
-                fixo(54, "H  C ");
-                parcela(59, 13, Coluna::Retencoes);
-                parcela(72, 13, Coluna::Contribuicoes);
-                repete(85, 13, '0');
-                parcela(98, 13, Coluna::Quotizacoes);
-                repete(111, 62, ' ');
-                break;
-            case 7:
-                fixo(1, "J99");
-                // The one retention total fills three positions.
-                total(4, 15, Coluna::Retencoes);
-                total(19, 15, Coluna::Retencoes);
-                total(34, 15, Coluna::Retencoes);
-                total(49, 15, Coluna::Rendimentos);
-                repete(64, 15, '0');
-                total(79, 14, Coluna::Contribuicoes);
-                repete(93, 14, '0');
-                total(107, 14, Coluna::Quotizacoes);
-                contagem(121, 7, 0);
-                repete(128, 45, ' ');
-                break;
-            case 8:
-                fixo(1, "006");
-                contagem(4, 9, 5);
-                repete(13, 160, ' ');
-                break;
-            case 9:
-                fixo(1, "999");
-                contagem(4, 9, 7);
-                repete(13, 160, ' ');
-                break;
+            for (const DesenhoCampo& campo : desenho.campos) {
+                if (campo.conteudo == ConteudoCampo::NumeroRegisto &&
+                    registo.size() >= campo.primeira + campo.largura - 1)
+                    numeroRegisto(campo);
+            }
         }
     }
 
@@ -276,11 +205,10 @@ public:
         // Found line by line so far, hence in order; what follows belongs to earlier lines.
         const qsizetype emOrdem = resultado_.problemas.size();
         // An empty file has been said to be empty; listing every record it lacks adds nothing.
-        for (int k = ultimo_ + 1; ultimaLinha > 0 && k < static_cast<int>(Ordem.size()); ++k) {
-            if (k != PosicaoJ02) {
+        for (int k = ultimo_ + 1; ultimaLinha > 0 && k < static_cast<int>(DesenhoDeclaracao.size()); ++k) {
+            if (!porFuncionario(k))
                 problema(ultimaLinha + 1,
-                         QStringLiteral("falta o registo %1 no fim do ficheiro").arg(Ordem[k]));
-            }
+                         QStringLiteral("falta o registo %1 no fim do ficheiro").arg(tipoEm(k)));
         }
         for (const Total& t : totais_) {
             const std::size_t c = indiceColuna(t.coluna);
@@ -343,7 +271,7 @@ private:
         int mais;  // what the count adds to the J02 records
         qint64 valor;
     };
-    struct Ano {
+    struct AnoLido {
         int linha;
         int valor;
         QByteArray texto;
@@ -354,21 +282,78 @@ private:
         return registo_.sliced(primeira - 1, largura);
     }
 
+    static bool porFuncionario(int posicao)
+    {
+        return DesenhoDeclaracao[static_cast<std::size_t>(posicao)].porFuncionario;
+    }
+
+    // Only a record with one per employee repeats; every other appears once.
     void ordem(int posicao)
     {
         if (posicao == ultimo_) {
-            if (posicao != PosicaoJ02)
-                problema(linha_, QStringLiteral("o registo %1 está repetido").arg(Ordem[posicao]));
+            if (!porFuncionario(posicao))
+                problema(linha_, QStringLiteral("o registo %1 está repetido").arg(tipoEm(posicao)));
         } else if (posicao < ultimo_) {
             problema(linha_, QStringLiteral("o registo %1 está fora de ordem: vem depois do registo %2")
-                                 .arg(Ordem[posicao], Ordem[ultimo_]));
+                                 .arg(tipoEm(posicao), tipoEm(ultimo_)));
         } else {
             for (int k = ultimo_ + 1; k < posicao; ++k) {
-                if (k != PosicaoJ02) {
-                    problema(linha_, QStringLiteral("falta o registo %1 antes desta linha").arg(Ordem[k]));
-                }
+                if (!porFuncionario(k))
+                    problema(linha_, QStringLiteral("falta o registo %1 antes desta linha").arg(tipoEm(k)));
             }
             ultimo_ = posicao;
+        }
+    }
+
+    // A record of the width the layout gives it, field by field. The layout
+    // is known when this is compiled, so each field's check is chosen then:
+    // a declaration has some hundred thousand fields.
+    template <std::size_t... R>
+    void verificaRegisto(int posicao, std::index_sequence<R...>)
+    {
+        ((posicao == static_cast<int>(R)
+              ? verificaCampos<R>(std::make_index_sequence<DesenhoDeclaracao[R].campos.size()>())
+              : void()),
+         ...);
+    }
+
+    template <std::size_t R, std::size_t... C>
+    void verificaCampos(std::index_sequence<C...>)
+    {
+        (verifica<R, C>(), ...);
+    }
+
+    template <std::size_t R, std::size_t C>
+    void verifica()
+    {
+        constexpr const DesenhoCampo& campo = DesenhoDeclaracao[R].campos[C];
+        constexpr int primeira = campo.primeira;
+        constexpr int largura = campo.largura;
+        if constexpr (campo.conteudo == ConteudoCampo::Fixo) {
+            fixo(primeira, QByteArrayView(campo.fixo.data(), largura));
+        } else if constexpr (campo.conteudo == ConteudoCampo::Espacos) {
+            repete(primeira, largura, ' ');
+        } else if constexpr (campo.conteudo == ConteudoCampo::Zeros) {
+            repete(primeira, largura, '0');
+        } else if constexpr (campo.conteudo == ConteudoCampo::DataGravacao) {
+            dataGravacao(primeira);
+        } else if constexpr (campo.conteudo == ConteudoCampo::Ano) {
+            ano(primeira);
+        } else if constexpr (campo.conteudo == ConteudoCampo::ParametroEmpresa &&
+                             campo.parametro == CampoDeclaracao::RepFinancas) {
+            repFinancas(primeira);
+        } else if constexpr (campo.conteudo == ConteudoCampo::ParametroEmpresa ||
+                             campo.conteudo == ConteudoCampo::NifFuncionario) {
+            nif(campo);
+        } else if constexpr (campo.conteudo == ConteudoCampo::NumeroRegisto) {
+            numeroRegisto(campo);
+        } else if constexpr (campo.conteudo == ConteudoCampo::Montante) {
+            parcela(primeira, largura, campo.coluna);
+        } else if constexpr (campo.conteudo == ConteudoCampo::Total) {
+            total(primeira, largura, campo.coluna);
+        } else {
+            static_assert(campo.conteudo == ConteudoCampo::Contagem);
+            contagem(primeira, largura, campo.maisFuncionarios);
         }
     }
 
@@ -421,7 +406,7 @@ private:
             return;
         }
         if (!anoDeclarado_) {
-            anoDeclarado_ = Ano{linha_, static_cast<int>(numeroDe(lido)), lido.toByteArray()};
+            anoDeclarado_ = AnoLido{linha_, static_cast<int>(numeroDe(lido)), lido.toByteArray()};
         } else if (lido != anoDeclarado_->texto) {
             problema(linha_, QStringLiteral("o ano (%1) é %2, mas o da declaração é %3")
                                  .arg(colunas(primeira, 4), visivel(lido),
@@ -429,19 +414,29 @@ private:
         }
     }
 
-    void nif(int primeira, Papel papel)
+    // A tax number: nine digits and its check digit. A company value that
+    // several records carry is checked where the layout first gives it and
+    // elsewhere only compared with it.
+    void nif(const DesenhoCampo& definicao)
     {
-        const QByteArrayView lido = campo(primeira, 9);
-        if (papel == Papel::Empresa && !nifEmpresa_) nifEmpresa_ = lido.toByteArray();
-        if (papel == Papel::EmpresaJ01 && nifEmpresa_) {
-            // Checked where the 002 record gives it.
-            if (lido == *nifEmpresa_) return;
-            problema(linha_, QStringLiteral("o NIF da empresa (%1) \"%2\" não é o do registo 002 (\"%3\")")
-                                 .arg(colunas(primeira, 9), visivel(lido), visivel(*nifEmpresa_)));
+        const int primeira = definicao.primeira;
+        const QByteArrayView lido = campo(primeira, LarguraNif);
+        if (definicao.conteudo == ConteudoCampo::ParametroEmpresa) {
+            std::optional<QByteArray>& referencia =
+                referencias_[static_cast<std::size_t>(definicao.parametro)];
+            const int origem = posicaoReferencia(definicao.parametro);
+            if (posicao_ == origem) {
+                if (!referencia) referencia = lido.toByteArray();
+            } else if (referencia) {
+                if (lido == *referencia) return;
+                problema(linha_, QStringLiteral("o %1 (%2) \"%3\" não é o do registo %4 (\"%5\")")
+                                     .arg(nomeNif(definicao), colunas(primeira, LarguraNif), visivel(lido),
+                                          tipoEm(origem), visivel(*referencia)));
+            }
         }
         if (!soAlgarismos(lido)) {
             problema(linha_, QStringLiteral("o %1 (%2) \"%3\" não tem 9 algarismos")
-                                 .arg(nomePapel(papel), colunas(primeira, 9), visivel(lido)));
+                                 .arg(nomeNif(definicao), colunas(primeira, LarguraNif), visivel(lido)));
             return;
         }
         if (nifValido(QLatin1StringView(lido))) return;
@@ -450,13 +445,13 @@ private:
         QString texto;
         texto.reserve(110);
         texto += QLatin1StringView("o ");
-        texto += nomePapel(papel);
+        texto += nomeNif(definicao);
         texto += u' ';
         texto += QLatin1StringView(lido);
         texto += QLatin1StringView(" (colunas ");
         acrescentaNumero(texto, primeira);
         texto += u'-';
-        acrescentaNumero(texto, primeira + 8);
+        acrescentaNumero(texto, primeira + LarguraNif - 1);
         texto += QStringLiteral(") não é válido: o algarismo de controlo devia ser ");
         texto += QChar(u'0' + controlo);
         problema(linha_, texto, !estrito_);
@@ -517,17 +512,20 @@ private:
         contagens_.append({linha_, primeira, largura, mais, numeroDe(lido)});
     }
 
-    void numeroJ02()
+    // A record with one per employee carries its place among them.
+    void numeroRegisto(const DesenhoCampo& definicao)
     {
-        const QByteArrayView lido = campo(4, 7);
+        const QByteArrayView lido = campo(definicao.primeira, definicao.largura);
+        const QLatin1StringView tipo = tipoEm(posicao_);
         if (!soAlgarismos(lido)) {
-            problema(linha_, QStringLiteral("o número do registo J02 (colunas 4-10) \"%1\" não é um número")
-                                 .arg(visivel(lido)));
+            problema(linha_, QStringLiteral("o número do registo %1 (%2) \"%3\" não é um número")
+                                 .arg(tipo, colunas(definicao.primeira, definicao.largura), visivel(lido)));
             return;
         }
         const qint64 numero = numeroDe(lido);
         if (numero != resultado_.funcionarios) {
-            problema(linha_, QStringLiteral("o registo J02 tem o número %1, mas é o %2.º registo J02")
+            problema(linha_, QStringLiteral("o registo %1 tem o número %2, mas é o %3.º registo %1")
+                                 .arg(tipo)
                                  .arg(numero)
                                  .arg(resultado_.funcionarios));
         }
@@ -537,10 +535,11 @@ private:
     VerificacaoDeclaracao resultado_;
     int linha_ = 0;
     QByteArrayView registo_;
+    int posicao_ = 0;  // in the layout, of the record being checked
     int ultimo_ = -1;  // the furthest record of the order met so far
-    std::optional<Ano> anoDeclarado_;
+    std::optional<AnoLido> anoDeclarado_;
     std::optional<QDate> dataGravacao_;
-    std::optional<QByteArray> nifEmpresa_;
+    std::array<std::optional<QByteArray>, 6> referencias_;  // by CampoDeclaracao
     std::array<Moeda, 4> somas_{};
     std::array<bool, 4> completos_{true, true, true, true};
     QList<Total> totais_;
