@@ -19,12 +19,12 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
     declaracao.dados = opcoes.campos;
     declaracao.resumo = opcoes.resumo;
     Resultado<DefinicoesLigacao> definicoes =
-        definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma);
+        definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma,
+                      opcoes.tempoLimite);
     if (!definicoes) {
         declaracao.paragem = definicoes.falha();
         return declaracao;
     }
-    if (opcoes.tempoLimite) definicoes->tempoLimiteConsulta = *opcoes.tempoLimite;
 
     // The report's path is judged before anything is read, as the
     // declaration's is: found wanting only after the run, the declaration

@@ -8,20 +8,21 @@ namespace m10 {
 
 Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
-                                           const QString& pastaPrograma)
+                                           const QString& pastaPrograma, std::optional<int> tempoLimite)
 {
     DefinicoesLigacao definicoes;
     if (!servidor.isEmpty()) {
         definicoes.servidor = servidor;
         definicoes.utilizador = utilizador;
         definicoes.password = passwordAmbiente.value_or(QString());
+        if (tempoLimite) definicoes.tempoLimiteConsulta = *tempoLimite;
         return definicoes;
     }
 
     const QString caminho = caminhoConfiguracao(pastaPrograma);
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(caminho);
-    const Resultado<DefinicoesLigacao> guardadas = lerDefinicoesGuardadas(configuracao);
+    const Resultado<DefinicoesLigacao> guardadas = lerDefinicoesGuardadas(configuracao, tempoLimite);
     if (!guardadas) return guardadas.falha();
     definicoes = *guardadas;
     if (definicoes.servidor.isEmpty()) {

@@ -9,12 +9,14 @@
 
 namespace m10 {
 
-// Server, user and password for a command-line run. Without a server on the
-// command line they come from the settings file; the user named on the
-// command line and a password from the environment take precedence. A
+// Server, user, password and time limit for a command-line run. Without a
+// server on the command line they come from the settings file; the user named
+// on the command line, a password from the environment and a time limit given
+// (`tempoLimite`, then the stored one is not even read) take precedence. A
 // failure says where it comes from, and so the exit status (EstadoSaida).
 Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
-                                           const QString& pastaPrograma);
+                                           const QString& pastaPrograma,
+                                           std::optional<int> tempoLimite = std::nullopt);
 
 }  // namespace m10

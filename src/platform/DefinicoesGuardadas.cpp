@@ -25,7 +25,8 @@ QString caminhoConfiguracao(const QString& pastaPrograma)
     return QDir(pastaPrograma).filePath(QStringLiteral("Viduva10.zan"));
 }
 
-Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro)
+Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro,
+                                                    std::optional<int> tempoLimite)
 {
     DefinicoesLigacao definicoes;
     for (const Chave& chave : Chaves) {
@@ -44,6 +45,10 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
                 texto.falha().numero};
         }
         definicoes.*chave.campo = *texto;
+    }
+    if (tempoLimite) {
+        definicoes.tempoLimiteConsulta = *tempoLimite;
+        return definicoes;
     }
     // Added by hand, in plain text, where the office's server is slow.
     const QString chaveLimite = QStringLiteral("TempoLimiteConsulta");

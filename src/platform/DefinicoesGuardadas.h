@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace m10 {
 
 // The settings file's section that holds the program's settings.
@@ -18,8 +20,10 @@ QString caminhoConfiguracao(const QString& pastaPrograma);
 // "UserName", "PassWord"), each through CodificadorTexto, and the queries'
 // time limit ("TempoLimiteConsulta", plain seconds, written by hand). Missing
 // keys read as empty (the limit as its default); a value that does not decode
-// or a limit out of its range is a failure naming its key.
-Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro);
+// or a limit out of its range is a failure naming its key. A limit given
+// (`tempoLimite`) takes the stored one's place, which is then not read.
+Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro,
+                                                    std::optional<int> tempoLimite = std::nullopt);
 Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes);
 
 }  // namespace m10

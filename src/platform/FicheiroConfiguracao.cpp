@@ -1,5 +1,6 @@
 #include "platform/FicheiroConfiguracao.h"
 
+#include "platform/DefinicoesGuardadas.h"
 #include "platform/ErroSistema.h"
 #include "platform/FicheiroPrivado.h"
 
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace m10 {
 
@@ -88,18 +91,35 @@ struct Conteudo {
     bool existe = false;
 };
 
+const QString RazaoLigacaoQuebrada =
+    QStringLiteral("é uma ligação simbólica que não leva a nenhum ficheiro (quebrada ou em ciclo)");
+
+Falha falhaLeitura(const QString& caminho, const QString& razao)
+{
+    return {Origem::Configuracao, QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
+                                      .arg(QDir::toNativeSeparators(caminho), razao)};
+}
+
 Resultado<Conteudo> lerLinhas(const QString& caminho)
 {
+    const QFileInfo info(caminho);
+    if (info.isSymbolicLink() && !info.exists()) return falhaLeitura(caminho, RazaoLigacaoQuebrada + u'.');
+    if (!info.exists()) return Conteudo{};
+    // A FIFO would keep the program waiting for a writer.
+    if (!info.isFile() && !info.isDir()) return falhaLeitura(caminho, QStringLiteral("não é um ficheiro."));
     QFile ficheiro(caminho);
-    if (!ficheiro.exists()) return Conteudo{};
     limparErroSistema();
     QByteArray bytes;
-    if (ficheiro.open(QIODevice::ReadOnly)) bytes = ficheiro.readAll();
+    if (ficheiro.open(QIODevice::ReadOnly)) bytes = ficheiro.read(TamanhoMaximoConfiguracao + 1);
     if (ficheiro.error() != QFileDevice::NoError) {
-        const int codigo = ultimoErroSistema();
-        return Falha{Origem::Configuracao,
-                     QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
-                         .arg(QDir::toNativeSeparators(caminho), razaoFalhaLeitura(caminho, codigo))};
+        return falhaLeitura(caminho, razaoFalhaLeitura(caminho, ultimoErroSistema()));
+    }
+    if (bytes.size() > TamanhoMaximoConfiguracao) {
+        return falhaLeitura(caminho,
+                            QStringLiteral("tem mais de %1 MB, muito mais do que um ficheiro de "
+                                           "configuração do Modelo 10 alguma vez tem. Confirme que é "
+                                           "o ficheiro certo.")
+                                .arg(TamanhoMaximoConfiguracao / (1024 * 1024)));
     }
     QString texto = QString::fromUtf8(bytes);
     if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
@@ -107,6 +127,38 @@ Resultado<Conteudo> lerLinhas(const QString& caminho)
     QStringList linhas = texto.split(u'\n');
     if (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
     return Conteudo{linhas, true};
+}
+
+Falha recusaLigacao(const QString& caminho, const QString& razao)
+{
+    return {Origem::Configuracao,
+            QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2; nada foi gravado. "
+                           "Substitua a ligação pelo ficheiro de configuração, ou apague-a para voltar a "
+                           "configurar o programa.")
+                .arg(QDir::toNativeSeparators(caminho), razao)};
+}
+
+// Where the new settings go: the file itself or, through a symbolic link at
+// its name, the settings file the link leads to (an office may keep one for
+// several installations). Anything else a link leads to is not ours to
+// overwrite. (A broken link is refused before, when the file is read.)
+Resultado<QString> ficheiroAGravar(const QString& caminho, const Conteudo& conteudo)
+{
+    const QFileInfo info(caminho);
+    if (!info.isSymbolicLink()) return caminho;
+    const QString alvo = info.canonicalFilePath();
+    const bool deConfiguracao =
+        conteudo.linhas.isEmpty() ||
+        std::any_of(conteudo.linhas.cbegin(), conteudo.linhas.cend(), [](const QString& linha) {
+            return nomeSeccao(linha).compare(SeccaoDefinicoes, Qt::CaseInsensitive) == 0;
+        });
+    if (!QFileInfo(alvo).isFile() || !deConfiguracao) {
+        return recusaLigacao(caminho,
+                             QStringLiteral("é uma ligação simbólica para \"%1\", que não é um ficheiro "
+                                            "de configuração do Modelo 10 (não tem a secção [%2])")
+                                 .arg(QDir::toNativeSeparators(alvo), SeccaoDefinicoes));
+    }
+    return alvo;
 }
 
 }  // namespace
@@ -174,14 +226,19 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
                 QStringLiteral("Nome de secção ou de chave inválido no ficheiro de configuração: [%1] %2.")
                     .arg(seccao, chave)};
     }
+    // A broken link would have the settings created wherever it points.
+    if (const QFileInfo info(caminho_); info.isSymbolicLink() && !info.exists())
+        return recusaLigacao(caminho_, RazaoLigacaoQuebrada);
     auto conteudo = lerLinhas(caminho_);
     if (!conteudo) return conteudo.falha();
+    const Resultado<QString> destino = ficheiroAGravar(caminho_, *conteudo);
+    if (!destino) return destino.falha();
     QStringList& linhas = conteudo->linhas;
     for (const auto& [chave, valor] : valores) definirLinha(linhas, seccao, chave, valor);
 
     // It holds the login: only its owner may read it. Written whole and renamed
     // over the old one: a failure leaves the previous settings as they were.
-    const Estado gravado = gravarFicheiroPrivado(caminho_, (linhas.join(u'\n') + u'\n').toUtf8());
+    const Estado gravado = gravarFicheiroPrivado(*destino, (linhas.join(u'\n') + u'\n').toUtf8());
     if (!gravado)
         return Falha{Origem::Configuracao,
                      QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")

@@ -9,8 +9,15 @@
 
 namespace m10 {
 
+// No settings file of this program comes near this: a larger one is refused
+// rather than read whole.
+inline constexpr qint64 TamanhoMaximoConfiguracao = 1024 * 1024;
+
 // The settings file: sections of keys and texts. A missing file or key reads
-// as the empty text. Created readable and writable by its owner only.
+// as the empty text. Created readable and writable by its owner only. A
+// symbolic link at its name is written through, and stays a link, only when
+// it leads to a settings file (empty, or with the section "[SQL]"): a link to
+// anything else is refused, so that nothing unrelated is ever overwritten.
 class FicheiroConfiguracao {
 public:
     void DefinirFicheiro(const QString& caminho) { caminho_ = caminho; }

@@ -297,6 +297,15 @@ TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
     r = executarCli(semServidor, ambiente);
     EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
 
+    // A time limit that cannot be read stops the run, unless one is given:
+    // then the stored one is not even read.
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "TempoLimiteConsulta", "dois minutos").ok());
+    r = executarCli(semServidor, ambiente);
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(r.erros.contains("TempoLimiteConsulta")) << r.erros.toStdString();
+    r = executarCli(semServidor + QStringList{"--tempo-limite", "60"}, ambiente);
+    EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+
     // A value edited by hand cannot be decoded: no guessing at a login.
     ASSERT_TRUE(configuracao.GravarValor("SQL", "Servidor", "sqlite:/outra/pasta").ok());
     r = executarCli(semServidor, ambiente);

@@ -219,6 +219,87 @@ TEST_F(Configuracao, FicheiroQueNaoSeLeDizPorQue)
     EXPECT_TRUE(QFileInfo(ficheiro_.ficheiro()).isDir());
 }
 
+// Far larger than any settings file: refused, never read whole, and nothing
+// is written over it.
+TEST_F(Configuracao, FicheiroDemasiadoGrandeERecusado)
+{
+    const QByteArray grande = "[SQL]\nServidor=x\n" + QByteArray(TamanhoMaximoConfiguracao, ';');
+    escreverAMao(grande);
+    const auto valor = ficheiro_.LerValor(QStringLiteral("SQL"), QStringLiteral("Servidor"));
+    ASSERT_FALSE(valor.ok());
+    EXPECT_EQ(
+        valor.falha().descricao,
+        QStringLiteral("Não foi possível ler o ficheiro de configuração %1: tem mais de 1 MB, muito mais do "
+                       "que um ficheiro de configuração do Modelo 10 alguma vez tem. Confirme que é o "
+                       "ficheiro certo.")
+            .arg(QDir::toNativeSeparators(ficheiro_.ficheiro())));
+    EXPECT_FALSE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("y")).ok());
+    EXPECT_EQ(conteudo(), grande);
+}
+
+#ifdef Q_OS_UNIX
+// A link at the settings file's name is written through, and stays a link,
+// only when it leads to a settings file; anything else it leads to is left
+// as it was, and so is the place a broken link points at.
+TEST_F(Configuracao, LigacaoSimbolicaSoLevaAUmFicheiroDeConfiguracao)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray alvo;  // null: nothing there
+        QString razao;    // empty: written through
+    };
+    const QString alvo = pasta_.filePath(QStringLiteral("partilhada/definicoes.ini"));
+    const Caso casos[] = {
+        {"ficheiro de configuração partilhado", "; do gabinete\n[SQL]\nServidor=ANTIGO\n", {}},
+        {"ficheiro vazio", "", {}},
+        {"texto do utilizador", "Lista de compras\npão\n",
+         QStringLiteral(
+             "é uma ligação simbólica para \"%1\", que não é um ficheiro de configuração do Modelo 10 "
+             "(não tem a secção [SQL])")
+             .arg(alvo)},
+        {"ligação quebrada",
+         {},
+         "é uma ligação simbólica que não leva a nenhum ficheiro (quebrada ou em ciclo)"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QDir(pasta_.filePath(QStringLiteral("partilhada"))).removeRecursively();
+        QFile::remove(ficheiro_.ficheiro());
+        ASSERT_TRUE(QDir(pasta_.path()).mkdir(QStringLiteral("partilhada")));
+        if (!caso.alvo.isNull()) {
+            QFile f(alvo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(caso.alvo);
+        }
+        ASSERT_TRUE(QFile::link(alvo, ficheiro_.ficheiro()));
+
+        const Estado gravado =
+            ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("NOVO"));
+
+        EXPECT_EQ(QFileInfo(ficheiro_.ficheiro()).symLinkTarget(), alvo);
+        if (caso.razao.isEmpty()) {
+            ASSERT_TRUE(gravado.ok()) << gravado.falha().descricao.toStdString();
+            EXPECT_TRUE(teste::lerFicheiro(alvo).contains("Servidor=NOVO\n"));
+            EXPECT_EQ(QFile::permissions(alvo) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        } else {
+            ASSERT_FALSE(gravado.ok());
+            EXPECT_EQ(
+                gravado.falha().descricao,
+                QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2; nada foi "
+                               "gravado. Substitua a ligação pelo ficheiro de configuração, ou apague-a "
+                               "para voltar a configurar o programa.")
+                    .arg(ficheiro_.ficheiro(), caso.razao));
+            EXPECT_EQ(QFile::exists(alvo), !caso.alvo.isNull());
+            if (!caso.alvo.isNull()) {
+                EXPECT_EQ(teste::lerFicheiro(alvo), caso.alvo);
+            }
+        }
+    }
+}
+#endif
+
 TEST_F(Configuracao, ValorAlteradoAMaoNaoSeDescodifica)
 {
     ASSERT_TRUE(ficheiro_
