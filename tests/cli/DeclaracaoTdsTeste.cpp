@@ -80,6 +80,108 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
     EXPECT_TRUE(recusado.erros.contains("gabinete")) << recusado.erros.toStdString();
 }
 
+// SQL Server compares and groups text without regard to case or to trailing
+// blanks, and the stand-in does as it does. The program's list of employees
+// joins MOV to FUNC1 on NFunc and groups by (NFunc, NFISCAL); each employee's
+// movements are then asked for by "NFunc = number". So what the server takes
+// for one employee number is one employee: each case is declared as the
+// embedded engine, which compares bytes, declares that company with the
+// numbers written alike ("igual"). Two tax numbers for what the server takes
+// for one employee stop the run, as two tax numbers for one number do.
+TEST(DeclaracaoTdsTeste, ONumeroDoFuncionarioComparaSemMaiusculasNemEspacosNoFim)
+{
+    struct Caso {
+        const char* nome;
+        QList<LinhaFunc1> func1;
+        QList<LinhaMov> mov;
+        QList<LinhaFunc1> func1Igual;  // empty: the run stops
+        QList<LinhaMov> movIgual;
+        QString nifs = {};  // the tax numbers the refusal names
+    };
+    const Caso casos[] = {
+        {"espaço no fim num dos movimentos",
+         {{"17", "100000001"}},
+         {{2024, "17", "001", "10.00"}, {2024, "17 ", "001", "20.00"}, {2024, "17  ", "053", "1.50"}},
+         {{"17", "100000001"}},
+         {{2024, "17", "001", "10.00"}, {2024, "17", "001", "20.00"}, {2024, "17", "053", "1.50"}}},
+        {"espaço no fim só nos movimentos",
+         {{"17", "100000001"}, {"18", "100000002"}},
+         {{2024, "17 ", "001", "10.00"}, {2024, "18", "001", "5.00"}},
+         {{"17", "100000001"}, {"18", "100000002"}},
+         {{2024, "17", "001", "10.00"}, {2024, "18", "001", "5.00"}}},
+        {"maiúsculas e minúsculas",
+         {{"AB", "100000001"}},
+         {{2024, "ab", "001", "10.00"}, {2024, "AB", "001", "20.00"}, {2024, "Ab", "070", "3.00"}},
+         {{"AB", "100000001"}},
+         {{2024, "AB", "001", "10.00"}, {2024, "AB", "001", "20.00"}, {2024, "AB", "070", "3.00"}}},
+        {"duas linhas no FUNC1 com o mesmo NIF",
+         {{"17", "100000001"}, {"17 ", "100000001"}},
+         {{2024, "17", "001", "10.00"}},
+         {{"17", "100000001"}},
+         {{2024, "17", "001", "10.00"}}},
+        {"dois NIF, números que diferem num espaço no fim",
+         {{"17", "100000001"}, {"17 ", "100000002"}},
+         {{2024, "17", "001", "10.00"}},
+         {},
+         {},
+         "100000001, 100000002"},
+        {"dois NIF, números que diferem em maiúsculas",
+         {{"AB", "100000001"}, {"ab", "100000002"}},
+         {{2024, "AB", "001", "10.00"}, {2024, "ab", "001", "20.00"}},
+         {},
+         {},
+         "100000001, 100000002"},
+    };
+
+    QTemporaryDir dir;
+    const QString pastaTds = dir.filePath("servidor");
+    const QString pastaIgual = dir.filePath("igual");
+    ASSERT_TRUE(QDir().mkpath(pastaTds) && QDir().mkpath(pastaIgual));
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        BasePagamentos base;
+        base.empresa = {{"501234567", "0345", "123456789", "987654321"}};
+        base.func1 = casos[i].func1;
+        base.mov = casos[i].mov;
+        const QString nome = QStringLiteral("/CASO%1.db").arg(i);
+        ASSERT_TRUE(criarBasePagamentos(pastaTds + nome, base).ok());
+        base.func1 = casos[i].func1Igual;
+        base.mov = casos[i].movIgual;
+        ASSERT_TRUE(criarBasePagamentos(pastaIgual + nome, base).ok());
+    }
+    QString erro;
+    const auto servidorTds = ServidorTds::iniciar(pastaTds, "gabinete", "pw", &erro);
+    ASSERT_TRUE(servidorTds) << erro.toStdString();
+
+    RelogioFixo relogio;
+    const AmbienteCli ambiente{dir.path(), QString("pw"), &relogio};
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& caso = casos[i];
+        SCOPED_TRACE(caso.nome);
+        const auto declarar = [&](const QString& servidor, const QString& ficheiro) {
+            return executarCli(
+                {"--servidor", servidor, "--utilizador", "gabinete", "--ano", "2024", "--ficheiro",
+                 dir.filePath(ficheiro), "--base-dados", QStringLiteral("CASO%1").arg(i)},
+                ambiente);
+        };
+        const ExecucaoCli porTds = declarar(servidorTds->nomeServidor(), QStringLiteral("tds%1.txt").arg(i));
+        if (caso.func1Igual.isEmpty()) {
+            EXPECT_EQ(porTds.estado, SaidaFalha);
+            EXPECT_TRUE(
+                porTds.erros.contains(QStringLiteral("tem 2 números de contribuinte diferentes na tabela "
+                                                     "FUNC1 (%1)")
+                                          .arg(caso.nifs)))
+                << porTds.erros.toStdString();
+            EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tds%1.txt").arg(i))));
+            continue;
+        }
+        ASSERT_EQ(porTds.estado, SaidaEscrito) << porTds.erros.toStdString();
+        const ExecucaoCli igual = declarar("sqlite:" + pastaIgual, QStringLiteral("igual%1.txt").arg(i));
+        ASSERT_EQ(igual.estado, SaidaEscrito) << igual.erros.toStdString();
+        EXPECT_EQ(lerFicheiro(dir.filePath(QStringLiteral("tds%1.txt").arg(i))),
+                  lerFicheiro(dir.filePath(QStringLiteral("igual%1.txt").arg(i))));
+    }
+}
+
 // A server that stops answering in the middle of a run: the run ends at the
 // time limit, says why and where, and the declaration on disk is untouched.
 TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta)

@@ -93,6 +93,67 @@ def dividir(mascarado):
     return instrucoes
 
 
+# SQL Server's usual collation: text compares without regard to case or to
+# trailing blanks ('17' = '17 ', 'AB' = 'ab') in WHERE, ON and GROUP BY alike,
+# where SQLite compares byte for byte. Registered on every connection under
+# the name the server reports, and named after every comparison's right-hand
+# operand and every GROUP BY term of a query (a COLLATE on either side of a
+# comparison decides it). Not carried into IN lists, DISTINCT or ORDER BY,
+# which the program's queries do not use on text.
+COLACAO = "Latin1_General_CI_AS"
+
+
+def comparar_como_servidor(a, b):
+    a, b = a.rstrip(" ").lower(), b.rstrip(" ").lower()
+    return (a > b) - (a < b)
+
+
+_NOME = r"(?:\[[^\]]*\]|(?!(?:CASE|NOT|EXISTS|SELECT|ANY|ALL|SOME|NULL)\b)[A-Za-z_]\w*)"
+# A literal (masked or not), a parameter, or a column, perhaps qualified; never
+# a function's name, nor a number (a collation means nothing there).
+_COMPARACAO = re.compile(
+    r"(<>|!=|<=|>=|=|<|>)(\s*)(\x01\d+\x01|'(?:[^']|'')*'|\?|[@:$]\w+|" + _NOME
+    + r"(?:\s*\.\s*" + _NOME + r")*)(?![\w\]]|\s*[.(])", re.I)
+_AGRUPAR = re.compile(r"\bGROUP\s+BY\b", re.I)
+_FIM_AGRUPAR = re.compile(r"\b(?:HAVING|ORDER|LIMIT|UNION|EXCEPT|INTERSECT|WINDOW)\b", re.I)
+
+
+def _agrupar_com_colacao(texto):
+    partes = []
+    inicio = 0
+    for m in _AGRUPAR.finditer(texto):
+        if m.start() < inicio:
+            continue
+        partes.append(texto[inicio:m.end()])
+        termos, termo, nivel, i = [], "", 0, m.end()
+        while i < len(texto):
+            c = texto[i]
+            if nivel == 0 and (c in ");" or _FIM_AGRUPAR.match(texto, i)):
+                break
+            if c == "(":
+                nivel += 1
+            elif c == ")":
+                nivel -= 1
+            if c == "," and nivel == 0:
+                termos.append(termo)
+                termo = ""
+            else:
+                termo += c
+            i += 1
+        termos.append(termo)
+        partes.append(",".join(t if t.strip().isdigit() else t.rstrip() + " COLLATE " + COLACAO + " "
+                               for t in termos))
+        inicio = i
+    partes.append(texto[inicio:])
+    return "".join(partes)
+
+
+def com_colacao(texto):
+    """The query with the server's collation on its text comparisons and groups."""
+    texto = _COMPARACAO.sub(lambda m: m.group(1) + m.group(2) + m.group(3) + " COLLATE " + COLACAO, texto)
+    return _agrupar_com_colacao(texto)
+
+
 def nome_sem_delimitadores(nome):
     nome = nome.strip()
     if nome.startswith("[") and nome.endswith("]"):
@@ -143,6 +204,7 @@ class Sessao:
         # URIs also for the empty system databases, so that ATTACH can open files read-only.
         uri = "file::memory:" if base in BASES_SISTEMA else self._uri(base)
         ligacao = sqlite3.connect(uri, uri=True, isolation_level=None, check_same_thread=False)
+        ligacao.create_collation(COLACAO, comparar_como_servidor)
         self.fechar()
         self.ligacao = ligacao
         self.base = base
@@ -230,7 +292,8 @@ class Sessao:
         return Passo(tokens, len(escolhidos), False, COMANDO_SELECT)
 
     def _reescrever(self, mascarado):
-        texto = mascarado
+        # First, while every literal is still masked: those added below are values, not the query's text.
+        texto = com_colacao(mascarado)
         precisa_bases = False
 
         def bases(_m):
