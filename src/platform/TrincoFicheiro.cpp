@@ -65,14 +65,6 @@ Dono donoDe(QByteArrayView conteudo)
     return Dono::Alheio;
 }
 
-// The system's reason without its full stop, to go inside a sentence.
-QString razaoCurta(int codigo)
-{
-    QString razao = razaoErroSistema(codigo);
-    if (razao.endsWith(u'.')) razao.chop(1);
-    return razao;
-}
-
 enum class Bloqueio { Tomado, Ocupado, Falhou };
 
 }  // namespace
@@ -248,6 +240,27 @@ std::optional<QByteArray> lerCaminho(const QString& caminho, int& codigo)
 
 constexpr int Desaparecido = ERROR_FILE_NOT_FOUND;
 
+// Whether the lock is held, through a handle that only reads: a lock file
+// this user may not write is still one to tell held from left behind.
+Bloqueio sondar(const QString& caminho, int& codigo)
+{
+    const HANDLE alca = abrirWindows(caminho, GENERIC_READ, OPEN_EXISTING);
+    if (alca == INVALID_HANDLE_VALUE) {
+        codigo = static_cast<int>(GetLastError());
+        return Bloqueio::Falhou;
+    }
+    OVERLAPPED byte = naPosicao(ByteTrinco);
+    Bloqueio bloqueio = Bloqueio::Tomado;
+    if (LockFileEx(alca, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &byte)) {
+        UnlockFileEx(alca, 0, 1, 0, &byte);
+    } else {
+        codigo = static_cast<int>(GetLastError());
+        bloqueio = codigo == ERROR_LOCK_VIOLATION ? Bloqueio::Ocupado : Bloqueio::Falhou;
+    }
+    CloseHandle(alca);
+    return bloqueio;
+}
+
 // What a run removing its lock file causes for a moment: Windows refuses to
 // open or create a name whose file is pending deletion.
 bool transitorio(int codigo)
@@ -400,6 +413,34 @@ std::optional<QByteArray> lerCaminho(const QString& caminho, int& codigo)
     return conteudo;
 }
 
+// Whether the lock is held, asked through a descriptor that only reads: a
+// lock file this user may not write is still one to tell held from left
+// behind.
+Bloqueio sondar(const QString& caminho, int& codigo)
+{
+    const int descritor =
+        ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descritor < 0) {
+        codigo = errno;
+        return Bloqueio::Falhou;
+    }
+    struct flock trinco {};
+    trinco.l_type = F_WRLCK;
+    trinco.l_whence = SEEK_SET;
+    trinco.l_start = ByteTrinco;
+    trinco.l_len = 1;
+#ifdef F_OFD_GETLK
+    const int operacao = F_OFD_GETLK;
+#else
+    const int operacao = F_GETLK;
+#endif
+    const bool perguntado = ::fcntl(descritor, operacao, &trinco) == 0;
+    if (!perguntado) codigo = errno;
+    ::close(descritor);
+    if (!perguntado) return Bloqueio::Falhou;
+    return trinco.l_type == F_UNLCK ? Bloqueio::Tomado : Bloqueio::Ocupado;
+}
+
 // A run removing its lock file between two looks at the name.
 bool transitorio(int codigo)
 {
@@ -484,13 +525,20 @@ Tentativa tentar(const QString& caminho)
     }
     const std::optional<QByteArray> visto = lerCaminho(caminho, codigo);
     if (!visto) {
-        return alheio(QStringLiteral("um ficheiro que não se consegue ler: %1").arg(razaoCurta(codigo)),
+        QString razao = razaoFalhaLeitura(caminho, codigo);
+        if (razao.endsWith(u'.')) razao.chop(1);
+        return alheio(QStringLiteral("um ficheiro que não se consegue ler: %1").arg(razao),
                       transitorio(codigo));
     }
     if (donoDe(*visto) == Dono::Alheio) return alheio(descreverConteudo(*visto));
 
     auto existente = abrir(caminho, codigo);
-    if (!existente) return falhou(codigo, transitorio(codigo));
+    if (!existente) {
+        // Another user's lock file, which this one may read but not write.
+        int sondado = 0;
+        if (sondar(caminho, sondado) == Bloqueio::Ocupado) return ocupado();
+        return falhou(codigo, transitorio(codigo));
+    }
     switch (existente->bloquear(codigo)) {
         case Bloqueio::Ocupado:
             return ocupado();
