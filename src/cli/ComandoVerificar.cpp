@@ -2,7 +2,7 @@
 
 #include "cli/CodigoSaida.h"
 #include "cli/OpcoesLinha.h"
-#include "declaration/MontantePortugues.h"
+#include "declaration/TextoMontante.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "declaration/VerificacaoDeclaracao.h"
 #include "platform/ErroSistema.h"
@@ -44,7 +44,7 @@ QString resumo(const VerificacaoDeclaracao& v)
     QString texto = linha(QStringLiteral("Funcionários (registos J02)"), QString::number(v.funcionarios));
     for (Coluna coluna : Colunas) {
         // Padded to four decimals, so that the commas line up.
-        QString montante = montantePortugues(v.totais[indiceColuna(coluna)], u' ');
+        QString montante = textoMontante(v.totais[indiceColuna(coluna)], EstiloMontante::Texto);
         montante += QString(4 - (montante.size() - montante.indexOf(u',') - 1), u' ');
         texto += linha(tituloColuna(coluna), montante.rightJustified(20) + QStringLiteral(" €"));
     }

@@ -5,7 +5,7 @@
 namespace m10 {
 namespace {
 
-// Moeda::textoCentimos straight into a buffer, without building a string.
+// The amount in cents as text, straight into a buffer, without building a string.
 // Returns the length: at most a sign, 17 digits, the point and 2 digits.
 qsizetype escreveCentimos(Moeda valor, char (&texto)[24])
 {
@@ -60,27 +60,6 @@ char* escreveMontante(char* destino, Moeda valor, qsizetype largura)
     std::memset(destino, '0', static_cast<size_t>(largura - tamanho));
     std::memcpy(destino + largura - tamanho, texto, static_cast<size_t>(tamanho));
     return destino + largura;
-}
-
-QByteArray campoTexto(QByteArrayView valor, qsizetype largura)
-{
-    QByteArray campo(largura, '\0');
-    escreveTexto(campo.data(), valor, largura);
-    return campo;
-}
-
-QByteArray campoNumero(quint64 numero, qsizetype largura)
-{
-    QByteArray campo(largura, '\0');
-    escreveNumero(campo.data(), numero, largura);
-    return campo;
-}
-
-std::optional<QByteArray> campoMontante(Moeda valor, qsizetype largura)
-{
-    QByteArray campo(largura, '\0');
-    if (!escreveMontante(campo.data(), valor, largura)) return std::nullopt;
-    return campo;
 }
 
 }  // namespace m10

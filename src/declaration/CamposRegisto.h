@@ -2,10 +2,7 @@
 
 #include "declaration/Moeda.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
-
-#include <optional>
 
 namespace m10 {
 
@@ -20,15 +17,11 @@ char* escreveTexto(char* destino, QByteArrayView valor, qsizetype largura);
 // A whole number that is not negative: zero-filled, its last `largura` digits.
 char* escreveNumero(char* destino, quint64 numero, qsizetype largura);
 
-// An amount in cents, as Moeda::textoCentimos gives it, zero-filled with any
-// minus sign inside the fill ("00000000-1234"). When that text is wider than
-// the field, cutting it would lose digits or the sign: nothing is written and
-// the result is null.
+// An amount in cents: the amount times 100 as decimal text ("-" when
+// negative, "." and the digits of a fraction of a cent without trailing
+// zeros), zero-filled with any minus sign inside the fill ("00000000-1234").
+// When that text is wider than the field, cutting it would lose digits or the
+// sign: nothing is written and the result is null.
 char* escreveMontante(char* destino, Moeda valor, qsizetype largura);
-
-// The same rules, returning the field alone.
-QByteArray campoTexto(QByteArrayView valor, qsizetype largura);
-QByteArray campoNumero(quint64 numero, qsizetype largura);
-std::optional<QByteArray> campoMontante(Moeda valor, qsizetype largura);
 
 }  // namespace m10

@@ -3,6 +3,7 @@
 #include "declaration/CamposRegisto.h"
 #include "declaration/DesenhoDeclaracao.h"
 #include "declaration/TextoAbreviado.h"
+#include "declaration/TextoMontante.h"
 #include "declaration/Windows1252.h"
 
 #include <array>
@@ -138,14 +139,15 @@ private:
             QStringLiteral("O valor de %1 do funcionário %2 (NIF %3), %4 €, não cabe nas %5 posições "
                            "do registo %6.")
                 .arg(nomeColuna(campo.coluna), totais_.numeros()[slot], totais_.Nifs()[slot],
-                     totais_.valores(campo.coluna)[slot].textoEuros(), QString::number(campo.largura),
-                     QLatin1StringView(registo.tipo)));
+                     textoMontante(totais_.valores(campo.coluna)[slot], EstiloMontante::Exato),
+                     QString::number(campo.largura), QLatin1StringView(registo.tipo)));
     }
 
     Falha totalNaoCabe(const DesenhoCampo& campo, const DesenhoRegisto& registo) const
     {
         return falha(QStringLiteral("O total de %1, %2 €, não cabe nas %3 posições do registo %4.")
-                         .arg(nomeColuna(campo.coluna), totais_.total(campo.coluna).textoEuros(),
+                         .arg(nomeColuna(campo.coluna),
+                              textoMontante(totais_.total(campo.coluna), EstiloMontante::Exato),
                               QString::number(campo.largura), QLatin1StringView(registo.tipo)));
     }
 

@@ -1,15 +1,10 @@
 #include "declaration/LinhasResumo.h"
 
+#include "declaration/TextoMontante.h"
+
 #include <QDir>
 
 namespace m10 {
-
-QString textoMontante(Moeda valor)
-{
-    QString texto = valor.textoEuros();
-    if (texto.endsWith(QStringLiteral("00"))) texto.chop(2);
-    return texto;
-}
 
 QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                                 const ResultadoDeclaracao& resultado)
@@ -32,7 +27,8 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
             {QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", "))});
     linhas.append({QStringLiteral("Funcionários"), QString::number(totais.N())});
     for (Coluna coluna : Colunas)
-        linhas.append({tituloColuna(coluna), textoMontante(totais.total(coluna)), true});
+        linhas.append(
+            {tituloColuna(coluna), textoMontante(totais.total(coluna), EstiloMontante::Resumo), true});
     return linhas;
 }
 

@@ -25,7 +25,4 @@ struct LinhaResumo {
 QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
                                 const ResultadoDeclaracao& resultado);
 
-// An amount in euros with two decimals, or four when it has a fraction of a cent.
-QString textoMontante(Moeda valor);
-
 }  // namespace m10

@@ -1,5 +1,7 @@
 #include "declaration/Moeda.h"
 
+#include "declaration/TextoMontante.h"
+
 #include <QtNumeric>
 
 #include <charconv>
@@ -214,7 +216,8 @@ Resultado<Moeda> Moeda::somar(Moeda outra) const
     if (qAddOverflow(valor_, outra.valor_, &resultado)) {
         return Falha{Origem::Dados,
                      QStringLiteral("A soma de %1 com %2 está fora do intervalo dos montantes.")
-                         .arg(textoEuros(), outra.textoEuros())};
+                         .arg(textoMontante(*this, EstiloMontante::Exato),
+                              textoMontante(outra, EstiloMontante::Exato))};
     }
     return Moeda(resultado);
 }
@@ -225,37 +228,10 @@ Resultado<Moeda> Moeda::subtrair(Moeda outra) const
     if (qSubOverflow(valor_, outra.valor_, &resultado)) {
         return Falha{Origem::Dados,
                      QStringLiteral("A diferença entre %1 e %2 está fora do intervalo dos montantes.")
-                         .arg(textoEuros(), outra.textoEuros())};
+                         .arg(textoMontante(*this, EstiloMontante::Exato),
+                              textoMontante(outra, EstiloMontante::Exato))};
     }
     return Moeda(resultado);
-}
-
-namespace {
-
-QString textoComFracao(qint64 valor, quint64 divisor, int casas, bool cortarZeros)
-{
-    const bool negativo = valor < 0;
-    const quint64 magnitude = negativo ? 0 - static_cast<quint64>(valor) : static_cast<quint64>(valor);
-    QString texto = negativo ? QStringLiteral("-") : QString();
-    texto += QString::number(magnitude / divisor);
-    QString fracao = QString::number(magnitude % divisor).rightJustified(casas, u'0');
-    if (cortarZeros) {
-        while (fracao.endsWith(u'0')) fracao.chop(1);
-    }
-    if (!fracao.isEmpty()) texto += u'.' + fracao;
-    return texto;
-}
-
-}  // namespace
-
-QString Moeda::textoCentimos() const
-{
-    return textoComFracao(valor_, 100, 2, true);
-}
-
-QString Moeda::textoEuros() const
-{
-    return textoComFracao(valor_, Escala, 4, false);
 }
 
 }  // namespace m10

@@ -36,15 +36,6 @@ public:
     Resultado<Moeda> somar(Moeda outra) const;
     Resultado<Moeda> subtrair(Moeda outra) const;
 
-    // The amount times 100 as decimal text: "-" when negative, the whole part
-    // without leading zeros ("0" when zero), then "." and the remaining digits
-    // of a fraction of a cent without trailing zeros. -12.34 gives "-1234";
-    // 0.0005 gives "0.05".
-    QString textoCentimos() const;
-
-    // Plain decimal text with four decimals ("-12.3400"), for people.
-    QString textoEuros() const;
-
     friend constexpr auto operator<=>(Moeda, Moeda) = default;
 
 private:

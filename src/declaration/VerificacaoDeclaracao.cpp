@@ -2,8 +2,8 @@
 
 #include "declaration/AvisosNif.h"
 #include "declaration/DesenhoDeclaracao.h"
-#include "declaration/MontantePortugues.h"
 #include "declaration/NifValido.h"
+#include "declaration/TextoMontante.h"
 #include "declaration/TotaisDeclaracao.h"
 
 #include <QDate>
@@ -103,7 +103,7 @@ qint64 numeroDe(QByteArrayView algarismos)
 
 QString euros(Moeda valor)
 {
-    return montantePortugues(valor, u' ') + QStringLiteral(" €");
+    return textoMontante(valor, EstiloMontante::Texto) + QStringLiteral(" €");
 }
 
 // An amount field as the layout writes it: cents, zero-filled on the left,

@@ -1,6 +1,6 @@
 #include "report/ResumoConferenciaCsv.h"
 
-#include "declaration/MontantePortugues.h"
+#include "declaration/TextoMontante.h"
 
 namespace m10 {
 namespace {
@@ -45,12 +45,12 @@ QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
     texto += linha(titulos);
     for (const LinhaResumoConferencia& l : resumo.linhas) {
         QStringList campos{QString::number(l.slot), l.numero, l.nif};
-        for (const Moeda& m : l.montantes) campos.append(montantePortugues(m));
+        for (const Moeda& m : l.montantes) campos.append(textoMontante(m, EstiloMontante::Folha));
         campos.append(l.nifValido ? QString() : QStringLiteral("NIF inválido"));
         texto += linha(campos);
     }
     QStringList totais{QStringLiteral("Totais"), QString(), QString()};
-    for (const Moeda& m : resumo.totais) totais.append(montantePortugues(m));
+    for (const Moeda& m : resumo.totais) totais.append(textoMontante(m, EstiloMontante::Folha));
     totais.append(QString());
     texto += linha(totais);
 

@@ -1,6 +1,6 @@
 #include "report/ResumoConferenciaPdf.h"
 
-#include "declaration/MontantePortugues.h"
+#include "declaration/TextoMontante.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -36,12 +36,6 @@ QByteArray textoInformacaoPdf(const QString& texto)
 qreal mm(qreal milimetros)
 {
     return milimetros * Resolucao / 25.4;
-}
-
-// Thousands kept together on one line, as Portuguese print groups them.
-QString montante(Moeda valor)
-{
-    return montantePortugues(valor, QChar(0x00A0));
 }
 
 struct ColunaTabela {
@@ -122,11 +116,13 @@ private:
             alarga(0, QString::number(l.slot), fm);
             alarga(1, l.numero, fm);
             alarga(2, l.nif, fm);
-            for (std::size_t c = 0; c < 4; ++c) alarga(3 + c, montante(l.montantes[c]), fm);
+            for (std::size_t c = 0; c < 4; ++c)
+                alarga(3 + c, textoMontante(l.montantes[c], EstiloMontante::Impresso), fm);
             if (!l.nifValido) alarga(7, QStringLiteral("NIF inválido"), fm);
         }
         alarga(0, QStringLiteral("Totais"), fmNegrito);
-        for (std::size_t c = 0; c < 4; ++c) alarga(3 + c, montante(resumo_.totais[c]), fmNegrito);
+        for (std::size_t c = 0; c < 4; ++c)
+            alarga(3 + c, textoMontante(resumo_.totais[c], EstiloMontante::Impresso), fmNegrito);
         // An employee number or tax number read from the payroll may be of
         // any length: past a limit it is cut on the page (the CSV keeps it).
         colunas[1].largura = std::min(colunas[1].largura, mm(30));
@@ -259,7 +255,7 @@ private:
         p_.setFont(pag_.normal());
         const std::vector<ColunaTabela>& colunas = pag_.colunas();
         QStringList textos{QString::number(l.slot), l.numero, l.nif};
-        for (const Moeda& m : l.montantes) textos.append(montante(m));
+        for (const Moeda& m : l.montantes) textos.append(textoMontante(m, EstiloMontante::Impresso));
         textos.append(l.nifValido ? QString() : QStringLiteral("NIF inválido"));
         qreal x = 0;
         for (std::size_t c = 0; c < colunas.size(); ++c) {
@@ -285,7 +281,7 @@ private:
                     QStringLiteral("Totais (%1 funcionários)").arg(resumo_.linhas.size()));
         qreal x = primeiras;
         for (std::size_t c = 0; c < 4; ++c) {
-            celula(x, y, colunas[3 + c], montante(resumo_.totais[c]), altura);
+            celula(x, y, colunas[3 + c], textoMontante(resumo_.totais[c], EstiloMontante::Impresso), altura);
             x += colunas[3 + c].largura;
         }
     }

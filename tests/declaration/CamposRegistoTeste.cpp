@@ -11,6 +11,70 @@
 
 using namespace m10;
 
+namespace {
+
+// The writing functions' field alone, as a value to compare.
+QByteArray campoTexto(QByteArrayView valor, qsizetype largura)
+{
+    QByteArray campo(largura, '\0');
+    escreveTexto(campo.data(), valor, largura);
+    return campo;
+}
+
+QByteArray campoNumero(quint64 numero, qsizetype largura)
+{
+    QByteArray campo(largura, '\0');
+    escreveNumero(campo.data(), numero, largura);
+    return campo;
+}
+
+std::optional<QByteArray> campoMontante(Moeda valor, qsizetype largura)
+{
+    QByteArray campo(largura, '\0');
+    if (!escreveMontante(campo.data(), valor, largura)) return std::nullopt;
+    return campo;
+}
+
+// The amount rule of the layout, written the plain way as a reference for
+// the writer's: the amount times 100 as decimal text, "-" when negative, the
+// whole part without leading zeros ("0" when zero), then "." and the digits
+// of a fraction of a cent without trailing zeros.
+QByteArray textoCentimos(Moeda valor)
+{
+    const qint64 dezMilesimas = valor.dezMilesimas();
+    const quint64 magnitude =
+        dezMilesimas < 0 ? 0 - static_cast<quint64>(dezMilesimas) : static_cast<quint64>(dezMilesimas);
+    QByteArray texto = dezMilesimas < 0 ? "-" : "";
+    texto += QByteArray::number(magnitude / 100);
+    QByteArray fracao = QByteArray::number(magnitude % 100).rightJustified(2, '0');
+    while (fracao.endsWith('0')) fracao.chop(1);
+    if (!fracao.isEmpty()) texto += '.' + fracao;
+    return texto;
+}
+
+}  // namespace
+
+TEST(CamposRegisto, ReferenciaDoTextoEmCentimos)
+{
+    const std::pair<qint64, const char*> centimos[] = {
+        {0, "0"},
+        {1, "0.01"},
+        {5, "0.05"},
+        {-5, "-0.05"},
+        {10, "0.1"},
+        {100, "1"},
+        {1230, "12.3"},
+        {-123400, "-1234"},
+        {10000, "100"},
+        {12345678, "123456.78"},
+        {std::numeric_limits<qint64>::min(), "-92233720368547758.08"},
+        {std::numeric_limits<qint64>::max(), "92233720368547758.07"},
+    };
+    for (const auto& [valor, texto] : centimos) {
+        EXPECT_EQ(textoCentimos(Moeda::deDezMilesimas(valor)), QByteArray(texto)) << valor;
+    }
+}
+
 TEST(CamposRegisto, MontanteEmCentimos)
 {
     struct Caso {
@@ -76,8 +140,7 @@ TEST(CamposRegisto, MontanteIgualAoTextoEmCentimosDaMoeda)
     }
     for (const qint64 valor : valores) {
         const Moeda moeda = Moeda::deDezMilesimas(valor);
-        ASSERT_EQ(campoMontante(moeda, 25), moeda.textoCentimos().toLatin1().rightJustified(25, '0'))
-            << valor;
+        ASSERT_EQ(campoMontante(moeda, 25), textoCentimos(moeda).rightJustified(25, '0')) << valor;
     }
 }
 

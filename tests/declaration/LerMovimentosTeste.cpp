@@ -1,4 +1,5 @@
 #include "declaration/LerMovimentos.h"
+#include "declaration/TextoMontante.h"
 #include "support/Assercoes.h"
 #include "support/ServidorPagamentos.h"
 
@@ -21,9 +22,9 @@ struct Valores {
 
 void PrintTo(const Valores& v, std::ostream* os)
 {
-    *os << "{" << v.rendimentos.textoEuros().toStdString() << ", " << v.retencoes.textoEuros().toStdString()
-        << ", " << v.contribuicoes.textoEuros().toStdString() << ", "
-        << v.quotizacoes.textoEuros().toStdString() << "}";
+    const auto texto = [](Moeda m) { return textoMontante(m, EstiloMontante::Exato).toStdString(); };
+    *os << "{" << texto(v.rendimentos) << ", " << texto(v.retencoes) << ", " << texto(v.contribuicoes) << ", "
+        << texto(v.quotizacoes) << "}";
 }
 
 // Passes every query to a real connection and keeps its text.

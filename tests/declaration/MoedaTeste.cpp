@@ -138,26 +138,3 @@ TEST(Moeda, SomaESubtracaoExatasOuFalha)
     EXPECT_EQ(lido(Moeda::deDezMilesimas(Minimo).subtrair(um)), std::nullopt);
     EXPECT_EQ(lido(Moeda().subtrair(Moeda::deDezMilesimas(Minimo))), std::nullopt);
 }
-
-TEST(Moeda, TextoEmCentimosEEmEuros)
-{
-    const std::pair<qint64, const char*> centimos[] = {
-        {0, "0"},
-        {1, "0.01"},
-        {5, "0.05"},
-        {-5, "-0.05"},
-        {10, "0.1"},
-        {100, "1"},
-        {1230, "12.3"},
-        {-123400, "-1234"},
-        {10000, "100"},
-        {12345678, "123456.78"},
-        {Minimo, "-92233720368547758.08"},
-        {Maximo, "92233720368547758.07"},
-    };
-    for (const auto& [valor, texto] : centimos) {
-        EXPECT_EQ(Moeda::deDezMilesimas(valor).textoCentimos(), QLatin1String(texto)) << valor;
-    }
-    EXPECT_EQ(Moeda::deDezMilesimas(-123400).textoEuros(), QStringLiteral("-12.3400"));
-    EXPECT_EQ(Moeda::deDezMilesimas(5).textoEuros(), QStringLiteral("0.0005"));
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/Moeda.h"
+#include "declaration/TextoMontante.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +32,6 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* saida)
 namespace m10 {
 inline void PrintTo(Moeda valor, std::ostream* saida)
 {
-    *saida << valor.textoEuros().toStdString() << " EUR";
+    *saida << textoMontante(valor, EstiloMontante::Exato).toStdString() << " EUR";
 }
 }  // namespace m10
