@@ -4,7 +4,7 @@
 #include "cli/DeclaracaoCli.h"
 #include "cli/OpcoesDeclaracao.h"
 #include "cli/RelatoDeclaracao.h"
-#include "declaration/CamposDeclaracao.h"
+#include "declaration/Ano.h"
 #include "platform/DefinicoesLigacao.h"
 
 namespace m10 {

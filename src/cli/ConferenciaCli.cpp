@@ -36,7 +36,7 @@ std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, const Aviso
             if (!avisos.vazio()) return recusaEstrita(avisos);
             if (const Estado gravado = diferido.concluir(); !gravado) {
                 Falha falha = gravado.falha();
-                falha.descricao += QStringLiteral("\nNenhum ficheiro foi gravado.");
+                falha.descricao += u'\n' + TextoNadaGravado;
                 return falha;
             }
             return std::nullopt;

@@ -34,7 +34,7 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
                 verificarDestino(opcoes.resumo, tipoResumoConferencia(), ficheirosBasesDados(*definicoes));
             !destino) {
             declaracao.paragem = destino.falha();
-            declaracao.paragem->descricao += QStringLiteral("\nNenhum ficheiro foi gravado.");
+            declaracao.paragem->descricao += u'\n' + TextoNadaGravado;
             return declaracao;
         }
     }

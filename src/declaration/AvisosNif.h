@@ -17,6 +17,10 @@ struct NifInvalido {
     QString dono;  // "NIF da empresa", "NIF do TOC", "funcionário 17", ...
 };
 
+// Beside a tax number that fails its check digit, where there is room for
+// no more.
+inline const QString TextoNifInvalido = QStringLiteral("NIF inválido");
+
 // What the tax administration would reject in a declaration, found before it
 // is sent: the company's values and every employee's tax number that fail
 // the check digit, and a tax-office code that is not four digits. Warnings:

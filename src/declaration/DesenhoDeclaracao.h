@@ -236,4 +236,13 @@ constexpr bool coerente(const std::array<DesenhoRegisto, 10>& registos)
 
 static_assert(desenho::coerente(DesenhoDeclaracao));
 
+// How many records a declaration of that many employees has.
+constexpr qsizetype numeroRegistos(int funcionarios)
+{
+    qsizetype registos = 0;
+    for (const DesenhoRegisto& registo : DesenhoDeclaracao)
+        registos += registo.porFuncionario ? funcionarios : 1;
+    return registos;
+}
+
 }  // namespace m10

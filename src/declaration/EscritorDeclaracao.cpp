@@ -69,14 +69,14 @@ public:
     Resultado<QByteArray> declaracao()
     {
         const int n = totais_.N();
-        bytes_.resize(static_cast<qsizetype>(n + 9) * (LarguraRegisto + 2));
-        linha_ = bytes_.data();
+        QByteArray bytes(numeroRegistos(n) * (LarguraRegisto + 2), Qt::Uninitialized);
+        linha_ = bytes.data();
         for (const DesenhoRegisto& registo : DesenhoDeclaracao) {
             for (int slot = 1; slot <= (registo.porFuncionario ? n : 1); ++slot) {
                 if (Estado escrito = escreveRegisto(registo, slot); !escrito) return escrito.falha();
             }
         }
-        return std::move(bytes_);
+        return bytes;
     }
 
 private:
@@ -155,8 +155,7 @@ private:
     const ValoresEmpresa& empresa_;
     const TotaisDeclaracao& totais_;
     const QDate data_;
-    QByteArray bytes_;
-    char* linha_ = nullptr;  // where the record being laid out begins
+    char* linha_ = nullptr;  // in the file's bytes, where the record being laid out begins
 };
 
 }  // namespace

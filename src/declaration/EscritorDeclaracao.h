@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QDate>
-#include <QString>
 
 namespace m10 {
 

@@ -1,8 +1,11 @@
 #include "declaration/ExecucaoDeclaracao.h"
 
+#include "declaration/EscritorDeclaracao.h"
 #include "declaration/LerMovimentos.h"
 #include "declaration/ParametrosDosCampos.h"
 #include "declaration/VerificaBD.h"
+
+#include <memory>
 
 namespace m10 {
 namespace {
@@ -44,12 +47,12 @@ QString ResultadoDeclaracao::mensagem() const
             return texto;
         }
         case Desfecho::NenhumaValida:
-            return linhaIgnoradas(ignoradas) + QStringLiteral("\nNenhum ficheiro foi gravado.");
+            return linhaIgnoradas(ignoradas) + u'\n' + TextoNadaGravado;
         case Desfecho::Falhou: {
             QString texto = QStringLiteral("A declaração parou na base de dados %1.\n%2")
                                 .arg(baseFalhada, falha.descricao);
             if (declaradas.isEmpty()) {
-                texto += QStringLiteral("\nNenhum ficheiro foi gravado.");
+                texto += u'\n' + TextoNadaGravado;
             } else {
                 texto += QStringLiteral("\nO ficheiro gravado só contém %1 %2.")
                              .arg(declaradas.size() == 1 ? QStringLiteral("a base de dados")
@@ -60,7 +63,7 @@ QString ResultadoDeclaracao::mensagem() const
             return texto;
         }
         case Desfecho::FicheiroRecusado:
-            return falha.descricao + QStringLiteral("\nNenhum ficheiro foi gravado.");
+            return falha.descricao + u'\n' + TextoNadaGravado;
         case Desfecho::ParametrosEmFalta:
             return parametrosEmFalta(campos).join(u'\n');
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "declaration/CamposDeclaracao.h"
-#include "declaration/EscritorDeclaracao.h"
 #include "declaration/GravadorFicheiro.h"
 #include "declaration/LigadorBd.h"
 #include "declaration/Relogio.h"
@@ -12,9 +11,11 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 namespace m10 {
+
+// Ends the message of a run that leaves the disk as it was.
+inline const QString TextoNadaGravado = QStringLiteral("Nenhum ficheiro foi gravado.");
 
 struct Progresso {
     int base = 0;  // 1-based position of the database being read

@@ -1,5 +1,6 @@
 #include "declaration/ExecucaoLote.h"
 
+#include "declaration/AvisosNif.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/GravadorDiferido.h"
 #include "declaration/NifValido.h"
@@ -19,8 +20,6 @@
 
 namespace m10 {
 namespace {
-
-const QString NadaGravado = QStringLiteral("\nNenhum ficheiro foi gravado.");
 
 // A database as the first phase found it.
 struct LeituraBase {
@@ -157,7 +156,7 @@ Falha falhaNaBase(const QString& nome, const Falha& falha)
 
 Falha falhaDados(const QString& descricao)
 {
-    return Falha{Origem::Dados, descricao + NadaGravado};
+    return Falha{Origem::Dados, descricao + u'\n' + TextoNadaGravado};
 }
 
 QString faltaValor(const QString& nome, const DefinicaoCampo& campo)
@@ -231,7 +230,7 @@ std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<
 
     if (estrito) {
         const AvisosNif avisos = verificarNifs(primeira, TotaisDeclaracao());
-        if (!avisos.vazio()) return Recusa{recusaEstrita(avisos), QStringLiteral("NIF inválido")};
+        if (!avisos.vazio()) return Recusa{recusaEstrita(avisos), TextoNifInvalido};
     }
     return std::nullopt;
 }
@@ -271,11 +270,10 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
                       QStringLiteral("base de dados que deixou de ser de salários"));
     }
     empresa.avisos = verificarNifs(resultado.campos, totais);
-    if (estrito && !empresa.avisos.vazio())
-        return falhar(recusaEstrita(empresa.avisos), QStringLiteral("NIF inválido"));
+    if (estrito && !empresa.avisos.vazio()) return falhar(recusaEstrita(empresa.avisos), TextoNifInvalido);
     if (const Estado gravado = diferido.concluir(); !gravado) {
         Falha falha = gravado.falha();
-        falha.descricao += NadaGravado;
+        falha.descricao += u'\n' + TextoNadaGravado;
         return falhar(falha, razaoBreve(gravado.falha()));
     }
     empresa.desfecho = EmpresaLote::Desfecho::Declarada;

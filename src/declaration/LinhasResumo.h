@@ -2,7 +2,6 @@
 
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/Moeda.h"
 #include "declaration/TotaisDeclaracao.h"
 
 #include <QList>

@@ -3,11 +3,9 @@
 #include "declaration/Resultado.h"
 #include "declaration/ValorBd.h"
 
-#include <QString>
 #include <QStringView>
 
 #include <compare>
-#include <cstdint>
 
 namespace m10 {
 

@@ -36,7 +36,7 @@ ResumoConferencia ResumoConferencia::de(const CamposDeclaracao& campos, const To
 QList<ValorCabecalhoResumo> ResumoConferencia::cabecalho() const
 {
     const auto nifAviso = [](const QString& valor) {
-        return nifValido(valor) ? QString() : QStringLiteral("NIF inválido");
+        return nifValido(valor) ? QString() : TextoNifInvalido;
     };
     return {
         {definicaoCampo(CampoDeclaracao::Ano).nome.toString(), ano.texto(), {}},

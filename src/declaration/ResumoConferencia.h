@@ -27,7 +27,7 @@ struct LinhaResumoConferencia {
 struct ValorCabecalhoResumo {
     QString rotulo;
     QString valor;
-    QString aviso;  // "NIF inválido", ...; empty when the value is fine
+    QString aviso;  // TextoNifInvalido, ...; empty when the value is fine
 };
 
 // What one declaration holds, for the clerk to check before sending it and to
@@ -54,6 +54,13 @@ struct ResumoConferencia {
 
 // The report's title, shared by every format.
 QString tituloResumoConferencia();
+
+// The titles every format gives the columns of the table alike, and the label
+// of its totals.
+inline const QString TituloNumeroFuncionario = QStringLiteral("N.º funcionário");
+inline const QString TituloNifFuncionario = QStringLiteral("NIF");
+inline const QString TituloAviso = QStringLiteral("Aviso");
+inline const QString RotuloTotais = QStringLiteral("Totais");
 
 // The formats a report is saved in, told by the name's extension (any case).
 enum class FormatoResumo { Pdf, Csv };

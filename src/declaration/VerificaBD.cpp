@@ -15,8 +15,9 @@ Estado VerificaBD(FonteDados& bd, bool& ok)
                          parametros.falha().descricao,
                      parametros.falha().numero, parametros.falha().causa};
     }
-    if (parametros->contagemRegistos() < 1 || !parametros->temColuna(u"Aplic")) return {};
-    const Resultado<ValorBd> aplic = parametros->valor(u"Aplic");
+    constexpr QStringView ColunaAplicacao = u"Aplic";
+    if (parametros->contagemRegistos() < 1 || !parametros->temColuna(ColunaAplicacao)) return {};
+    const Resultado<ValorBd> aplic = parametros->valor(ColunaAplicacao);
     if (!aplic) return aplic.falha();
     ok = aplic->emTexto().left(4).toUpper() == QStringLiteral("1QOR");
     return {};

@@ -1,5 +1,6 @@
 #include "report/ResumoConferenciaCsv.h"
 
+#include "declaration/AvisosNif.h"
 #include "declaration/TextoMontante.h"
 
 namespace m10 {
@@ -38,18 +39,17 @@ QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
     }
     texto += QStringLiteral("\r\n");
 
-    QStringList titulos{QStringLiteral("Registo J02"), QStringLiteral("N.º funcionário"),
-                        QStringLiteral("NIF")};
+    QStringList titulos{QStringLiteral("Registo J02"), TituloNumeroFuncionario, TituloNifFuncionario};
     for (Coluna c : Colunas) titulos.append(tituloColuna(c));
-    titulos.append(QStringLiteral("Aviso"));
+    titulos.append(TituloAviso);
     texto += linha(titulos);
     for (const LinhaResumoConferencia& l : resumo.linhas) {
         QStringList campos{QString::number(l.slot), l.numero, l.nif};
         for (const Moeda& m : l.montantes) campos.append(textoMontante(m, EstiloMontante::Folha));
-        campos.append(l.nifValido ? QString() : QStringLiteral("NIF inválido"));
+        campos.append(l.nifValido ? QString() : TextoNifInvalido);
         texto += linha(campos);
     }
-    QStringList totais{QStringLiteral("Totais"), QString(), QString()};
+    QStringList totais{RotuloTotais, QString(), QString()};
     for (const Moeda& m : resumo.totais) totais.append(textoMontante(m, EstiloMontante::Folha));
     totais.append(QString());
     texto += linha(totais);

@@ -1,5 +1,6 @@
 #include "report/ResumoConferenciaPdf.h"
 
+#include "declaration/AvisosNif.h"
 #include "declaration/TextoMontante.h"
 
 #include <QBuffer>
@@ -97,11 +98,11 @@ private:
         const QFontMetricsF fmNegrito(negrito_, &dispositivo);
         std::vector<ColunaTabela> colunas{
             {QStringLiteral("Registo"), Qt::AlignRight},
-            {QStringLiteral("N.º funcionário"), Qt::AlignLeft},
-            {QStringLiteral("NIF"), Qt::AlignLeft},
+            {TituloNumeroFuncionario, Qt::AlignLeft},
+            {TituloNifFuncionario, Qt::AlignLeft},
         };
         for (Coluna c : Colunas) colunas.push_back({tituloColuna(c), Qt::AlignRight});
-        colunas.push_back({QStringLiteral("Aviso"), Qt::AlignLeft});
+        colunas.push_back({TituloAviso, Qt::AlignLeft});
 
         // A title may take two lines: its longest word sets its least width.
         for (ColunaTabela& coluna : colunas) {
@@ -118,9 +119,9 @@ private:
             alarga(2, l.nif, fm);
             for (std::size_t c = 0; c < 4; ++c)
                 alarga(3 + c, textoMontante(l.montantes[c], EstiloMontante::Impresso), fm);
-            if (!l.nifValido) alarga(7, QStringLiteral("NIF inválido"), fm);
+            if (!l.nifValido) alarga(7, TextoNifInvalido, fm);
         }
-        alarga(0, QStringLiteral("Totais"), fmNegrito);
+        alarga(0, RotuloTotais, fmNegrito);
         for (std::size_t c = 0; c < 4; ++c)
             alarga(3 + c, textoMontante(resumo_.totais[c], EstiloMontante::Impresso), fmNegrito);
         // An employee number or tax number read from the payroll may be of
@@ -256,7 +257,7 @@ private:
         const std::vector<ColunaTabela>& colunas = pag_.colunas();
         QStringList textos{QString::number(l.slot), l.numero, l.nif};
         for (const Moeda& m : l.montantes) textos.append(textoMontante(m, EstiloMontante::Impresso));
-        textos.append(l.nifValido ? QString() : QStringLiteral("NIF inválido"));
+        textos.append(l.nifValido ? QString() : TextoNifInvalido);
         qreal x = 0;
         for (std::size_t c = 0; c < colunas.size(); ++c) {
             const bool marcado = !l.nifValido && (c == 2 || c == 7);
@@ -278,7 +279,7 @@ private:
         const qreal altura = pag_.linha() * 1.5;
         const qreal primeiras = colunas[0].largura + colunas[1].largura + colunas[2].largura;
         p_.drawText(QRectF(mm(1.25), y, primeiras, altura), Qt::AlignLeft | Qt::AlignVCenter,
-                    QStringLiteral("Totais (%1 funcionários)").arg(resumo_.linhas.size()));
+                    QStringLiteral("%1 (%2 funcionários)").arg(RotuloTotais).arg(resumo_.linhas.size()));
         qreal x = primeiras;
         for (std::size_t c = 0; c < 4; ++c) {
             celula(x, y, colunas[3 + c], textoMontante(resumo_.totais[c], EstiloMontante::Impresso), altura);

@@ -1,3 +1,4 @@
+#include "declaration/EscritorDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "support/Assercoes.h"
 #include "support/LerFicheiro.h"
