@@ -35,6 +35,6 @@ private:
 };
 
 // What the user is told of a year that is not one of those.
-inline constexpr QStringView TextoAnoInvalido = u"Valor inválido!";
+inline const QString TextoAnoInvalido = QStringLiteral("Valor inválido!");
 
 }  // namespace m10

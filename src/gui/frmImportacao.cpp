@@ -299,7 +299,7 @@ void frmImportacao::AoValidarCampo(int indice, bool& cancelar)
 {
     if (CamposJanela[static_cast<std::size_t>(indice)] != CampoDeclaracao::Ano) return;
     if (anoEscolhido()) return;
-    Avisa(QString(), TextoAnoInvalido.toString(), 2);
+    Avisa(QString(), TextoAnoInvalido, 2);
     cancelar = true;
 }
 
@@ -446,7 +446,7 @@ void frmImportacao::btConf_Click()
     // some other way.
     const std::optional<Ano> ano = anoEscolhido();
     if (!ano) {
-        Avisa(QString(), TextoAnoInvalido.toString(), 2);
+        Avisa(QString(), TextoAnoInvalido, 2);
         Campo[numeroCampo(CampoDeclaracao::Ano)]->setFocus();
         return;
     }
