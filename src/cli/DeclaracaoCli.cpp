@@ -56,6 +56,11 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
                                 relogio);
     execucao.proporParametrosEmFalta();
     declaracao.resultado = execucao.executar(opcoes.campos, opcoes.bases, declaracao.totais);
+    if (Falha& falha = declaracao.resultado.falha; falha.causa == Causa::LoginRecusado) {
+        const QString origem = origemPasswordEmFalta(opcoes.servidor, ambiente.passwordAmbiente, *definicoes,
+                                                     ambiente.pastaPrograma);
+        if (!origem.isEmpty()) falha.descricao += u'\n' + origem;
+    }
     declaracao.avisos = verificarNifs(declaracao.resultado.campos, declaracao.totais);
     if (opcoes.estrito) {
         declaracao.paragem = concluirEstrito(declaracao.resultado, declaracao.avisos, diferido);

@@ -37,4 +37,18 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
     return definicoes;
 }
 
+QString origemPasswordEmFalta(const QString& servidor, const std::optional<QString>& passwordAmbiente,
+                              const DefinicoesLigacao& definicoes, const QString& pastaPrograma)
+{
+    if (passwordAmbiente || !definicoes.password.isEmpty()) return {};
+    if (!servidor.isEmpty())
+        return QStringLiteral(
+            "A variável de ambiente MODELO10_PASSWORD não está definida, e com --servidor a password só vem "
+            "dela: é provavelmente essa a causa.");
+    return QStringLiteral(
+               "A variável de ambiente MODELO10_PASSWORD não está definida e o ficheiro de configuração %1 "
+               "não guarda nenhuma password: é provavelmente essa a causa.")
+        .arg(QDir::toNativeSeparators(caminhoConfiguracao(pastaPrograma)));
+}
+
 }  // namespace m10

@@ -19,4 +19,11 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
                                            const QString& pastaPrograma,
                                            std::optional<int> tempoLimite = std::nullopt);
 
+// Where a password would have come from, when the login was tried without
+// one because neither the environment nor the settings file gave any: the
+// likely cause of a refused login, said after it. Empty when one was given,
+// even an empty one.
+QString origemPasswordEmFalta(const QString& servidor, const std::optional<QString>& passwordAmbiente,
+                              const DefinicoesLigacao& definicoes, const QString& pastaPrograma);
+
 }  // namespace m10

@@ -1,5 +1,6 @@
 #include "cli/LinhaComandos.h"
 #include "declaration/ResumoConferencia.h"
+#include "platform/AvisoSemSessao.h"
 #include "platform/ConsolaUtf8.h"
 #include "platform/TraducaoQt.h"
 
@@ -35,6 +36,7 @@ bool precisaDeGrafico(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::unique_ptr<QCoreApplication> app;
+    m10::calarAvisoSemSessao();
     if (precisaDeGrafico(argc, argv)) {
 #ifndef Q_OS_WIN
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -20,12 +20,17 @@ enum class Origem {
 // What kind of failure it was, where the caller must tell them apart.
 enum class Causa {
     Outra,
-    ObjetoInexistente,  // the database answered: no such table or column
-    TempoEsgotado,      // the server did not answer within the time limit
-    Cancelada,          // the user cancelled
-    BaseOcupada,        // another program holds the database locked
-    BaseDanificada,     // not a database, or a damaged one
-    LigacaoPerdida,     // the connection dropped
+    ObjetoInexistente,     // the database answered: no such table or column
+    TempoEsgotado,         // the server did not answer within the time limit
+    Cancelada,             // the user cancelled
+    BaseOcupada,           // another program holds the database locked
+    BaseDanificada,        // not a database, or a damaged one
+    LigacaoPerdida,        // an open connection dropped
+    LoginRecusado,         // the server refused the user or the password
+    BaseInacessivel,       // the server has no such database, or will not open it for this login
+    ServidorInacessivel,   // nothing answered at the server's address (a connection never opened)
+    ServidorDesconhecido,  // the server's name is not known on the network
+    RespostaIlegivel,      // the driver could not read what the server sent
 };
 
 // A failure as it reaches the user: where it comes from, a description in

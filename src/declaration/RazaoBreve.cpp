@@ -17,6 +17,16 @@ QString razaoBreve(const Falha& falha)
             return QStringLiteral("ligação perdida");
         case Causa::ObjetoInexistente:
             return QStringLiteral("falta uma tabela ou coluna");
+        case Causa::LoginRecusado:
+            return QStringLiteral("login recusado");
+        case Causa::BaseInacessivel:
+            return QStringLiteral("base de dados inacessível");
+        case Causa::ServidorInacessivel:
+            return QStringLiteral("servidor inacessível");
+        case Causa::ServidorDesconhecido:
+            return QStringLiteral("servidor desconhecido");
+        case Causa::RespostaIlegivel:
+            return QStringLiteral("resposta ilegível");
         case Causa::Outra:
             break;
     }

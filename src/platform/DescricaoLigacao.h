@@ -18,8 +18,8 @@ struct DescricaoLigacao {
     enum class Motor { Embutido, Odbc };
 
     Motor motor = Motor::Odbc;
-    QString servidor;  // as the user wrote it
-    QString baseDados;
+    QString servidor;   // as the user wrote it
+    QString baseDados;  // empty: the server itself, reached through its master database
     QString utilizador;
     QString password;
     std::chrono::seconds tempoLigacao{TempoLigacaoOmissao};

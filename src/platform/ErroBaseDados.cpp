@@ -16,11 +16,20 @@ QString textoMotor(QString texto)
     return especifico.isEmpty() ? texto.simplified() : especifico;
 }
 
-QString textoCausa(Causa causa, std::chrono::seconds limite)
+QString textoLogin(const ContextoErro& contexto)
+{
+    QString texto = QStringLiteral("o servidor recusou o início de sessão");
+    if (!contexto.utilizador.isEmpty())
+        texto += QStringLiteral(" do utilizador \"%1\"").arg(contexto.utilizador);
+    if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem password");
+    return texto;
+}
+
+QString textoCausa(Causa causa, const ContextoErro& contexto)
 {
     switch (causa) {
         case Causa::TempoEsgotado:
-            return QStringLiteral("o servidor não respondeu em %1 segundos").arg(limite.count());
+            return QStringLiteral("o servidor não respondeu em %1 segundos").arg(contexto.limite.count());
         case Causa::Cancelada:
             return QStringLiteral("cancelada pelo utilizador");
         case Causa::BaseOcupada:
@@ -29,6 +38,20 @@ QString textoCausa(Causa causa, std::chrono::seconds limite)
             return QStringLiteral("o ficheiro da base de dados está danificado");
         case Causa::LigacaoPerdida:
             return QStringLiteral("a ligação ao servidor perdeu-se");
+        case Causa::LoginRecusado:
+            return textoLogin(contexto);
+        case Causa::BaseInacessivel:
+            return QStringLiteral(
+                "o servidor não abriu a base de dados: não existe nesse servidor, ou o utilizador não tem "
+                "permissão para a abrir");
+        case Causa::ServidorInacessivel:
+            return QStringLiteral(
+                "nenhum SQL Server atendeu nesse endereço: confirme o nome do servidor (e a porta ou a "
+                "instância), e que o SQL Server está a funcionar e aceita ligações pela rede");
+        case Causa::ServidorDesconhecido:
+            return QStringLiteral("o nome do servidor não é conhecido na rede: confirme-o");
+        case Causa::RespostaIlegivel:
+            return QStringLiteral("o controlador ODBC não conseguiu ler a resposta do servidor");
         case Causa::ObjetoInexistente:
         case Causa::Outra:
             break;
@@ -38,10 +61,31 @@ QString textoCausa(Causa causa, std::chrono::seconds limite)
 
 }  // namespace
 
-Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite)
+namespace {
+
+QString doServidor(const QString& servidor)
+{
+    return servidor.isEmpty() ? QString() : QStringLiteral(" do servidor %1").arg(servidor);
+}
+
+}  // namespace
+
+QString introducaoLigar(const QString& baseDados, const QString& servidor)
+{
+    if (baseDados.isEmpty()) return QStringLiteral("Não foi possível ligar ao servidor %1").arg(servidor);
+    return QStringLiteral("Não foi possível ligar à base de dados %1").arg(baseDados) + doServidor(servidor);
+}
+
+QString introducaoConsulta(const QString& baseDados, const QString& servidor)
+{
+    if (baseDados.isEmpty()) return QStringLiteral("Erro ao consultar o servidor %1").arg(servidor);
+    return QStringLiteral("Erro ao consultar a base de dados %1").arg(baseDados) + doServidor(servidor);
+}
+
+Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, const ContextoErro& contexto)
 {
     QStringList partes;
-    if (const QString causa = textoCausa(erro.causa, limite); !causa.isEmpty()) partes << causa + u'.';
+    if (const QString causa = textoCausa(erro.causa, contexto); !causa.isEmpty()) partes << causa + u'.';
     if (const QString texto = textoMotor(erro.texto); !texto.isEmpty()) partes << texto;
     const QString descricao =
         partes.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + partes.join(u' ');

@@ -17,9 +17,22 @@ struct ErroMotor {
     QString texto;
 };
 
+// What the explanation of a cause may name: the time limit a TempoEsgotado
+// refers to, and the login a LoginRecusado tried.
+struct ContextoErro {
+    std::chrono::seconds limite{};
+    QString utilizador;
+    bool semPassword = false;
+};
+
+// The leads of a failure to open a database and to query it, naming the
+// server where the database is not a file of this machine; without a
+// database, the server itself.
+QString introducaoLigar(const QString& baseDados, const QString& servidor = {});
+QString introducaoConsulta(const QString& baseDados, const QString& servidor = {});
+
 // The failure as it reaches the user: the lead, what happened in Portuguese,
-// then the engine's own text without the driver's "[...]" tags. `limite` is
-// the time limit a TempoEsgotado refers to.
-Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, std::chrono::seconds limite = {});
+// then the engine's own text without the driver's "[...]" tags.
+Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, const ContextoErro& contexto = {});
 
 }  // namespace m10

@@ -7,8 +7,8 @@
 namespace m10 {
 
 // `LIgarBd` for the configured server: a fresh open Ligacao on the named
-// database. Its queries are bounded by the settings' time limit; `espera` says
-// what the caller does meanwhile.
+// database (on a SQL Server, none names the server itself). Its queries are bounded by the settings' time
+// limit; `espera` says what the caller does meanwhile.
 class LigadorServidor final : public LigadorBd {
 public:
     explicit LigadorServidor(DefinicoesLigacao definicoes, EsperaBd espera = {});

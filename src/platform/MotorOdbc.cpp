@@ -1,5 +1,6 @@
 #include "platform/MotorOdbc.h"
 
+#include "platform/DiagnosticoOdbc.h"
 #include "platform/ErroBaseDados.h"
 #include "platform/TextoLigacaoOdbc.h"
 
@@ -46,23 +47,11 @@ QString deLargo(const SQLWCHAR* texto, qsizetype unidades)
     return QString(reinterpret_cast<const QChar*>(texto), unidades);
 }
 
-Causa causaOdbc(const QString& estado, SQLINTEGER numero)
+// Every diagnostic record of a handle, read as what they say together.
+// `primeiroEstado` gets the first record's SQLSTATE.
+ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* primeiroEstado = nullptr)
 {
-    if (estado == u"HYT00" || estado == u"HYT01") return Causa::TempoEsgotado;
-    if (estado == u"HY008") return Causa::Cancelada;
-    if (estado == u"08S01" || estado == u"08003" || estado == u"08007") return Causa::LigacaoPerdida;
-    // SQL Server: invalid object name, invalid column name.
-    if (estado == u"42S02" || estado == u"42S22" || numero == 208 || numero == 207)
-        return Causa::ObjetoInexistente;
-    return Causa::Outra;
-}
-
-// Every diagnostic record of a handle: the first cause and native number that
-// say something, and all the texts. `primeiroEstado` gets the first record's SQLSTATE.
-ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, QString* primeiroEstado = nullptr)
-{
-    ErroMotor erro;
-    QStringList textos;
+    QList<RegistoDiagnostico> registos;
     for (SQLSMALLINT registo = 1;; ++registo) {
         std::array<SQLWCHAR, 6> estado{};
         SQLINTEGER numero = 0;
@@ -71,14 +60,11 @@ ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, QString* primeiroEstado 
         const SQLRETURN r = SQLGetDiagRecW(tipo, alca, registo, estado.data(), &numero, mensagem.data(),
                                            static_cast<SQLSMALLINT>(mensagem.size()), &comprimento);
         if (!SQL_SUCCEEDED(r)) break;
-        const QString textoEstado = deLargo(estado.data(), 5);
-        if (primeiroEstado && registo == 1) *primeiroEstado = textoEstado;
-        if (erro.causa == Causa::Outra) erro.causa = causaOdbc(textoEstado, numero);
-        if (!erro.numero && numero != 0) erro.numero = numero;
-        textos << deLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1));
+        registos.append({deLargo(estado.data(), 5), numero,
+                         deLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1))});
     }
-    erro.texto = textos.join(u' ');
-    return erro;
+    if (primeiroEstado && !registos.isEmpty()) *primeiroEstado = registos.first().estado;
+    return erroOdbc(registos, fase);
 }
 
 // How a column's values are fetched and kept.
@@ -365,7 +351,7 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
             }
             SQLSetEnvAttr(p->ambiente, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, p->ambiente, &p->ligacao))) {
-                *erro = diagnostico(SQL_HANDLE_ENV, p->ambiente);
+                *erro = diagnostico(SQL_HANDLE_ENV, p->ambiente, FaseOdbc::Ligacao);
                 return;
             }
             SQLSetConnectAttr(p->ligacao, SQL_ATTR_LOGIN_TIMEOUT,
@@ -376,34 +362,36 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
                 SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(largo(textoLigacao)), SQL_NTS,
                                   nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             if (!SQL_SUCCEEDED(r)) {
-                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, estado.get());
+                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, FaseOdbc::Ligacao, estado.get());
                 return;
             }
             p->ligada = true;
         },
         tempoLigacao + FolgaLigacao, espera);
 
-    QString introducao = QStringLiteral("Não foi possível ligar à base de dados %1").arg(descricao.baseDados);
+    QString introducao = introducaoLigar(descricao.baseDados, descricao.servidor);
     // Which driver was asked for: a Windows machine may have several, or none.
     if (!descricao.controlador.isEmpty())
         introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(descricao.controlador);
+    const ContextoErro contexto{tempoLigacao, descricao.utilizador, descricao.password.isEmpty()};
     if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, tempoLigacao);
+        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, contexto);
     if (*erro) {
         partilhado->terminar();
         // IM002: the driver manager does not know the driver at all.
         if (*estado == u"IM002") (*erro)->texto = ControladorEmFalta + (*erro)->texto;
-        return falhaBaseDados(**erro, introducao, tempoLigacao);
+        return falhaBaseDados(**erro, introducao, contexto);
     }
-    return std::unique_ptr<MotorBd>(new MotorOdbc(std::move(partilhado), descricao.baseDados,
+    return std::unique_ptr<MotorBd>(new MotorOdbc(std::move(partilhado),
+                                                  introducaoConsulta(descricao.baseDados, descricao.servidor),
                                                   descricao.limiteConsulta, std::move(espera)));
 }
 
-MotorOdbc::MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase,
+MotorOdbc::MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString introducaoConsulta,
                      std::chrono::seconds limiteConsulta, EsperaBd espera)
     : partilhado_(std::move(partilhado)),
-      nomeBase_(std::move(nomeBase)),
+      introducaoConsulta_(std::move(introducaoConsulta)),
       limiteConsulta_(limiteConsulta),
       espera_(std::move(espera))
 {
@@ -416,7 +404,7 @@ MotorOdbc::~MotorOdbc()
 
 Resultado<Registos> MotorOdbc::consultar(const QString& sql)
 {
-    const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
+    const QString& introducao = introducaoConsulta_;
     if (!partilhado_->fio.joinable()) return falhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao);
     if (espera_.cancelado && espera_.cancelado())
         return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
@@ -433,7 +421,7 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
             Instrucao instrucao;
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, p->ligacao, &instrucao.alca))) {
                 instrucao.alca = SQL_NULL_HSTMT;
-                saida->erro = diagnostico(SQL_HANDLE_DBC, p->ligacao);
+                saida->erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, FaseOdbc::Consulta);
                 return;
             }
             SQLSetStmtAttr(instrucao.alca, SQL_ATTR_QUERY_TIMEOUT,
@@ -443,7 +431,9 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
                 Partilhado* p;
                 ~Limpeza() { p->definirInstrucao(SQL_NULL_HSTMT); }
             } limpeza{p};
-            auto falhar = [&] { saida->erro = diagnostico(SQL_HANDLE_STMT, instrucao.alca); };
+            auto falhar = [&] {
+                saida->erro = diagnostico(SQL_HANDLE_STMT, instrucao.alca, FaseOdbc::Consulta);
+            };
 
             SQLRETURN r = SQLExecDirectW(instrucao.alca, const_cast<SQLWCHAR*>(largo(sql)), SQL_NTS);
             if (r == SQL_NO_DATA) return;  // a statement without rows
@@ -484,8 +474,8 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
 
     if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
-        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, limite);
-    if (saida->erro) return falhaBaseDados(*saida->erro, introducao, limite);
+        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, {limite, {}, false});
+    if (saida->erro) return falhaBaseDados(*saida->erro, introducao, {limite, {}, false});
     return std::move(saida->registos);
 }
 

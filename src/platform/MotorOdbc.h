@@ -27,11 +27,11 @@ public:
     struct Partilhado;
 
 private:
-    MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString nomeBase, std::chrono::seconds limiteConsulta,
-              EsperaBd espera);
+    MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString introducaoConsulta,
+              std::chrono::seconds limiteConsulta, EsperaBd espera);
 
     std::shared_ptr<Partilhado> partilhado_;
-    QString nomeBase_;
+    QString introducaoConsulta_;  // which database of which server, for every failure
     std::chrono::seconds limiteConsulta_;
     EsperaBd espera_;
 };

@@ -61,15 +61,14 @@ Resultado<std::unique_ptr<MotorBd>> MotorSqlite::Abrir(const DescricaoLigacao& d
     // the tables of a payroll database: a company that quietly is not one.
     if (ficheiro.size() == 0) {
         return falhaBaseDados({Causa::BaseDanificada, {}, QStringLiteral("O ficheiro está vazio.")},
-                              QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase));
+                              introducaoLigar(nomeBase));
     }
     sqlite3* bd = nullptr;
     const int aberta = sqlite3_open_v2(caminho.toUtf8().constData(), &bd, SQLITE_OPEN_READONLY, nullptr);
     if (aberta != SQLITE_OK) {
         const QString texto = bd ? textoSqlite(bd) : QString::fromUtf8(sqlite3_errstr(aberta));
         sqlite3_close(bd);
-        return falhaBaseDados({causaSqlite(aberta, texto), aberta, texto},
-                              QStringLiteral("Não foi possível ligar à base de dados %1").arg(nomeBase));
+        return falhaBaseDados({causaSqlite(aberta, texto), aberta, texto}, introducaoLigar(nomeBase));
     }
     sqlite3_extended_result_codes(bd, 1);
     return std::unique_ptr<MotorBd>(
@@ -126,13 +125,13 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
     inicio_ = Relogio::now();
     ultimosEventos_ = inicio_;
     interrupcao_ = Causa::Outra;
-    const QString introducao = QStringLiteral("Erro ao consultar a base de dados %1").arg(nomeBase_);
+    const QString introducao = introducaoConsulta(nomeBase_);
     auto falhar = [&](int codigo, sqlite3_stmt* consulta) -> Falha {
         const QString texto = textoSqlite(bd_);
         sqlite3_finalize(consulta);
         Causa causa = causaSqlite(codigo, texto);
         if ((codigo & 0xff) == SQLITE_INTERRUPT) causa = interrupcao_;
-        return falhaBaseDados({causa, codigo, texto}, introducao, limiteConsulta_);
+        return falhaBaseDados({causa, codigo, texto}, introducao, {limiteConsulta_, {}, false});
     };
 
     // A short query may never reach the progress handler: a cancel made

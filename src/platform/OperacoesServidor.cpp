@@ -27,11 +27,12 @@ QFileInfoList ficheirosEmbutidos(const QString& servidor)
     return QDir(pastaEmbutida(servidor)).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
 }
 
-// The server's "master" database, through the configured login.
-Resultado<std::unique_ptr<FonteDados>> ligarMaster(const DefinicoesLigacao& definicoes,
-                                                   const EsperaBd& espera)
+// The server itself (its master database), through the configured login: a
+// failure speaks of the server, not of a database the user never chose.
+Resultado<std::unique_ptr<FonteDados>> ligarServidor(const DefinicoesLigacao& definicoes,
+                                                     const EsperaBd& espera)
 {
-    return LigadorServidor(definicoes, espera).LIgarBd(QStringLiteral("master"));
+    return LigadorServidor(definicoes, espera).LIgarBd(QString());
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ Resultado<QStringList> listarBasesDados(const DefinicoesLigacao& definicoes, con
         return nomes;
     }
 
-    auto ligacao = ligarMaster(definicoes, espera);
+    auto ligacao = ligarServidor(definicoes, espera);
     if (!ligacao) return ligacao.falha();
     // sysdatabases exists on every version; dbid gives the server's own order.
     auto registos =
@@ -76,7 +77,7 @@ QStringList ficheirosBasesDados(const DefinicoesLigacao& definicoes)
 Estado verificarLogin(const DefinicoesLigacao& definicoes, const EsperaBd& espera)
 {
     if (servidorEmbutido(definicoes.servidor)) return verificarPastaEmbutida(definicoes.servidor);
-    auto ligacao = ligarMaster(definicoes, espera);
+    auto ligacao = ligarServidor(definicoes, espera);
     if (!ligacao) return ligacao.falha();
     (*ligacao)->Fechar();
     return {};

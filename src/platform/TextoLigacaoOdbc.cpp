@@ -121,7 +121,8 @@ Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
     const QString nomeServidor = QStringLiteral("o nome do servidor");
     const std::pair<QString, QString> valores[] = {
         {nomeServidor, destino->anfitriao + u'\\' + destino->instancia},
-        {QStringLiteral("o nome da base de dados"), descricao.baseDados},
+        {QStringLiteral("o nome da base de dados"),
+         descricao.baseDados.isEmpty() ? QStringLiteral("master") : descricao.baseDados},
         {QStringLiteral("o utilizador"), descricao.utilizador},
         {QStringLiteral("a password"), descricao.password},
     };

@@ -1,6 +1,7 @@
 #include "sample/AmostraPagamentos.h"
 
 #include "declaration/NifValido.h"
+#include "platform/ErroSistema.h"
 #include "platform/SubstituirFicheiro.h"
 #include "sample/BaseSqlite.h"
 
@@ -204,6 +205,27 @@ QList<TabelaBase> baseOutraAplicacao()
     return {clientes};
 }
 
+// Takes a free temporary name beside the database `nome` by creating the
+// file, empty. Temporary names do not end in ".db": the server never lists a
+// half-made database. A folder that takes no new file is named as the cause,
+// not the temporary name the clerk never chose.
+Resultado<QString> tomarNomeTemporario(const QDir& dir, const QString& nome)
+{
+    for (;;) {
+        const QString caminho = dir.filePath(nome + QStringLiteral(".db.") +
+                                             QString::number(QRandomGenerator::global()->generate(), 36));
+        QFile ficheiro(caminho);
+        limparErroSistema();
+        if (ficheiro.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return caminho;
+        const int codigo = ultimoErroSistema();
+        if (QFileInfo::exists(caminho)) continue;  // another's file by that name: draw again
+        return Falha{Origem::Ficheiro,
+                     QStringLiteral("Não foi possível criar as bases de dados na pasta \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(dir.absolutePath()), razaoErroSistema(codigo)),
+                     codigo};
+    }
+}
+
 // Renames a complete database into place; over an old one only when replacing.
 Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
 {
@@ -228,10 +250,13 @@ QStringList basesAmostraExistentes(const QString& pasta)
 
 Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
 {
+    limparErroSistema();
     if (!QDir().mkpath(pasta)) {
-        return Falha{
-            Origem::Ficheiro,
-            QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pasta))};
+        const int codigo = ultimoErroSistema();
+        return Falha{Origem::Ficheiro,
+                     QStringLiteral("Não foi possível criar a pasta \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(codigo)),
+                     codigo};
     }
     const QDir dir(pasta);
     for (const QString& nome : NomesAmostra) {
@@ -257,8 +282,7 @@ Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
     const QList<TabelaBase> conteudos[] = {basePagamentos(empresas[0]), basePagamentos(empresas[1]),
                                            baseOutraAplicacao()};
 
-    // Temporary names do not end in ".db": the server never lists a half-made
-    // database. Whatever is left of them when this ends is removed.
+    // Whatever is left of the temporary files when this ends is removed.
     struct Novas {
         QStringList caminhos;
         ~Novas()
@@ -267,11 +291,9 @@ Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
         }
     } novas;
     for (qsizetype i = 0; i < std::ssize(NomesAmostra); ++i) {
-        QString nova;
-        do {
-            nova = dir.filePath(NomesAmostra[i] + QStringLiteral(".db.") +
-                                QString::number(QRandomGenerator::global()->generate(), 36));
-        } while (QFileInfo::exists(nova));
+        const Resultado<QString> tomada = tomarNomeTemporario(dir, NomesAmostra[i]);
+        if (!tomada) return tomada.falha();
+        const QString& nova = *tomada;
         novas.caminhos.append(nova);
         if (Estado gravada = gravarBaseSqlite(nova, conteudos[i]); !gravada) {
             return Falha{gravada.falha().origem,

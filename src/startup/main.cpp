@@ -1,6 +1,7 @@
 #include "controls/CaixaMensagem.h"
 #include "controls/Validacao.h"
 #include "gui/frmImportacao.h"
+#include "platform/AvisoSemSessao.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/SessaoGrafica.h"
 #include "platform/TraducaoQt.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    m10::calarAvisoSemSessao();
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("modelo10"));
     // No display name: Qt would append it to every other window's title

@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 namespace m10::teste {
@@ -102,6 +107,39 @@ TEST(AmostraTeste, SoSubstituiComSubstituirESoDepoisDeCompletas)
     EXPECT_EQ(conteudos(pasta), conteudos(nova));
     EXPECT_EQ(conteudos(pasta).keys(), (QStringList{"EMPA.db", "EMPB.db", "OUTRA.db"}));
 }
+
+#ifdef Q_OS_UNIX
+// A folder that takes no new file is named, with why, and never the
+// temporary file the clerk did not choose; nothing is left in it.
+TEST(AmostraTeste, PastaSoDeLeituraDizQualEPorque)
+{
+    QTemporaryDir dir;
+    const QString fechada = dir.filePath("fechada");
+    ASSERT_TRUE(QDir().mkpath(fechada));
+    ASSERT_EQ(::chmod(QFile::encodeName(fechada).constData(), 0555), 0);
+    struct Reposicao {
+        QString pasta;
+        ~Reposicao() { ::chmod(QFile::encodeName(pasta).constData(), 0755); }
+    } reposicao{fechada};
+    if (::access(QFile::encodeName(fechada).constData(), W_OK) == 0)
+        GTEST_SKIP() << "Quem corre os testes escreve numa pasta só de leitura (root ignora as permissões): "
+                        "não há como ver a recusa.";
+
+    const std::pair<QString, QString> casos[] = {
+        {fechada, "Não foi possível criar as bases de dados na pasta \"" + fechada + "\": "},
+        {fechada + "/nova", "Não foi possível criar a pasta \"" + fechada + "/nova\": "},
+    };
+    for (const auto& [pasta, inicio] : casos) {
+        SCOPED_TRACE(pasta.toStdString());
+        const ExecucaoCli r =
+            executarCli({"amostra", "--pasta", pasta}, AmbienteCli{dir.path(), std::nullopt, nullptr});
+        EXPECT_EQ(r.estado, SaidaFalha);
+        EXPECT_EQ(r.erros, inicio + "não tem permissão para escrever nessa pasta ou nesse ficheiro.\n");
+        EXPECT_TRUE(r.saida.isEmpty());
+        EXPECT_TRUE(QDir(fechada).isEmpty());
+    }
+}
+#endif
 
 TEST(AmostraTeste, SemPastaERecusado)
 {

@@ -75,9 +75,23 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
         EXPECT_TRUE(declarado.contains(parte)) << parte;
     EXPECT_EQ(porTds.saida.section('\n', 1), porSqlite.saida.section('\n', 1));  // all but the file's path
 
-    const ExecucaoCli recusado = declarar(servidorTds->nomeServidor(), dir.filePath("x.txt"), "errada");
-    EXPECT_EQ(recusado.estado, SaidaFalha);
-    EXPECT_TRUE(recusado.erros.contains("gabinete")) << recusado.erros.toStdString();
+    // A refused login is explained; without MODELO10_PASSWORD the message says that is the likely cause.
+    for (const std::optional<QString>& password :
+         {std::optional<QString>("errada"), std::optional<QString>()}) {
+        SCOPED_TRACE(password.value_or("(sem MODELO10_PASSWORD)").toStdString());
+        const ExecucaoCli recusado = declarar(servidorTds->nomeServidor(), dir.filePath("x.txt"), password);
+        EXPECT_EQ(recusado.estado, SaidaFalha);
+        EXPECT_TRUE(recusado.erros.contains("do servidor " + servidorTds->nomeServidor()))
+            << recusado.erros.toStdString();
+        EXPECT_TRUE(
+            recusado.erros.contains("o servidor recusou o início de sessão do utilizador \"gabinete\""))
+            << recusado.erros.toStdString();
+        EXPECT_TRUE(recusado.erros.contains("Login failed for user 'gabinete'."))
+            << recusado.erros.toStdString();
+        EXPECT_EQ(recusado.erros.contains("MODELO10_PASSWORD não está definida"), !password)
+            << recusado.erros.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("x.txt")));
+    }
 }
 
 // SQL Server compares and groups text without regard to case or to trailing
@@ -182,9 +196,10 @@ TEST(DeclaracaoTdsTeste, ONumeroDoFuncionarioComparaSemMaiusculasNemEspacosNoFim
     }
 }
 
-// A server that stops answering in the middle of a run: the run ends at the
-// time limit, says why and where, and the declaration on disk is untouched.
-TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta)
+// A server that fails in the middle of a run (stops answering, drops the
+// connection, sends what cannot be read): the run ends, says why, at which
+// database of which server, and the declaration on disk is untouched.
+TEST(DeclaracaoTdsTeste, ServidorQueFalhaAMeioNaoDeixaDeclaracaoIncompleta)
 {
     QTemporaryDir dir;
     const QString pasta = dir.filePath("servidor");
@@ -194,28 +209,38 @@ TEST(DeclaracaoTdsTeste, ServidorQueDeixaDeResponderNaoDeixaDeclaracaoIncompleta
     a.mov = {{2024, "1", "001", "10.00"}, {2024, "2", "001", "20.00"}, {2024, "3", "001", "30.00"}};
     a.empresa = {{501234567, "0345", "123456789", "987654321"}};
     ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", a).ok());
-    QString erro;
-    const auto servidorTds =
-        ServidorTds::iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1", {"--silencio-em", "NFunc ='2'"});
-    ASSERT_TRUE(servidorTds) << erro.toStdString();
-
     const QString ficheiro = dir.filePath("modelo10.txt");
     {
         QFile antigo(ficheiro);
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
         antigo.write(declaracaoAnterior());
     }
-    RelogioFixo relogio;
-    const ExecucaoCli execucao =
-        executarCli({"--servidor", servidorTds->nomeServidor(), "--utilizador", "gabinete", "--tempo-limite",
-                     "2", "--ano", "2024", "--ficheiro", ficheiro, "--base-dados", "EMPA"},
-                    AmbienteCli{dir.path(), QString("pw"), &relogio});
-    EXPECT_EQ(execucao.estado, SaidaFalha);
-    EXPECT_TRUE(execucao.erros.contains("EMPA")) << execucao.erros.toStdString();
-    EXPECT_TRUE(execucao.erros.contains("o servidor não respondeu em 2 segundos"))
-        << execucao.erros.toStdString();
-    EXPECT_TRUE(execucao.erros.contains("Nenhum ficheiro foi gravado")) << execucao.erros.toStdString();
-    EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+
+    const std::pair<const char*, const char*> casos[] = {
+        {"--silencio-em", "o servidor não respondeu em 2 segundos."},
+        {"--fechar-em", "a ligação ao servidor perdeu-se."},
+        {"--ilegivel-em", "o controlador ODBC não conseguiu ler a resposta do servidor."},
+    };
+    for (const auto& [avaria, explicacao] : casos) {
+        SCOPED_TRACE(avaria);
+        QString erro;
+        const auto servidorTds =
+            ServidorTds::iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1", {avaria, "NFunc ='2'"});
+        ASSERT_TRUE(servidorTds) << erro.toStdString();
+        RelogioFixo relogio;
+        const ExecucaoCli execucao = executarCli(
+            {"--servidor", servidorTds->nomeServidor(), "--utilizador", "gabinete", "--tempo-limite", "2",
+             "--ano", "2024", "--ficheiro", ficheiro, "--base-dados", "EMPA"},
+            AmbienteCli{dir.path(), QString("pw"), &relogio});
+        EXPECT_EQ(execucao.estado, SaidaFalha);
+        EXPECT_TRUE(execucao.erros.startsWith("A declaração parou na base de dados EMPA.\n"))
+            << execucao.erros.toStdString();
+        EXPECT_TRUE(execucao.erros.contains("Erro ao consultar a base de dados EMPA do servidor " +
+                                            servidorTds->nomeServidor() + ": " + explicacao))
+            << execucao.erros.toStdString();
+        EXPECT_TRUE(execucao.erros.contains("Nenhum ficheiro foi gravado")) << execucao.erros.toStdString();
+        EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+    }
 }
 
 }  // namespace

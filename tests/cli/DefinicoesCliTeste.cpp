@@ -4,6 +4,7 @@
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,24 +22,37 @@ TEST(DefinicoesCliTeste, OrigemDoServidorDoUtilizadorEDaPassword)
     ASSERT_TRUE(configuracao.GravarValor("SQL", "UserName", CodificadorTexto::Codificar("gabinete")).ok());
     ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", CodificadorTexto::Codificar("guardada")).ok());
 
+    // `semPassword`: what the hint after a refused login says, when there is one.
     struct Caso {
         const char* nome;
         QString servidor;
         QString utilizador;
         std::optional<QString> ambiente;
         DefinicoesLigacao esperadas;
+        const char* semPassword = nullptr;
     };
     const Caso casos[] = {
         {"tudo do ficheiro", {}, {}, std::nullopt, {"SRV\\SALARIOS", "gabinete", "guardada"}},
         {"utilizador da linha", {}, "outro", std::nullopt, {"SRV\\SALARIOS", "outro", "guardada"}},
         {"password do ambiente", {}, {}, "doambiente", {"SRV\\SALARIOS", "gabinete", "doambiente"}},
         // A server named on the line leaves the file alone: its login belongs to another server.
-        {"servidor da linha", "127.0.0.1,1433", "sa", std::nullopt, {"127.0.0.1,1433", "sa", ""}},
+        {"servidor da linha",
+         "127.0.0.1,1433",
+         "sa",
+         std::nullopt,
+         {"127.0.0.1,1433", "sa", ""},
+         "MODELO10_PASSWORD não está definida, e com --servidor a password só vem dela"},
         {"servidor da linha e password do ambiente",
          "127.0.0.1,1433",
          "sa",
          "x",
          {"127.0.0.1,1433", "sa", "x"}},
+        // An empty password given on purpose is no omission.
+        {"servidor da linha e password vazia do ambiente",
+         "127.0.0.1,1433",
+         "sa",
+         "",
+         {"127.0.0.1,1433", "sa", ""}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -48,7 +62,22 @@ TEST(DefinicoesCliTeste, OrigemDoServidorDoUtilizadorEDaPassword)
         EXPECT_EQ(d->servidor, caso.esperadas.servidor);
         EXPECT_EQ(d->utilizador, caso.esperadas.utilizador);
         EXPECT_EQ(d->password, caso.esperadas.password);
+        const QString origem = origemPasswordEmFalta(caso.servidor, caso.ambiente, *d, dir.path());
+        if (caso.semPassword)
+            EXPECT_TRUE(origem.contains(caso.semPassword)) << origem.toStdString();
+        else
+            EXPECT_TRUE(origem.isEmpty()) << origem.toStdString();
     }
+
+    // Nothing stored and nothing in the environment: the hint names the file.
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", CodificadorTexto::Codificar("")).ok());
+    const Resultado<DefinicoesLigacao> semNada = definicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_TRUE(semNada.ok()) << semNada.falha().descricao.toStdString();
+    const QString origem = origemPasswordEmFalta({}, std::nullopt, *semNada, dir.path());
+    EXPECT_TRUE(origem.contains("MODELO10_PASSWORD não está definida e o ficheiro de configuração " +
+                                QDir::toNativeSeparators(caminhoConfiguracao(dir.path())) +
+                                " não guarda nenhuma password"))
+        << origem.toStdString();
 }
 
 TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)

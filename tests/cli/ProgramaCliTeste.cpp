@@ -72,6 +72,13 @@ TEST(ProgramaCliTeste, EstadoDeSaidaEPasswordDoAmbiente)
     const Processo semPassword = correr(argumentos, ambiente);
     EXPECT_EQ(semPassword.estado, SaidaFalha);
     EXPECT_TRUE(semPassword.saida.isEmpty());
+    // The refusal explained, and its likely cause.
+    EXPECT_TRUE(
+        semPassword.erros.contains("o servidor recusou o início de sessão do utilizador \"gabinete\", que "
+                                   "foi tentado sem password."))
+        << semPassword.erros.toStdString();
+    EXPECT_TRUE(semPassword.erros.contains("MODELO10_PASSWORD não está definida"))
+        << semPassword.erros.toStdString();
     EXPECT_FALSE(QFile::exists(ficheiro));
 
     ambiente.insert("MODELO10_PASSWORD", "segredo");
@@ -82,6 +89,24 @@ TEST(ProgramaCliTeste, EstadoDeSaidaEPasswordDoAmbiente)
     EXPECT_TRUE(comPassword.saida.contains("Funcionários:             1\n"))
         << comPassword.saida.toStdString();
     EXPECT_TRUE(QFile::exists(ficheiro));
+
+    // A PDF report takes Qt's graphics, which speak up where the user has no
+    // session (root in CI, a scheduled task): standard error still holds the
+    // program's own lines alone, as with a CSV report, which needs none.
+    QProcessEnvironment semSessao = ambiente;
+    for (const char* variavel : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        semSessao.remove(variavel);
+    QStringList erros;
+    for (const char* resumo : {"resumo.csv", "resumo.pdf"}) {
+        SCOPED_TRACE(resumo);
+        const Processo comResumo =
+            correr(argumentos + QStringList{"--resumo", dir.filePath(resumo)}, semSessao);
+        EXPECT_EQ(comResumo.estado, SaidaEscrito) << comResumo.erros.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(resumo)));
+        erros << comResumo.erros;
+    }
+    EXPECT_EQ(erros.value(1), erros.value(0));
+    EXPECT_EQ(erros.value(0), comPassword.erros);
 
     const Processo anoErrado = correr(QStringList{"--ano", "2009"} + argumentos.mid(0, 4), ambiente);
     EXPECT_EQ(anoErrado.estado, SaidaUtilizacao);

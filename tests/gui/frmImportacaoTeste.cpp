@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTcpServer>
 
 namespace m10::teste {
 namespace {
@@ -62,19 +63,33 @@ TEST_F(JanelaPrincipal, OnTheFirstDayOfAYearTheYearJustEndedIsProposed)
 
 TEST_F(JanelaPrincipal, AServerThatCannotListEndsTheLoadWithTheAnomalyMessage)
 {
-    const DefinicoesLigacao definicoes{QStringLiteral("sqlite:") + pasta.filePath("nao-existe"), {}, {}};
-    const Resultado<QStringList> esperado = listarBasesDados(definicoes);
-    ASSERT_FALSE(esperado.ok());
+    // A folder that is not there, and a SQL Server port where nothing listens.
+    QString portaFechada;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        portaFechada = QStringLiteral("127.0.0.1,%1").arg(livre.serverPort());
+    }
+    for (const QString& servidor : {QStringLiteral("sqlite:") + pasta.filePath("nao-existe"), portaFechada}) {
+        SCOPED_TRACE(servidor.toStdString());
+        teste::RespostasTeste::limparMostradas();
+        const DefinicoesLigacao definicoes{servidor, {}, {}};
+        const Resultado<QStringList> esperado = listarBasesDados(definicoes);
+        ASSERT_FALSE(esperado.ok());
+        // Named as the clerk knows it: the folder, or the server.
+        const QString nomeado = servidor == portaFechada ? servidor : pasta.filePath("nao-existe");
+        EXPECT_TRUE(esperado.falha().descricao.contains(nomeado)) << esperado.falha().descricao.toStdString();
 
-    frmImportacao falhada(definicoes, relogio);
-    EXPECT_FALSE(falhada.carregar());
-    ASSERT_EQ(teste::RespostasTeste::mostradas().size(), 1);
-    const CaixaMensagem::Mensagem m = teste::RespostasTeste::mostradas().first();
-    EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao +
-                           "\nPara escolher outro servidor, inicie o programa com --configurar.");
-    EXPECT_EQ(m.titulo, "Informação");
-    EXPECT_EQ(m.icone, QMessageBox::Information);
-    EXPECT_EQ(m.botoes, QMessageBox::Ok);
+        frmImportacao falhada(definicoes, relogio);
+        EXPECT_FALSE(falhada.carregar());
+        ASSERT_EQ(teste::RespostasTeste::mostradas().size(), 1);
+        const CaixaMensagem::Mensagem m = teste::RespostasTeste::mostradas().first();
+        EXPECT_EQ(m.texto, QString("Situação Anómala\n\rErro: ") + esperado.falha().descricao +
+                               "\nPara escolher outro servidor, inicie o programa com --configurar.");
+        EXPECT_EQ(m.titulo, "Informação");
+        EXPECT_EQ(m.icone, QMessageBox::Information);
+        EXPECT_EQ(m.botoes, QMessageBox::Ok);
+    }
 }
 
 TEST_F(JanelaCarregada, TabFollowsTheWindowsKeyboardOrder)

@@ -231,7 +231,13 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
     EXPECT_EQ(aposErro.password, "errada");
     ASSERT_EQ(mensagensErro.size(), 1);
     EXPECT_TRUE(mensagensErro[0].texto.startsWith("Erro 18456\r\n")) << mensagensErro[0].texto.toStdString();
-    EXPECT_TRUE(mensagensErro[0].texto.contains("contabilista")) << mensagensErro[0].texto.toStdString();
+    EXPECT_TRUE(
+        mensagensErro[0].texto.contains("Não foi possível ligar ao servidor " + servidor->nomeServidor()))
+        << mensagensErro[0].texto.toStdString();
+    EXPECT_TRUE(mensagensErro[0].texto.contains(
+        "o servidor recusou o início de sessão do utilizador \"contabilista\". "
+        "Login failed for user 'contabilista'."))
+        << mensagensErro[0].texto.toStdString();
     EXPECT_EQ(mensagensErro[0].icone, QMessageBox::Critical);
     EXPECT_EQ(mensagensErro[0].titulo, "Modelo 10");
     EXPECT_EQ(mensagensErro[0].botoes, QMessageBox::Ok);

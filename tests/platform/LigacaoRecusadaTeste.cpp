@@ -1,6 +1,8 @@
-// A SQL Server that cannot be reached fails within the login timeout.
+// A SQL Server that cannot be reached fails within the login timeout, and
+// says why in Portuguese before the driver's own words.
 
 #include "platform/ConstrutorLigacao.h"
+#include "platform/DiagnosticoOdbc.h"
 #include "platform/Ligacao.h"
 #include "platform/OperacoesServidor.h"
 
@@ -27,22 +29,31 @@ Estado Abrir(const QString& servidor, int segundos)
     return ligacao.Abrir(*descricao);
 }
 
-TEST(LigacaoRecusada, PortaFechadaFalhaDeImediato)
+// "127.0.0.1,PORT" where nothing listens: a port the system gave and took back.
+QString portaFechada()
 {
-    quint16 porta = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta = livre.serverPort();
-    }
+    QTcpServer livre;
+    if (!livre.listen(QHostAddress::LocalHost)) return {};
+    return QStringLiteral("127.0.0.1,%1").arg(livre.serverPort());
+}
+
+TEST(LigacaoRecusada, PortaFechadaFalhaDeImediatoEDizQueNaoChegouAoServidor)
+{
+    const QString servidor = portaFechada();
+    ASSERT_FALSE(servidor.isEmpty());
     QElapsedTimer relogio;
     relogio.start();
-    const auto estado = Abrir(QStringLiteral("127.0.0.1,%1").arg(porta), 15);
-    EXPECT_FALSE(estado.ok());
+    const auto estado = Abrir(servidor, 15);
+    ASSERT_FALSE(estado.ok());
     EXPECT_LT(relogio.elapsed(), 5000);
-    EXPECT_TRUE(
-        estado.falha().descricao.startsWith(QStringLiteral("Não foi possível ligar à base de dados master")))
-        << estado.falha().descricao.toStdString();
+    const QString descricao = estado.falha().descricao;
+    EXPECT_EQ(estado.falha().causa, Causa::ServidorInacessivel) << descricao.toStdString();
+    EXPECT_TRUE(descricao.startsWith(
+        QStringLiteral("Não foi possível ligar à base de dados master do servidor ") + servidor))
+        << descricao.toStdString();
+    EXPECT_TRUE(descricao.contains(QStringLiteral("nenhum SQL Server atendeu"))) << descricao.toStdString();
+    // A connection that never opened was not lost.
+    EXPECT_FALSE(descricao.contains(QStringLiteral("perdeu-se"))) << descricao.toStdString();
 }
 
 TEST(LigacaoRecusada, ServidorMudoFalhaNoTempoDeLigacao)
@@ -54,25 +65,137 @@ TEST(LigacaoRecusada, ServidorMudoFalhaNoTempoDeLigacao)
     relogio.start();
     const auto estado = Abrir(QStringLiteral("127.0.0.1,%1").arg(mudo.serverPort()), 2);
     const qint64 decorrido = relogio.elapsed();
-    EXPECT_FALSE(estado.ok());
+    ASSERT_FALSE(estado.ok());
     EXPECT_GE(decorrido, 1500);
     EXPECT_LT(decorrido, 8000);
-    EXPECT_FALSE(estado.falha().descricao.isEmpty()) << estado.falha().descricao.toStdString();
+    EXPECT_EQ(estado.falha().causa, Causa::TempoEsgotado) << estado.falha().descricao.toStdString();
+    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("o servidor não respondeu em 2 segundos")))
+        << estado.falha().descricao.toStdString();
 }
 
 TEST(LigacaoRecusada, OperacoesDoServidorDevolvemAFalha)
 {
-    quint16 porta = 0;
-    {
-        QTcpServer livre;
-        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-        porta = livre.serverPort();
+    const QString servidor = portaFechada();
+    ASSERT_FALSE(servidor.isEmpty());
+    const DefinicoesLigacao definicoes{servidor, QStringLiteral("sa"), QStringLiteral("x")};
+    for (const Falha& falha : {listarBasesDados(definicoes).falha(), verificarLogin(definicoes).falha()}) {
+        EXPECT_EQ(falha.causa, Causa::ServidorInacessivel) << falha.descricao.toStdString();
+        EXPECT_TRUE(falha.descricao.contains(servidor)) << falha.descricao.toStdString();
     }
-    const DefinicoesLigacao definicoes{QStringLiteral("127.0.0.1,%1").arg(porta), QStringLiteral("sa"),
-                                       QStringLiteral("x")};
-    EXPECT_FALSE(listarBasesDados(definicoes).ok());
-    EXPECT_FALSE(verificarLogin(definicoes).ok());
     EXPECT_FALSE(verificarLogin({QStringLiteral("sqlite:/nao/existe"), {}, {}}).ok());
+}
+
+// What drivers answer, as they answer it, including what no test here may
+// provoke (a host name looked up on the network) and what only other
+// drivers say: the kind comes from the codes, in the phase it happened.
+TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
+{
+    const RegistoDiagnostico semLigacao{
+        QStringLiteral("08001"), 0, QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source")};
+    const RegistoDiagnostico comunicacao{QStringLiteral("08S01"), 0,
+                                         QStringLiteral("[FreeTDS][SQL Server]Communication link failure")};
+    struct Caso {
+        const char* nome;
+        QList<RegistoDiagnostico> registos;
+        FaseOdbc fase;
+        Causa causa;
+    };
+    const Caso casos[] = {
+        {"login recusado (FreeTDS)",
+         {{QStringLiteral("42000"), 18456, QStringLiteral("Login failed for user 'sa'.")}, semLigacao},
+         FaseOdbc::Ligacao,
+         Causa::LoginRecusado},
+        {"login recusado (Windows)",
+         {{QStringLiteral("28000"), 18456, QStringLiteral("Login failed for user 'sa'.")}},
+         FaseOdbc::Ligacao,
+         Causa::LoginRecusado},
+        {"password expirada",
+         {{QStringLiteral("28000"), 18487,
+           QStringLiteral("Login failed for user 'sa'. Reason: The password of "
+                          "the account has expired.")}},
+         FaseOdbc::Ligacao,
+         Causa::LoginRecusado},
+        {"base desconhecida",
+         {{QStringLiteral("42000"), 4060,
+           QStringLiteral("Cannot open database \"EMPZ\" requested by the login.")},
+          semLigacao},
+         FaseOdbc::Ligacao,
+         Causa::BaseInacessivel},
+        {"base sem acesso",
+         {{QStringLiteral("08004"), 916,
+           QStringLiteral("The server principal \"sa\" is not able to access the "
+                          "database \"EMPA\" under the current security context.")}},
+         FaseOdbc::Ligacao,
+         Causa::BaseInacessivel},
+        {"porta fechada",
+         {{QStringLiteral("08S01"), 20009,
+           QStringLiteral("Unable to connect: Adaptive Server is unavailable")},
+          semLigacao},
+         FaseOdbc::Ligacao,
+         Causa::ServidorInacessivel},
+        {"porta fechada (Windows)",
+         {{QStringLiteral("08001"), 10061,
+           QStringLiteral("TCP Provider: No connection could be made because the "
+                          "target machine actively refused it.")}},
+         FaseOdbc::Ligacao,
+         Causa::ServidorInacessivel},
+        {"nome desconhecido (FreeTDS)",
+         {{QStringLiteral("HY000"), 20013, QStringLiteral("Unknown host machine name.")}, semLigacao},
+         FaseOdbc::Ligacao,
+         Causa::ServidorDesconhecido},
+        {"nome desconhecido (Windows)",
+         {{QStringLiteral("08001"), 11001, QStringLiteral("TCP Provider: No such host is known.")}},
+         FaseOdbc::Ligacao,
+         Causa::ServidorDesconhecido},
+        {"sem resposta ao login",
+         {{QStringLiteral("HYT00"), 0, QStringLiteral("Timeout expired")}, semLigacao},
+         FaseOdbc::Ligacao,
+         Causa::TempoEsgotado},
+        {"ligação cortada a meio",
+         {{QStringLiteral("01000"), 20017, QStringLiteral("Unexpected EOF from the server")}, comunicacao},
+         FaseOdbc::Consulta,
+         Causa::LigacaoPerdida},
+        {"ligação cortada, só com um aviso",
+         {{QStringLiteral("01000"), 20017, QStringLiteral("Unexpected EOF from the server")}},
+         FaseOdbc::Consulta,
+         Causa::LigacaoPerdida},
+        {"ligação cortada ao ligar",
+         {{QStringLiteral("01000"), 20017, QStringLiteral("Unexpected EOF from the server")}, semLigacao},
+         FaseOdbc::Ligacao,
+         Causa::ServidorInacessivel},
+        {"resposta ilegível (FreeTDS)",
+         {{QStringLiteral("08S01"), 20020,
+           QStringLiteral("Bad token from the server: Datastream processing out "
+                          "of sync")},
+          comunicacao},
+         FaseOdbc::Consulta,
+         Causa::RespostaIlegivel},
+        {"resposta ilegível (Windows)",
+         {{QStringLiteral("08S01"), 0, QStringLiteral("Protocol error in TDS stream")}},
+         FaseOdbc::Consulta,
+         Causa::RespostaIlegivel},
+        {"tabela desconhecida",
+         {{QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name 'X'.")}},
+         FaseOdbc::Consulta,
+         Causa::ObjetoInexistente},
+        {"cancelada",
+         {{QStringLiteral("HY008"), 0, QStringLiteral("Operation canceled")}},
+         FaseOdbc::Consulta,
+         Causa::Cancelada},
+        {"outra",
+         {{QStringLiteral("42000"), 102, QStringLiteral("Incorrect syntax near 'X'.")}},
+         FaseOdbc::Consulta,
+         Causa::Outra},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const ErroMotor erro = erroOdbc(caso.registos, caso.fase);
+        EXPECT_EQ(erro.causa, caso.causa);
+        // The first number given, and every text, to be shown after the explanation.
+        EXPECT_EQ(erro.numero.value_or(0), caso.registos.first().numero);
+        for (const RegistoDiagnostico& registo : caso.registos)
+            EXPECT_TRUE(erro.texto.contains(registo.texto)) << erro.texto.toStdString();
+    }
 }
 
 }  // namespace

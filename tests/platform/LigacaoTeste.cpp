@@ -225,8 +225,11 @@ TEST_P(Motor, TabelaDesconhecidaChegaComONomeDaBaseEOTextoDoMotor)
     auto registos = bd->Consultar(QStringLiteral("SELECT * FROM MOVX"));
     ASSERT_FALSE(registos.ok());
     const QString descricao = registos.falha().descricao;
-    EXPECT_TRUE(descricao.startsWith(QStringLiteral("Erro ao consultar a base de dados EMPA: ")))
-        << descricao.toStdString();
+    // A SQL Server's failure names the server too: an office may have several.
+    const QString lead = tds() ? QStringLiteral("Erro ao consultar a base de dados EMPA do servidor %1: ")
+                                     .arg(servidor_->nomeServidor())
+                               : QStringLiteral("Erro ao consultar a base de dados EMPA: ");
+    EXPECT_TRUE(descricao.startsWith(lead)) << descricao.toStdString();
     EXPECT_TRUE(descricao.contains(QStringLiteral("MOVX")));
     EXPECT_FALSE(descricao.contains(u'[')) << descricao.toStdString();
     if (tds()) {
@@ -264,6 +267,12 @@ TEST_P(Motor, BaseInexistenteFalhaSemCriarFicheiro)
         << ligacao.falha().descricao.toStdString();
     if (tds()) {
         EXPECT_EQ(ligacao.falha().numero, 4060);
+        EXPECT_EQ(ligacao.falha().causa, Causa::BaseInacessivel);
+        EXPECT_TRUE(ligacao.falha().descricao.contains(
+            QStringLiteral("base de dados EMPZ do servidor %1").arg(servidor_->nomeServidor())))
+            << ligacao.falha().descricao.toStdString();
+        EXPECT_TRUE(ligacao.falha().descricao.contains(QStringLiteral("não existe nesse servidor")))
+            << ligacao.falha().descricao.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(pasta_.filePath(QStringLiteral("EMPZ.db"))));
 }

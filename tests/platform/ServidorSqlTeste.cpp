@@ -48,28 +48,37 @@ protected:
     std::unique_ptr<teste::ServidorTds> servidor_;
 };
 
-TEST_F(ServidorSql, PasswordErradaChegaComONumeroEOTextoDoServidor)
+TEST_F(ServidorSql, LoginRecusadoExplicadoComONumeroEOTextoDoServidor)
 {
     iniciar(Utilizador, Password);
     ASSERT_TRUE(criarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());
-    const DefinicoesLigacao errada{servidor_->nomeServidor(), Utilizador, QStringLiteral("errada")};
-    for (const Falha& falha : {LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha(),
-                               listarBasesDados(errada).falha(), verificarLogin(errada).falha()}) {
-        EXPECT_EQ(falha.numero, 18456);
-        EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'")))
-            << falha.descricao.toStdString();
+    for (const QString& password : {QStringLiteral("errada"), QString()}) {
+        SCOPED_TRACE(password.toStdString());
+        const DefinicoesLigacao errada{servidor_->nomeServidor(), Utilizador, password};
+        for (const Falha& falha : {LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha(),
+                                   listarBasesDados(errada).falha(), verificarLogin(errada).falha()}) {
+            EXPECT_EQ(falha.numero, 18456);
+            EXPECT_EQ(falha.causa, Causa::LoginRecusado);
+            EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'")))
+                << falha.descricao.toStdString();
+            // Without a password that is the likely cause, and the message says it was left out.
+            EXPECT_EQ(falha.descricao.contains(QStringLiteral("sem password")), password.isEmpty())
+                << falha.descricao.toStdString();
+        }
     }
-    // The message names the driver: a Windows machine may have several.
+    // The message names the server and the driver: a Windows machine may have several.
 #ifdef Q_OS_WIN
     const QString controlador = escolherControladorSqlServer(controladoresOdbcInstalados());
 #else
     const QString controlador = QStringLiteral("FreeTDS");
 #endif
+    const DefinicoesLigacao errada{servidor_->nomeServidor(), Utilizador, QStringLiteral("errada")};
     EXPECT_EQ(
         LigadorServidor(errada).LIgarBd(QStringLiteral("EMPA")).falha().descricao,
-        QStringLiteral("Não foi possível ligar à base de dados EMPA com o controlador ODBC \"%1\": Login "
-                       "failed for user 'm10'.")
-            .arg(controlador));
+        QStringLiteral("Não foi possível ligar à base de dados EMPA do servidor %1 com o controlador ODBC "
+                       "\"%2\": o servidor recusou o início de sessão do utilizador \"m10\". Login failed "
+                       "for user 'm10'.")
+            .arg(servidor_->nomeServidor(), controlador));
 }
 
 TEST_F(ServidorSql, CaracteresDeCitacaoChegamIntactosAoServidor)

@@ -107,6 +107,10 @@ TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
         EXPECT_TRUE(texto->contains(QStringLiteral(";Database={EMPA};UID={sa};PWD={x};")))
             << texto->toStdString();
     }
+    // No database: the server itself, through its master database.
+    const auto servidor = Texto(QStringLiteral("SRV01"), QString());
+    ASSERT_TRUE(servidor.ok()) << servidor.falha().descricao.toStdString();
+    EXPECT_TRUE(servidor->contains(QStringLiteral(";Database={master};"))) << servidor->toStdString();
     // (A named instance asks its host for the port: see the SQL Server tests.)
     for (const QString& errado :
          {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"), QStringLiteral("SRV,abc"),

@@ -1,14 +1,17 @@
 // The program itself, copied into a folder of its own and started from
 // another one, listing the server's databases (no window waits for anyone).
 
+#include "gui/frmImportacao.h"
 #include "platform/CodificadorTexto.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/OperacoesServidor.h"
 #include "support/BasePagamentos.h"
 #include "support/Programas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +33,9 @@ Execucao executar(const QString& programa, const QString& pastaTrabalho, bool of
     QProcess processo;
     processo.setWorkingDirectory(pastaTrabalho);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    // As where the user has no session of their own (root in CI, a scheduled
+    // task): Qt's notice of it must not reach standard error.
+    ambiente.remove("XDG_RUNTIME_DIR");
     if (offscreen) {
         ambiente.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
@@ -89,6 +95,7 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
     const Execucao comDefinicoes = executar(programa, raiz.filePath("trabalho"));
     EXPECT_EQ(comDefinicoes.estado, 0) << comDefinicoes.erros.toStdString();
     EXPECT_EQ(comDefinicoes.saida, "EMPA\n");
+    EXPECT_TRUE(comDefinicoes.erros.isEmpty()) << comDefinicoes.erros.toStdString();
 
     // The list needs no screen: it shows nothing. Scripts written for the
     // option's former name get the same.
@@ -100,6 +107,9 @@ TEST(ProgramaModelo10, LeAsDefinicoesAoLadoDoProgramaENaoDaPastaDeTrabalho)
     }
 }
 
+// A server that cannot list ends the program with the window's message on
+// standard error, and nothing else there: a folder that is not there, and a
+// SQL Server where nothing listens (never "lost": it was never reached).
 TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
 {
     const QString original = teste::caminhoPrograma("modelo10");
@@ -108,11 +118,24 @@ TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
     QTemporaryDir pasta;
     const QString programa = pasta.filePath("modelo10" M10_SUFIXO_EXE);
     ASSERT_TRUE(QFile::copy(original, programa));
-    configurar(pasta.path(), "sqlite:" + pasta.filePath("nao-existe"));
-    const Execucao execucao = executar(programa, QDir::tempPath());
-    EXPECT_NE(execucao.estado, 0);
-    EXPECT_TRUE(execucao.saida.isEmpty());
-    EXPECT_TRUE(execucao.erros.contains("Situação Anómala")) << execucao.erros.toStdString();
+    QString portaFechada;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        portaFechada = QStringLiteral("127.0.0.1,%1").arg(livre.serverPort());
+    }
+    for (const QString& servidor : {"sqlite:" + pasta.filePath("nao-existe"), portaFechada}) {
+        SCOPED_TRACE(servidor.toStdString());
+        configurar(pasta.path(), servidor);
+        const Execucao execucao = executar(programa, QDir::tempPath());
+        EXPECT_NE(execucao.estado, 0);
+        EXPECT_TRUE(execucao.saida.isEmpty());
+        const Resultado<QStringList> lista = listarBasesDados({servidor, {}, {}});
+        ASSERT_FALSE(lista.ok());
+        EXPECT_EQ(execucao.erros, "Situação Anómala\n\rErro: " + lista.falha().descricao + "\n" +
+                                      TextoComoEscolherOutroServidor + "\n");
+        EXPECT_FALSE(execucao.erros.contains("perdeu-se")) << execucao.erros.toStdString();
+    }
 }
 
 // Started where no window can be shown, the program says so in Portuguese

@@ -13,8 +13,9 @@ class ScriptApoio;
 // Starts tests/support/servidor_tds.py on a free port of `endereco`; stops it (SIGTERM, wait) when
 // destroyed. Every NAME.db in `pasta` is the database NAME. With the environment variable
 // M10_REGISTO_TDS set to a file name, the server logs every request it receives there.
-// `avarias` are the script's fault options, e.g. {"--silencio-em", "NFunc ='2'"}: the server stops
-// answering a request that carries that text.
+// `avarias` are the script's fault options, e.g. {"--silencio-em", "NFunc ='2'"}: on a request that
+// carries that text the server stops answering (--silencio-em, --truncar-em), closes the connection
+// (--fechar-em) or answers what no client can read (--ilegivel-em).
 class ServidorTds {
 public:
     static std::unique_ptr<ServidorTds> iniciar(const QString& pasta, const QString& utilizador,

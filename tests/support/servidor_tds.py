@@ -4,6 +4,7 @@
     servidor_tds.py --pasta DIR --utilizador U --password P
                     [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
                     [--atraso-ms N]
+                    [--silencio-em T] [--truncar-em T] [--fechar-em T] [--ilegivel-em T]
 
 Every DIR/NAME.db is the database NAME, besides master, tempdb, model and msdb,
 which are empty. When listening it prints "PORTA <n>" on standard output; it
@@ -43,6 +44,7 @@ import argparse
 import itertools
 import os
 import signal
+import socket
 import struct
 import socketserver
 import sys
@@ -76,12 +78,18 @@ class Registo:
             self._ficheiro.flush()
 
 
+class LigacaoFechada(Exception):
+    """The server closed the connection on purpose: nothing more is read or sent."""
+
+
 class Configuracao:
-    def __init__(self, pasta, utilizador, password, registo, silencio_em=None, truncar_em=None, atraso_ms=0):
+    def __init__(self, pasta, utilizador, password, registo, opcoes):
         self.pasta = pasta
-        self.atraso = atraso_ms / 1000.0
-        self.silencio_em = silencio_em
-        self.truncar_em = truncar_em
+        self.atraso = opcoes.atraso_ms / 1000.0
+        self.silencio_em = opcoes.silencio_em
+        self.truncar_em = opcoes.truncar_em
+        self.fechar_em = opcoes.fechar_em
+        self.ilegivel_em = opcoes.ilegivel_em
         self.utilizador = utilizador
         self.password = password
         self.registo = registo
@@ -109,6 +117,8 @@ class Ligacao(socketserver.BaseRequestHandler):
         self.registar("ligação de %s:%d" % self.client_address)
         try:
             self._servir()
+        except LigacaoFechada:
+            self.registar("ligação fechada a pedido")
         except p.ErroProtocolo as e:
             self.registar("protocolo: %s; a fechar" % e)
             self._erro_fatal(4002, "The incoming tabular data stream (TDS) protocol stream is incorrect: %s." % e)
@@ -230,9 +240,19 @@ class Ligacao(socketserver.BaseRequestHandler):
     # --- faults on request ---------------------------------------------------
 
     def _avariar_se_pedido(self, texto):
-        """Plays a server that stops answering, before or in the middle of a reply packet, when a
-        request carries the text given with --silencio-em or --truncar-em. The connection stays
-        open and nothing more is read or sent, as with a server process that hangs."""
+        """Plays a faulty server when a request carries the text given with an option:
+        --silencio-em and --truncar-em stop answering, before or in the middle of a reply packet,
+        with the connection left open, as a server process that hangs; --fechar-em closes the
+        connection at once, as a server that is stopped or a network that breaks; --ilegivel-em
+        answers with a whole packet that holds no TDS token, as a reply the client cannot read."""
+        if self.config.fechar_em and self.config.fechar_em in texto:
+            self.request.shutdown(socket.SHUT_RDWR)
+            raise LigacaoFechada()
+        if self.config.ilegivel_em and self.config.ilegivel_em in texto:
+            self.registar("resposta ilegível a pedido")
+            self.request.sendall(p.pacotes(p.PACOTE_RESPOSTA, bytes([0x02]) + b"\x00" * 16, self.tamanho_pacote,
+                                           self.spid))
+            return True
         if self.config.silencio_em and self.config.silencio_em in texto:
             self.registar("silêncio a pedido")
             self._calar()
@@ -244,6 +264,7 @@ class Ligacao(socketserver.BaseRequestHandler):
                                     self.spid, 1, 0)
             self.request.sendall(cabecalho + corpo)
             self._calar()
+        return False
 
     def _calar(self):
         while True:
@@ -262,7 +283,8 @@ class Ligacao(socketserver.BaseRequestHandler):
     def _lote(self, estado, dados):
         texto = self._sem_cabecalhos(dados).decode("utf-16-le", errors="replace")
         self.registar("SQL%s %s" % (" (repor)" if estado & p.ESTADO_REPOR_LIGACAO else "", texto))
-        self._avariar_se_pedido(texto)
+        if self._avariar_se_pedido(texto):
+            return
         passos = self.sessao.executar(texto)
         saida = []
         for indice, passo in enumerate(passos):
@@ -288,7 +310,8 @@ class Ligacao(socketserver.BaseRequestHandler):
             return
         for pedido in pedidos:
             self.registar("RPC %s" % tds_rpc.descrever(pedido))
-            self._avariar_se_pedido(tds_rpc.descrever(pedido))
+            if self._avariar_se_pedido(tds_rpc.descrever(pedido)):
+                return
         self.enviar(tds_rpc.executar(self.sessao, self.manipuladores, pedidos, self.versao))
 
     def _transacao(self, dados):
@@ -321,6 +344,8 @@ def main():
     argumentos.add_argument("--registo")
     argumentos.add_argument("--silencio-em", help="deixa de responder a um pedido com este texto")
     argumentos.add_argument("--truncar-em", help="responde a um pedido com este texto com um pacote truncado")
+    argumentos.add_argument("--fechar-em", help="fecha a ligação ao receber um pedido com este texto")
+    argumentos.add_argument("--ilegivel-em", help="responde a um pedido com este texto com um pacote ilegível")
     argumentos.add_argument("--atraso-ms", type=float, default=0, help="espera antes de responder a cada pedido")
     opcoes = argumentos.parse_args()
 
@@ -333,8 +358,7 @@ def main():
 
     servidor = Servidor((opcoes.endereco, opcoes.porta), Ligacao)
     servidor.config = Configuracao(os.path.abspath(opcoes.pasta), opcoes.utilizador, opcoes.password,
-                                   Registo(opcoes.registo), opcoes.silencio_em, opcoes.truncar_em,
-                                   opcoes.atraso_ms)
+                                   Registo(opcoes.registo), opcoes)
     terminar = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: terminar.set())
     signal.signal(signal.SIGINT, lambda *_: terminar.set())

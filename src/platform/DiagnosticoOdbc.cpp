@@ -1,0 +1,84 @@
+#include "platform/DiagnosticoOdbc.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+
+namespace m10 {
+
+namespace {
+
+// SQL Server refusing a login: failed, from an untrusted domain, account
+// disabled or locked, password expired or to be changed.
+constexpr qint64 NumerosLoginRecusado[] = {18456, 18452, 18470, 18486, 18487, 18488};
+// SQL Server not opening a database: the one asked for, the login's default
+// one, one that does not exist, one the login may not enter.
+constexpr qint64 NumerosBaseInacessivel[] = {4060, 4062, 4064, 911, 916};
+// A host name nobody knows: FreeTDS's "unknown host", and Windows' own
+// WSAHOST_NOT_FOUND, which its drivers pass on.
+constexpr qint64 NumerosServidorDesconhecido[] = {20013, 11001};
+// The connection broken under the client: FreeTDS's read failed, write
+// failed and end of stream, which may come alone, as a warning's SQLSTATE.
+constexpr qint64 NumerosLigacaoCortada[] = {20004, 20006, 20017};
+// FreeTDS: a token it does not know, so the rest of the reply cannot be read.
+constexpr qint64 NumeroRespostaIlegivel = 20020;
+// Microsoft's drivers give no number of their own for a broken reply.
+const QString TextoRespostaIlegivel = QStringLiteral("Protocol error in TDS stream");
+
+template <std::size_t N>
+bool entre(qint64 numero, const qint64 (&numeros)[N])
+{
+    return std::find(std::begin(numeros), std::end(numeros), numero) != std::end(numeros);
+}
+
+Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
+{
+    const auto algum = [&registos](const std::function<bool(const RegistoDiagnostico&)>& diz) {
+        return std::any_of(registos.begin(), registos.end(), diz);
+    };
+    // Most telling first: every failed login also carries the generic
+    // "unable to connect" record, and a lost connection a timeout's.
+    if (algum([](const auto& r) { return r.estado == u"HY008"; })) return Causa::Cancelada;
+    if (algum([](const auto& r) { return r.estado == u"28000" || entre(r.numero, NumerosLoginRecusado); }))
+        return Causa::LoginRecusado;
+    if (algum([](const auto& r) { return entre(r.numero, NumerosBaseInacessivel); }))
+        return Causa::BaseInacessivel;
+    if (algum([](const auto& r) { return r.estado == u"HYT00" || r.estado == u"HYT01"; }))
+        return Causa::TempoEsgotado;
+    if (fase == FaseOdbc::Ligacao &&
+        algum([](const auto& r) { return entre(r.numero, NumerosServidorDesconhecido); }))
+        return Causa::ServidorDesconhecido;
+    if (algum([](const auto& r) {
+            return r.numero == NumeroRespostaIlegivel || r.texto.contains(TextoRespostaIlegivel);
+        }))
+        return Causa::RespostaIlegivel;
+    // Class 08 is the connection itself: one being opened was never there to lose.
+    if (algum([](const auto& r) {
+            return r.estado.startsWith(u"08") || entre(r.numero, NumerosLigacaoCortada);
+        }))
+        return fase == FaseOdbc::Ligacao ? Causa::ServidorInacessivel : Causa::LigacaoPerdida;
+    // SQL Server: invalid object name, invalid column name.
+    if (algum([](const auto& r) {
+            return r.estado == u"42S02" || r.estado == u"42S22" || r.numero == 208 || r.numero == 207;
+        }))
+        return Causa::ObjetoInexistente;
+    return Causa::Outra;
+}
+
+}  // namespace
+
+ErroMotor erroOdbc(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
+{
+    ErroMotor erro;
+    erro.causa = causaDe(registos, fase);
+    QStringList textos;
+    for (const RegistoDiagnostico& registo : registos) {
+        if (!erro.numero && registo.numero != 0) erro.numero = registo.numero;
+        textos << registo.texto;
+    }
+    erro.texto = textos.join(u' ');
+    return erro;
+}
+
+}  // namespace m10

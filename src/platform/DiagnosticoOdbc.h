@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ErroBaseDados.h"
+
+#include <QList>
+#include <QString>
+
+namespace m10 {
+
+// One diagnostic record of an ODBC call as the driver gave it: the SQLSTATE,
+// the native number (the server's, or the driver's own where the server said
+// nothing) and the text.
+struct RegistoDiagnostico {
+    QString estado;
+    qint64 numero = 0;
+    QString texto;
+};
+
+// When the records were given: while a connection was being opened (nothing
+// can have been lost yet), or while an open one was used.
+enum class FaseOdbc { Ligacao, Consulta };
+
+// What a call's records say, as an engine failure: its kind told by the
+// SQLSTATEs and native numbers (SQL Server's, and the drivers' own for what
+// happens on the client), the first native number, and every text.
+ErroMotor erroOdbc(const QList<RegistoDiagnostico>& registos, FaseOdbc fase);
+
+}  // namespace m10
