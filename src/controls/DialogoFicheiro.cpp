@@ -12,20 +12,34 @@ DialogoFicheiro::Resposta& respostaAtual()
     return resposta;
 }
 
+QString escolhido(QFileDialog& dialogo)
+{
+    if (dialogo.exec() != QDialog::Accepted) return QString();
+    const QStringList escolhidos = dialogo.selectedFiles();
+    return escolhidos.isEmpty() ? QString() : escolhidos.first();
+}
+
 }  // namespace
 
 QString DialogoFicheiro::abrir(QWidget* pai, const Pedido& pedido)
 {
     if (const Resposta& resposta = respostaAtual()) return resposta(pai, pedido);
 
+    QFileDialog dialogo(pai);
+    if (!pedido.titulo.isEmpty()) dialogo.setWindowTitle(pedido.titulo);
+    if (!pedido.pastaInicial.isEmpty()) dialogo.setDirectory(pedido.pastaInicial);
+    if (pedido.pasta) {
+        dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        return escolhido(dialogo);
+    }
+
     // A save-style dialog, so that the name of a file that does not exist yet
     // can be typed; an existing file is replaced without a question.
-    QFileDialog dialogo(pai);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, !pedido.comoGuardar);
-    if (!pedido.titulo.isEmpty()) dialogo.setWindowTitle(pedido.titulo);
-    if (!pedido.pastaInicial.isEmpty()) dialogo.setDirectory(pedido.pastaInicial);
     dialogo.setNameFilter(pedido.filtro);
     if (pedido.comoGuardar) {
         // The extension of the type chosen: "PDF (*.pdf)" gives "pdf".
@@ -40,9 +54,7 @@ QString DialogoFicheiro::abrir(QWidget* pai, const Pedido& pedido)
             [&dialogo, sufixo](const QString& filtro) { dialogo.setDefaultSuffix(sufixo(filtro)); });
     }
     dialogo.selectFile(QString());
-    if (dialogo.exec() != QDialog::Accepted) return QString();
-    const QStringList escolhidos = dialogo.selectedFiles();
-    return escolhidos.isEmpty() ? QString() : escolhidos.first();
+    return escolhido(dialogo);
 }
 
 void DialogoFicheiro::definirResposta(Resposta resposta)

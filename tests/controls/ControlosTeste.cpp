@@ -9,11 +9,15 @@
 #include "support/RespostasTeste.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -226,6 +230,58 @@ TEST(DialogoFicheiro, TestAnswersAreUsedOnceThenTheDialogCancels)
     EXPECT_EQ(teste::RespostasTeste::ultimoPedido()->filtro, "(*.txt) (*.txt)");
     EXPECT_EQ(DialogoFicheiro::abrir(nullptr, {}), "");
     teste::RespostasTeste::desativar();
+}
+
+// A folder chooser is answered only with a folder, a file dialog only with a
+// file: a window that asks for the wrong kind gets nothing.
+TEST(DialogoFicheiro, TestAnswersGoToTheirOwnKind)
+{
+    teste::RespostasTeste::ativar();
+    DialogoFicheiro::Pedido pasta;
+    pasta.pasta = true;
+    teste::RespostasTeste::definirProximoFicheiro("/tmp/m10.txt");
+    EXPECT_EQ(DialogoFicheiro::abrir(nullptr, pasta), "");
+    EXPECT_TRUE(teste::RespostasTeste::ultimoPedido()->pasta);
+    teste::RespostasTeste::definirProximaPasta("/tmp/declaracoes");
+    EXPECT_EQ(DialogoFicheiro::abrir(nullptr, {}), "/tmp/m10.txt");
+    EXPECT_EQ(DialogoFicheiro::abrir(nullptr, pasta), "/tmp/declaracoes");
+    EXPECT_EQ(DialogoFicheiro::abrir(nullptr, pasta), "");
+    teste::RespostasTeste::desativar();
+}
+
+// The real chooser in folder mode: it shows folders only, opens where it is
+// told, and gives back the folder chosen.
+TEST(DialogoFicheiro, TheRealFolderChooserGivesAFolder)
+{
+    teste::RespostasTeste::desativar();
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    ASSERT_TRUE(QDir(raiz.path()).mkdir("declaracoes"));
+    QString titulo, aberta;
+    bool soPastas = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo) return;
+        titulo = dialogo->windowTitle();
+        aberta = dialogo->directory().absolutePath();
+        soPastas =
+            dialogo->fileMode() == QFileDialog::Directory && dialogo->testOption(QFileDialog::ShowDirsOnly);
+        dialogo->selectFile(QDir(raiz.path()).filePath("declaracoes"));
+        static_cast<QDialog*>(dialogo)->accept();  // QFileDialog hides it, not its checks
+    });
+    vigia.start(20);
+    DialogoFicheiro::Pedido pedido;
+    pedido.pasta = true;
+    pedido.titulo = "Pasta das declarações";
+    pedido.pastaInicial = raiz.path();
+    const QString escolhida = DialogoFicheiro::abrir(nullptr, pedido);
+    vigia.stop();
+
+    EXPECT_EQ(titulo, "Pasta das declarações");
+    EXPECT_EQ(aberta, QDir(raiz.path()).absolutePath());
+    EXPECT_TRUE(soPastas);
+    EXPECT_EQ(QDir(escolhida).absolutePath(), QDir(raiz.path()).absoluteFilePath("declaracoes"));
 }
 
 }  // namespace

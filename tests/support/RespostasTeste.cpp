@@ -11,6 +11,7 @@ struct Estado {
     QList<CaixaMensagem::Mensagem> mostradas;
     std::function<void(const CaixaMensagem::Mensagem&)> observador;
     std::optional<QString> proximoFicheiro;
+    std::optional<QString> proximaPasta;
     std::optional<DialogoFicheiro::Pedido> ultimoPedido;
 };
 
@@ -34,8 +35,9 @@ void RespostasTeste::ativar()
     DialogoFicheiro::definirResposta([](QWidget*, const DialogoFicheiro::Pedido& pedido) {
         Estado& e = estado();
         e.ultimoPedido = pedido;
-        const QString caminho = e.proximoFicheiro.value_or(QString());
-        e.proximoFicheiro.reset();
+        std::optional<QString>& proximo = pedido.pasta ? e.proximaPasta : e.proximoFicheiro;
+        const QString caminho = proximo.value_or(QString());
+        proximo.reset();
         return caminho;
     });
 }
@@ -70,6 +72,11 @@ void RespostasTeste::aoMostrar(std::function<void(const CaixaMensagem::Mensagem&
 void RespostasTeste::definirProximoFicheiro(const QString& caminho)
 {
     estado().proximoFicheiro = caminho;
+}
+
+void RespostasTeste::definirProximaPasta(const QString& caminho)
+{
+    estado().proximaPasta = caminho;
 }
 
 std::optional<DialogoFicheiro::Pedido> RespostasTeste::ultimoPedido()

@@ -14,7 +14,9 @@ namespace m10::teste {
 // Answers the program's message boxes and file dialogs in place of a person,
 // so that a test never blocks, and keeps what was shown. Once active, a box
 // is answered with the next queued answer, or with its default button; a
-// file dialog with the next queued path, or cancelled.
+// file dialog with the next queued file, a folder chooser with the next
+// queued folder, or either is cancelled: a program that asks for the wrong
+// kind gets nothing.
 class RespostasTeste {
 public:
     // Switching on or off forgets the queued answers, the boxes shown and the
@@ -30,7 +32,9 @@ public:
 
     // The next file dialog returns this (empty = cancelled).
     static void definirProximoFicheiro(const QString& caminho);
-    // What the last file dialog was asked for.
+    // The next folder chooser returns this (empty = cancelled).
+    static void definirProximaPasta(const QString& caminho);
+    // What the last file dialog or folder chooser was asked for.
     static std::optional<DialogoFicheiro::Pedido> ultimoPedido();
 };
 
