@@ -23,23 +23,34 @@ QString ajudaAmostra()
         "  -h, --help      Mostra esta ajuda.\n");
 }
 
-int comandoAmostra(const ChamadaSubcomando& chamada)
+Resultado<OpcoesAmostra> lerOpcoesAmostra(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QTextStream& saida = chamada.saida;
-    QTextStream& erros = chamada.erros;
     QCommandLineParser parser;
     const QCommandLineOption pasta(QStringLiteral("pasta"), {}, QStringLiteral("PASTA"));
     const QCommandLineOption substituir(QStringLiteral("substituir"));
     parser.addOptions({pasta, substituir});
-    if (const std::optional<int> terminado = analisarSubcomando(parser, chamada)) return *terminado;
-    if (parser.value(pasta).isEmpty()) {
-        erros << "Deve indicar a pasta (--pasta).\n";
-        return SaidaUtilizacao;
-    }
+    const Resultado<bool> ajuda = analisarSubcomando(parser, argumentos, vejaAjuda);
+    if (!ajuda) return ajuda.falha();
+    OpcoesAmostra lidas;
+    lidas.ajuda = *ajuda;
+    if (lidas.ajuda) return lidas;
+    lidas.pasta = parser.value(pasta);
+    if (lidas.pasta.isEmpty())
+        return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar a pasta (--pasta).")};
+    lidas.substituir = parser.isSet(substituir);
+    return lidas;
+}
 
-    const QString destino = QDir(parser.value(pasta)).absolutePath();
+int comandoAmostra(const ChamadaSubcomando& chamada)
+{
+    QTextStream& saida = chamada.saida;
+    QTextStream& erros = chamada.erros;
+    const Resultado<OpcoesAmostra> opcoes = lerOpcoesAmostra(chamada.argumentos, chamada.vejaAjuda);
+    if (const std::optional<int> terminado = terminarLeitura(opcoes, chamada)) return *terminado;
+
+    const QString destino = QDir(opcoes->pasta).absolutePath();
     if (const QStringList existentes = basesAmostraExistentes(destino);
-        !existentes.isEmpty() && !parser.isSet(substituir)) {
+        !existentes.isEmpty() && !opcoes->substituir) {
         const bool uma = existentes.size() == 1;
         erros << "A pasta " << QDir::toNativeSeparators(destino) << " já tem "
               << (uma ? "a base de dados " : "as bases de dados ") << existentes.join(QStringLiteral(", "))
@@ -47,7 +58,7 @@ int comandoAmostra(const ChamadaSubcomando& chamada)
               << " substituir pelas do exemplo, use --substituir.\n";
         return SaidaUtilizacao;
     }
-    if (const Estado criada = criarAmostraPagamentos(destino, parser.isSet(substituir)); !criada) {
+    if (const Estado criada = criarAmostraPagamentos(destino, opcoes->substituir); !criada) {
         erros << criada.falha().descricao << "\n";
         return SaidaFalha;
     }

@@ -37,24 +37,35 @@ QString ajudaConfigurar()
         "  -h, --help          Mostra esta ajuda.\n");
 }
 
-int comandoConfigurar(const ChamadaSubcomando& chamada)
+Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QTextStream& saida = chamada.saida;
-    QTextStream& erros = chamada.erros;
     QCommandLineParser parser;
     const QCommandLineOption servidor(QStringLiteral("servidor"), {}, QStringLiteral("NOME"));
     const QCommandLineOption utilizador(QStringLiteral("utilizador"), {}, QStringLiteral("NOME"));
     parser.addOptions({servidor, utilizador});
-    if (const std::optional<int> terminado = analisarSubcomando(parser, chamada)) return *terminado;
-    if (parser.value(servidor).isEmpty()) {
-        erros << "Deve indicar o servidor (--servidor).\n";
-        return SaidaUtilizacao;
-    }
+    const Resultado<bool> ajuda = analisarSubcomando(parser, argumentos, vejaAjuda);
+    if (!ajuda) return ajuda.falha();
+    OpcoesConfigurar lidas;
+    lidas.ajuda = *ajuda;
+    if (lidas.ajuda) return lidas;
+    lidas.servidor = parser.value(servidor);
+    if (lidas.servidor.isEmpty())
+        return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar o servidor (--servidor).")};
+    lidas.utilizador = parser.value(utilizador);
+    return lidas;
+}
+
+int comandoConfigurar(const ChamadaSubcomando& chamada)
+{
+    QTextStream& saida = chamada.saida;
+    QTextStream& erros = chamada.erros;
+    const Resultado<OpcoesConfigurar> opcoes = lerOpcoesConfigurar(chamada.argumentos, chamada.vejaAjuda);
+    if (const std::optional<int> terminado = terminarLeitura(opcoes, chamada)) return *terminado;
 
     const QString caminho = caminhoConfiguracao(chamada.ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
-    const DefinicoesLigacao definicoes{servidorAGuardar(parser.value(servidor)), parser.value(utilizador),
+    const DefinicoesLigacao definicoes{servidorAGuardar(opcoes->servidor), opcoes->utilizador,
                                        chamada.ambiente.passwordAmbiente.value_or(QString())};
     if (const Estado gravado = guardarDefinicoes(ficheiro, definicoes); !gravado) {
         erros << gravado.falha().descricao << "\n";

@@ -1,10 +1,20 @@
 #pragma once
 
 #include "cli/Subcomando.h"
+#include "declaration/Resultado.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace m10 {
+
+struct OpcoesConfigurar {
+    bool ajuda = false;  // --help: nothing else was read
+    QString servidor;
+    QString utilizador;
+};
+
+Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, const QString& vejaAjuda);
 
 // "modelo10-cli configurar --servidor NOME [--utilizador NOME]": stores the
 // server and login in the settings file next to the programs, as the first

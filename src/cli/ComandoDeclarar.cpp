@@ -3,6 +3,7 @@
 #include "cli/CodigoSaida.h"
 #include "cli/DeclaracaoCli.h"
 #include "cli/OpcoesDeclaracao.h"
+#include "cli/OpcoesLinha.h"
 #include "cli/RelatoDeclaracao.h"
 #include "declaration/Ano.h"
 #include "platform/DefinicoesLigacao.h"
@@ -66,14 +67,7 @@ QString ajudaDeclarar()
 int comandoDeclarar(const ChamadaSubcomando& chamada)
 {
     const Resultado<OpcoesDeclaracao> opcoes = lerOpcoesDeclaracao(chamada.argumentos, chamada.vejaAjuda);
-    if (!opcoes) {
-        chamada.erros << opcoes.falha().descricao << "\n";
-        return estadoSaida(opcoes.falha());
-    }
-    if (opcoes->ajuda) {
-        chamada.saida << chamada.ajuda;
-        return SaidaEscrito;
-    }
+    if (const std::optional<int> terminado = terminarLeitura(opcoes, chamada)) return *terminado;
     return relatarDeclaracao(declararCli(*opcoes, chamada.ambiente), chamada.saida, chamada.erros);
 }
 

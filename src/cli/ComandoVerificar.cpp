@@ -72,28 +72,35 @@ QString ajudaVerificar()
         "  4  o ficheiro tem problemas\n");
 }
 
-int comandoVerificar(const ChamadaSubcomando& chamada)
+Resultado<OpcoesVerificar> lerOpcoesVerificar(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QTextStream& saida = chamada.saida;
-    QTextStream& erros = chamada.erros;
     QCommandLineParser parser;
     const QCommandLineOption estrito(QStringLiteral("estrito"));
     const QCommandLineOption ajuda = opcaoAjuda();
     parser.addOptions({estrito, ajuda});
     const auto errado = [&](const QString& erro) {
-        erros << erro << "\n" << chamada.vejaAjuda << "\n";
-        return SaidaUtilizacao;
+        return Falha{Origem::Utilizacao, erro + u'\n' + vejaAjuda};
     };
-    if (!parser.parse(chamada.argumentos)) return errado(analisarOpcoes(parser, chamada.argumentos));
-    if (parser.isSet(ajuda)) {
-        saida << chamada.ajuda;
-        return SaidaEscrito;
-    }
+    if (!parser.parse(argumentos)) return errado(analisarOpcoes(parser, argumentos));
+    OpcoesVerificar lidas;
+    lidas.ajuda = parser.isSet(ajuda);
+    if (lidas.ajuda) return lidas;
     const QStringList posicionais = parser.positionalArguments();
     if (posicionais.isEmpty()) return errado(QStringLiteral("Deve indicar o ficheiro a verificar."));
     if (posicionais.size() > 1) return errado(textoArgumentoInesperado(posicionais[1]));
+    lidas.caminho = posicionais.first();
+    lidas.estrito = parser.isSet(estrito);
+    return lidas;
+}
 
-    const QString caminho = posicionais.first();
+int comandoVerificar(const ChamadaSubcomando& chamada)
+{
+    QTextStream& saida = chamada.saida;
+    QTextStream& erros = chamada.erros;
+    const Resultado<OpcoesVerificar> opcoes = lerOpcoesVerificar(chamada.argumentos, chamada.vejaAjuda);
+    if (const std::optional<int> terminado = terminarLeitura(opcoes, chamada)) return *terminado;
+
+    const QString& caminho = opcoes->caminho;
     const QString nome = QDir::toNativeSeparators(caminho);
     const QFileInfo info(caminho);
     if (!info.exists()) {
@@ -128,7 +135,7 @@ int comandoVerificar(const ChamadaSubcomando& chamada)
     const QByteArray conteudo = ficheiro.readAll();
     if (ficheiro.error() != QFileDevice::NoError) return naoSeLe();
 
-    const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, parser.isSet(estrito));
+    const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, opcoes->estrito);
     for (const ProblemaDeclaracao& p : v.problemas) {
         saida << "linha " << p.linha << ": " << (p.aviso ? "aviso: " : "") << p.texto << "\n";
     }

@@ -1,10 +1,20 @@
 #pragma once
 
 #include "cli/Subcomando.h"
+#include "declaration/Resultado.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace m10 {
+
+struct OpcoesVerificar {
+    bool ajuda = false;  // --help: nothing else was read
+    QString caminho;     // as given
+    bool estrito = false;
+};
+
+Resultado<OpcoesVerificar> lerOpcoesVerificar(const QStringList& argumentos, const QString& vejaAjuda);
 
 // "modelo10-cli verificar FICHEIRO [--estrito]": checks a Modelo 10 file on
 // disk and lists what is wrong with it. Exit status 0 nothing found, 4

@@ -3,9 +3,13 @@
 #include "cli/TabelaSubcomandos.h"
 
 namespace m10 {
+namespace {
 
-int executarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
-                          const AmbienteCli& ambiente)
+// The subcommand the arguments name, and what it is given: its own
+// arguments, its help and the hint after a mistake.
+template <typename Funcao>
+auto comSubcomando(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+                   const AmbienteCli& ambiente, Funcao funcao)
 {
     const Subcomando& comando =
         subcomando(argumentos.size() > 1 ? QStringView(argumentos[1]) : QStringView());
@@ -18,7 +22,29 @@ int executarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTe
                                     ambiente,
                                     textoAjuda(comando),
                                     QStringLiteral("Veja modelo10-cli %1--help.").arg(nome)};
-    return comando.executar(chamada);
+    return funcao(comando, chamada);
+}
+
+}  // namespace
+
+int executarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+                          const AmbienteCli& ambiente)
+{
+    return comSubcomando(argumentos, saida, erros, ambiente,
+                         [](const Subcomando& comando, const ChamadaSubcomando& chamada) {
+                             return comando.executar(chamada);
+                         });
+}
+
+Estado lerLinhaComandos(const QStringList& argumentos)
+{
+    QString descartado;
+    QTextStream saida(&descartado);
+    QTextStream erros(&descartado);
+    return comSubcomando(argumentos, saida, erros, AmbienteCli{},
+                         [](const Subcomando& comando, const ChamadaSubcomando& chamada) {
+                             return comando.lerOpcoes(chamada);
+                         });
 }
 
 }  // namespace m10

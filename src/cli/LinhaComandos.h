@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/AmbienteCli.h"
+#include "declaration/Resultado.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -13,5 +14,9 @@ namespace m10 {
 // exit status (CodigoSaida).
 int executarLinhaComandos(const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                           const AmbienteCli& ambiente);
+
+// Reads and checks the whole argument list as executarLinhaComandos does,
+// and runs nothing: a mistake is the failure (origin Utilizacao) it would show.
+Estado lerLinhaComandos(const QStringList& argumentos);
 
 }  // namespace m10

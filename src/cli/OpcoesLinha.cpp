@@ -42,19 +42,14 @@ QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
     return {};
 }
 
-std::optional<int> analisarSubcomando(QCommandLineParser& parser, const ChamadaSubcomando& chamada)
+Resultado<bool> analisarSubcomando(QCommandLineParser& parser, const QStringList& argumentos,
+                                   const QString& vejaAjuda)
 {
     const QCommandLineOption ajuda = opcaoAjuda();
     parser.addOption(ajuda);
-    if (const QString erro = analisarOpcoes(parser, chamada.argumentos); !erro.isEmpty()) {
-        chamada.erros << erro << "\n" << chamada.vejaAjuda << "\n";
-        return SaidaUtilizacao;
-    }
-    if (parser.isSet(ajuda)) {
-        chamada.saida << chamada.ajuda;
-        return SaidaEscrito;
-    }
-    return std::nullopt;
+    if (const QString erro = analisarOpcoes(parser, argumentos); !erro.isEmpty())
+        return Falha{Origem::Utilizacao, erro + u'\n' + vejaAjuda};
+    return parser.isSet(ajuda);
 }
 
 QString textoArgumentoInesperado(const QString& argumento)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CodigoSaida.h"
 #include "cli/Subcomando.h"
 
 #include <QCommandLineOption>
@@ -23,10 +24,27 @@ QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
                        const QStringList& repetiveis = {});
 
 // Adds -h/--help to the subcommand's options and parses its arguments as
-// analisarOpcoes does. A mistake goes to `erros` with the subcommand's hint,
-// the help asked for to `saida`: then the exit status to end with; nothing
-// when the subcommand goes on.
-std::optional<int> analisarSubcomando(QCommandLineParser& parser, const ChamadaSubcomando& chamada);
+// analisarOpcoes does: a mistake is a failure of origin Utilizacao followed
+// by the subcommand's hint; otherwise whether the help was asked for.
+Resultado<bool> analisarSubcomando(QCommandLineParser& parser, const QStringList& argumentos,
+                                   const QString& vejaAjuda);
+
+// A subcommand's options that could not be read go to `erros`, the help they
+// ask for to `saida`: then the exit status to end with; nothing when the
+// subcommand goes on.
+template <typename Opcoes>
+std::optional<int> terminarLeitura(const Resultado<Opcoes>& opcoes, const ChamadaSubcomando& chamada)
+{
+    if (!opcoes) {
+        chamada.erros << opcoes.falha().descricao << "\n";
+        return estadoSaida(opcoes.falha());
+    }
+    if (opcoes->ajuda) {
+        chamada.saida << chamada.ajuda;
+        return SaidaEscrito;
+    }
+    return std::nullopt;
+}
 
 // "Argumento inesperado: X.", for an argument no option takes.
 QString textoArgumentoInesperado(const QString& argumento);

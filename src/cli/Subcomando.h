@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/AmbienteCli.h"
+#include "declaration/Resultado.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,18 @@ struct Subcomando {
     QStringView descricao;  // one line, for the list in modelo10-cli --help
     QString (*ajuda)();     // the help after its line of use
     int (*executar)(const ChamadaSubcomando& chamada);  // returns the exit status
+    // Reads and checks the arguments as `executar` does, and acts on nothing:
+    // a mistake is the failure (origin Utilizacao) `executar` would show.
+    Estado (*lerOpcoes)(const ChamadaSubcomando& chamada);
 };
+
+// The row's lerOpcoes from a subcommand's reader of its options.
+template <auto ler>
+Estado soLerOpcoes(const ChamadaSubcomando& chamada)
+{
+    const auto lidas = ler(chamada.argumentos, chamada.vejaAjuda);
+    if (!lidas) return lidas.falha();
+    return {};
+}
 
 }  // namespace m10

@@ -4,6 +4,7 @@
 #include "cli/ComandoConfigurar.h"
 #include "cli/ComandoDeclarar.h"
 #include "cli/ComandoVerificar.h"
+#include "cli/OpcoesDeclaracao.h"
 
 #include <algorithm>
 
@@ -12,13 +13,15 @@ namespace {
 
 const Subcomando Tabela[] = {
     {u"", u"--ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]",
-     u"Grava a declaração Modelo 10 de um ano.", ajudaDeclarar, comandoDeclarar},
+     u"Grava a declaração Modelo 10 de um ano.", ajudaDeclarar, comandoDeclarar,
+     soLerOpcoes<lerOpcoesDeclaracao>},
     {u"amostra", u"--pasta PASTA [--substituir]", u"Cria um servidor de exemplo para o motor embutido.",
-     ajudaAmostra, comandoAmostra},
+     ajudaAmostra, comandoAmostra, soLerOpcoes<lerOpcoesAmostra>},
     {u"configurar", u"--servidor NOME [--utilizador NOME]",
-     u"Grava o servidor e o utilizador no ficheiro de configuração.", ajudaConfigurar, comandoConfigurar},
+     u"Grava o servidor e o utilizador no ficheiro de configuração.", ajudaConfigurar, comandoConfigurar,
+     soLerOpcoes<lerOpcoesConfigurar>},
     {u"verificar", u"FICHEIRO [--estrito]", u"Verifica um ficheiro Modelo 10 e indica o que tem de errado.",
-     ajudaVerificar, comandoVerificar},
+     ajudaVerificar, comandoVerificar, soLerOpcoes<lerOpcoesVerificar>},
 };
 
 QString linhaUso(const Subcomando& comando)

@@ -4,7 +4,9 @@
 #include "cli/ExecutarCli.h"
 #include "cli/TabelaSubcomandos.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,49 @@ TEST(TabelaSubcomandos, PalavraQueNaoEComandoEDaDeclaracao)
     const ExecucaoCli r = executarCli({"EMPA", "--ano", "2024"}, AmbienteCli{});
     EXPECT_EQ(r.estado, SaidaUtilizacao);
     EXPECT_EQ(r.erros, "Argumento inesperado: EMPA.\nVeja modelo10-cli --help.\n");
+}
+
+// Reading the options says what running would say about a mistake, and
+// touches nothing when the options are good: it may be given anything.
+TEST(TabelaSubcomandos, LerAsOpcoesDizOMesmoQueCorrerEMasNadaFaz)
+{
+    const QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString dentro = pasta.filePath("nova");
+    const QStringList errados[] = {
+        {"--ano", "2024"},
+        {"--ano", "2024", "--base-dados", "EMPA", "--base-dados", "empa", "--ficheiro", dentro},
+        {"--ano", "1999", "--base-dados", "EMPA", "--ficheiro", dentro},
+        {"--ano", "2024", "--base-dados", "EMPA", "--ficheiro", dentro, "--tempo-limite", "0"},
+        {"amostra"},
+        {"amostra", "--pasta"},
+        {"amostra", "--pasta", dentro, "--pasta", dentro},
+        {"configurar", "--utilizador", "sa"},
+        {"configurar", "--servidor", "SRV", "extra"},
+        {"verificar"},
+        {"verificar", "a.txt", "b.txt"},
+        {"verificar", "--estrito=1", "a.txt"},
+    };
+    for (const QStringList& argumentos : errados) {
+        SCOPED_TRACE(argumentos.join(' ').toStdString());
+        const Estado lido = lerLinhaComandos(QStringList{"modelo10-cli"} + argumentos);
+        ASSERT_FALSE(lido.ok());
+        EXPECT_EQ(lido.falha().origem, Origem::Utilizacao);
+        EXPECT_EQ(lido.falha().descricao + '\n', executarCli(argumentos, AmbienteCli{}).erros);
+    }
+    const QStringList bons[] = {
+        {"--help"},
+        {"--ano", "2024", "--base-dados", "EMPA", "--ficheiro", dentro, "--servidor", "sqlite:" + dentro},
+        {"amostra", "--pasta", dentro},
+        {"configurar", "--servidor", "SRV"},
+        {"verificar", dentro, "--estrito"},
+    };
+    for (const QStringList& argumentos : bons) {
+        SCOPED_TRACE(argumentos.join(' ').toStdString());
+        const Estado lido = lerLinhaComandos(QStringList{"modelo10-cli"} + argumentos);
+        EXPECT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
+    }
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty());
 }
 
 }  // namespace
