@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -23,6 +24,9 @@ Resultado<QStringList> procurarServidores(const OpcoesDescoberta& opcoes)
 {
     const QDeadlineTimer prazo(std::max(opcoes.prazoMs, 0));
     QUdpSocket socket;
+    // A datagram to the local network goes through no proxy: without this Qt
+    // asks the system's proxy settings, on threads of its own, for nothing.
+    socket.setProxy(QNetworkProxy::NoProxy);
     if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0))
         return Falha{Origem::Rede,
                      QStringLiteral("Não foi possível procurar servidores: %1").arg(socket.errorString())};

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QUdpSocket>
@@ -77,6 +78,7 @@ Resultado<quint16> portaDaInstancia(const QString& anfitriao, const QString& ins
     auto endereco = enderecoDe(anfitriao);
     if (!endereco) return endereco.falha();
     QUdpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);  // a datagram to the local network: no proxy to ask for
     if (!socket.bind(endereco->protocol() == QAbstractSocket::IPv6Protocol
                          ? QHostAddress(QHostAddress::AnyIPv6)
                          : QHostAddress(QHostAddress::AnyIPv4)))
