@@ -10,6 +10,7 @@ packages=(
   unixodbc unixodbc-dev tdsodbc freetds-bin
   python3 xvfb xauth imagemagick x11-utils clang-format-14
   poppler-utils  # pdftotext: the tests read the conference report they make
+  clang-14 libclang-rt-14-dev  # libFuzzer, for scripts/fuzz.sh
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -21,6 +22,8 @@ class Respondedor {
 public:
     explicit Respondedor(QByteArray resposta) : resposta_(std::move(resposta))
     {
+        // As the search's own socket: on loopback no proxy is asked for.
+        socket_.setProxy(QNetworkProxy::NoProxy);
         EXPECT_TRUE(socket_.bind(QHostAddress::LocalHost, 0));
         QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
             while (socket_.hasPendingDatagrams()) {

@@ -1,0 +1,128 @@
+// Server, database, login and password quoted into the ODBC connection text,
+// read back by a strict reader of that text's grammar: each value is refused
+// or comes back intact, and none adds an attribute of its own.
+
+#include "platform/ConstrutorLigacao.h"
+#include "platform/TextoLigacao.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+using namespace m10;
+
+namespace {
+
+using Atributos = QList<std::pair<QString, QString>>;
+
+// KEY=VALUE pairs, each ended by ";" (the last may end the text). A value in
+// braces ends at a "}" not doubled, "}}" standing for one "}", and the brace
+// must end the pair; any other value ends at the next ";". A key holds no
+// "=", ";", "{" or "}". Anything else is not a connection text.
+std::optional<Atributos> lerAtributos(QStringView texto)
+{
+    Atributos atributos;
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        const qsizetype igual = texto.indexOf(u'=', i);
+        if (igual <= i) return std::nullopt;
+        const QStringView chave = texto.mid(i, igual - i);
+        for (const QChar c : chave) {
+            if (c == u';' || c == u'{' || c == u'}') return std::nullopt;
+        }
+        i = igual + 1;
+        QString valor;
+        if (i < texto.size() && texto[i] == u'{') {
+            for (++i;; ++i) {
+                if (i >= texto.size()) return std::nullopt;
+                if (texto[i] == u'}') {
+                    if (i + 1 < texto.size() && texto[i + 1] == u'}') {
+                        valor += u'}';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                valor += texto[i];
+            }
+            if (i < texto.size() && texto[i] != u';') return std::nullopt;
+        } else {
+            const qsizetype fim = texto.indexOf(u';', i);
+            const qsizetype ate = fim < 0 ? texto.size() : fim;
+            valor = texto.mid(i, ate - i).toString();
+            if (valor.contains(u'{') || valor.contains(u'}')) return std::nullopt;
+            i = ate;
+        }
+        atributos.append({chave.toString(), valor});
+        ++i;  // the ";"
+    }
+    return atributos;
+}
+
+QString texto(FuzzedDataProvider& dados)
+{
+    return QString::fromStdString(dados.ConsumeRandomLengthString(300));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
+{
+    FuzzedDataProvider dados(bytes, tamanho);
+    QString servidor = texto(dados);
+    const QString base = texto(dados);
+    const QString utilizador = texto(dados);
+    const QString password = texto(dados);
+    const int segundos = dados.ConsumeIntegralInRange(-5, 100);
+
+    // The embedded engine's text is a file's path, not attributes.
+    if (servidorEmbutido(servidor)) return 0;
+    // A named instance without a port is asked of its host over the network:
+    // with a port it never is, and nothing here leaves the process.
+    if (servidor.contains(u'\\') && !servidor.contains(u',')) servidor += QStringLiteral(",1433");
+
+    ConstrutorLigacao construtor;
+    construtor.Servidor(servidor);
+    construtor.BaseDados(base);
+    construtor.Utilizador(utilizador);
+    construtor.Password(password);
+    construtor.TempoLigacao(segundos);
+    const Resultado<QString> ligacao = construtor.TextoLigacao();
+    if (!ligacao) {
+        if (ligacao.falha().descricao.isEmpty()) std::abort();
+        return 0;
+    }
+    // The driver reads the text up to its first NUL.
+    if (ligacao->contains(QChar(0))) std::abort();
+    const std::optional<Atributos> atributos = lerAtributos(*ligacao);
+    if (!atributos) std::abort();
+
+    QStringList chaves;
+    for (const auto& [chave, valor] : *atributos) chaves.append(chave.toUpper());
+    QStringList esperadas{QStringLiteral("M10_TEMPOLIGACAO"), QStringLiteral("DRIVER"),
+                          QStringLiteral("SERVER")};
+    if (chaves.contains(QStringLiteral("PORT"))) esperadas.append(QStringLiteral("PORT"));
+    esperadas += QStringList{QStringLiteral("TDS_VERSION"), QStringLiteral("CLIENTCHARSET"),
+                             QStringLiteral("DATABASE"), QStringLiteral("UID"), QStringLiteral("PWD")};
+    if (chaves != esperadas) std::abort();
+    const auto valorDe = [&](const QString& chave) { return (*atributos)[chaves.indexOf(chave)].second; };
+    if (valorDe(QStringLiteral("DATABASE")) != base || valorDe(QStringLiteral("UID")) != utilizador ||
+        valorDe(QStringLiteral("PWD")) != password)
+        std::abort();
+    // What the program itself reads back from the text agrees.
+    if (atributoTextoLigacao(*ligacao, u"PWD") != password ||
+        atributoTextoLigacao(*ligacao, u"UID") != utilizador ||
+        atributoTextoLigacao(*ligacao, u"Database") != base)
+        std::abort();
+    // The server is one of the names in what was given (or this machine's own address).
+    const QString anfitriao = valorDe(QStringLiteral("SERVER"));
+    if (anfitriao.isEmpty() || (!servidor.contains(anfitriao) && anfitriao != u"127.0.0.1")) std::abort();
+    return 0;
+}
