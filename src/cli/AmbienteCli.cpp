@@ -1,5 +1,7 @@
 #include "cli/AmbienteCli.h"
 
+#include "platform/ErrosNoTerminal.h"
+
 #include <QCoreApplication>
 
 namespace m10 {
@@ -11,6 +13,7 @@ AmbienteCli ambienteDoProcesso()
     if (qEnvironmentVariableIsSet("MODELO10_PASSWORD")) {
         ambiente.passwordAmbiente = qEnvironmentVariable("MODELO10_PASSWORD");
     }
+    ambiente.errosNoTerminal = errosNoTerminal();
     return ambiente;
 }
 

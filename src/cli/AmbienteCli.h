@@ -13,6 +13,7 @@ struct AmbienteCli {
     QString pastaPrograma;                    // where the settings file lives
     std::optional<QString> passwordAmbiente;  // MODELO10_PASSWORD, when set
     const Relogio* relogio = nullptr;         // today's date; the system clock when null
+    bool errosNoTerminal = false;             // standard error is a terminal: progress may be shown
 };
 
 AmbienteCli ambienteDoProcesso();

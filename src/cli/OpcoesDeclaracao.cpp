@@ -2,6 +2,7 @@
 
 #include "cli/ConferenciaCli.h"
 #include "cli/OpcoesLinha.h"
+#include "cli/OpcoesPartilhadas.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "platform/DefinicoesLigacao.h"
 
@@ -46,23 +47,6 @@ Falha recusa(const QString& descricao)
     return Falha{Origem::Utilizacao, descricao};
 }
 
-// The window lists each database once; named twice here, its employees
-// would be declared twice.
-QString recusaRepetida(const QStringList& escolhidas)
-{
-    for (qsizetype i = 0; i < escolhidas.size(); ++i) {
-        for (qsizetype j = 0; j < i; ++j) {
-            if (escolhidas[i].trimmed().compare(escolhidas[j].trimmed(), Qt::CaseInsensitive) == 0) {
-                return QStringLiteral(
-                           "A base de dados %1 foi indicada mais de uma vez: os seus funcionários seriam "
-                           "declarados em duplicado.")
-                    .arg(escolhidas[i].trimmed());
-            }
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, const QString& vejaAjuda)
@@ -81,19 +65,15 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
     if (const QString vazia = recusaValorVazio(parser, o.comValor()); !vazia.isEmpty()) return recusa(vazia);
 
     CamposDeclaracao& campos = lidas.campos;
-    const std::optional<Ano> ano = Ano::deTexto(parser.value(o.ano));
-    if (!ano) {
-        return recusa(QStringLiteral("%1\nIndique o ano da declaração com --ano, de %2 a %3.")
-                          .arg(TextoAnoInvalido)
-                          .arg(Ano::Minimo)
-                          .arg(Ano::Maximo));
-    }
+    const Resultado<Ano> ano = lerOpcaoAno(parser.value(o.ano));
+    if (!ano) return ano.falha();
     campos.ano = *ano;
     lidas.bases = parser.values(o.baseDados);
     if (lidas.bases.isEmpty()) {
         return recusa(ResultadoDeclaracao{}.mensagem() + QStringLiteral("\nIndique-a com --base-dados."));
     }
-    if (const QString repetida = recusaRepetida(lidas.bases); !repetida.isEmpty()) return recusa(repetida);
+    if (const QString repetida = recusaBasesRepetidas(lidas.bases); !repetida.isEmpty())
+        return recusa(repetida);
     if (!parser.isSet(o.ficheiro))
         return recusa(definicaoCampo(CampoDeclaracao::Ficheiro).mensagemEmFalta.toString());
     campos.ficheiro = QFileInfo(parser.value(o.ficheiro)).absoluteFilePath();
@@ -108,13 +88,9 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
     }
     lidas.estrito = parser.isSet(o.estrito);
     if (parser.isSet(o.tempoLimite)) {
-        lidas.tempoLimite = lerTempoLimiteConsulta(parser.value(o.tempoLimite));
-        if (!lidas.tempoLimite) {
-            return recusa(
-                QStringLiteral(
-                    "O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a %1.")
-                    .arg(TempoLimiteConsultaMaximo));
-        }
+        const Resultado<int> tempoLimite = lerOpcaoTempoLimite(parser.value(o.tempoLimite));
+        if (!tempoLimite) return tempoLimite.falha();
+        lidas.tempoLimite = *tempoLimite;
     }
     lidas.servidor = parser.value(o.servidor);
     lidas.utilizador = parser.value(o.utilizador);

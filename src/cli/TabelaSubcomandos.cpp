@@ -3,8 +3,10 @@
 #include "cli/ComandoAmostra.h"
 #include "cli/ComandoConfigurar.h"
 #include "cli/ComandoDeclarar.h"
+#include "cli/ComandoLote.h"
 #include "cli/ComandoVerificar.h"
 #include "cli/OpcoesDeclaracao.h"
+#include "cli/OpcoesLote.h"
 
 #include <algorithm>
 
@@ -20,6 +22,9 @@ const Subcomando Tabela[] = {
     {u"configurar", u"--servidor NOME [--utilizador NOME]",
      u"Grava o servidor e o utilizador no ficheiro de configuração.", ajudaConfigurar, comandoConfigurar,
      soLerOpcoes<lerOpcoesConfigurar>},
+    {u"lote", u"--ano AAAA --pasta PASTA [--base-dados NOME ...] [opções]",
+     u"Declara cada empresa do servidor num ficheiro seu, de uma só vez.", ajudaLote, comandoLote,
+     soLerOpcoes<lerOpcoesLote>},
     {u"verificar", u"FICHEIRO [--estrito]", u"Verifica um ficheiro Modelo 10 e indica o que tem de errado.",
      ajudaVerificar, comandoVerificar, soLerOpcoes<lerOpcoesVerificar>},
 };

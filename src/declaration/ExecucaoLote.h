@@ -14,6 +14,11 @@
 
 namespace m10 {
 
+// How many databases a batch reads at the same time, unless asked otherwise,
+// and at most: each is a connection the server must serve.
+inline constexpr int LigacoesLoteOmissao = 4;
+inline constexpr int LigacoesLoteMaximo = 16;
+
 // What a batch is asked to declare.
 struct PedidoLote {
     QStringList bases;  // in list order
@@ -22,7 +27,7 @@ struct PedidoLote {
     // A tax number of a company or an employee that fails its check digit
     // fails its company instead of being a warning.
     bool estrito = false;
-    int ligacoes = 4;  // companies (and, first, databases) read at the same time
+    int ligacoes = LigacoesLoteOmissao;  // companies (and, first, databases) read at the same time
 };
 
 // Where a batch is: the `posicao`-th of `total` begun.

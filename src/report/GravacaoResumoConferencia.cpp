@@ -1,10 +1,9 @@
 #include "report/GravacaoResumoConferencia.h"
 
-#include "platform/GravadorFicheiroAtomico.h"
+#include "report/GravacaoRelatorio.h"
 #include "report/ResumoConferenciaCsv.h"
 #include "report/ResumoConferenciaPdf.h"
-
-#include <QDir>
+#include "report/TabelaResumoConferencia.h"
 
 namespace m10 {
 
@@ -18,18 +17,9 @@ TipoFicheiroGravado tipoResumoConferencia()
 
 Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& caminho)
 {
-    const std::optional<FormatoResumo> formato = formatoResumoDe(caminho);
-    if (!formato) {
-        return Falha{Origem::Ficheiro,
-                     QStringLiteral("O resumo é gravado em PDF ou CSV: o nome do ficheiro (%1) deve terminar "
-                                    "em .pdf ou .csv.")
-                         .arg(QDir::toNativeSeparators(caminho))};
-    }
-    Resultado<QByteArray> conteudo =
-        *formato == FormatoResumo::Pdf ? resumoConferenciaPdf(resumo) : resumoConferenciaCsv(resumo);
-    if (!conteudo) return conteudo.falha();
-    GravadorFicheiroAtomico gravador({}, tipoResumoConferencia());
-    return gravador.gravar(caminho, *conteudo);
+    return gravarRelatorio(tabelaResumoConferencia(resumo),
+                           QStringLiteral("%1 %2").arg(tituloResumoConferencia(), resumo.ano.texto()),
+                           tipoResumoConferencia(), caminho);
 }
 
 }  // namespace m10

@@ -1,0 +1,102 @@
+#include "cli/ComandoLote.h"
+
+#include "cli/CodigoSaida.h"
+#include "cli/LoteCli.h"
+#include "cli/OpcoesLote.h"
+#include "cli/RelatoLote.h"
+#include "declaration/ExecucaoLote.h"
+#include "platform/DefinicoesLigacao.h"
+#include "platform/InterrupcaoConsola.h"
+
+namespace m10 {
+
+QString ajudaLote()
+{
+    return QString::fromUtf8(
+               "Declara cada empresa do servidor num ficheiro seu, PASTA/modelo10-ANO-NIF.txt. A empresa\n"
+               "de uma base de dados é o NIF do seu registo da empresa; as bases de dados com o mesmo NIF\n"
+               "formam uma só declaração, pela ordem da lista, e os quatro valores da empresa vêm desse\n"
+               "registo. Cada ficheiro tem os mesmos bytes que a declaração de uma só empresa com as\n"
+               "mesmas bases de dados e valores, e só é gravado depois de lidas todas as suas bases de\n"
+               "dados. Uma empresa que falha (dados em falta ou diferentes entre as suas bases de dados,\n"
+               "um NIF que não tem 9 algarismos, uma base de dados ocupada, danificada ou que não\n"
+               "responde) não grava nada e deixa o seu ficheiro anterior como estava; as outras são\n"
+               "declaradas.\n"
+               "\n"
+               "Opções:\n"
+               "  --ano AAAA            Ano das declarações, de %1 a %2.\n"
+               "  --pasta PASTA         Pasta das declarações; é criada se não existir (só ela, não as\n"
+               "                        pastas acima). Só uma declaração que já lá esteja é substituída.\n"
+               "  --base-dados NOME     Base de dados a declarar; repita a opção para várias. Sem esta\n"
+               "                        opção: todas as bases de dados do servidor, pela ordem dele.\n"
+               "  --servidor NOME       Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL "
+               "Server),\n"
+               "                        ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
+               "                        utilizador e a palavra-passe vêm do ficheiro de configuração\n"
+               "                        Viduva10.zan, na pasta do programa.\n"
+               "  --utilizador NOME     Utilizador do servidor.\n"
+               "  --tempo-limite SEGUNDOS\n"
+               "                        Tempo máximo de cada consulta, de 1 a %3 segundos. Sem esta\n"
+               "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou 120.\n"
+               "  --ligacoes N          Empresas lidas ao mesmo tempo, cada uma pela sua ligação, de 1 a\n"
+               "                        %4 (por omissão, %5). Os ficheiros e o resumo são os mesmos com\n"
+               "                        qualquer número.\n"
+               "  --estrito             Um NIF da empresa ou de um funcionário que não passa a verificação\n"
+               "                        do algarismo de controlo (ou um código de Repartição de Finanças\n"
+               "                        que não tem 4 algarismos) faz falhar a empresa. Sem esta opção,\n"
+               "                        esses números são só avisos.\n"
+               "  --resumo FICHEIRO     Grava também o resumo do lote, em PDF ou CSV (pela extensão: .pdf\n"
+               "                        ou .csv): uma linha por empresa e os totais das declaradas. Só um\n"
+               "                        resumo anterior deste programa é substituído.\n"
+               "  -h, --help            Mostra esta ajuda.\n"
+               "\n"
+               "Na saída, uma linha por empresa, pela ordem da lista (NIF, bases de dados, funcionários,\n"
+               "os quatro totais e o ficheiro, ou FALHOU: e o motivo), as bases de dados ignoradas e as\n"
+               "contagens; no erro, a mensagem completa de cada falha e os NIF que não passam a\n"
+               "verificação. Cada opção, exceto --base-dados, só pode ser indicada uma vez, e nunca sem\n"
+               "valor. A palavra-passe vem do ficheiro de configuração ou da variável de ambiente\n"
+               "MODELO10_PASSWORD.\n"
+               "\n"
+               "Ctrl-C, ou fechar o terminal, para a execução: as consultas em curso são canceladas,\n"
+               "nenhuma empresa começa depois disso, o que foi gravado fica gravado e nenhum ficheiro fica\n"
+               "a meio; o resumo diz que empresas não foram alcançadas. Um segundo Ctrl-C termina o\n"
+               "programa de imediato: cada ficheiro é gravado de uma só vez, por isso nenhum fica a meio,\n"
+               "e um ficheiro de bloqueio que fique é retomado pela execução seguinte.\n"
+               "\n"
+               "Estado de saída:\n"
+               "  0  todas as empresas declaradas (com ou sem avisos)\n"
+               "  1  nada gravado: nenhuma base de dados é uma base de dados de salários desta aplicação\n"
+               "  2  comando ou valores inválidos\n"
+               "  3  pelo menos uma empresa falhou ou não foi alcançada (as outras foram declaradas)\n")
+        .arg(Ano::Minimo)
+        .arg(Ano::Maximo)
+        .arg(TempoLimiteConsultaMaximo)
+        .arg(LigacoesLoteMaximo)
+        .arg(LigacoesLoteOmissao);
+}
+
+int comandoLote(const ChamadaSubcomando& chamada)
+{
+    const Resultado<OpcoesLote> opcoes = lerOpcoesLote(chamada.argumentos, chamada.vejaAjuda);
+    if (!opcoes) {
+        chamada.erros << opcoes.falha().descricao << "\n";
+        return estadoSaida(opcoes.falha());
+    }
+    if (opcoes->ajuda) {
+        chamada.saida << chamada.ajuda;
+        return SaidaEscrito;
+    }
+    ProgressoTerminal progresso(chamada.erros);
+    ReceptorProgressoLote receptor;
+    if (chamada.ambiente.errosNoTerminal) receptor = [&](const ProgressoLote& p) { progresso.mostrar(p); };
+    LoteCli lote;
+    {
+        const InterrupcaoConsola interrupcao;
+        lote =
+            declararLoteCli(*opcoes, chamada.ambiente, receptor, [] { return InterrupcaoConsola::pedida(); });
+    }
+    progresso.limpar();
+    return relatarLote(lote, chamada.saida, chamada.erros);
+}
+
+}  // namespace m10

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "declaration/Ano.h"
+#include "declaration/Moeda.h"
+#include "declaration/Resultado.h"
+#include "declaration/ResultadoLote.h"
+#include "declaration/ResumoConferencia.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace m10 {
+
+// What a batch came to, for people: the same lines on the command line, in
+// the window and in the report. One line per company in list order and the
+// totals of the declarations written.
+struct ResumoLote {
+    Ano ano;
+    QDate data;     // of the run
+    QString pasta;  // where the declarations are
+    ResultadoLote resultado;
+    int declaradas = 0;
+    int falhadas = 0;      // companies, and databases whose company was never known
+    int funcionarios = 0;  // of the companies declared
+
+    static ResumoLote de(const ResultadoLote& resultado, Ano ano, const QString& pasta, QDate data);
+
+    // The four totals (by Coluna) of the companies declared; a failure when
+    // they leave the range of an amount.
+    Resultado<std::array<Moeda, 4>> totais() const;
+
+    // "N empresas declaradas, M falharam, K bases de dados ignoradas", and
+    // what else the run must not keep quiet: databases that failed before
+    // their company was known, companies not reached.
+    QString contagem() const;
+
+    // The header's values in the order shown, labelled in Portuguese.
+    QList<ValorCabecalhoResumo> cabecalho() const;
+};
+
+// A company's name on a line: its tax number, or what stands for it when its
+// company was never known.
+QString nifEmpresaLote(const EmpresaLote& empresa);
+
+// What became of a company, in a few words: "FALHOU: " and the reason, or
+// that it was not reached; empty when it was declared.
+QString situacaoEmpresaLote(const EmpresaLote& empresa);
+
+// The batch report's title, shared by every format.
+QString tituloResumoLote();
+
+}  // namespace m10

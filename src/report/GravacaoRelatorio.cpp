@@ -1,0 +1,29 @@
+#include "report/GravacaoRelatorio.h"
+
+#include "declaration/ResumoConferencia.h"
+#include "platform/GravadorFicheiroAtomico.h"
+#include "report/RelatorioCsv.h"
+#include "report/RelatorioPdf.h"
+
+#include <QDir>
+
+namespace m10 {
+
+Estado gravarRelatorio(const TabelaRelatorio& tabela, const QString& documento,
+                       const TipoFicheiroGravado& tipo, const QString& caminho)
+{
+    const std::optional<FormatoResumo> formato = formatoResumoDe(caminho);
+    if (!formato) {
+        return Falha{Origem::Ficheiro,
+                     QStringLiteral("O resumo é gravado em PDF ou CSV: o nome do ficheiro (%1) deve terminar "
+                                    "em .pdf ou .csv.")
+                         .arg(QDir::toNativeSeparators(caminho))};
+    }
+    Resultado<QByteArray> conteudo =
+        *formato == FormatoResumo::Pdf ? relatorioPdf(tabela, documento) : relatorioCsv(tabela);
+    if (!conteudo) return conteudo.falha();
+    GravadorFicheiroAtomico gravador({}, tipo);
+    return gravador.gravar(caminho, *conteudo);
+}
+
+}  // namespace m10

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "declaration/Resultado.h"
+#include "platform/TipoFicheiroGravado.h"
+#include "report/TabelaRelatorio.h"
+
+#include <QString>
+
+namespace m10 {
+
+// Saves a report at `caminho`, as PDF or CSV by the name's extension, in
+// place of nothing or of a file of kind `tipo` only, and only once the new
+// one is complete. `documento` is the title the PDF carries.
+Estado gravarRelatorio(const TabelaRelatorio& tabela, const QString& documento,
+                       const TipoFicheiroGravado& tipo, const QString& caminho);
+
+}  // namespace m10

@@ -1,0 +1,30 @@
+#include "report/GravacaoResumoLote.h"
+
+#include "report/GravacaoRelatorio.h"
+#include "report/RelatorioCsv.h"
+#include "report/RelatorioPdf.h"
+#include "report/ResumoConferenciaCsv.h"
+#include "report/ResumoConferenciaPdf.h"
+#include "report/TabelaResumoLote.h"
+
+namespace m10 {
+
+TipoFicheiroGravado tipoResumoLote()
+{
+    return {QStringLiteral("o resumo do lote"), QStringLiteral("um resumo deste programa"),
+            QStringLiteral("um ficheiro de resumo"), false, [](QByteArrayView inicio) {
+                return eRelatorioPdf(inicio, tituloResumoLote()) ||
+                       eRelatorioCsv(inicio, tituloResumoLote()) || eResumoConferenciaPdf(inicio) ||
+                       eResumoConferenciaCsv(inicio);
+            }};
+}
+
+Estado gravarResumoLote(const ResumoLote& resumo, const QString& caminho)
+{
+    const Resultado<TabelaRelatorio> tabela = tabelaResumoLote(resumo);
+    if (!tabela) return tabela.falha();
+    return gravarRelatorio(*tabela, QStringLiteral("%1 %2").arg(tituloResumoLote(), resumo.ano.texto()),
+                           tipoResumoLote(), caminho);
+}
+
+}  // namespace m10

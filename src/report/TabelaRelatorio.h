@@ -1,0 +1,52 @@
+#pragma once
+
+#include "declaration/Moeda.h"
+#include "declaration/ResumoConferencia.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace m10 {
+
+// One cell of a report's table.
+struct CelulaRelatorio {
+    CelulaRelatorio() = default;
+    explicit CelulaRelatorio(QString t, bool m = false) : texto(std::move(t)), marcada(m) {}
+    explicit CelulaRelatorio(Moeda valor) : montante(valor) {}
+
+    QString texto;
+    std::optional<Moeda> montante;  // an amount, which each format writes its own way
+    bool marcada = false;           // a problem, shown in red on the page
+};
+
+struct ColunaRelatorio {
+    explicit ColunaRelatorio(QString t, bool d = false, qreal maxima = 0, QString pagina = {})
+        : titulo(std::move(t)), tituloPagina(std::move(pagina)), direita(d), larguraMaximaMm(maxima)
+    {
+    }
+
+    QString titulo;
+    QString tituloPagina;       // shorter, on the page; empty: the same
+    bool direita = false;       // numbers and amounts
+    qreal larguraMaximaMm = 0;  // on the page, past it a text is cut (the CSV keeps it); 0: none
+};
+
+// A report as its PDF and CSV are laid out: a title, a header of labelled
+// values, a table and a last line of totals.
+struct TabelaRelatorio {
+    QString titulo;
+    QList<ValorCabecalhoResumo> cabecalho;
+    QList<ColunaRelatorio> colunas;
+    QList<QList<CelulaRelatorio>> linhas;
+    // One cell per column, its label in the first. On the page the label is
+    // `rotuloTotaisPagina` over the first `colunasRotuloTotais` columns.
+    QList<CelulaRelatorio> totais;
+    int colunasRotuloTotais = 1;
+    QString rotuloTotaisPagina;
+    QString rodape;         // at the foot of each page, on the left
+    bool paisagem = false;  // the page turned: a table too wide for A4 upright
+};
+
+}  // namespace m10

@@ -1,0 +1,45 @@
+#include "report/TabelaResumoLote.h"
+
+#include <QFileInfo>
+
+namespace m10 {
+
+Resultado<TabelaRelatorio> tabelaResumoLote(const ResumoLote& resumo)
+{
+    const Resultado<std::array<Moeda, 4>> totais = resumo.totais();
+    if (!totais) return totais.falha();
+    TabelaRelatorio tabela;
+    tabela.titulo = tituloResumoLote();
+    tabela.cabecalho = resumo.cabecalho();
+    using C = ColunaRelatorio;
+    using X = CelulaRelatorio;
+    tabela.colunas = {C(QStringLiteral("NIF"), false, 30), C(QStringLiteral("Bases de dados"), false, 50),
+                      C(QStringLiteral("Funcionários"), true)};
+    for (Coluna c : Colunas) tabela.colunas.append(C(tituloColuna(c), true));
+    tabela.colunas.append(C(QStringLiteral("Ficheiro ou falha"), false, 65));
+
+    for (const EmpresaLote& empresa : resumo.resultado.empresas) {
+        QList<X> celulas{X(nifEmpresaLote(empresa)), X(empresa.bases.join(QStringLiteral(", ")))};
+        if (empresa.desfecho == EmpresaLote::Desfecho::Declarada) {
+            celulas.append(X(QString::number(empresa.funcionarios)));
+            for (const Moeda& m : empresa.totais) celulas.append(X(m));
+            // The folder is in the header, once.
+            celulas.append(X(QFileInfo(empresa.ficheiro).fileName()));
+        } else {
+            for (int i = 0; i < 5; ++i) celulas.append(X());
+            celulas.append(X(situacaoEmpresaLote(empresa), true));
+        }
+        tabela.linhas.append(celulas);
+    }
+    tabela.totais = {X(RotuloTotais), X(), X(QString::number(resumo.funcionarios))};
+    for (const Moeda& m : *totais) tabela.totais.append(X(m));
+    tabela.totais.append(X());
+    tabela.colunasRotuloTotais = 2;
+    tabela.rotuloTotaisPagina =
+        QStringLiteral("%1 (%2 empresas declaradas)").arg(RotuloTotais).arg(resumo.declaradas);
+    tabela.rodape = QStringLiteral("Modelo 10 · ano %1 · lote").arg(resumo.ano.texto());
+    tabela.paisagem = true;
+    return tabela;
+}
+
+}  // namespace m10

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "declaration/ResumoLote.h"
+#include "report/TabelaRelatorio.h"
+
+namespace m10 {
+
+// The batch report laid out as its PDF and CSV show it: one line per
+// company. A failure when the totals cannot be summed.
+Resultado<TabelaRelatorio> tabelaResumoLote(const ResumoLote& resumo);
+
+}  // namespace m10
