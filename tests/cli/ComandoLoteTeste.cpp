@@ -1,0 +1,470 @@
+#include "cli/ExecutarCli.h"
+#include "support/Assercoes.h"
+#include "support/BasePagamentos.h"
+#include "support/DeclaracaoAnterior.h"
+#include "support/ServidorTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace m10::teste {
+namespace {
+
+// Every number passes its check digit, unless a case says otherwise.
+const QString Toc = "123456789";
+const QString RepLegal = "987654322";
+const QString RepFinancas = "0345";
+
+BasePagamentos empresa(const QVariant& nif, const QString& funcionario, const QString& valor = "1000.00")
+{
+    BasePagamentos base;
+    base.func1 = {{"1", funcionario}, {"2", "600000001"}};
+    base.mov = {{2024, "1", "001", valor},
+                {2024, "1", "053", "100.00"},
+                {2024, "2", "001", "2000.50"},
+                {2024, "2", "073", "0.0050"}};
+    base.empresa = {{nif, RepFinancas, Toc, RepLegal}};
+    return base;
+}
+
+BasePagamentos com(BasePagamentos base, const std::function<void(BasePagamentos&)>& mudar)
+{
+    mudar(base);
+    return base;
+}
+
+BasePagamentos alheia()
+{
+    BasePagamentos base = empresa(599999990, "100000002");
+    base.paramApl = std::nullopt;
+    return base;
+}
+
+const BasePagamentos A = empresa(501234560, "100000002");
+const BasePagamentos A2 = empresa(501234560, "300000006");
+const BasePagamentos B = empresa("509999999", "200000004");
+const BasePagamentos C = empresa(500000000, "400000008");
+
+// What a line of the batch says of a company.
+struct Linha {
+    QString nif;
+    QStringList bases;
+    QString razao;  // empty: declared
+};
+
+struct CasoLote {
+    const char* nome;
+    QList<std::pair<QString, BasePagamentos>> bases;  // listed by the server in name order
+    QStringList argumentos;                           // besides the server, the year and the folder
+    QList<Linha> linhas;
+    QStringList ignoradas;
+    int estado;
+    // The folder holds a first run's files, of other data, which this run replaces.
+    std::optional<QList<std::pair<QString, BasePagamentos>>> antes = std::nullopt;
+};
+
+const CasoLote Casos[] = {
+    {"duas bases de dados de uma empresa",
+     {{"EMPA", A}, {"EMPA2", A2}, {"EMPB", B}},
+     {},
+     {{"501234560", {"EMPA", "EMPA2"}, {}}, {"509999999", {"EMPB"}, {}}},
+     {},
+     SaidaEscrito},
+    {"valores que não coincidem",
+     {{"EMPA", A},
+      {"EMPA2", com(A2, [](BasePagamentos& b) { b.empresa[0].nifToc = "111111111"; })},
+      {"EMPB", B}},
+     {},
+     {{"501234560", {"EMPA", "EMPA2"}, "valores diferentes nas bases de dados"}, {"509999999", {"EMPB"}, {}}},
+     {},
+     SaidaFalha},
+    {"um valor em falta",
+     {{"EMPB", com(B, [](BasePagamentos& b) { b.empresa[0].repfin = ""; })}, {"EMPC", C}},
+     {},
+     {{"509999999", {"EMPB"}, "falta Repartição de Finanças"}, {"500000000", {"EMPC"}, {}}},
+     {},
+     SaidaFalha},
+    {"NIF que não tem nove algarismos",
+     {{"EMPA", A},
+      {"EMPD", com(empresa("../5012", "700000003"),
+                   [](BasePagamentos& b) {
+                       b.tipos = {{"Empresa.NumContr", "NVARCHAR(9)"}};
+                   })}},
+     {},
+     {{"501234560", {"EMPA"}, {}}, {"../5012", {"EMPD"}, "NIF sem 9 algarismos"}},
+     {},
+     SaidaFalha},
+    {"empresa cujos dados falham entre empresas boas",
+     {{"EMPA", A},
+      {"EMPB", com(B,
+                   [](BasePagamentos& b) {
+                       b.func1.append(LinhaFunc1{"2", "299999992"});
+                   })},
+      {"EMPC", C}},
+     {},
+     {{"501234560", {"EMPA"}, {}}, {"509999999", {"EMPB"}, "dados inválidos"}, {"500000000", {"EMPC"}, {}}},
+     {},
+     SaidaFalha},
+    {"base de dados danificada antes de se saber a empresa",
+     {{"EMPA", A}, {"EMPX", BasePagamentos()}, {"EMPB", B}},
+     {},
+     {{"501234560", {"EMPA"}, {}}, {"509999999", {"EMPB"}, {}}, {"(sem NIF)", {"EMPX"}, "*"}},
+     {},
+     SaidaFalha},
+    {"base de dados de outra aplicação",
+     {{"EMPA", A}, {"OUTRA", alheia()}},
+     {},
+     {{"501234560", {"EMPA"}, {}}},
+     {"OUTRA"},
+     SaidaEscrito},
+    {"estrito com um NIF que não passa",
+     {{"EMPA", A}, {"EMPB", empresa("509999999", "200000001")}},
+     {"--estrito"},
+     {{"501234560", {"EMPA"}, {}}, {"509999999", {"EMPB"}, "NIF inválido"}},
+     {},
+     SaidaFalha},
+    {"só as bases de dados escolhidas, pela ordem dada",
+     {{"EMPA", A}, {"EMPB", B}, {"EMPC", C}, {"OUTRA", alheia()}},
+     {"--base-dados", "EMPC", "--base-dados", "EMPA"},
+     {{"500000000", {"EMPC"}, {}}, {"501234560", {"EMPA"}, {}}},
+     {},
+     SaidaEscrito},
+    {"uma segunda execução substitui a primeira",
+     {{"EMPA", A}, {"EMPB", B}},
+     {},
+     {{"501234560", {"EMPA"}, {}}, {"509999999", {"EMPB"}, {}}},
+     {},
+     SaidaEscrito,
+     QList<std::pair<QString, BasePagamentos>>{{"EMPA", empresa(501234560, "100000002", "1.00")},
+                                               {"EMPB", empresa("509999999", "200000004", "2.00")}}},
+    {"nenhuma base de dados é desta aplicação", {{"OUTRA", alheia()}}, {}, {}, {"OUTRA"}, SaidaNenhumaValida},
+};
+
+// A server of companies a test can fill, and what it takes to reach it.
+class ServidorLote {
+public:
+    virtual ~ServidorLote() = default;
+    virtual QString pasta() const = 0;
+    virtual QStringList argumentos() const = 0;  // --servidor and the login
+    virtual AmbienteCli ambiente() const = 0;
+    virtual QStringList basesDoSistema() const { return {}; }  // listed before the companies'
+};
+
+class ServidorSqlite final : public ServidorLote {
+public:
+    explicit ServidorSqlite(const QString& pasta, const Relogio& relogio) : pasta_(pasta), relogio_(relogio)
+    {
+    }
+    QString pasta() const override { return pasta_; }
+    QStringList argumentos() const override { return {"--servidor", "sqlite:" + pasta_}; }
+    AmbienteCli ambiente() const override { return AmbienteCli{pasta_, std::nullopt, &relogio_}; }
+
+private:
+    QString pasta_;
+    const Relogio& relogio_;
+};
+
+class ServidorTdsLote final : public ServidorLote {
+public:
+    ServidorTdsLote(const QString& pasta, const Relogio& relogio) : pasta_(pasta), relogio_(relogio)
+    {
+        QString erro;
+        servidor_ = ServidorTds::iniciar(pasta, "gabinete", "pw", &erro);
+        EXPECT_TRUE(servidor_) << erro.toStdString();
+    }
+    QString pasta() const override { return pasta_; }
+    QStringList argumentos() const override
+    {
+        return {"--servidor", servidor_ ? servidor_->nomeServidor() : QString(), "--utilizador", "gabinete"};
+    }
+    AmbienteCli ambiente() const override { return AmbienteCli{pasta_, QString("pw"), &relogio_}; }
+    QStringList basesDoSistema() const override { return {"master", "tempdb", "model", "msdb"}; }
+
+private:
+    QString pasta_;
+    const Relogio& relogio_;
+    std::unique_ptr<ServidorTds> servidor_;
+};
+
+void criar(const QString& pasta, const QList<std::pair<QString, BasePagamentos>>& bases)
+{
+    QDir(pasta).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (const auto& [nome, base] : bases) {
+        const QString caminho = pasta + "/" + nome + ".db";
+        if (base.empresa.isEmpty() && base.func1.isEmpty()) {
+            // Not a database at all.
+            QFile danificada(caminho);
+            ASSERT_TRUE(danificada.open(QIODevice::WriteOnly));
+            danificada.write(QByteArray(4096, 'x'));
+            continue;
+        }
+        const Estado criada = criarBasePagamentos(caminho, base);
+        ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
+    }
+}
+
+class ComandoLoteTeste : public ::testing::Test {
+protected:
+    QString declaracoes() const { return dir.filePath("declaracoes"); }
+    QString ficheiro(const QString& nif) const { return declaracoes() + "/modelo10-2024-" + nif + ".txt"; }
+
+    ExecucaoCli lote(const ServidorLote& servidor, const QStringList& resto)
+    {
+        return executarCli(QStringList{"lote"} + servidor.argumentos() +
+                               QStringList{"--ano", "2024", "--pasta", declaracoes()} + resto,
+                           servidor.ambiente());
+    }
+
+    // What the single run writes with those databases and the company's values given.
+    QByteArray declaracaoUnica(const ServidorLote& servidor, const Linha& linha)
+    {
+        const QString f = dir.filePath("unica.txt");
+        QFile::remove(f);
+        QStringList argumentos =
+            servidor.argumentos() + QStringList{"--ano",     "2024",    "--ficheiro",      f,
+                                                "--nif",     linha.nif, "--rep-financas",  RepFinancas,
+                                                "--nif-toc", Toc,       "--nif-rep-legal", RepLegal};
+        for (const QString& base : linha.bases) argumentos << "--base-dados" << base;
+        const ExecucaoCli r = executarCli(argumentos, servidor.ambiente());
+        EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+        return lerFicheiro(f);
+    }
+
+    void verificarCaso(const ServidorLote& servidor, const CasoLote& caso)
+    {
+        SCOPED_TRACE(caso.nome);
+        QDir(declaracoes()).removeRecursively();
+        if (caso.antes) {
+            criar(servidor.pasta(), *caso.antes);
+            ASSERT_EQ(lote(servidor, caso.argumentos).estado, caso.estado);
+        }
+        criar(servidor.pasta(), caso.bases);
+
+        const ExecucaoCli r = lote(servidor, caso.argumentos + QStringList{"--ligacoes", "1"});
+        EXPECT_EQ(r.estado, caso.estado) << r.erros.toStdString();
+        const QStringList linhas = r.saida.split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(linhas.size(), caso.linhas.size() + 1) << r.saida.toStdString();
+        QStringList escritos;
+        for (qsizetype i = 0; i < caso.linhas.size(); ++i) {
+            const Linha& esperada = caso.linhas[i];
+            SCOPED_TRACE(esperada.nif.toStdString());
+            const QStringList partes = linhas[i].split(" | ");
+            ASSERT_GE(partes.size(), 3) << linhas[i].toStdString();
+            EXPECT_EQ(partes[0], esperada.nif);
+            EXPECT_EQ(partes[1], esperada.bases.join(", "));
+            if (!esperada.razao.isEmpty()) {
+                EXPECT_EQ(partes.size(), 3);
+                EXPECT_EQ(partes[2], esperada.razao == "*" ? partes[2] : "FALHOU: " + esperada.razao);
+                EXPECT_TRUE(partes[2].startsWith("FALHOU: "));
+                // Its whole message on standard error, under its name.
+                EXPECT_TRUE(
+                    contem(r.erros, esperada.nif == "(sem NIF)"
+                                        ? "Base de dados " + esperada.bases.join(", ") + ":\n"
+                                        : "NIF " + esperada.nif + " (" + esperada.bases.join(", ") + "):\n"));
+                continue;
+            }
+            const QString caminho = ficheiro(esperada.nif);
+            EXPECT_EQ(partes.last(), QDir::toNativeSeparators(caminho));
+            EXPECT_EQ(lerFicheiro(caminho), declaracaoUnica(servidor, esperada));
+            escritos.append(QFileInfo(caminho).fileName());
+        }
+        const QStringList ignoradas = caso.argumentos.contains("--base-dados")
+                                          ? caso.ignoradas
+                                          : servidor.basesDoSistema() + caso.ignoradas;
+        if (!ignoradas.isEmpty()) {
+            EXPECT_TRUE(r.saida.contains(
+                "Bases de dados ignoradas (não são bases de dados de salários desta aplicação): " +
+                ignoradas.join(", ") + "\n"));
+        }
+        qsizetype falharam = 0;
+        for (const Linha& l : caso.linhas) falharam += l.razao.isEmpty() ? 0 : 1;
+        EXPECT_TRUE(
+            linhas.last().startsWith(QStringLiteral("%1 empresas declaradas, %2 falharam, %3 bases de "
+                                                    "dados ignoradas")
+                                         .arg(caso.linhas.size() - falharam)
+                                         .arg(falharam)
+                                         .arg(ignoradas.size())))
+            << linhas.last().toStdString();
+        // Nothing but the declarations written, and no lock left.
+        escritos.sort();
+        QStringList naPasta = QDir(declaracoes()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_EQ(naPasta, escritos);
+        // A tax number never takes a path anywhere else.
+        for (const QString& nome : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(QStringList({"declaracoes", "servidor", "unica.txt"}).contains(nome))
+                << nome.toStdString();
+
+        // Eight at a time: the same lines, the same files.
+        QMap<QString, QByteArray> ficheiros;
+        for (const QString& nome : escritos) ficheiros[nome] = lerFicheiro(declaracoes() + "/" + nome);
+        const ExecucaoCli oito = lote(servidor, caso.argumentos + QStringList{"--ligacoes", "8"});
+        EXPECT_EQ(oito.estado, r.estado);
+        EXPECT_EQ(oito.saida, r.saida);
+        EXPECT_EQ(oito.erros, r.erros);
+        for (const QString& nome : escritos)
+            EXPECT_EQ(lerFicheiro(declaracoes() + "/" + nome), ficheiros[nome]);
+    }
+
+    QTemporaryDir dir;
+    RelogioFixo relogio;
+};
+
+// Each company into its own file, the same bytes as the single run of its
+// databases with its values; a company that fails writes nothing and the
+// others go on.
+TEST_F(ComandoLoteTeste, CasosPeloMotorEmbutido)
+{
+    const ServidorSqlite servidor(dir.filePath("servidor"), relogio);
+    for (const CasoLote& caso : Casos) verificarCaso(servidor, caso);
+}
+
+TEST_F(ComandoLoteTeste, CasosPeloServidorSqlServer)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("servidor")));
+    const ServidorTdsLote servidor(dir.filePath("servidor"), relogio);
+    for (const CasoLote& caso : Casos) verificarCaso(servidor, caso);
+}
+
+TEST_F(ComandoLoteTeste, ComandosEValoresRecusados)
+{
+    const ServidorSqlite servidor(dir.filePath("servidor"), relogio);
+    criar(servidor.pasta(), {{"EMPA", A}});
+    {
+        QFile ficheiroComum(dir.filePath("notas.txt"));
+        ASSERT_TRUE(ficheiroComum.open(QIODevice::WriteOnly));
+    }
+    const QStringList base = QStringList{"lote"} + servidor.argumentos();
+    const QStringList comum = base + QStringList{"--ano", "2024", "--pasta", declaracoes()};
+    struct Caso {
+        QStringList argumentos;
+        QString erros;
+    };
+    const Caso casos[] = {
+        {base + QStringList{"--pasta", declaracoes()},
+         "Valor inválido!\nIndique o ano da declaração com --ano, de 2010 a 2099.\n"},
+        {base + QStringList{"--ano", "2024"}, "Indique com --pasta a pasta onde gravar as declarações.\n"},
+        {comum + QStringList{"--ligacoes", "0"},
+         "O valor de --ligacoes não é válido: indique um número de 1 a 16.\n"},
+        {comum + QStringList{"--ligacoes", "17"},
+         "O valor de --ligacoes não é válido: indique um número de 1 a 16.\n"},
+        {comum + QStringList{"--ligacoes", "4a"},
+         "O valor de --ligacoes não é válido: indique um número de 1 a 16.\n"},
+        {comum + QStringList{"--base-dados", "EMPA", "--base-dados", "empa "},
+         "A base de dados empa foi indicada mais de uma vez: os seus funcionários seriam declarados em "
+         "duplicado.\n"},
+        {comum + QStringList{"--tempo-limite", "0"},
+         "O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a 3600.\n"},
+        {comum + QStringList{"--resumo", dir.filePath("resumo.txt")},
+         "O resumo (--resumo) deve ser um ficheiro .pdf ou .csv: " +
+             QDir::toNativeSeparators(dir.filePath("resumo.txt")) + ".\n"},
+        {comum + QStringList{"--ligacoes", "2", "--ligacoes", "3"},
+         "A opção --ligacoes foi indicada mais de uma vez.\nVeja modelo10-cli lote --help.\n"},
+        {base + QStringList{"--ano", "2024", "--pasta", ""}, "A opção --pasta foi indicada sem valor.\n"},
+        {comum + QStringList{"--ficheiro", "x.txt"},
+         "Opção desconhecida: --ficheiro.\nVeja modelo10-cli lote --help.\n"},
+        {base + QStringList{"--ano", "2024", "--pasta", dir.filePath("notas.txt")},
+         QDir::toNativeSeparators(dir.filePath("notas.txt")) +
+             " não é uma pasta: indique com --pasta a pasta das declarações.\n"},
+        {base + QStringList{"--ano", "2024", "--pasta", dir.filePath("falta/declaracoes")},
+         "A pasta " + QDir::toNativeSeparators(dir.filePath("falta/declaracoes")) +
+             " não existe, nem a pasta " + QDir::toNativeSeparators(dir.filePath("falta")) +
+             " onde seria criada.\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.argumentos.join(' ').toStdString());
+        const ExecucaoCli r = executarCli(caso.argumentos, servidor.ambiente());
+        EXPECT_EQ(r.estado, SaidaUtilizacao);
+        EXPECT_EQ(r.erros, caso.erros);
+        EXPECT_TRUE(r.saida.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(declaracoes()));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("falta")));
+
+    const ExecucaoCli ajuda = executarCli({"lote", "--help"}, servidor.ambiente());
+    EXPECT_EQ(ajuda.estado, SaidaEscrito);
+    for (const char* parte : {"Utilização: modelo10-cli lote --ano AAAA --pasta PASTA", "--ligacoes N",
+                              "Um segundo Ctrl-C", "3  pelo menos uma empresa falhou"})
+        EXPECT_TRUE(contem(ajuda.saida, QString::fromUtf8(parte)));
+}
+
+// The report: one line per company and the totals of those written; its
+// path is judged before anything is read.
+TEST_F(ComandoLoteTeste, ResumoDoLote)
+{
+    const ServidorSqlite servidor(dir.filePath("servidor"), relogio);
+    criar(servidor.pasta(), {{"EMPA", A},
+                             {"EMPB", com(B, [](BasePagamentos& b) { b.empresa[0].nifToc = ""; })},
+                             {"EMPC", C},
+                             {"OUTRA", alheia()}});
+    const QString resumo = dir.filePath("lote.csv");
+    {
+        QFile doUtilizador(resumo);
+        ASSERT_TRUE(doUtilizador.open(QIODevice::WriteOnly));
+        doUtilizador.write("NIF;Nome\r\n");
+    }
+    const ExecucaoCli recusado = lote(servidor, {"--resumo", resumo});
+    EXPECT_EQ(recusado.estado, SaidaFalha);
+    EXPECT_TRUE(contem(recusado.erros, "Nenhum ficheiro foi gravado."));
+    EXPECT_FALSE(QFileInfo::exists(declaracoes()));
+    EXPECT_EQ(lerFicheiro(resumo), QByteArray("NIF;Nome\r\n"));
+
+    ASSERT_TRUE(QFile::remove(resumo));
+    const ExecucaoCli r = lote(servidor, {"--resumo", resumo});
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_TRUE(r.saida.endsWith("Resumo do lote: " + QDir::toNativeSeparators(resumo) + "\n"));
+    const QString csv = QString::fromUtf8(lerFicheiro(resumo));
+    const QStringList linhas = csv.split("\r\n");
+    for (const QString& esperada : {
+             QString("\uFEFFModelo 10 – resumo do lote"),
+             QString("Ano;2024"),
+             QString("Data;14/03/2025"),
+             "Pasta;" + QDir::toNativeSeparators(declaracoes()),
+             QString("Resultado;2 empresas declaradas, 1 falharam, 1 bases de dados ignoradas;com falhas"),
+             QString("Bases de dados ignoradas;OUTRA"),
+             QString("NIF;Bases de dados;Funcionários;Rendimentos;Retenções de IRS;Contribuições;Quotizações "
+                     "sindicais;Ficheiro ou falha"),
+             QString("501234560;EMPA;2;3000,50;100,00;0,00;-0,005;modelo10-2024-501234560.txt"),
+             QString("509999999;EMPB;;;;;;FALHOU: falta NIF do TOC"),
+             QString("500000000;EMPC;2;3000,50;100,00;0,00;-0,005;modelo10-2024-500000000.txt"),
+             QString("Totais;;4;6001,00;200,00;0,00;-0,01;"),
+         })
+        EXPECT_TRUE(linhas.contains(esperada)) << esperada.toStdString() << "\n" << csv.toStdString();
+
+    // Known again as a report of this program, and replaced.
+    EXPECT_EQ(lote(servidor, {"--resumo", resumo}).estado, SaidaFalha);
+    EXPECT_EQ(QString::fromUtf8(lerFicheiro(resumo)), csv);
+}
+
+// A line rewritten in place while it runs, only where a person watches.
+TEST_F(ComandoLoteTeste, ProgressoSoNumTerminal)
+{
+    const ServidorSqlite servidor(dir.filePath("servidor"), relogio);
+    criar(servidor.pasta(), {{"EMPA", A}, {"EMPB", B}});
+    for (const bool terminal : {false, true}) {
+        AmbienteCli ambiente = servidor.ambiente();
+        ambiente.errosNoTerminal = terminal;
+        const ExecucaoCli r = executarCli(QStringList{"lote"} + servidor.argumentos() +
+                                              QStringList{"--ano", "2024", "--pasta", declaracoes()},
+                                          ambiente);
+        EXPECT_EQ(r.estado, SaidaEscrito);
+        if (!terminal) {
+            EXPECT_TRUE(r.erros.isEmpty()) << r.erros.toStdString();
+            continue;
+        }
+        for (const char* parte : {"\r[1/2] a verificar EMPA…", "[2/2] a verificar EMPB…", "[1/2] a declarar ",
+                                  "[2/2] a declarar "})
+            EXPECT_TRUE(contem(r.erros, QString::fromUtf8(parte)));
+        // The line is cleared before the summary.
+        EXPECT_TRUE(r.erros.endsWith(u'\r'));
+        EXPECT_TRUE(r.erros.section(u'\r', -2, -2).trimmed().isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace m10::teste

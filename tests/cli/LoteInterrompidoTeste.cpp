@@ -1,0 +1,120 @@
+#include "cli/ExecutarCli.h"
+#include "declaration/NifValido.h"
+#include "support/BasePagamentos.h"
+#include "support/DeclaracaoAnterior.h"
+#include "support/Programas.h"
+#include "support/ServidorTeste.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <signal.h>
+#include <sys/types.h>
+#endif
+
+namespace m10::teste {
+namespace {
+
+// A tax number that passes its check: eight digits and the one they call for.
+QString nifComControlo(int oitoAlgarismos)
+{
+    const QString inicio = QString::number(oitoAlgarismos);
+    return inicio + QString::number(*digitoControloNif(inicio));
+}
+
+// Ctrl-C in the middle of a batch (a child modelo10-cli, over a server slow
+// enough to be caught at work): it ends with status 3 saying which companies
+// were not reached, each file is either the old one or a whole new one, and
+// no lock or temporary file is left.
+TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Ctrl-C chega por um sinal POSIX neste teste";
+#else
+    QTemporaryDir dir;
+    const QString servidor = dir.filePath("servidor");
+    const QString pasta = dir.filePath("declaracoes");
+    ASSERT_TRUE(QDir().mkpath(servidor));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    constexpr int Empresas = 12;
+    QStringList nifs;
+    for (int i = 0; i < Empresas; ++i) {
+        const QString nif = nifComControlo(50100000 + i);
+        nifs.append(nif);
+        BasePagamentos base;
+        base.func1 = {{"1", nifComControlo(10000000 + i)}, {"2", nifComControlo(20000000 + i)}};
+        base.mov = {{2024, "1", "001", "1000.00"}, {2024, "2", "001", "2000.00"}, {2024, "2", "053", "1.00"}};
+        base.empresa = {{nif, "0345", "123456789", "987654322"}};
+        ASSERT_TRUE(
+            criarBasePagamentos(QStringLiteral("%1/EMP%2.db").arg(servidor).arg(i, 2, 10, QChar(u'0')), base)
+                .ok());
+        QFile anterior(pasta + "/modelo10-2024-" + nif + ".txt");
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write(declaracaoAnterior());
+    }
+    QString erro;
+    const auto tds =
+        ServidorTds::iniciar(servidor, "gabinete", "pw", &erro, "127.0.0.1", {"--atraso-ms", "20"});
+    ASSERT_TRUE(tds) << erro.toStdString();
+
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("MODELO10_PASSWORD", "pw");
+    processo.setProcessEnvironment(ambiente);
+    processo.start(caminhoPrograma("modelo10-cli"),
+                   {"lote", "--servidor", tds->nomeServidor(), "--utilizador", "gabinete", "--ano", "2024",
+                    "--pasta", pasta, "--ligacoes", "2"});
+    ASSERT_TRUE(processo.waitForStarted());
+
+    // Interrupted as soon as the first company is written.
+    const auto novos = [&] {
+        int n = 0;
+        for (const QString& nif : nifs)
+            n += lerFicheiro(pasta + "/modelo10-2024-" + nif + ".txt") != declaracaoAnterior() ? 1 : 0;
+        return n;
+    };
+    QDeadlineTimer prazo(60000);
+    while (novos() == 0 && processo.state() == QProcess::Running && !prazo.hasExpired()) QThread::msleep(5);
+    ASSERT_EQ(processo.state(), QProcess::Running) << processo.readAllStandardError().toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGINT), 0);
+    ASSERT_TRUE(processo.waitForFinished(60000));
+
+    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo.exitCode(), SaidaFalha);
+    const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains("NÃO ALCANÇADA")) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("; interrompida: ")) << saida.toStdString();
+
+    const int escritos = novos();
+    EXPECT_GE(escritos, 1);
+    EXPECT_LT(escritos, Empresas) << "the run was not caught in the middle";
+    for (int i = 0; i < Empresas; ++i) {
+        SCOPED_TRACE(nifs[i].toStdString());
+        const QByteArray atual = lerFicheiro(pasta + "/modelo10-2024-" + nifs[i] + ".txt");
+        if (atual == declaracaoAnterior()) continue;
+        // A whole new one: what the single run writes from the same database.
+        const QString unica = dir.filePath("unica.txt");
+        QFile::remove(unica);
+        const ExecucaoCli r =
+            executarCli({"--servidor", "sqlite:" + servidor, "--ano", "2024", "--ficheiro", unica,
+                         "--base-dados", QStringLiteral("EMP%1").arg(i, 2, 10, QChar(u'0'))},
+                        AmbienteCli{dir.path(), std::nullopt, nullptr});
+        ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+        EXPECT_EQ(atual, lerFicheiro(unica));
+    }
+    QStringList esperados;
+    for (const QString& nif : nifs) esperados.append("modelo10-2024-" + nif + ".txt");
+    esperados.sort();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), esperados);
+#endif
+}
+
+}  // namespace
+}  // namespace m10::teste
