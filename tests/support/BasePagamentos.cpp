@@ -71,11 +71,10 @@ BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
     return base;
 }
 
-Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas)
+Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, qint64 nif)
 {
     BasePagamentos base;
-    base.empresa = {{qint64{501234567}, QStringLiteral("0345"), QStringLiteral("123456789"),
-                     QStringLiteral("987654321")}};
+    base.empresa = {{nif, QStringLiteral("0345"), QStringLiteral("123456789"), QStringLiteral("987654321")}};
     for (int f = 1; f <= funcionarios; ++f)
         base.func1.append({QString::number(f), QString::number(100000000 + f)});
     if (Estado criada = criarBasePagamentos(caminho, base); !criada) return criada;

@@ -78,7 +78,8 @@ BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
 // employees with `linhas` movement rows each in 2024 (twenty codes in turn,
 // amounts of two decimals), its company record and the application code.
 // The rows are written as they are made, never all held in memory, so that
-// a benchmark's peak memory is its run's.
-m10::Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas);
+// a benchmark's peak memory is its run's. `nif` is the company's own, so
+// that an office of several is several companies.
+m10::Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, qint64 nif = 501234567);
 
 }  // namespace m10::teste
