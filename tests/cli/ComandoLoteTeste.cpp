@@ -171,10 +171,11 @@ private:
 
 class ServidorTdsLote final : public ServidorLote {
 public:
-    ServidorTdsLote(const QString& pasta, const Relogio& relogio) : pasta_(pasta), relogio_(relogio)
+    ServidorTdsLote(const QString& pasta, const Relogio& relogio, const QStringList& avarias = {})
+        : pasta_(pasta), relogio_(relogio)
     {
         QString erro;
-        servidor_ = ServidorTds::iniciar(pasta, "gabinete", "pw", &erro);
+        servidor_ = ServidorTds::iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1", avarias);
         EXPECT_TRUE(servidor_) << erro.toStdString();
     }
     QString pasta() const override { return pasta_; }
@@ -391,6 +392,66 @@ TEST_F(ComandoLoteTeste, ComandosEValoresRecusados)
     for (const char* parte : {"Utilização: modelo10-cli lote --ano AAAA --pasta PASTA", "--ligacoes N",
                               "Um segundo Ctrl-C", "3  pelo menos uma empresa falhou"})
         EXPECT_TRUE(contem(ajuda.saida, QString::fromUtf8(parte)));
+}
+
+// The server fails in the middle of one company while others are read at
+// the same time (the connection lost, no answer within the time limit, an
+// answer no client can read): that company fails with the single run's
+// message and keeps its previous file; the others are written.
+TEST_F(ComandoLoteTeste, ServidorQueFalhaAMeioDeUmaEmpresaSoFazFalharEssa)
+{
+    const QString pasta = dir.filePath("servidor");
+    // Only EMPB has an employee 7, so only its reading meets the fault.
+    criar(pasta, {{"EMPA", A},
+                  {"EMPB", com(B,
+                               [](BasePagamentos& b) {
+                                   b.func1.append(LinhaFunc1{"7", "700000003"});
+                                   b.mov.append({2024, "7", "001", "10.00"});
+                               })},
+                  {"EMPC", C}});
+    const std::pair<const char*, const char*> casos[] = {
+        {"--fechar-em", "ligação perdida"},
+        {"--silencio-em", "tempo limite esgotado"},
+        {"--ilegivel-em", "resposta ilegível"},
+    };
+    for (const auto& [avaria, razao] : casos) {
+        SCOPED_TRACE(avaria);
+        QDir(declaracoes()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(declaracoes()));
+        {
+            QFile anterior(ficheiro("509999999"));
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+            anterior.write(declaracaoAnterior());
+        }
+        const ServidorTdsLote servidor(pasta, relogio, {avaria, "NFunc ='7'"});
+        const ExecucaoCli r = lote(servidor, {"--tempo-limite", "2", "--ligacoes", "3"});
+        EXPECT_EQ(r.estado, SaidaFalha) << r.erros.toStdString();
+        const QStringList linhas = r.saida.split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(linhas.size(), 4) << r.saida.toStdString();
+        EXPECT_TRUE(linhas[0].startsWith("501234560 | EMPA | ")) << linhas[0].toStdString();
+        EXPECT_EQ(linhas[1], "509999999 | EMPB | FALHOU: " + QString::fromUtf8(razao));
+        EXPECT_TRUE(linhas[2].startsWith("500000000 | EMPC | ")) << linhas[2].toStdString();
+        EXPECT_TRUE(linhas.last().startsWith("2 empresas declaradas, 1 falharam, 4 bases de dados ignoradas"))
+            << linhas.last().toStdString();
+        EXPECT_EQ(lerFicheiro(ficheiro("509999999")), declaracaoAnterior());
+        for (const Linha& boa : {Linha{"501234560", {"EMPA"}, {}}, Linha{"500000000", {"EMPC"}, {}}})
+            EXPECT_EQ(lerFicheiro(ficheiro(boa.nif)), declaracaoUnica(servidor, boa));
+
+        // Its whole message is what the single run of that database says.
+        const QString unica = dir.filePath("unica.txt");
+        const ExecucaoCli so =
+            executarCli(servidor.argumentos() + QStringList{"--tempo-limite", "2", "--ano", "2024",
+                                                            "--ficheiro", unica, "--base-dados", "EMPB"},
+                        servidor.ambiente());
+        EXPECT_EQ(so.estado, SaidaFalha);
+        const QString explicacao = so.erros.section(u'\n', 1, 1);
+        EXPECT_TRUE(explicacao.contains("EMPB")) << so.erros.toStdString();
+        EXPECT_TRUE(contem(r.erros, "NIF 509999999 (EMPB):\n"));
+        EXPECT_TRUE(contem(r.erros, explicacao));
+        EXPECT_EQ(QDir(declaracoes()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  (QStringList{"modelo10-2024-500000000.txt", "modelo10-2024-501234560.txt",
+                               "modelo10-2024-509999999.txt"}));
+    }
 }
 
 // The report: one line per company and the totals of those written; its

@@ -29,10 +29,10 @@ QString nifComControlo(int oitoAlgarismos)
     return inicio + QString::number(*digitoControloNif(inicio));
 }
 
-// Ctrl-C in the middle of a batch (a child modelo10-cli, over a server slow
-// enough to be caught at work): it ends with status 3 saying which companies
-// were not reached, each file is either the old one or a whole new one, and
-// no lock or temporary file is left.
+// Ctrl-C, or the terminal closed, in the middle of a batch (a child
+// modelo10-cli, over a server slow enough to be caught at work): it ends
+// with status 3 saying which companies were not reached, each file is either
+// the old one or a whole new one, and no lock or temporary file is left.
 TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
 {
 #ifdef Q_OS_WIN
@@ -55,51 +55,16 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
         ASSERT_TRUE(
             criarBasePagamentos(QStringLiteral("%1/EMP%2.db").arg(servidor).arg(i, 2, 10, QChar(u'0')), base)
                 .ok());
-        QFile anterior(pasta + "/modelo10-2024-" + nif + ".txt");
-        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
-        anterior.write(declaracaoAnterior());
     }
     QString erro;
     const auto tds =
         ServidorTds::iniciar(servidor, "gabinete", "pw", &erro, "127.0.0.1", {"--atraso-ms", "20"});
     ASSERT_TRUE(tds) << erro.toStdString();
+    const auto ficheiro = [&](const QString& nif) { return pasta + "/modelo10-2024-" + nif + ".txt"; };
 
-    QProcess processo;
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("MODELO10_PASSWORD", "pw");
-    processo.setProcessEnvironment(ambiente);
-    processo.start(caminhoPrograma("modelo10-cli"),
-                   {"lote", "--servidor", tds->nomeServidor(), "--utilizador", "gabinete", "--ano", "2024",
-                    "--pasta", pasta, "--ligacoes", "2"});
-    ASSERT_TRUE(processo.waitForStarted());
-
-    // Interrupted as soon as the first company is written.
-    const auto novos = [&] {
-        int n = 0;
-        for (const QString& nif : nifs)
-            n += lerFicheiro(pasta + "/modelo10-2024-" + nif + ".txt") != declaracaoAnterior() ? 1 : 0;
-        return n;
-    };
-    QDeadlineTimer prazo(60000);
-    while (novos() == 0 && processo.state() == QProcess::Running && !prazo.hasExpired()) QThread::msleep(5);
-    ASSERT_EQ(processo.state(), QProcess::Running) << processo.readAllStandardError().toStdString();
-    ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), SIGINT), 0);
-    ASSERT_TRUE(processo.waitForFinished(60000));
-
-    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(processo.exitCode(), SaidaFalha);
-    const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
-    EXPECT_TRUE(saida.contains("NÃO ALCANÇADA")) << saida.toStdString();
-    EXPECT_TRUE(saida.contains("; interrompida: ")) << saida.toStdString();
-
-    const int escritos = novos();
-    EXPECT_GE(escritos, 1);
-    EXPECT_LT(escritos, Empresas) << "the run was not caught in the middle";
+    // What the single run writes from each database, to judge a new file by.
+    QList<QByteArray> unicas;
     for (int i = 0; i < Empresas; ++i) {
-        SCOPED_TRACE(nifs[i].toStdString());
-        const QByteArray atual = lerFicheiro(pasta + "/modelo10-2024-" + nifs[i] + ".txt");
-        if (atual == declaracaoAnterior()) continue;
-        // A whole new one: what the single run writes from the same database.
         const QString unica = dir.filePath("unica.txt");
         QFile::remove(unica);
         const ExecucaoCli r =
@@ -107,12 +72,69 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
                          "--base-dados", QStringLiteral("EMP%1").arg(i, 2, 10, QChar(u'0'))},
                         AmbienteCli{dir.path(), std::nullopt, nullptr});
         ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
-        EXPECT_EQ(atual, lerFicheiro(unica));
+        unicas.append(lerFicheiro(unica));
     }
-    QStringList esperados;
-    for (const QString& nif : nifs) esperados.append("modelo10-2024-" + nif + ".txt");
-    esperados.sort();
-    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), esperados);
+    QFile::remove(dir.filePath("unica.txt"));
+
+    const std::pair<int, const char*> sinais[] = {
+        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [sinal, nomeSinal] : sinais) {
+        SCOPED_TRACE(nomeSinal);
+        for (const QString& nif : nifs) {
+            QFile anterior(ficheiro(nif));
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            anterior.write(declaracaoAnterior());
+        }
+        QProcess processo;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("MODELO10_PASSWORD", "pw");
+        processo.setProcessEnvironment(ambiente);
+        // Tests started in the background or under nohup ignore these signals, and the
+        // program rightly keeps a signal it was started ignoring: the child starts with
+        // the defaults.
+        processo.setChildProcessModifier([] {
+            for (const int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+        });
+        processo.start(caminhoPrograma("modelo10-cli"),
+                       {"lote", "--servidor", tds->nomeServidor(), "--utilizador", "gabinete", "--ano",
+                        "2024", "--pasta", pasta, "--ligacoes", "2"});
+        ASSERT_TRUE(processo.waitForStarted());
+
+        // Interrupted as soon as the first company is written.
+        const auto novos = [&] {
+            int n = 0;
+            for (const QString& nif : nifs) n += lerFicheiro(ficheiro(nif)) != declaracaoAnterior() ? 1 : 0;
+            return n;
+        };
+        QDeadlineTimer prazo(60000);
+        while (novos() == 0 && processo.state() == QProcess::Running && !prazo.hasExpired())
+            QThread::msleep(5);
+        ASSERT_EQ(processo.state(), QProcess::Running) << processo.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), sinal), 0);
+        ASSERT_TRUE(processo.waitForFinished(60000));
+
+        EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(processo.exitCode(), SaidaFalha);
+        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+        EXPECT_TRUE(saida.contains("NÃO ALCANÇADA")) << saida.toStdString();
+        EXPECT_TRUE(saida.contains("; interrompida: ")) << saida.toStdString();
+
+        const int escritos = novos();
+        EXPECT_GE(escritos, 1);
+        EXPECT_LT(escritos, Empresas) << "the run was not caught in the middle";
+        for (int i = 0; i < Empresas; ++i) {
+            SCOPED_TRACE(nifs[i].toStdString());
+            const QByteArray atual = lerFicheiro(ficheiro(nifs[i]));
+            // Either the old one or a whole new one.
+            if (atual != declaracaoAnterior()) {
+                EXPECT_EQ(atual, unicas[i]);
+            }
+        }
+        QStringList esperados;
+        for (const QString& nif : nifs) esperados.append("modelo10-2024-" + nif + ".txt");
+        esperados.sort();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), esperados);
+    }
 #endif
 }
 
