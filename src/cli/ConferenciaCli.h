@@ -6,6 +6,7 @@
 #include "declaration/Falha.h"
 #include "declaration/GravadorDiferido.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -18,9 +19,9 @@ namespace m10 {
 // .pdf nor .csv, or that is the declaration's own file; empty when fine.
 QString recusaResumo(const QString& resumo, const QString& declaracao);
 
-// With --estrito, before the run: why the company's values given refuse the
-// declaration; nothing when they all pass.
-std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos);
+// With --estrito, before the run: why the company's values given, or the
+// year against `hoje`, refuse the declaration; nothing when they all pass.
+std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos, QDate hoje);
 
 // With --estrito, after a run whose writes were kept back: a declaration with
 // a failing number is refused and nothing is written; otherwise the file goes

@@ -39,10 +39,12 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
         }
     }
 
+    const RelogioSistema relogioSistema;
+    const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
     // Values given here are judged before any database is opened; those the
     // company record proposes, once the run has read them.
     if (opcoes.estrito && parametrosEmFalta(opcoes.campos).isEmpty()) {
-        declaracao.paragem = recusaEstritoEmpresa(opcoes.campos);
+        declaracao.paragem = recusaEstritoEmpresa(opcoes.campos, relogio.hoje());
         if (declaracao.paragem) return declaracao;
     }
 
@@ -50,8 +52,6 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
     GravadorFicheiroAtomico gravador(ficheirosBasesDados(*definicoes));
     // With --estrito nothing reaches the disk before the whole run is judged.
     GravadorDiferido diferido(gravador);
-    const RelogioSistema relogioSistema;
-    const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
     ExecucaoDeclaracao execucao(ligador, opcoes.estrito ? static_cast<GravadorFicheiro&>(diferido) : gravador,
                                 relogio);
     execucao.proporParametrosEmFalta();
@@ -61,7 +61,7 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
                                                      ambiente.pastaPrograma);
         if (!origem.isEmpty()) falha.descricao += u'\n' + origem;
     }
-    declaracao.avisos = verificarNifs(declaracao.resultado.campos, declaracao.totais);
+    declaracao.avisos = verificarNifs(declaracao.resultado.campos, declaracao.totais, relogio.hoje());
     if (opcoes.estrito) {
         declaracao.paragem = concluirEstrito(declaracao.resultado, declaracao.avisos, diferido);
         if (declaracao.paragem) return declaracao;

@@ -1,5 +1,6 @@
 #include "declaration/AvisosNif.h"
 
+#include "declaration/AnoPosterior.h"
 #include "declaration/NifValido.h"
 #include "declaration/TextoAbreviado.h"
 
@@ -25,7 +26,7 @@ bool repFinancasValida(QAnyStringView codigo)
     });
 }
 
-AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais)
+AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais, QDate gravacao)
 {
     AvisosNif avisos;
     // The company's own tax numbers.
@@ -35,6 +36,7 @@ AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& 
         if (!nifValido(nif)) avisos.nifs.append({nif, definicaoCampo(campo).nome.toString()});
     }
     if (!repFinancasValida(campos.repFinancas)) avisos.repFinancas = campos.repFinancas;
+    avisos.ano = anoPosterior(campos.ano.valor(), gravacao);
 
     QSet<std::pair<QString, QString>> vistos;
     const QVector<QString>& nifs = totais.Nifs();
@@ -50,9 +52,19 @@ AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& 
 
 Falha recusaEstrita(const AvisosNif& avisos)
 {
-    return Falha{Origem::Dados,
-                 avisos.texto() + QStringLiteral("\nCom --estrito, um número que não passa a verificação é "
-                                                 "um erro: nenhum ficheiro foi gravado.")};
+    const bool numeros = !avisos.nifs.isEmpty() || avisos.repFinancas;
+    return Falha{
+        Origem::Dados,
+        avisos.texto() + u'\n' +
+            (numeros ? QStringLiteral("Com --estrito, um número que não passa a verificação é um erro: "
+                                      "nenhum ficheiro foi gravado.")
+                     : QStringLiteral("Com --estrito, um ano posterior ao da data de gravação é um "
+                                      "erro: nenhum ficheiro foi gravado."))};
+}
+
+QString AvisosNif::breve() const
+{
+    return nifs.isEmpty() && !repFinancas && ano ? TextoAnoPosterior : TextoNifInvalido;
 }
 
 QString AvisosNif::texto() const
@@ -74,6 +86,7 @@ QString AvisosNif::texto() const
             QStringLiteral("Atenção: o código da Repartição de Finanças (\"%1\") não tem 4 algarismos.")
                 .arg(textoAbreviado(*repFinancas)));
     }
+    if (ano) linhas.append(QStringLiteral("Atenção: %1.").arg(*ano));
     return linhas.join(u'\n');
 }
 

@@ -4,6 +4,7 @@
 #include "declaration/Falha.h"
 #include "declaration/TotaisDeclaracao.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -23,27 +24,32 @@ inline const QString TextoNifInvalido = QStringLiteral("NIF inválido");
 
 // What the tax administration would reject in a declaration, found before it
 // is sent: the company's values and every employee's tax number that fail
-// the check digit, and a tax-office code that is not four digits. Warnings:
-// the file is written as it is.
+// the check digit, a tax-office code that is not four digits, and a year
+// after the date of writing. Warnings: the file is written as it is.
 struct AvisosNif {
     QList<NifInvalido> nifs;             // the company's first, then the employees' in slot order
     std::optional<QString> repFinancas;  // the tax-office code, when it is not four digits
+    std::optional<QString> ano;          // what anoPosterior says of the year, when it is after
 
     // How many numbers the text lists before it only counts the rest.
     static constexpr int MaximoListados = 10;
 
-    bool vazio() const { return nifs.isEmpty() && !repFinancas; }
+    bool vazio() const { return nifs.isEmpty() && !repFinancas && !ano; }
 
     // For the user, in Portuguese: "Atenção: estes NIF não são válidos:", one
     // number a line with whose it is, "e mais N." past the tenth. Empty when
     // there is nothing to say.
     QString texto() const;
+    // Why --estrito refuses it, in a few words.
+    QString breve() const;
 };
 
 // Checks the four company values and every employee's tax number of the
-// totals. An employee listed twice with the same number and tax number (one
-// company read twice) is named once.
-AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais);
+// totals, and the year against `gravacao`, the date of writing (not judged
+// when invalid: before the run, some callers know no year yet). An employee
+// listed twice with the same number and tax number (one company read twice)
+// is named once.
+AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais, QDate gravacao);
 
 // A declaration refused for its warnings, when the user asked for numbers
 // that fail their check to be errors: nothing is written.

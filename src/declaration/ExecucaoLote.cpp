@@ -229,8 +229,9 @@ std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<
                       QStringLiteral("valores diferentes nas bases de dados")};
 
     if (estrito) {
-        const AvisosNif avisos = verificarNifs(primeira, TotaisDeclaracao());
-        if (!avisos.vazio()) return Recusa{recusaEstrita(avisos), TextoNifInvalido};
+        // The company record carries no year: it is judged with the run.
+        const AvisosNif avisos = verificarNifs(primeira, TotaisDeclaracao(), QDate());
+        if (!avisos.vazio()) return Recusa{recusaEstrita(avisos), avisos.breve()};
     }
     return std::nullopt;
 }
@@ -269,8 +270,9 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
         return falhar(Falha{Origem::Dados, resultado.mensagem()},
                       QStringLiteral("base de dados que deixou de ser de salários"));
     }
-    empresa.avisos = verificarNifs(resultado.campos, totais);
-    if (estrito && !empresa.avisos.vazio()) return falhar(recusaEstrita(empresa.avisos), TextoNifInvalido);
+    empresa.avisos = verificarNifs(resultado.campos, totais, relogio.hoje());
+    if (estrito && !empresa.avisos.vazio())
+        return falhar(recusaEstrita(empresa.avisos), empresa.avisos.breve());
     if (const Estado gravado = diferido.concluir(); !gravado) {
         Falha falha = gravado.falha();
         falha.descricao += u'\n' + TextoNadaGravado;

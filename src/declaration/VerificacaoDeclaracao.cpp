@@ -1,5 +1,6 @@
 #include "declaration/VerificacaoDeclaracao.h"
 
+#include "declaration/AnoPosterior.h"
 #include "declaration/AvisosNif.h"
 #include "declaration/DesenhoDeclaracao.h"
 #include "declaration/NifValido.h"
@@ -101,6 +102,17 @@ qint64 numeroDe(QByteArrayView algarismos)
     return valor;
 }
 
+// "1 carácter", "2 caracteres".
+QString quantos(qint64 n, const char* um, const char* varios)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? um : varios));
+}
+
+QString registosJ02(qint64 n)
+{
+    return quantos(n, "registo J02", "registos J02");
+}
+
 QString euros(Moeda valor)
 {
     return textoMontante(valor, EstiloMontante::Texto) + QStringLiteral(" €");
@@ -110,8 +122,10 @@ QString euros(Moeda valor)
 // a minus sign inside the fill right before the digits, and a fraction of a
 // cent as "." and one or two digits that do not end in zero. A negative
 // amount's digits have no leading zero (but "0" may stand before its point);
-// there is no negative zero.
-std::optional<Moeda> lerMontante(QByteArrayView campo)
+// there is no negative zero. `semZero`: a negative fraction of a cent with
+// no digit before its point ("-.5"), which the layout leaves open and this
+// program never writes ("-0.5").
+std::optional<Moeda> lerMontante(QByteArrayView campo, bool& semZero)
 {
     // One pass: there are four of these on every employee's line.
     const char* p = campo.begin();
@@ -133,6 +147,7 @@ std::optional<Moeda> lerMontante(QByteArrayView campo)
         if (casas == 0 || casas > 2 || fracao % 10 == 0) return std::nullopt;
     }
     if (p != fim) return std::nullopt;
+    semZero = negativo && inteiros == 0 && ponto;
     if (negativo) {
         if (inteiros == 0 && !ponto) return std::nullopt;                    // "-" alone
         if (inteiros > 1 && *inicio == '0') return std::nullopt;             // "-012"
@@ -170,8 +185,8 @@ public:
         }
         const bool largura = registo.size() == LarguraRegisto;
         if (!largura) {
-            problema(numero, QStringLiteral("a linha tem %1 caracteres; deve ter %2")
-                                 .arg(registo.size())
+            problema(numero, QStringLiteral("a linha tem %1; deve ter %2")
+                                 .arg(quantos(registo.size(), "carácter", "caracteres"))
                                  .arg(LarguraRegisto));
         }
         const int posicao = posicaoDe(registo.first(std::min<qsizetype>(3, registo.size())));
@@ -222,26 +237,21 @@ public:
             const qint64 esperado = j02 + c.mais;
             if (c.valor == esperado) continue;
             if (c.mais == 0) {
-                problema(c.linha, QStringLiteral("o número de funcionários (%1) é %2, mas o ficheiro tem %3 "
-                                                 "registos J02")
+                problema(c.linha, QStringLiteral("o número de funcionários (%1) é %2, mas o ficheiro tem %3")
                                       .arg(colunas(c.primeira, c.largura))
                                       .arg(c.valor)
-                                      .arg(j02));
+                                      .arg(registosJ02(j02)));
             } else {
-                problema(c.linha,
-                         QStringLiteral("a contagem de registos (%1) é %2; com %3 registos J02 devia "
-                                        "ser %4")
-                             .arg(colunas(c.primeira, c.largura))
-                             .arg(c.valor)
-                             .arg(j02)
-                             .arg(esperado));
+                problema(c.linha, QStringLiteral("a contagem de registos (%1) é %2; com %3 devia ser %4")
+                                      .arg(colunas(c.primeira, c.largura))
+                                      .arg(c.valor)
+                                      .arg(registosJ02(j02))
+                                      .arg(esperado));
             }
         }
-        if (anoDeclarado_ && dataGravacao_ && anoDeclarado_->valor > dataGravacao_->year()) {
-            problema(anoDeclarado_->linha,
-                     QStringLiteral("o ano declarado (%1) é posterior ao da data de gravação (%2)")
-                         .arg(anoDeclarado_->valor)
-                         .arg(dataGravacao_->toString(QStringLiteral("dd/MM/yyyy"))));
+        if (anoDeclarado_ && dataGravacao_) {
+            if (const std::optional<QString> posterior = anoPosterior(anoDeclarado_->valor, *dataGravacao_))
+                problema(anoDeclarado_->linha, *posterior, !estrito_);
         }
 
         const auto porLinha = [](const ProblemaDeclaracao& a, const ProblemaDeclaracao& b) {
@@ -469,11 +479,16 @@ private:
     std::optional<Moeda> montante(int primeira, qsizetype largura, Coluna coluna, bool total)
     {
         const QByteArrayView lido = campo(primeira, largura);
-        const std::optional<Moeda> valor = lerMontante(lido);
-        if (!valor) {
-            problema(linha_, QStringLiteral("%1 de %2 (%3) \"%4\" não é um montante bem formado")
+        bool semZero = false;
+        const std::optional<Moeda> valor = lerMontante(lido, semZero);
+        const QString nome = QStringLiteral("%1 de %2 (%3) \"%4\"")
                                  .arg(total ? QStringLiteral("o total") : QStringLiteral("o montante"),
-                                      nomeColuna(coluna), colunas(primeira, largura), visivel(lido)));
+                                      nomeColuna(coluna), colunas(primeira, largura), visivel(lido));
+        if (!valor) {
+            problema(linha_, nome + QStringLiteral(" não é um montante bem formado"));
+        } else if (semZero) {
+            problema(linha_, nome + QStringLiteral(" não tem o 0 antes do ponto (escreve-se -0.5, não -.5)"),
+                     !estrito_);
         }
         return valor;
     }

@@ -492,7 +492,7 @@ void frmImportacao::mostrarConclusao(const ResultadoDeclaracao& resultado, const
         return;
     }
     QString texto = mensagemFinal(resultado, campos, totais_);
-    if (const AvisosNif avisos = verificarNifs(campos, totais_); !avisos.vazio())
+    if (const AvisosNif avisos = verificarNifs(campos, totais_, relogio_.hoje()); !avisos.vazio())
         texto += u'\n' + avisos.texto();
     const ResumoConferencia resumo =
         ResumoConferencia::de(campos, totais_, resultado.declaradas, relogio_.hoje());

@@ -141,6 +141,41 @@ TEST_F(ConferenciaCli, EstritoComUmNifInvalidoNaoGravaNada)
     EXPECT_TRUE(lerFicheiro(declaracao()).startsWith("001ASCII12"));
 }
 
+// A year after the date of writing: the run and the file check of what it
+// wrote say the same, a warning, or an error in both with --estrito.
+TEST_F(ConferenciaCli, AnoPosteriorADataDeGravacao)
+{
+    relogio.data = QDate(2023, 12, 31);
+    const QString aviso =
+        "Atenção: o ano declarado (2024) é posterior ao da data de gravação (31/12/2023).\n";
+    const ExecucaoCli escrito = declarar({"--base-dados", "BOA"});
+    EXPECT_EQ(escrito.estado, SaidaEscrito);
+    EXPECT_EQ(escrito.erros, "Operação concluída!\n" + aviso);
+    const ExecucaoCli verificado = executarCli({"verificar", declaracao()}, ambiente);
+    EXPECT_EQ(verificado.estado, SaidaEscrito) << verificado.saida.toStdString();
+    EXPECT_TRUE(verificado.saida.contains(
+        "linha 2: aviso: o ano declarado (2024) é posterior ao da data de gravação (31/12/2023)\n"))
+        << verificado.saida.toStdString();
+    EXPECT_EQ(executarCli({"verificar", "--estrito", declaracao()}, ambiente).estado, SaidaProblemas);
+
+    const QString recusa =
+        aviso +
+        "Com --estrito, um ano posterior ao da data de gravação é um erro: nenhum ficheiro "
+        "foi gravado.\n";
+    // Values from the company record: judged after the run. All given: before any database is read.
+    for (const QStringList& argumentos :
+         {QStringList{"--base-dados", "BOA"},
+          QStringList{"--base-dados", "NAOEXISTE", "--nif", "509999999", "--rep-financas", "0345",
+                      "--nif-toc", "123456789", "--nif-rep-legal", "600000001"}}) {
+        SCOPED_TRACE(argumentos.join(u' ').toStdString());
+        ficheiroAntigo();
+        const ExecucaoCli r = declarar(QStringList{"--estrito"} + argumentos);
+        EXPECT_EQ(r.estado, SaidaFalha);
+        EXPECT_EQ(r.erros, recusa);
+        EXPECT_EQ(lerFicheiro(declaracao()), declaracaoAnterior());
+    }
+}
+
 TEST_F(ConferenciaCli, EstritoQueParaAMeioNaoDeixaFicheiroNenhum)
 {
     ficheiroAntigo();

@@ -1,3 +1,4 @@
+#include "declaration/AnoPosterior.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/ExecucaoLote.h"
 #include "platform/GravadorFicheiroAtomico.h"
@@ -339,6 +340,30 @@ TEST_F(ExecucaoLoteTeste, EstritoRecusaAEmpresaComUmNifQueNaoPassa)
         EXPECT_TRUE(contem((estrito ? b.falha.descricao : b.avisos.texto()), "200000001 (funcionário 1)"));
         EXPECT_EQ(b.desfecho, estrito ? Desfecho::Falhou : Desfecho::Declarada);
         EXPECT_EQ(QFile::exists(ficheiro("509999999")), !estrito);
+    }
+
+    // A year after the date of writing, as the single run judges it.
+    relogio.data = QDate(2023, 12, 31);
+    for (const bool estrito : {false, true}) {
+        SCOPED_TRACE(estrito);
+        QDir(pasta()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pasta()));
+        GravadorFicheiroAtomico gravador({});
+        ExecucaoLote lote(
+            [&](const std::function<bool()>&) {
+                return std::make_unique<LigadorServidor>(servidor.definicoes());
+            },
+            gravador, relogio);
+        const ResultadoLote r = lote.executar({{"EMPA"}, *Ano::deTexto(u"2024"), pasta(), estrito, 1});
+        ASSERT_EQ(r.empresas.size(), 1);
+        const EmpresaLote& a = r.empresas[0];
+        EXPECT_TRUE(contem(estrito ? a.falha.descricao : a.avisos.texto(),
+                           "o ano declarado (2024) é posterior ao da data de gravação (31/12/2023)"));
+        EXPECT_EQ(a.desfecho, estrito ? Desfecho::Falhou : Desfecho::Declarada);
+        if (estrito) {
+            EXPECT_EQ(a.razao, TextoAnoPosterior);
+        }
+        EXPECT_EQ(QFile::exists(ficheiro("501234560")), !estrito);
     }
 }
 

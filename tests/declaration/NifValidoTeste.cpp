@@ -1,3 +1,4 @@
+#include "declaration/AnoPosterior.h"
 #include "declaration/AvisosNif.h"
 #include "declaration/NifValido.h"
 
@@ -81,12 +82,15 @@ CamposDeclaracao camposValidos()
     return campos;
 }
 
+// The date of writing of a declaration for 2024.
+const QDate Gravacao(2025, 1, 31);
+
 TEST(AvisosNif, NadaADizerQuandoTudoEValido)
 {
     TotaisDeclaracao totais;
     totais.Reset();
     ASSERT_TRUE(totais.AdicionarFuncionario(QStringLiteral("7"), QStringLiteral("234567899")).ok());
-    const AvisosNif avisos = verificarNifs(camposValidos(), totais);
+    const AvisosNif avisos = verificarNifs(camposValidos(), totais, Gravacao);
     EXPECT_TRUE(avisos.vazio());
     EXPECT_EQ(avisos.texto(), QString());
 }
@@ -104,7 +108,7 @@ TEST(AvisosNif, EmpresaPrimeiroDepoisFuncionariosComOSeuNumero)
     for (const auto& [numero, nif] : funcionarios) {
         ASSERT_TRUE(totais.AdicionarFuncionario(QString::fromLatin1(numero), QString::fromLatin1(nif)).ok());
     }
-    const AvisosNif avisos = verificarNifs(campos, totais);
+    const AvisosNif avisos = verificarNifs(campos, totais, Gravacao);
     EXPECT_EQ(avisos.texto(),
               "Atenção: estes NIF não são válidos:\n"
               "  501234567 (NIF da empresa)\n"
@@ -122,7 +126,7 @@ TEST(AvisosNif, DezNumerosDepoisQuantosMais)
         ASSERT_TRUE(totais.AdicionarFuncionario(QString::number(i), QString::number(100000000 + i)).ok());
     }
     // 100000002 and 100000010 are valid: eleven fail.
-    const QStringList linhas = verificarNifs(camposValidos(), totais).texto().split(u'\n');
+    const QStringList linhas = verificarNifs(camposValidos(), totais, Gravacao).texto().split(u'\n');
     ASSERT_EQ(linhas.size(), 12);
     EXPECT_EQ(linhas[0], "Atenção: estes NIF não são válidos:");
     EXPECT_EQ(linhas[1], "  100000001 (funcionário 1)");
@@ -134,8 +138,43 @@ TEST(AvisosNif, DezNumerosDepoisQuantosMais)
     TotaisDeclaracao um;
     um.Reset();
     ASSERT_TRUE(um.AdicionarFuncionario(QStringLiteral("5"), QString()).ok());
-    EXPECT_EQ(verificarNifs(camposValidos(), um).texto(),
+    EXPECT_EQ(verificarNifs(camposValidos(), um, Gravacao).texto(),
               "Atenção: este NIF não é válido:\n  (vazio) (funcionário 5)");
+}
+
+// The year against the date of writing: a warning in the same words as the
+// file check's, and its own reason when --estrito refuses it.
+TEST(AvisosNif, AnoPosteriorAoDaDataDeGravacao)
+{
+    const struct {
+        QDate gravacao;
+        bool aviso;
+    } casos[] = {
+        {QDate(2024, 1, 1), false},
+        {QDate(2024, 12, 31), false},
+        {QDate(2023, 12, 31), true},
+        {QDate(2020, 6, 1), true},
+        {QDate(), false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.gravacao.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(!verificarNifs(camposValidos(), TotaisDeclaracao(), caso.gravacao).vazio(), caso.aviso);
+    }
+
+    const AvisosNif so = verificarNifs(camposValidos(), TotaisDeclaracao(), QDate(2023, 12, 31));
+    EXPECT_EQ(so.texto(), "Atenção: o ano declarado (2024) é posterior ao da data de gravação (31/12/2023).");
+    EXPECT_EQ(so.breve(), TextoAnoPosterior);
+    EXPECT_TRUE(recusaEstrita(so).descricao.endsWith(
+        "\nCom --estrito, um ano posterior ao da data de gravação é um erro: nenhum ficheiro foi gravado."));
+
+    // With a number that fails as well, the numbers come first and name the refusal.
+    CamposDeclaracao campos = camposValidos();
+    campos.nif = QStringLiteral("501234567");
+    const AvisosNif ambos = verificarNifs(campos, TotaisDeclaracao(), QDate(2023, 12, 31));
+    EXPECT_EQ(ambos.texto(),
+              "Atenção: este NIF não é válido:\n  501234567 (NIF da empresa)\n"
+              "Atenção: o ano declarado (2024) é posterior ao da data de gravação (31/12/2023).");
+    EXPECT_EQ(ambos.breve(), TextoNifInvalido);
 }
 
 }  // namespace

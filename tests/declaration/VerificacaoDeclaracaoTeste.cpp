@@ -119,6 +119,12 @@ TEST(VerificacaoDeclaracao, FicheiroBemFormadoDeOutroPrograma)
     const VerificacaoDeclaracao v = verificarDeclaracao(outro, false);
     EXPECT_EQ(v.quantosProblemas(), 0) << listagem(v).toStdString();
     EXPECT_EQ(v.totais[2], euros("1358.0195"));
+    // Not what this program writes: a warning, a problem with --estrito.
+    EXPECT_TRUE(
+        listagem(v).contains("linha 8: aviso: o montante de contribuições (colunas 72-84) "
+                             "\"000000000-.05\" não tem o 0 antes do ponto (escreve-se -0.5, não -.5)\n"))
+        << listagem(v).toStdString();
+    EXPECT_EQ(verificarDeclaracao(outro, true).quantosProblemas(), v.quantosAvisos());
 }
 
 // Valid tax numbers, amounts of every sign and with fractions of a cent.
@@ -208,6 +214,8 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
          "falta o registo 004 antes desta linha", 1},
         {"registo J02 removido: numeração, totais e contagens", [](QByteArrayList& l) { l.removeAt(7); }, 8,
          "o registo J02 tem o número 3, mas é o 2.º registo J02", 12},
+        {"dois registos J02 removidos: uma contagem de um", [](QByteArrayList& l) { l.remove(7, 2); }, 8,
+         "o número de funcionários (colunas 121-127) é 3, mas o ficheiro tem 1 registo J02", 11},
         {"registo 005 repetido", [](QByteArrayList& l) { l.insert(5, l[4]); }, 6,
          "o registo 005 está repetido", 1},
         {"registo 999 em falta", [](QByteArrayList& l) { l.removeLast(); }, 12,
@@ -261,6 +269,16 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
                                  "algarismo de controlo devia ser 9\n"))
         << listagem(aviso).toStdString();
     EXPECT_EQ(verificarDeclaracao(linhas.join(), true).quantosProblemas(), avisosOriginais + 1);
+
+    // A year after the date of writing (2023 written in 2022): the same, as the run says it.
+    linhas = linhasDe(original);
+    linhas[0][13] = '2';
+    const VerificacaoDeclaracao posterior = verificarDeclaracao(linhas.join(), false);
+    EXPECT_EQ(posterior.quantosProblemas(), 0);
+    EXPECT_TRUE(listagem(posterior).contains(
+        "linha 2: aviso: o ano declarado (2023) é posterior ao da data de gravação (07/03/2022)\n"))
+        << listagem(posterior).toStdString();
+    EXPECT_EQ(verificarDeclaracao(linhas.join(), true).quantosProblemas(), avisosOriginais + 1);
 }
 
 TEST(VerificacaoDeclaracao, FormasDeUmMontante)
@@ -269,25 +287,30 @@ TEST(VerificacaoDeclaracao, FormasDeUmMontante)
     const struct {
         const char* campo;
         bool bemFormado;
+        bool semZero = false;  // well formed, but not as this program writes it
     } casos[] = {
-        {"0000000000000", true},  {"000000000-500", true},  {"00000000000.5", true},
-        {"000000000-.05", true},  {"00000000-0.05", true},  {"0000000000.05", true},
-        {"-999999999999", true},  {"9999999999999", true},  {"0000000012.34", true},
-        {"00000000000-0", false}, {"000000000-012", false}, {"0000000012.50", false},
-        {"00000000000.0", false}, {"000000000012.", false}, {"000000001.234", false},
-        {"00000000000-.", false}, {"000000000 500", false}, {"00000000+0500", false},
-        {"-000000000500", false}, {"00000-000-500", false}, {"0000000005.5.", false},
-        {"000000000005-", false}, {"0000000x00500", false}, {"             ", false},
+        {"0000000000000", true},       {"000000000-500", true},       {"00000000000.5", true},
+        {"000000000-.05", true, true}, {"0000000000-.5", true, true}, {"00000000-0.05", true},
+        {"0000000000.05", true},       {"-999999999999", true},       {"9999999999999", true},
+        {"0000000012.34", true},       {"00000000000-0", false},      {"000000000-012", false},
+        {"0000000012.50", false},      {"00000000000.0", false},      {"000000000012.", false},
+        {"000000001.234", false},      {"00000000000-.", false},      {"000000000 500", false},
+        {"00000000+0500", false},      {"-000000000500", false},      {"00000-000-500", false},
+        {"0000000005.5.", false},      {"000000000005-", false},      {"0000000x00500", false},
+        {"             ", false},
     };
     for (const auto& caso : casos) {
         QByteArray conteudo = tresFuncionarios();
         ASSERT_EQ(conteudo.mid(174 * 6 + 97, 13), "000000000-500");
         conteudo.replace(174 * 6 + 97, 13, caso.campo);
         bool malFormado = false;
+        bool semZero = false;
         for (const ProblemaDeclaracao& p : verificarDeclaracao(conteudo, false).problemas) {
             malFormado = malFormado || (p.linha == 7 && p.texto.contains("não é um montante bem formado"));
+            semZero = semZero || (p.linha == 7 && p.aviso && p.texto.contains("não tem o 0 antes do ponto"));
         }
         EXPECT_EQ(!malFormado, caso.bemFormado) << caso.campo;
+        EXPECT_EQ(semZero, caso.semZero) << caso.campo;
     }
 }
 
@@ -304,6 +327,8 @@ TEST(VerificacaoDeclaracao, FicheirosQueNaoSaoDeclaracoes)
     soCr.replace("\r\n", "\r");
     EXPECT_EQ(verificarDeclaracao(soCr, false).quantosProblemas(), 12);
 
+    EXPECT_TRUE(listagem(verificarDeclaracao("1\r\n", false))
+                    .startsWith("linha 1: a linha tem 1 carácter; deve ter 172\n"));
     const VerificacaoDeclaracao texto = verificarDeclaracao("Olá\r\n", false);
     EXPECT_TRUE(
         listagem(texto).startsWith("linha 1: a linha tem 4 caracteres; deve ter 172\n"
