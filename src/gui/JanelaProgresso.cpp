@@ -43,6 +43,24 @@ void JanelaProgresso::mostrar(const Progresso& p)
     setValue(std::max(1, (p.base - 1) * PassosPorBase + passo));
 }
 
+void JanelaProgresso::mostrar(const ProgressoLote& p)
+{
+    const bool verificacao = p.fase == ProgressoLote::Fase::Verificacao;
+    setLabelText((verificacao ? QStringLiteral("A verificar a base de dados %1 (%2 de %3)…")
+                              : QStringLiteral("A declarar a empresa %1 (%2 de %3)…"))
+                     .arg(p.nome)
+                     .arg(p.posicao)
+                     .arg(p.total));
+    // What was begun is not yet done: the bar shows those before it.
+    const qint64 feitos = std::max(0, p.posicao - 1);
+    const qint64 total = std::max(1, p.total);
+    const qint64 quarto = maximum() / 4;
+    const qint64 valor =
+        verificacao ? feitos * quarto / total : quarto + feitos * (maximum() - quarto) / total;
+    // Never back to the minimum, which would restart the wait before showing.
+    setValue(static_cast<int>(std::max<qint64>(1, valor)));
+}
+
 void JanelaProgresso::respirar()
 {
     QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);

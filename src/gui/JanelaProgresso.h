@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/ExecucaoLote.h"
 
 #include <QProgressDialog>
 
@@ -15,11 +16,15 @@ namespace m10 {
 // between queries, or by cancelling the one under way.
 class JanelaProgresso final : public QProgressDialog {
 public:
+    // `totalBases`: of a single run, or of a batch.
     JanelaProgresso(QWidget* pai, std::chrono::milliseconds espera, int totalBases);
 
     // Where the run is: which database, reached or being reached, and how many
     // of its employees are read.
     void mostrar(const Progresso& p);
+    // Where a batch is: which database is checked, then which company is
+    // declared. The first quarter of the bar is the checks.
+    void mostrar(const ProgressoLote& p);
 
     // While a query runs: the window keeps painting, and the user reaches
     // only this window, once it shows.

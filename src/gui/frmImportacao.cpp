@@ -1,5 +1,5 @@
 // The main window: its controls, its fields and messages, the list of the
-// server's databases, the declaration run and its end.
+// server's databases, the declaration run and its end, and the batch.
 
 #include "gui/frmImportacao.h"
 
@@ -10,10 +10,14 @@
 #include "declaration/AvisosNif.h"
 #include "declaration/LerParametros.h"
 #include "declaration/Registos.h"
+#include "declaration/ResumoLote.h"
 #include "gui/CamposJanela.h"
 #include "gui/CursorOcupado.h"
 #include "gui/FonteVerdana.h"
+#include "gui/GuardarResumo.h"
 #include "gui/JanelaProgresso.h"
+#include "gui/JanelaResultadoLote.h"
+#include "gui/LoteComProgresso.h"
 #include "gui/MensagemFinal.h"
 #include "gui/ParametrosEmEspera.h"
 #include "gui/Twips.h"
@@ -197,17 +201,23 @@ void frmImportacao::criarControlos()
         const char16_t* texto;
         const char16_t* dica;
         int esquerda;
+        int largura;
         void (frmImportacao::*accao)();
     };
+    // The batch's button sits in the free end of the row, under the
+    // company's values, so that nothing the clerks know moves; Alt+D is
+    // free on the window.
     const Botao botoes[] = {
-        {&btConf, u"&Confirmar", u"Confirmar a operação.", 120, &frmImportacao::btConf_Click},
-        {&btCancelar, u"C&ancelar", u"Cancelar.", 1320, &frmImportacao::btCancelar_Click},
-        {&btSair, u"&Sair", u"Abandonar.", 2520, &frmImportacao::btSair_Click},
+        {&btConf, u"&Confirmar", u"Confirmar a operação.", 120, 1095, &frmImportacao::btConf_Click},
+        {&btCancelar, u"C&ancelar", u"Cancelar.", 1320, 1095, &frmImportacao::btCancelar_Click},
+        {&btSair, u"&Sair", u"Abandonar.", 2520, 1095, &frmImportacao::btSair_Click},
+        {&btLote, u"&Declarar cada empresa…", u"Declarar cada empresa num ficheiro seu, numa pasta.", 4440,
+         2745, &frmImportacao::btLote_Click},
     };
     for (const Botao& b : botoes) {
         auto* botao = new QPushButton(QString::fromUtf16(b.texto), this);
         botao->setToolTip(QString::fromUtf16(b.dica));
-        botao->setGeometry(emPixeis(b.esquerda, 4080, 1095, 360));
+        botao->setGeometry(emPixeis(b.esquerda, 4080, b.largura, 360));
         botao->setAutoDefault(false);
         connect(botao, &QPushButton::clicked, this, b.accao);
         *b.botao = botao;
@@ -220,7 +230,10 @@ void frmImportacao::definirOrdemTabulacao()
 {
     // The file field is disabled and the small button is no tab stop, so Tab
     // goes year, list, the three buttons, then the parameters in the order
-    // NIF, NIF TOC, NIF Rep.Legal, Rep.Finanças.
+    // NIF, NIF TOC, NIF Rep.Legal, Rep.Finanças. The batch's button is no
+    // tab stop, so that the order the clerks know is kept: Alt+D or a click
+    // reach it, and either still checks the year first.
+    btLote->setFocusPolicy(Qt::ClickFocus);
     QWidget* const ordem[] = {Campo[0], Campo[1], Lista,    btConf,   btCancelar, btSair,
                               btFx1,    Campo[2], Campo[4], Campo[5], Campo[3]};
     for (std::size_t i = 1; i < std::size(ordem); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
@@ -308,6 +321,18 @@ std::optional<Ano> frmImportacao::anoEscolhido() const
     return Ano::deTexto(Campo[numeroCampo(CampoDeclaracao::Ano)]->valor());
 }
 
+std::optional<Ano> frmImportacao::anoParaExecutar()
+{
+    // Leaving the year checks it; this holds only should the press have come
+    // some other way.
+    const std::optional<Ano> ano = anoEscolhido();
+    if (!ano) {
+        Avisa(QString(), TextoAnoInvalido, 2);
+        Campo[numeroCampo(CampoDeclaracao::Ano)]->setFocus();
+    }
+    return ano;
+}
+
 QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso)
 {
     DialogoFicheiro::Pedido pedido;
@@ -333,6 +358,15 @@ QString frmImportacao::EscolheFicheiro(QString& Tmp, const QString& RecPercurso)
     const qsizetype separador = std::max(escolhido.lastIndexOf(u'\\'), escolhido.lastIndexOf(u'/'));
     if (separador >= 0) Tmp = escolhido.mid(separador + 1);
     return escolhido;
+}
+
+QStringList frmImportacao::basesEscolhidas() const
+{
+    QStringList escolhidas;
+    for (int i = 0; i < Lista->count(); ++i) {
+        if (Lista->item(i)->isSelected()) escolhidas.append(Lista->item(i)->text().trimmed());
+    }
+    return escolhidas;
 }
 
 void frmImportacao::btFx_Click(int indice)
@@ -442,19 +476,10 @@ void frmImportacao::btConf_Click()
     bool ok = true;
     ValidaCampos(ok);
     if (!ok) return;
-    // Leaving the year checks it; this holds only should the press have come
-    // some other way.
-    const std::optional<Ano> ano = anoEscolhido();
-    if (!ano) {
-        Avisa(QString(), TextoAnoInvalido, 2);
-        Campo[numeroCampo(CampoDeclaracao::Ano)]->setFocus();
-        return;
-    }
+    const std::optional<Ano> ano = anoParaExecutar();
+    if (!ano) return;
 
-    QStringList escolhidas;
-    for (int i = 0; i < Lista->count(); ++i) {
-        if (Lista->item(i)->isSelected()) escolhidas.append(Lista->item(i)->text().trimmed());
-    }
+    const QStringList escolhidas = basesEscolhidas();
 
     ResultadoDeclaracao resultado;
     const CamposDeclaracao campos = camposDeclaracao(*ano);
@@ -520,18 +545,59 @@ void frmImportacao::mostrarConclusao(const ResultadoDeclaracao& resultado, const
 
 QString frmImportacao::guardarResumo(const ResumoConferencia& resumo)
 {
+    return m10::guardarResumo(
+        this, QFileInfo(resumo.ficheiro).absolutePath(),
+        [&resumo](const QString& caminho) { return gravarResumoConferencia(resumo, caminho); },
+        [this](const QString& texto) { Avisa(QString(), texto, 2); });
+}
+
+// "Declarar cada empresa…": the chosen companies, or all that are listed,
+// each into a file of its own in a folder, by the command line's batch.
+
+QString frmImportacao::escolherPastaLote()
+{
     DialogoFicheiro::Pedido pedido;
-    pedido.titulo = QStringLiteral("Guardar resumo");
-    pedido.pastaInicial = QFileInfo(resumo.ficheiro).absolutePath();
-    pedido.filtro = QStringLiteral("PDF (*.pdf);;CSV, separado por ponto e vírgula (*.csv)");
-    pedido.comoGuardar = true;
-    const QString caminho = DialogoFicheiro::abrir(this, pedido);
-    if (caminho.isEmpty()) return QString();
-    if (const Estado gravado = gravarResumoConferencia(resumo, caminho); !gravado) {
-        Avisa(QString(), QStringLiteral("O resumo não foi gravado.\n%1").arg(gravado.falha().descricao), 2);
+    pedido.pasta = true;
+    pedido.titulo = QStringLiteral("Pasta das declarações");
+    pedido.pastaInicial = pastaLote_;
+    const QString pasta = DialogoFicheiro::abrir(this, pedido);
+    if (pasta.isEmpty()) return QString();
+    if (!QFileInfo(pasta).isDir()) {
+        Avisa(QString(), QStringLiteral("%1 não é uma pasta.").arg(QDir::toNativeSeparators(pasta)), 2);
         return QString();
     }
-    return caminho;
+    pastaLote_ = pasta;
+    return pasta;
+}
+
+void frmImportacao::btLote_Click()
+{
+    const std::optional<Ano> ano = anoParaExecutar();
+    if (!ano) return;
+    // None chosen: every company listed.
+    QStringList bases = basesEscolhidas();
+    if (bases.isEmpty()) {
+        for (int i = 0; i < Lista->count(); ++i) bases.append(Lista->item(i)->text().trimmed());
+    }
+    if (bases.isEmpty()) {
+        Avisa(QString(), QStringLiteral("O servidor não tem bases de dados para declarar."), 2);
+        return;
+    }
+    const QString pasta = escolherPastaLote();
+    if (pasta.isEmpty()) return;
+
+    // As the command line's batch does by default, without its strictness:
+    // a tax number that fails its check is a warning, as in a single run.
+    PedidoLote pedido;
+    pedido.bases = bases;
+    pedido.ano = *ano;
+    pedido.pasta = pasta;
+    pedido.estrito = false;
+    pedido.ligacoes = LigacoesLoteOmissao;
+    const ResultadoLote resultado =
+        executarLoteComProgresso(this, definicoes_, relogio_, pedido, esperaProgresso_);
+    JanelaResultadoLote fim(ResumoLote::de(resultado, *ano, pasta, relogio_.hoje()), this);
+    fim.exec();
 }
 
 }  // namespace m10

@@ -10,6 +10,7 @@
 #include "platform/DefinicoesLigacao.h"
 #include "platform/EsperaBd.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -31,7 +32,8 @@ inline const QString TextoComoEscolherOutroServidor =
 
 // The main window: the year, the output file, the company databases of the
 // configured server and the company's four fiscal identifiers, and the
-// button that writes the declaration. Every message goes through Avisa.
+// button that writes the declaration; beside it, the one that declares each
+// company into a file of its own. Every message goes through Avisa.
 class frmImportacao : public QWidget {
     Q_OBJECT
 public:
@@ -81,6 +83,7 @@ public:
     QPushButton* btConf = nullptr;
     QPushButton* btCancelar = nullptr;
     QPushButton* btSair = nullptr;
+    QPushButton* btLote = nullptr;  // "Declarar cada empresa…"
     QFrame* Frame4 = nullptr;
     QLabel* Label3 = nullptr;
     std::array<QLabel*, 7> Label1{};
@@ -94,10 +97,17 @@ private:
     void btConf_Click();
     void btCancelar_Click();
     void btSair_Click();
+    void btLote_Click();
     void btFx_Click(int indice);
 
     // The year field's text read as a year, if it is one.
     std::optional<Ano> anoEscolhido() const;
+    // The year, or (after saying so, the focus back on the year) nothing.
+    std::optional<Ano> anoParaExecutar();
+    // The names of the databases chosen in the list, in list order.
+    QStringList basesEscolhidas() const;
+    // Asks for the folder of a batch's declarations; empty when cancelled.
+    QString escolherPastaLote();
     CamposDeclaracao camposDeclaracao(Ano ano) const;
     void mostrarFalhaAbertura(const QString& nome, const Falha& falha);
     // The run's final message. After a written declaration it names the tax
@@ -112,6 +122,7 @@ private:
     TotaisDeclaracao totais_;
     std::function<void()> terminar_;
     std::chrono::milliseconds esperaProgresso_{500};
+    QString pastaLote_;  // the last batch's folder, proposed for the next one
     // Changes of the list made by the program are not the user's choices.
     bool aMudarLista_ = false;
 };

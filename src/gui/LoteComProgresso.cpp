@@ -1,0 +1,43 @@
+#include "gui/LoteComProgresso.h"
+
+#include "gui/CursorOcupado.h"
+#include "gui/JanelaProgresso.h"
+#include "platform/EsperaBd.h"
+#include "platform/GravadorFicheiroAtomico.h"
+#include "platform/LigadorServidor.h"
+#include "platform/OperacoesServidor.h"
+
+#include <atomic>
+#include <memory>
+
+namespace m10 {
+
+ResultadoLote executarLoteComProgresso(QWidget* pai, const DefinicoesLigacao& definicoes,
+                                       const Relogio& relogio, const PedidoLote& pedido,
+                                       std::chrono::milliseconds esperaProgresso)
+{
+    CursorOcupado ocupado;
+    JanelaProgresso progresso(pai, esperaProgresso, static_cast<int>(pedido.bases.size()));
+    // The workers never touch the window: they read this flag, which this
+    // thread copies from the window while it waits.
+    std::atomic<bool> cancelado{false};
+    const std::function<bool()> pedidoCancelar = [&cancelado] { return cancelado.load(); };
+
+    GravadorFicheiroAtomico gravador(ficheirosBasesDados(definicoes));
+    ExecucaoLote execucao(
+        [definicoes](const std::function<bool()>& cancelar) {
+            // No events on a worker: only the cancel is heeded while a query waits.
+            EsperaBd espera;
+            espera.cancelado = cancelar;
+            return std::make_unique<LigadorServidor>(definicoes, espera);
+        },
+        gravador, relogio);
+    execucao.aoProgredir([&progresso](const ProgressoLote& p) { progresso.mostrar(p); });
+    execucao.enquantoEspera([&] {
+        progresso.respirar();
+        if (progresso.wasCanceled()) cancelado = true;
+    });
+    return execucao.executar(pedido, pedidoCancelar);
+}
+
+}  // namespace m10
