@@ -267,7 +267,9 @@ TEST(DialogoFicheiro, TheRealFolderChooserGivesAFolder)
         aberta = dialogo->directory().absolutePath();
         soPastas =
             dialogo->fileMode() == QFileDialog::Directory && dialogo->testOption(QFileDialog::ShowDirsOnly);
-        dialogo->selectFile(QDir(raiz.path()).filePath("declaracoes"));
+        // Opened, not selected: a selection waits for the folder's listing,
+        // which comes from another thread whenever it comes.
+        dialogo->setDirectory(QDir(raiz.path()).filePath("declaracoes"));
         static_cast<QDialog*>(dialogo)->accept();  // QFileDialog hides it, not its checks
     });
     vigia.start(20);
