@@ -9,12 +9,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -157,11 +157,14 @@ void JanelaResultadoLote::preencherTabela()
     if (empresas > 0)
         tabela->setCurrentCell(falhada == lista.cend() ? 0 : static_cast<int>(falhada - lista.cbegin()), 0);
 
-    // Wide enough for every column, within the screen.
-    int largura = tabela->verticalHeader()->width() + 2 * tabela->frameWidth();
+    // Wide enough for every column, within the screen the window opens on.
+    const QMargins margens = layout()->contentsMargins();
+    int largura = margens.left() + margens.right() + 2 * tabela->frameWidth() +
+                  tabela->verticalScrollBar()->sizeHint().width();
     for (int coluna = 0; coluna < tabela->columnCount(); ++coluna) largura += tabela->columnWidth(coluna);
-    const QRect ecra = QGuiApplication::primaryScreen()->availableGeometry();
-    resize(std::min(largura + 40, ecra.width() * 9 / 10), std::min(520, ecra.height() * 9 / 10));
+    QSize tamanho(largura, 520);
+    if (const QScreen* ecra = screen()) tamanho = tamanho.boundedTo(ecra->availableGeometry().size() * 0.9);
+    resize(tamanho);
 }
 
 QString JanelaResultadoLote::detalheEmpresa(int linha) const
