@@ -76,9 +76,20 @@ Resultado<QString> textoDe(const ValorBd& valor, QStringView coluna)
     return valor.emTexto();
 }
 
+// An employee number as the server's usual collation compares it: trailing
+// blanks and case ignored. Its "NFunc ='17'" also finds the rows of "17 ".
+QString chaveFuncionario(const QString& numero)
+{
+    qsizetype fim = numero.size();
+    while (fim > 0 && numero[fim - 1] == u' ') --fim;
+    return numero.first(fim).toCaseFolded();
+}
+
 // Every employee of the list, with its tax number. An employee number listed
 // with several tax numbers would have all its movements declared once per
-// number, so it stops the reading before anything is added.
+// number, so it stops the reading before anything is added. Numbers are
+// compared as the server compares them, on every engine: the list may spell
+// one employee two ways, one per tax number.
 Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
 {
     const int colunaNfunc = lista.indiceColuna(u"NFunc");
@@ -88,7 +99,11 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
                      QStringLiteral("A lista de funcionários não tem as colunas NFunc e NFISCAL.")};
     }
     QList<Funcionario> funcionarios;
-    QMap<QString, QStringList> nifsPorNumero;
+    struct Nifs {
+        QString numero;  // as first listed
+        QStringList nifs;
+    };
+    QMap<QString, Nifs> nifsPorNumero;
     for (; !lista.fim(); lista.seguinte()) {
         const Resultado<QString> numero = textoDe(lista.valorEm(colunaNfunc), u"MOV.NFunc");
         if (!numero) return numero.falha();
@@ -105,19 +120,20 @@ Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
                          QStringLiteral("O funcionário %1: %2").arg(*numero, textoNif.falha().descricao)};
         }
         funcionarios.append({*numero, *textoNif});
-        QStringList& nifs = nifsPorNumero[*numero];
-        if (!nifs.contains(*textoNif)) nifs.append(*textoNif);
+        Nifs& nifs = nifsPorNumero[chaveFuncionario(*numero)];
+        if (nifs.nifs.isEmpty()) nifs.numero = *numero;
+        if (!nifs.nifs.contains(*textoNif)) nifs.nifs.append(*textoNif);
     }
-    for (auto it = nifsPorNumero.cbegin(); it != nifsPorNumero.cend(); ++it) {
-        if (it.value().size() > 1) {
+    for (const Nifs& doNumero : nifsPorNumero) {
+        if (doNumero.nifs.size() > 1) {
             return Falha{
                 Origem::Dados,
                 QStringLiteral("O funcionário %1 tem %2 números de contribuinte diferentes na tabela "
                                "FUNC1 (%3). Os seus rendimentos seriam declarados mais de uma vez; "
                                "corrija a tabela FUNC1 antes de declarar esta empresa.")
-                    .arg(it.key())
-                    .arg(it.value().size())
-                    .arg(it.value().join(QStringLiteral(", ")))};
+                    .arg(doNumero.numero)
+                    .arg(doNumero.nifs.size())
+                    .arg(doNumero.nifs.join(QStringLiteral(", ")))};
         }
     }
     return funcionarios;

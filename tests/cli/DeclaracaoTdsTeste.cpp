@@ -101,7 +101,10 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
 // for one employee number is one employee: each case is declared as the
 // embedded engine, which compares bytes, declares that company with the
 // numbers written alike ("igual"). Two tax numbers for what the server takes
-// for one employee stop the run, as two tax numbers for one number do.
+// for one employee stop the run, as two tax numbers for one number do; the
+// list may then spell that employee two ways, and the program compares them as
+// the server does, so the embedded engine, which lists both spellings, stops
+// on the same databases where both spellings have movements.
 TEST(DeclaracaoTdsTeste, ONumeroDoFuncionarioComparaSemMaiusculasNemEspacosNoFim)
 {
     struct Caso {
@@ -110,7 +113,8 @@ TEST(DeclaracaoTdsTeste, ONumeroDoFuncionarioComparaSemMaiusculasNemEspacosNoFim
         QList<LinhaMov> mov;
         QList<LinhaFunc1> func1Igual;  // empty: the run stops
         QList<LinhaMov> movIgual;
-        QString nifs = {};  // the tax numbers the refusal names
+        QString nifs = {};         // the tax numbers the refusal names
+        bool paraNoEmbutido = {};  // the embedded engine also stops on these databases
     };
     const Caso casos[] = {
         {"espaço no fim num dos movimentos",
@@ -144,7 +148,15 @@ TEST(DeclaracaoTdsTeste, ONumeroDoFuncionarioComparaSemMaiusculasNemEspacosNoFim
          {{2024, "AB", "001", "10.00"}, {2024, "ab", "001", "20.00"}},
          {},
          {},
-         "100000001, 100000002"},
+         "100000001, 100000002",
+         true},
+        {"dois NIF, movimentos dos dois números que diferem num espaço no fim",
+         {{"17", "100000001"}, {"17 ", "100000002"}},
+         {{2024, "17", "001", "10.00"}, {2024, "17 ", "001", "20.00"}},
+         {},
+         {},
+         "100000001, 100000002",
+         true},
     };
 
     QTemporaryDir dir;
@@ -179,13 +191,17 @@ TEST(DeclaracaoTdsTeste, ONumeroDoFuncionarioComparaSemMaiusculasNemEspacosNoFim
         };
         const ExecucaoCli porTds = declarar(servidorTds->nomeServidor(), QStringLiteral("tds%1.txt").arg(i));
         if (caso.func1Igual.isEmpty()) {
+            const QString recusa =
+                QStringLiteral("tem 2 números de contribuinte diferentes na tabela FUNC1 (%1)")
+                    .arg(caso.nifs);
             EXPECT_EQ(porTds.estado, SaidaFalha);
-            EXPECT_TRUE(
-                porTds.erros.contains(QStringLiteral("tem 2 números de contribuinte diferentes na tabela "
-                                                     "FUNC1 (%1)")
-                                          .arg(caso.nifs)))
-                << porTds.erros.toStdString();
+            EXPECT_TRUE(porTds.erros.contains(recusa)) << porTds.erros.toStdString();
             EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tds%1.txt").arg(i))));
+            const ExecucaoCli embutido =
+                declarar("sqlite:" + pastaTds, QStringLiteral("embutido%1.txt").arg(i));
+            EXPECT_EQ(embutido.estado, caso.paraNoEmbutido ? SaidaFalha : SaidaEscrito)
+                << embutido.erros.toStdString();
+            EXPECT_EQ(embutido.erros.contains(recusa), caso.paraNoEmbutido) << embutido.erros.toStdString();
             continue;
         }
         ASSERT_EQ(porTds.estado, SaidaEscrito) << porTds.erros.toStdString();
