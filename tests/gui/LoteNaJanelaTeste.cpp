@@ -2,6 +2,7 @@
 // the progress window and the window of results with its report.
 
 #include "JanelaPrincipal.h"
+#include "cli/LinhaComandos.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "gui/JanelaResultadoLote.h"
 #include "platform/GravadorFicheiroAtomico.h"
@@ -9,17 +10,16 @@
 #include "support/DeclaracaoAnterior.h"
 #include "support/ImpressaoQt.h"
 #include "support/LerFicheiro.h"
-#include "support/Programas.h"
 #include "support/ServidorTeste.h"
 
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextStream>
 #include <QTimer>
 
 #include <functional>
@@ -201,13 +201,15 @@ TEST_F(LoteNaJanela, WithNoneChosenTheTableTellsWhatTheCommandLineTells)
     EXPECT_FALSE(QFile::exists(ficheiro("502222222")));
 
     QTemporaryDir outra;
-    QProcess cli;
-    cli.start(caminhoPrograma("modelo10-cli"),
-              {"lote", "--servidor", servidor(), "--ano", "2024", "--pasta", outra.path()});
-    ASSERT_TRUE(cli.waitForFinished(60000));
-    const QStringList linhasCli =
-        QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    const QString errosCli = QString::fromUtf8(cli.readAllStandardError());
+    QString saidaCli, errosCli;
+    {
+        QTextStream fluxoSaida(&saidaCli);
+        QTextStream fluxoErros(&errosCli);
+        executarLinhaComandos(
+            {"modelo10-cli", "lote", "--servidor", servidor(), "--ano", "2024", "--pasta", outra.path()},
+            fluxoSaida, fluxoErros, AmbienteCli{pasta.path(), std::nullopt, &relogio});
+    }
+    const QStringList linhasCli = saidaCli.split('\n', Qt::SkipEmptyParts);
 
     // The window's rows told the command line's way.
     const FimLote& fim = vigia.fim;
