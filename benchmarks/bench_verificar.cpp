@@ -32,12 +32,17 @@ QString nifBench(int i, bool valido)
     return nif + QString::number(valido ? controlo : (controlo + 1) % 10);
 }
 
-// What the command does once the file is named: read it whole, check it.
+// What the command does once the file is named: read it a piece at a time,
+// checking each as it comes.
 bool verificaFicheiro(const QString& caminho, qsizetype avisosEsperados)
 {
     QFile ficheiro(caminho);
     if (!ficheiro.open(QIODevice::ReadOnly)) return false;
-    const VerificacaoDeclaracao v = verificarDeclaracao(ficheiro.readAll(), false);
+    VerificadorDeclaracao verificador(false, [](const ProblemaDeclaracao&) {});
+    QByteArray pedaco(64 * 1024, Qt::Uninitialized);
+    for (qint64 lidos; (lidos = ficheiro.read(pedaco.data(), pedaco.size())) > 0;)
+        verificador.acrescentar(QByteArrayView(pedaco.constData(), lidos));
+    const VerificacaoDeclaracao v = verificador.concluir();
     return v.quantosProblemas() == 0 && v.quantosAvisos() == avisosEsperados;
 }
 

@@ -14,26 +14,31 @@
 namespace m10 {
 namespace {
 
-// Far above the largest declaration (32,769 records of 174 bytes): a file
-// this big is not one, and is not read whole into memory.
-constexpr qint64 TamanhoMaximo = 64 * 1024 * 1024;
+// The file is read a piece at a time, never whole.
+constexpr qint64 TamanhoPedaco = 64 * 1024;
 
-QString plural(qsizetype n, const char* um, const char* varios)
+QString plural(qint64 n, const char* um, const char* varios)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? um : varios));
 }
 
+// "3 problemas e 1 aviso", either left out when there is none.
+QString contagem(qint64 problemas, qint64 avisos)
+{
+    QStringList partes;
+    if (problemas > 0) partes.append(plural(problemas, "problema", "problemas"));
+    if (avisos > 0) partes.append(plural(avisos, "aviso", "avisos"));
+    return partes.join(QStringLiteral(" e "));
+}
+
 QString veredicto(const VerificacaoDeclaracao& v)
 {
-    const qsizetype problemas = v.quantosProblemas();
-    const qsizetype avisos = v.quantosAvisos();
-    if (problemas == 0) {
-        return avisos == 0 ? QStringLiteral("Sem problemas.")
-                           : QStringLiteral("Sem problemas; %1.").arg(plural(avisos, "aviso", "avisos"));
+    if (v.quantosProblemas() == 0) {
+        return v.quantosAvisos() == 0
+                   ? QStringLiteral("Sem problemas.")
+                   : QStringLiteral("Sem problemas; %1.").arg(contagem(0, v.quantosAvisos()));
     }
-    QString texto = plural(problemas, "problema", "problemas");
-    if (avisos > 0) texto += QStringLiteral(" e ") + plural(avisos, "aviso", "avisos");
-    return texto + u'.';
+    return contagem(v.quantosProblemas(), v.quantosAvisos()) + u'.';
 }
 
 QString resumo(const VerificacaoDeclaracao& v)
@@ -58,18 +63,24 @@ QString resumo(const VerificacaoDeclaracao& v)
 QString ajudaVerificar()
 {
     return QString::fromUtf8(
-        "Verifica um ficheiro Modelo 10 (deste programa ou de outro) e indica, linha a linha, tudo o\n"
-        "que o próprio ficheiro mostra estar errado: linhas de 172 caracteres terminadas em CR LF, a\n"
-        "ordem e o número dos registos, as contagens e os totais dos registos J01, J99, 006 e 999\n"
-        "face aos registos J02, o ano, os NIF (9 algarismos e algarismo de controlo), o código da\n"
-        "Repartição de Finanças e os montantes.\n"
-        "\n"
-        "Um NIF cujo algarismo de controlo não confere é um aviso; com --estrito é um problema.\n"
-        "\n"
-        "Estado de saída:\n"
-        "  0  nenhum problema encontrado (pode haver avisos)\n"
-        "  2  o ficheiro não pode ser lido, ou comando inválido\n"
-        "  4  o ficheiro tem problemas\n");
+               "Verifica um ficheiro Modelo 10 (deste programa ou de outro) e indica, linha a linha, tudo o\n"
+               "que o próprio ficheiro mostra estar errado: linhas de 172 caracteres terminadas em CR LF, a\n"
+               "ordem e o número dos registos, as contagens e os totais dos registos J01, J99, 006 e 999\n"
+               "face aos registos J02, o ano, os NIF (9 algarismos e algarismo de controlo), o código da\n"
+               "Repartição de Finanças e os montantes.\n"
+               "\n"
+               "Um NIF cujo algarismo de controlo não confere, um ano posterior ao da data de gravação e um\n"
+               "montante negativo escrito sem o 0 antes do ponto (-.5) são avisos; com --estrito são\n"
+               "problemas. Um NIF que está em dois registos J02 é sempre um aviso.\n"
+               "\n"
+               "São listados os primeiros %1 problemas e avisos; os restantes só são contados. Um ficheiro\n"
+               "que não é de texto, ou que não começa pelo registo 001, não é verificado além do início.\n"
+               "\n"
+               "Estado de saída:\n"
+               "  0  nenhum problema encontrado (pode haver avisos)\n"
+               "  2  o ficheiro não pode ser lido, ou comando inválido\n"
+               "  4  o ficheiro tem problemas\n")
+        .arg(MaximoProblemasListados);
 }
 
 Resultado<OpcoesVerificar> lerOpcoesVerificar(const QStringList& argumentos, const QString& vejaAjuda)
@@ -124,22 +135,30 @@ int comandoVerificar(const ChamadaSubcomando& chamada)
     QFile ficheiro(caminho);
     limparErroSistema();
     if (!ficheiro.open(QIODevice::ReadOnly)) return naoSeLe();
-    if (ficheiro.size() > TamanhoMaximo) {
-        saida << QStringLiteral(
-                     "linha 1: o ficheiro tem %1 bytes, muito mais do que qualquer declaração Modelo "
-                     "10\n1 problema.\n")
-                     .arg(ficheiro.size());
-        return SaidaProblemas;
-    }
-    limparErroSistema();
-    const QByteArray conteudo = ficheiro.readAll();
-    if (ficheiro.error() != QFileDevice::NoError) return naoSeLe();
 
-    const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, opcoes->estrito);
-    for (const ProblemaDeclaracao& p : v.problemas) {
+    // Each problem is written as it is found; those listed are counted, to
+    // say how many more there are.
+    qint64 problemasListados = 0;
+    qint64 avisosListados = 0;
+    VerificadorDeclaracao verificador(opcoes->estrito, [&](const ProblemaDeclaracao& p) {
         saida << "linha " << p.linha << ": " << (p.aviso ? "aviso: " : "") << p.texto << "\n";
+        ++(p.aviso ? avisosListados : problemasListados);
+    });
+    QByteArray pedaco(TamanhoPedaco, Qt::Uninitialized);
+    for (;;) {
+        limparErroSistema();
+        const qint64 lidos = ficheiro.read(pedaco.data(), TamanhoPedaco);
+        if (lidos < 0) return naoSeLe();
+        if (lidos == 0 || !verificador.acrescentar(QByteArrayView(pedaco.constData(), lidos))) break;
     }
-    saida << veredicto(v) << "\n" << resumo(v);
+    const VerificacaoDeclaracao v = verificador.concluir();
+    const qint64 problemasPorListar = v.quantosProblemas() - problemasListados;
+    const qint64 avisosPorListar = v.quantosAvisos() - avisosListados;
+    if (problemasPorListar + avisosPorListar > 0)
+        saida << QStringLiteral("… e mais %1.\n").arg(contagem(problemasPorListar, avisosPorListar));
+    saida << veredicto(v) << "\n";
+    // A file that is no declaration has nothing to sum.
+    if (!v.interrompida) saida << resumo(v);
     return v.quantosProblemas() == 0 ? SaidaEscrito : SaidaProblemas;
 }
 

@@ -8,23 +8,15 @@
 #include "declaration/TotaisDeclaracao.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLatin1StringView>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 namespace m10 {
-
-qsizetype VerificacaoDeclaracao::quantosProblemas() const
-{
-    return std::count_if(problemas.cbegin(), problemas.cend(), [](const auto& p) { return !p.aviso; });
-}
-
-qsizetype VerificacaoDeclaracao::quantosAvisos() const
-{
-    return problemas.size() - quantosProblemas();
-}
 
 namespace {
 
@@ -166,39 +158,84 @@ QString nomeNif(const DesenhoCampo& campo)
     return definicaoCampo(campo.parametro).nome.toString();
 }
 
-class Verificador {
-public:
-    explicit Verificador(bool estrito) : estrito_(estrito) {}
+// Bytes held before the file is judged as a whole: a NUL byte among them
+// says it is not text.
+constexpr qsizetype InicioJulgado = 4096;
 
-    void problema(int linha, const QString& texto, bool aviso = false)
+const QByteArrayView MarcaBom("\xEF\xBB\xBF");
+
+// How a line ends.
+enum class FimLinha { CrLf, Lf, Cr, Nenhum };
+
+// Every problem goes through here: counted always, put into words only while
+// the listing lasts. Its text is a function so that a file with millions of
+// problems builds only the words it lists.
+class Relator {
+public:
+    Relator(bool estrito, ReceptorProblemas receptor) : estrito_(estrito), receptor_(std::move(receptor)) {}
+
+    template <typename Texto>
+    void problema(qint64 linha, Texto&& texto, bool aviso = false)
     {
-        resultado_.problemas.append({linha, texto, aviso});
+        ++(aviso ? resultado_.avisos : resultado_.erros);
+        if (listados_ == MaximoProblemasListados) return;
+        ++listados_;
+        if (receptor_) receptor_(ProblemaDeclaracao{linha, texto(), aviso});
+    }
+    // What is wrong but worth only a warning unless the check is strict.
+    template <typename Texto>
+    void aviso(qint64 linha, Texto&& texto)
+    {
+        problema(linha, std::forward<Texto>(texto), !estrito_);
     }
 
-    void registo(int numero, QByteArrayView registo)
+    VerificacaoDeclaracao& resultado() { return resultado_; }
+
+private:
+    const bool estrito_;
+    ReceptorProblemas receptor_;
+    int listados_ = 0;
+    VerificacaoDeclaracao resultado_;
+};
+
+// The records, one line at a time, against the layout. What it keeps is
+// bounded: the first of each record's totals and counts, the company's
+// values, and the employees' tax numbers up to the most a declaration holds.
+class Verificador {
+public:
+    explicit Verificador(Relator& relator) : relator_(relator) {}
+
+    // `registo`: the line's first bytes, at most LarguraRegisto; `comprimento`: all of them.
+    void registo(qint64 numero, QByteArrayView registo, qint64 comprimento)
     {
         linha_ = numero;
         registo_ = registo;
-        if (registo.isEmpty()) {
-            problema(numero, QStringLiteral("a linha está vazia"));
+        if (comprimento == 0) {
+            problema(numero, [] { return QStringLiteral("a linha está vazia"); });
             return;
         }
-        const bool largura = registo.size() == LarguraRegisto;
+        const bool largura = comprimento == LarguraRegisto;
         if (!largura) {
-            problema(numero, QStringLiteral("a linha tem %1; deve ter %2")
-                                 .arg(quantos(registo.size(), "carácter", "caracteres"))
-                                 .arg(LarguraRegisto));
+            problema(numero, [&] {
+                return QStringLiteral("a linha tem %1; deve ter %2")
+                    .arg(quantos(comprimento, "carácter", "caracteres"))
+                    .arg(LarguraRegisto);
+            });
         }
-        const int posicao = posicaoDe(registo.first(std::min<qsizetype>(3, registo.size())));
+        const QByteArrayView codigo = registo.first(std::min<qsizetype>(3, registo.size()));
+        const int posicao = posicaoDe(codigo);
         if (posicao < 0) {
-            problema(numero, QStringLiteral("tipo de registo desconhecido: \"%1\"")
-                                 .arg(visivel(registo.first(std::min<qsizetype>(3, registo.size())))));
+            problema(numero, [&] {
+                return QStringLiteral("tipo de registo desconhecido: \"%1\"").arg(visivel(codigo));
+            });
             return;
         }
         posicao_ = posicao;
+        primeiro_ = !vistos_[static_cast<std::size_t>(posicao)];
+        vistos_[static_cast<std::size_t>(posicao)] = true;
         ordem(posicao);
         const DesenhoRegisto& desenho = DesenhoDeclaracao[static_cast<std::size_t>(posicao)];
-        if (desenho.porFuncionario) ++resultado_.funcionarios;
+        if (desenho.porFuncionario) ++resultado().funcionarios;
         if (largura) {
             verificaRegisto(posicao, std::make_index_sequence<DesenhoDeclaracao.size()>());
             return;
@@ -215,77 +252,90 @@ public:
         }
     }
 
-    VerificacaoDeclaracao fim(int ultimaLinha)
+    // What only the whole file shows, in line order.
+    void fim(qint64 ultimaLinha)
     {
-        // Found line by line so far, hence in order; what follows belongs to earlier lines.
-        const qsizetype emOrdem = resultado_.problemas.size();
+        QList<ProblemaDeclaracao> achados;  // a few: at most one per total, count and record
+        const auto achado = [&](qint64 linha, QString texto, bool aviso = false) {
+            achados.append({linha, std::move(texto), aviso});
+        };
         // An empty file has been said to be empty; listing every record it lacks adds nothing.
         for (int k = ultimo_ + 1; ultimaLinha > 0 && k < static_cast<int>(DesenhoDeclaracao.size()); ++k) {
             if (!porFuncionario(k))
-                problema(ultimaLinha + 1,
-                         QStringLiteral("falta o registo %1 no fim do ficheiro").arg(tipoEm(k)));
+                achado(ultimaLinha + 1,
+                       QStringLiteral("falta o registo %1 no fim do ficheiro").arg(tipoEm(k)));
         }
         for (const Total& t : totais_) {
             const std::size_t c = indiceColuna(t.coluna);
             if (!completos_[c] || t.valor == somas_[c]) continue;
-            problema(t.linha, QStringLiteral("o total de %1 (%2) é %3, mas a soma dos registos J02 é %4")
-                                  .arg(nomeColuna(t.coluna), colunas(t.primeira, t.largura), euros(t.valor),
-                                       euros(somas_[c])));
+            achado(t.linha, QStringLiteral("o total de %1 (%2) é %3, mas a soma dos registos J02 é %4")
+                                .arg(nomeColuna(t.coluna), colunas(t.primeira, t.largura), euros(t.valor),
+                                     euros(somas_[c])));
         }
-        const int j02 = resultado_.funcionarios;
+        const qint64 j02 = resultado().funcionarios;
         for (const Contagem& c : contagens_) {
             const qint64 esperado = j02 + c.mais;
             if (c.valor == esperado) continue;
             if (c.mais == 0) {
-                problema(c.linha, QStringLiteral("o número de funcionários (%1) é %2, mas o ficheiro tem %3")
-                                      .arg(colunas(c.primeira, c.largura))
-                                      .arg(c.valor)
-                                      .arg(registosJ02(j02)));
+                achado(c.linha, QStringLiteral("o número de funcionários (%1) é %2, mas o ficheiro tem %3")
+                                    .arg(colunas(c.primeira, c.largura))
+                                    .arg(c.valor)
+                                    .arg(registosJ02(j02)));
             } else {
-                problema(c.linha, QStringLiteral("a contagem de registos (%1) é %2; com %3 devia ser %4")
-                                      .arg(colunas(c.primeira, c.largura))
-                                      .arg(c.valor)
-                                      .arg(registosJ02(j02))
-                                      .arg(esperado));
+                achado(c.linha, QStringLiteral("a contagem de registos (%1) é %2; com %3 devia ser %4")
+                                    .arg(colunas(c.primeira, c.largura))
+                                    .arg(c.valor)
+                                    .arg(registosJ02(j02))
+                                    .arg(esperado));
             }
         }
         if (anoDeclarado_ && dataGravacao_) {
-            if (const std::optional<QString> posterior = anoPosterior(anoDeclarado_->valor, *dataGravacao_))
-                problema(anoDeclarado_->linha, *posterior, !estrito_);
+            if (std::optional<QString> posterior = anoPosterior(anoDeclarado_->valor, *dataGravacao_))
+                achado(anoDeclarado_->linha, std::move(*posterior), true);
         }
-
-        const auto porLinha = [](const ProblemaDeclaracao& a, const ProblemaDeclaracao& b) {
-            return a.linha < b.linha;
-        };
-        const auto meio = resultado_.problemas.begin() + emOrdem;
-        std::stable_sort(meio, resultado_.problemas.end(), porLinha);
-        std::inplace_merge(resultado_.problemas.begin(), meio, resultado_.problemas.end(), porLinha);
-        resultado_.totais = somas_;
-        resultado_.totaisCompletos =
+        std::stable_sort(
+            achados.begin(), achados.end(),
+            [](const ProblemaDeclaracao& a, const ProblemaDeclaracao& b) { return a.linha < b.linha; });
+        for (const ProblemaDeclaracao& p : achados) {
+            if (p.aviso) {
+                relator_.aviso(p.linha, [&] { return p.texto; });
+            } else {
+                relator_.problema(p.linha, [&] { return p.texto; });
+            }
+        }
+        resultado().totais = somas_;
+        resultado().totaisCompletos =
             std::all_of(completos_.begin(), completos_.end(), [](bool b) { return b; });
-        return std::move(resultado_);
     }
 
 private:
     struct Total {
-        int linha;
+        qint64 linha;
         int primeira;
         qsizetype largura;
         Coluna coluna;
         Moeda valor;
     };
     struct Contagem {
-        int linha;
+        qint64 linha;
         int primeira;
         qsizetype largura;
         int mais;  // what the count adds to the J02 records
         qint64 valor;
     };
     struct AnoLido {
-        int linha;
+        qint64 linha;
         int valor;
         QByteArray texto;
     };
+
+    template <typename Texto>
+    void problema(qint64 linha, Texto&& texto)
+    {
+        relator_.problema(linha, std::forward<Texto>(texto));
+    }
+
+    VerificacaoDeclaracao& resultado() { return relator_.resultado(); }
 
     QByteArrayView campo(int primeira, qsizetype largura) const
     {
@@ -302,14 +352,19 @@ private:
     {
         if (posicao == ultimo_) {
             if (!porFuncionario(posicao))
-                problema(linha_, QStringLiteral("o registo %1 está repetido").arg(tipoEm(posicao)));
+                problema(linha_,
+                         [&] { return QStringLiteral("o registo %1 está repetido").arg(tipoEm(posicao)); });
         } else if (posicao < ultimo_) {
-            problema(linha_, QStringLiteral("o registo %1 está fora de ordem: vem depois do registo %2")
-                                 .arg(tipoEm(posicao), tipoEm(ultimo_)));
+            problema(linha_, [&] {
+                return QStringLiteral("o registo %1 está fora de ordem: vem depois do registo %2")
+                    .arg(tipoEm(posicao), tipoEm(ultimo_));
+            });
         } else {
             for (int k = ultimo_ + 1; k < posicao; ++k) {
                 if (!porFuncionario(k))
-                    problema(linha_, QStringLiteral("falta o registo %1 antes desta linha").arg(tipoEm(k)));
+                    problema(linha_, [&] {
+                        return QStringLiteral("falta o registo %1 antes desta linha").arg(tipoEm(k));
+                    });
             }
             ultimo_ = posicao;
         }
@@ -371,8 +426,10 @@ private:
     {
         const QByteArrayView lido = campo(primeira, esperado.size());
         if (lido == esperado) return;
-        problema(linha_, QStringLiteral("%1 deviam ter \"%2\" e têm \"%3\"")
-                             .arg(colunas(primeira, esperado.size()), visivel(esperado), visivel(lido)));
+        problema(linha_, [&] {
+            return QStringLiteral("%1 deviam ter \"%2\" e têm \"%3\"")
+                .arg(colunas(primeira, esperado.size()), visivel(esperado), visivel(lido));
+        });
     }
 
     // A run of spaces or of zeros: a long one is not quoted whole.
@@ -384,11 +441,13 @@ private:
         if (lido == QByteArrayView(c == ' ' ? espacos : zeros).first(largura)) return;
         for (qsizetype i = 0; i < largura; ++i) {
             if (lido[i] == c) continue;
-            problema(linha_, QStringLiteral("%1 deviam ter só %2; a coluna %3 tem \"%4\"")
-                                 .arg(colunas(primeira, largura),
-                                      c == ' ' ? QStringLiteral("espaços") : QStringLiteral("zeros"))
-                                 .arg(primeira + i)
-                                 .arg(visivel(lido.sliced(i, 1))));
+            problema(linha_, [&] {
+                return QStringLiteral("%1 deviam ter só %2; a coluna %3 tem \"%4\"")
+                    .arg(colunas(primeira, largura),
+                         c == ' ' ? QStringLiteral("espaços") : QStringLiteral("zeros"))
+                    .arg(primeira + i)
+                    .arg(visivel(lido.sliced(i, 1)));
+            });
             return;
         }
     }
@@ -403,30 +462,36 @@ private:
             if (!dataGravacao_) dataGravacao_ = data;
             return;
         }
-        problema(linha_, QStringLiteral("a data de gravação (%1) \"%2\" não é uma data no formato AAAAMMDD")
-                             .arg(colunas(primeira, 8), visivel(lido)));
+        problema(linha_, [&] {
+            return QStringLiteral("a data de gravação (%1) \"%2\" não é uma data no formato AAAAMMDD")
+                .arg(colunas(primeira, 8), visivel(lido));
+        });
     }
 
     void ano(int primeira)
     {
         const QByteArrayView lido = campo(primeira, 4);
         if (!soAlgarismos(lido)) {
-            problema(linha_, QStringLiteral("o ano (%1) \"%2\" não tem 4 algarismos")
-                                 .arg(colunas(primeira, 4), visivel(lido)));
+            problema(linha_, [&] {
+                return QStringLiteral("o ano (%1) \"%2\" não tem 4 algarismos")
+                    .arg(colunas(primeira, 4), visivel(lido));
+            });
             return;
         }
         if (!anoDeclarado_) {
             anoDeclarado_ = AnoLido{linha_, static_cast<int>(numeroDe(lido)), lido.toByteArray()};
         } else if (lido != anoDeclarado_->texto) {
-            problema(linha_, QStringLiteral("o ano (%1) é %2, mas o da declaração é %3")
-                                 .arg(colunas(primeira, 4), visivel(lido),
-                                      QString::fromLatin1(anoDeclarado_->texto)));
+            problema(linha_, [&] {
+                return QStringLiteral("o ano (%1) é %2, mas o da declaração é %3")
+                    .arg(colunas(primeira, 4), visivel(lido), QString::fromLatin1(anoDeclarado_->texto));
+            });
         }
     }
 
     // A tax number: nine digits and its check digit. A company value that
     // several records carry is checked where the layout first gives it and
-    // elsewhere only compared with it.
+    // elsewhere only compared with it; an employee's is looked for among
+    // the employees' before it.
     void nif(const DesenhoCampo& definicao)
     {
         const int primeira = definicao.primeira;
@@ -439,40 +504,82 @@ private:
                 if (!referencia) referencia = lido.toByteArray();
             } else if (referencia) {
                 if (lido == *referencia) return;
-                problema(linha_, QStringLiteral("o %1 (%2) \"%3\" não é o do registo %4 (\"%5\")")
-                                     .arg(nomeNif(definicao), colunas(primeira, LarguraNif), visivel(lido),
-                                          tipoEm(origem), visivel(*referencia)));
+                problema(linha_, [&] {
+                    return QStringLiteral("o %1 (%2) \"%3\" não é o do registo %4 (\"%5\")")
+                        .arg(nomeNif(definicao), colunas(primeira, LarguraNif), visivel(lido), tipoEm(origem),
+                             visivel(*referencia));
+                });
             }
         }
         if (!soAlgarismos(lido)) {
-            problema(linha_, QStringLiteral("o %1 (%2) \"%3\" não tem 9 algarismos")
-                                 .arg(nomeNif(definicao), colunas(primeira, LarguraNif), visivel(lido)));
+            problema(linha_, [&] {
+                return QStringLiteral("o %1 (%2) \"%3\" não tem 9 algarismos")
+                    .arg(nomeNif(definicao), colunas(primeira, LarguraNif), visivel(lido));
+            });
             return;
         }
+        if (definicao.conteudo == ConteudoCampo::NifFuncionario) repetido(lido);
         if (nifValido(QLatin1StringView(lido))) return;
-        const int controlo = digitoControloNif(QLatin1StringView(lido)).value_or(0);
-        // One allocation: a file may carry this on every line.
-        QString texto;
-        texto.reserve(110);
-        texto += QLatin1StringView("o ");
-        texto += nomeNif(definicao);
-        texto += u' ';
-        texto += QLatin1StringView(lido);
-        texto += QLatin1StringView(" (colunas ");
-        acrescentaNumero(texto, primeira);
-        texto += u'-';
-        acrescentaNumero(texto, primeira + LarguraNif - 1);
-        texto += QStringLiteral(") não é válido: o algarismo de controlo devia ser ");
-        texto += QChar(u'0' + controlo);
-        problema(linha_, texto, !estrito_);
+        relator_.aviso(linha_, [&] {
+            const int controlo = digitoControloNif(QLatin1StringView(lido)).value_or(0);
+            // One allocation: a file may carry this on every line.
+            QString texto;
+            texto.reserve(110);
+            texto += QLatin1StringView("o ");
+            texto += nomeNif(definicao);
+            texto += u' ';
+            texto += QLatin1StringView(lido);
+            texto += QLatin1StringView(" (colunas ");
+            acrescentaNumero(texto, primeira);
+            texto += u'-';
+            acrescentaNumero(texto, primeira + LarguraNif - 1);
+            texto += QStringLiteral(") não é válido: o algarismo de controlo devia ser ");
+            texto += QChar(u'0' + controlo);
+            return texto;
+        });
+    }
+
+    // One person declared twice. Only a warning, strict or not: whether the
+    // two records are one employee twice is the payroll's to tell. The
+    // numbers are kept as integers, as many as a declaration may hold
+    // employees: past that the file is no declaration, and the search stops
+    // with a word rather than grow with the file.
+    void repetido(QByteArrayView algarismos)
+    {
+        const auto numero = static_cast<quint32>(numeroDe(algarismos));
+        if (const auto visto = nifsVistos_.constFind(numero); visto != nifsVistos_.cend()) {
+            relator_.problema(
+                linha_,
+                [&] {
+                    return QStringLiteral("o NIF do funcionário %1 já está no registo J02 da linha %2")
+                        .arg(QLatin1StringView(algarismos))
+                        .arg(*visto);
+                },
+                true);
+        } else if (nifsVistos_.size() < MaximoFuncionariosDeclaracao) {
+            nifsVistos_.insert(numero, linha_);
+        } else if (!nifsEsgotados_) {
+            nifsEsgotados_ = true;
+            relator_.problema(
+                linha_,
+                [] {
+                    return QStringLiteral(
+                               "há mais de %1 NIF de funcionários diferentes: daqui em diante, um NIF "
+                               "repetido já não é procurado")
+                        .arg(MaximoFuncionariosDeclaracao);
+                },
+                true);
+        }
     }
 
     void repFinancas(int primeira)
     {
         const QByteArrayView lido = campo(primeira, 4);
         if (repFinancasValida(QLatin1StringView(lido))) return;
-        problema(linha_, QStringLiteral("o código da Repartição de Finanças (%1) \"%2\" não tem 4 algarismos")
-                             .arg(colunas(primeira, 4), visivel(lido)));
+        problema(linha_, [&] {
+            return QStringLiteral("o código da Repartição de Finanças (%1) \"%2\" não tem 4 algarismos")
+                .arg(colunas(primeira, 4), visivel(lido));
+        });
     }
 
     // `total`: the company's total of that column rather than an employee's amount.
@@ -481,14 +588,17 @@ private:
         const QByteArrayView lido = campo(primeira, largura);
         bool semZero = false;
         const std::optional<Moeda> valor = lerMontante(lido, semZero);
-        const QString nome = QStringLiteral("%1 de %2 (%3) \"%4\"")
-                                 .arg(total ? QStringLiteral("o total") : QStringLiteral("o montante"),
-                                      nomeColuna(coluna), colunas(primeira, largura), visivel(lido));
+        const auto nome = [&] {
+            return QStringLiteral("%1 de %2 (%3) \"%4\"")
+                .arg(total ? QStringLiteral("o total") : QStringLiteral("o montante"), nomeColuna(coluna),
+                     colunas(primeira, largura), visivel(lido));
+        };
         if (!valor) {
-            problema(linha_, nome + QStringLiteral(" não é um montante bem formado"));
+            problema(linha_, [&] { return nome() + QStringLiteral(" não é um montante bem formado"); });
         } else if (semZero) {
-            problema(linha_, nome + QStringLiteral(" não tem o 0 antes do ponto (escreve-se -0.5, não -.5)"),
-                     !estrito_);
+            relator_.aviso(linha_, [&] {
+                return nome() + QStringLiteral(" não tem o 0 antes do ponto (escreve-se -0.5, não -.5)");
+            });
         }
         return valor;
     }
@@ -510,21 +620,25 @@ private:
         }
     }
 
+    // A record that repeats is already a problem; its totals and counts are
+    // those of its first appearance, so that what is kept does not grow.
     void total(int primeira, qsizetype largura, Coluna coluna)
     {
         const std::optional<Moeda> valor = montante(primeira, largura, coluna, true);
-        if (valor) totais_.append({linha_, primeira, largura, coluna, *valor});
+        if (valor && primeiro_) totais_.append({linha_, primeira, largura, coluna, *valor});
     }
 
     void contagem(int primeira, qsizetype largura, int mais)
     {
         const QByteArrayView lido = campo(primeira, largura);
         if (!soAlgarismos(lido)) {
-            problema(linha_, QStringLiteral("a contagem (%1) \"%2\" não é um número")
-                                 .arg(colunas(primeira, largura), visivel(lido)));
+            problema(linha_, [&] {
+                return QStringLiteral("a contagem (%1) \"%2\" não é um número")
+                    .arg(colunas(primeira, largura), visivel(lido));
+            });
             return;
         }
-        contagens_.append({linha_, primeira, largura, mais, numeroDe(lido)});
+        if (primeiro_) contagens_.append({linha_, primeira, largura, mais, numeroDe(lido)});
     }
 
     // A record with one per employee carries its place among them.
@@ -533,76 +647,243 @@ private:
         const QByteArrayView lido = campo(definicao.primeira, definicao.largura);
         const QLatin1StringView tipo = tipoEm(posicao_);
         if (!soAlgarismos(lido)) {
-            problema(linha_, QStringLiteral("o número do registo %1 (%2) \"%3\" não é um número")
-                                 .arg(tipo, colunas(definicao.primeira, definicao.largura), visivel(lido)));
+            problema(linha_, [&] {
+                return QStringLiteral("o número do registo %1 (%2) \"%3\" não é um número")
+                    .arg(tipo, colunas(definicao.primeira, definicao.largura), visivel(lido));
+            });
             return;
         }
         const qint64 numero = numeroDe(lido);
-        if (numero != resultado_.funcionarios) {
-            problema(linha_, QStringLiteral("o registo %1 tem o número %2, mas é o %3.º registo %1")
-                                 .arg(tipo)
-                                 .arg(numero)
-                                 .arg(resultado_.funcionarios));
+        const qint64 funcionarios = resultado().funcionarios;
+        if (numero != funcionarios) {
+            problema(linha_, [&] {
+                return QStringLiteral("o registo %1 tem o número %2, mas é o %3.º registo %1")
+                    .arg(tipo)
+                    .arg(numero)
+                    .arg(funcionarios);
+            });
         }
     }
 
-    const bool estrito_;
-    VerificacaoDeclaracao resultado_;
-    int linha_ = 0;
+    Relator& relator_;
+    qint64 linha_ = 0;
     QByteArrayView registo_;
-    int posicao_ = 0;  // in the layout, of the record being checked
-    int ultimo_ = -1;  // the furthest record of the order met so far
+    int posicao_ = 0;        // in the layout, of the record being checked
+    bool primeiro_ = false;  // the record being checked is the first of its type
+    int ultimo_ = -1;        // the furthest record of the order met so far
+    std::array<bool, DesenhoDeclaracao.size()> vistos_{};
     std::optional<AnoLido> anoDeclarado_;
     std::optional<QDate> dataGravacao_;
     std::array<std::optional<QByteArray>, 6> referencias_;  // by CampoDeclaracao
     std::array<Moeda, 4> somas_{};
     std::array<bool, 4> completos_{true, true, true, true};
-    QList<Total> totais_;
+    QList<Total> totais_;  // at most one record's each
     QList<Contagem> contagens_;
+    QHash<quint32, qint64> nifsVistos_;  // an employee's tax number, and the line of its first J02
+    bool nifsEsgotados_ = false;
 };
 
 }  // namespace
 
+// The file as it streams: its first bytes held until it can be judged whole,
+// then cut into lines, each kept to the bytes the layout reads.
+class VerificadorDeclaracao::Estado {
+public:
+    Estado(bool estrito, ReceptorProblemas receptor)
+        : relator_(estrito, std::move(receptor)), verificador_(relator_)
+    {
+        inicio_.reserve(InicioJulgado);
+    }
+
+    bool acrescentar(QByteArrayView pedaco)
+    {
+        if (!julgado_) {
+            const qsizetype falta = InicioJulgado - inicio_.size();
+            inicio_.append(pedaco.first(std::min(falta, pedaco.size())));
+            if (inicio_.size() < InicioJulgado) return true;
+            julgar();
+            pedaco = pedaco.sliced(falta);
+        }
+        linhas(pedaco);
+        return !parado_;
+    }
+
+    VerificacaoDeclaracao concluir()
+    {
+        if (!julgado_) julgar();
+        if (!parado_) {
+            if (crPendente_) {
+                fimDeLinha(FimLinha::Cr);
+            } else if (comprimento_ > 0) {
+                fimDeLinha(FimLinha::Nenhum);
+            }
+        }
+        if (!parado_) verificador_.fim(linha_);
+        VerificacaoDeclaracao resultado = std::move(relator_.resultado());
+        resultado.interrompida = parado_;
+        return resultado;
+    }
+
+private:
+    // The file's first bytes, before any line: a mark of UTF-8, a NUL byte
+    // (no text, and no declaration, has one), nothing at all.
+    void julgar()
+    {
+        julgado_ = true;
+        if (const qsizetype nulo = QByteArrayView(inicio_).indexOf('\0'); nulo >= 0) {
+            relator_.problema(1, [&] {
+                return QStringLiteral("o ficheiro não é de texto (o byte %1 é nulo): %2")
+                    .arg(nulo + 1)
+                    .arg(desistencia());
+            });
+            parado_ = true;
+            return;
+        }
+        QByteArrayView inicio(inicio_);
+        if (inicio.startsWith(MarcaBom)) {
+            relator_.problema(1, [] {
+                return QStringLiteral(
+                    "o ficheiro começa por uma marca de ordem de bytes (BOM) de UTF-8, "
+                    "que a declaração não leva");
+            });
+            inicio = inicio.sliced(MarcaBom.size());
+        }
+        if (inicio.isEmpty()) relator_.problema(1, [] { return QStringLiteral("o ficheiro está vazio"); });
+        linhas(inicio);
+        inicio_ = QByteArray();
+    }
+
+    // Cuts bytes into lines: a line ends at CR LF, or at a CR or LF alone.
+    void linhas(QByteArrayView bytes)
+    {
+        if (parado_) return;
+        const char* p = bytes.begin();
+        const char* const fim = bytes.end();
+        if (crPendente_ && p != fim) {
+            crPendente_ = false;
+            if (*p == '\n') {
+                ++p;
+                fimDeLinha(FimLinha::CrLf);
+            } else {
+                fimDeLinha(FimLinha::Cr);
+            }
+        }
+        // Where the next LF lies, found once for all the CRs before it.
+        const char* lf = nullptr;
+        while (p != fim && !parado_) {
+            if (lf == nullptr || lf < p) {
+                lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fim - p)));
+                if (lf == nullptr) lf = fim;
+            }
+            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
+            const char* const q = cr != nullptr ? cr : lf;
+            guardar(p, q);
+            if (q == fim) return;  // the line goes on in the next piece
+            if (*q == '\n') {
+                p = q + 1;
+                fimDeLinha(FimLinha::Lf);
+            } else if (q + 1 == fim) {
+                crPendente_ = true;  // the next piece tells CR LF from CR
+                return;
+            } else if (q[1] == '\n') {
+                p = q + 2;
+                fimDeLinha(FimLinha::CrLf);
+            } else {
+                p = q + 1;
+                fimDeLinha(FimLinha::Cr);
+            }
+        }
+    }
+
+    void guardar(const char* de, const char* ate)
+    {
+        const qsizetype n = ate - de;
+        const qsizetype cabe = std::min<qsizetype>(n, LarguraRegisto - guardados_);
+        if (cabe > 0) {
+            std::memcpy(registo_.data() + guardados_, de, static_cast<std::size_t>(cabe));
+            guardados_ += cabe;
+        }
+        comprimento_ += n;
+    }
+
+    void fimDeLinha(FimLinha fim)
+    {
+        ++linha_;
+        switch (fim) {
+            case FimLinha::CrLf:
+                break;
+            case FimLinha::Lf:
+                relator_.problema(linha_, [] {
+                    return QStringLiteral("a linha termina em LF sem CR; deve terminar em CR LF");
+                });
+                break;
+            case FimLinha::Cr:
+                relator_.problema(linha_, [] {
+                    return QStringLiteral("a linha termina em CR sem LF; deve terminar em CR LF");
+                });
+                break;
+            case FimLinha::Nenhum:
+                relator_.problema(linha_, [] {
+                    return QStringLiteral("a linha não termina em CR LF (é a última do ficheiro)");
+                });
+                break;
+        }
+        const QByteArrayView registo(registo_.data(), guardados_);
+        verificador_.registo(linha_, registo, comprimento_);
+        if (linha_ == 1 && posicaoDe(registo.first(std::min<qsizetype>(3, registo.size()))) != 0) {
+            relator_.problema(1, [] {
+                return QStringLiteral("o ficheiro não começa pelo registo %1: %2")
+                    .arg(tipoEm(0), desistencia());
+            });
+            parado_ = true;
+        }
+        guardados_ = 0;
+        comprimento_ = 0;
+    }
+
+    // Ends the problem that stops the check.
+    static QString desistencia()
+    {
+        return QStringLiteral("não é uma declaração Modelo 10, e não foi verificado mais nada");
+    }
+
+    Relator relator_;
+    Verificador verificador_;
+    QByteArray inicio_;
+    bool julgado_ = false;
+    bool parado_ = false;
+    std::array<char, LarguraRegisto> registo_{};
+    qsizetype guardados_ = 0;  // of the line's bytes, in registo_
+    qint64 comprimento_ = 0;   // the line's bytes so far
+    bool crPendente_ = false;  // the last piece ended on a CR
+    qint64 linha_ = 0;         // lines ended so far
+};
+
+VerificadorDeclaracao::VerificadorDeclaracao(bool estrito, ReceptorProblemas receptor)
+    : estado_(std::make_unique<Estado>(estrito, std::move(receptor)))
+{
+}
+
+VerificadorDeclaracao::~VerificadorDeclaracao() = default;
+
+bool VerificadorDeclaracao::acrescentar(QByteArrayView pedaco)
+{
+    return estado_->acrescentar(pedaco);
+}
+
+VerificacaoDeclaracao VerificadorDeclaracao::concluir()
+{
+    return estado_->concluir();
+}
+
 VerificacaoDeclaracao verificarDeclaracao(QByteArrayView conteudo, bool estrito)
 {
-    Verificador verificador(estrito);
-    qsizetype i = 0;
-    if (conteudo.startsWith("\xEF\xBB\xBF")) {
-        verificador.problema(
-            1, QStringLiteral("o ficheiro começa por uma marca de ordem de bytes (BOM) de UTF-8, "
-                              "que a declaração não leva"));
-        i = 3;
-    }
-    if (i == conteudo.size()) {
-        verificador.problema(1, QStringLiteral("o ficheiro está vazio"));
-    }
-    int numero = 0;
-    const qsizetype n = conteudo.size();
-    while (i < n) {
-        ++numero;
-        // The line ends at the first CR or LF; both searches run over memory at once.
-        qsizetype fim = conteudo.indexOf('\n', i);
-        if (fim < 0) fim = n;
-        if (const qsizetype cr = QByteArrayView(conteudo.data() + i, fim - i).indexOf('\r'); cr >= 0)
-            fim = i + cr;
-        if (fim == n) {
-            verificador.problema(numero,
-                                 QStringLiteral("a linha não termina em CR LF (é a última do ficheiro)"));
-        } else if (conteudo[fim] == '\n') {
-            verificador.problema(numero,
-                                 QStringLiteral("a linha termina em LF sem CR; deve terminar em CR LF"));
-        } else if (fim + 1 == n || conteudo[fim + 1] != '\n') {
-            verificador.problema(numero,
-                                 QStringLiteral("a linha termina em CR sem LF; deve terminar em CR LF"));
-        }
-        verificador.registo(numero, conteudo.sliced(i, fim - i));
-        if (fim == n) {
-            i = n;
-        } else {
-            i = conteudo[fim] == '\r' && fim + 1 < n && conteudo[fim + 1] == '\n' ? fim + 2 : fim + 1;
-        }
-    }
-    return verificador.fim(numero);
+    QList<ProblemaDeclaracao> problemas;
+    VerificadorDeclaracao verificador(estrito, [&](const ProblemaDeclaracao& p) { problemas.append(p); });
+    verificador.acrescentar(conteudo);
+    VerificacaoDeclaracao v = verificador.concluir();
+    v.problemas = std::move(problemas);
+    return v;
 }
 
 }  // namespace m10

@@ -176,6 +176,24 @@ TEST_F(ConferenciaCli, AnoPosteriorADataDeGravacao)
     }
 }
 
+// BOA and BOA2 share their first employee's tax number: declared together,
+// the file carries it twice, and the file check says where.
+TEST_F(ConferenciaCli, UmNifEmDuasBasesAvisadoPelaVerificacao)
+{
+    ASSERT_EQ(declarar({"--base-dados", "BOA", "--base-dados", "BOA2"}).estado, SaidaEscrito);
+    // A warning even with --estrito: one person twice may be right.
+    for (const bool estrito : {false, true}) {
+        QStringList argumentos{"verificar", declaracao()};
+        if (estrito) argumentos.append("--estrito");
+        const ExecucaoCli r = executarCli(argumentos, ambiente);
+        EXPECT_EQ(r.estado, SaidaEscrito) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.startsWith(
+            "linha 9: aviso: o NIF do funcionário 123456789 já está no registo J02 da linha 7\n"
+            "Sem problemas; 1 aviso.\n"))
+            << r.saida.toStdString();
+    }
+}
+
 TEST_F(ConferenciaCli, EstritoQueParaAMeioNaoDeixaFicheiroNenhum)
 {
     ficheiroAntigo();

@@ -1,13 +1,19 @@
 // "modelo10-cli verificar": what it prints and its exit status.
 
 #include "cli/ExecutarCli.h"
+#include "declaration/VerificacaoDeclaracao.h"
+#include "support/Programas.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -111,6 +117,65 @@ TEST(VerificarCli, FicheiroQueNaoSeLe)
         EXPECT_EQ(r.estado, SaidaUtilizacao);
         EXPECT_EQ(r.erros, caso.erros);
         EXPECT_TRUE(r.saida.isEmpty());
+    }
+}
+
+// Files far larger than any declaration, checked by the program itself in
+// memory that does not grow with them; how much it took is printed.
+TEST(VerificarCli, FicheirosGrandesEmMemoriaLimitada)
+{
+    QTemporaryDir dir;
+    QFile referencia(Referencia);
+    ASSERT_TRUE(referencia.open(QIODevice::ReadOnly));
+    const QByteArray primeiroRegisto = referencia.read(174);
+    const qsizetype oitoMb = 8 * 1024 * 1024;
+    const QString naoEDeclaracao =
+        QStringLiteral("não é uma declaração Modelo 10, e não foi verificado mais nada\n");
+    const struct {
+        const char* nome;
+        QByteArray conteudo;
+        QString inicio;  // of what is written
+        QString fim;
+    } casos[] = {
+        {"8 MB de LF", QByteArray(oitoMb, '\n'),
+         "linha 1: a linha termina em LF sem CR; deve terminar em CR LF\nlinha 1: a linha está vazia\n"
+         "linha 1: o ficheiro não começa pelo registo 001: " +
+             naoEDeclaracao,
+         "\n3 problemas.\n"},
+        // Every line is read: two problems each, the first few hundred listed.
+        {"o registo 001 e 8 MB de LF", primeiroRegisto + QByteArray(oitoMb, '\n'),
+         "linha 2: a linha termina em LF sem CR; deve terminar em CR LF\nlinha 2: a linha está vazia\n",
+         QStringLiteral("\nlinha %1: a linha está vazia\n… e mais %2 problemas.\n%3 problemas.\n")
+             .arg(1 + MaximoProblemasListados / 2)
+             .arg(2 * oitoMb + 8 - MaximoProblemasListados)
+             .arg(2 * oitoMb + 8)},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString caminho = dir.filePath(QStringLiteral("grande.txt"));
+        QFile ficheiro(caminho);
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(ficheiro.write(caso.conteudo), caso.conteudo.size());
+        ficheiro.close();
+
+        QProcess processo;
+        processo.start(caminhoPrograma("modelo10-cli"), {"verificar", caminho});
+        ASSERT_TRUE(processo.waitForFinished(120000));
+        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+        EXPECT_EQ(processo.exitCode(), SaidaProblemas);
+        EXPECT_TRUE(saida.startsWith(caso.inicio)) << saida.left(2000).toStdString();
+        EXPECT_TRUE(saida.contains(caso.fim)) << saida.right(2000).toStdString();
+        EXPECT_FALSE(saida.contains(u"Funcionários") && caso.inicio.endsWith(naoEDeclaracao));
+#ifdef Q_OS_LINUX
+        // The largest child so far, counting the copy of this test it was
+        // forked from before it became the program.
+        rusage uso{};
+        ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &uso), 0);
+        const long picoKb = uso.ru_maxrss;
+        std::printf("verificar, %s: pico de memória %ld KB\n", caso.nome, picoKb);
+        RecordProperty(caso.nome, static_cast<int>(picoKb));
+        EXPECT_LT(picoKb, 64 * 1024);
+#endif
     }
 }
 

@@ -334,6 +334,150 @@ TEST(VerificacaoDeclaracao, FicheirosQueNaoSaoDeclaracoes)
         listagem(texto).startsWith("linha 1: a linha tem 4 caracteres; deve ter 172\n"
                                    "linha 1: tipo de registo desconhecido: \"Ol<C3>\"\n"))
         << listagem(texto).toStdString();
+
+    // Plainly not a declaration: its first line says so, and nothing after it is read.
+    const QString fim = QStringLiteral("não é uma declaração Modelo 10, e não foi verificado mais nada\n");
+    EXPECT_TRUE(texto.interrompida);
+    EXPECT_TRUE(listagem(texto).endsWith("\nlinha 1: o ficheiro não começa pelo registo 001: " + fim));
+    EXPECT_EQ(texto.quantosProblemas(), 3);
+    const VerificacaoDeclaracao semPrimeiro = verificarDeclaracao(tresFuncionarios().sliced(174), false);
+    // Its first line is checked as any other, and is the last.
+    EXPECT_EQ(
+        listagem(semPrimeiro).toStdString(),
+        ("linha 1: falta o registo 001 antes desta linha\n"
+         "linha 1: aviso: o NIF da empresa 501234567 (colunas 10-18) não é válido: o algarismo de controlo "
+         "devia ser 0\n"
+         "linha 1: o ficheiro não começa pelo registo 001: " +
+         fim)
+            .toStdString());
+    // Line feeds only: nothing to tell of the millions of lines after the first.
+    const VerificacaoDeclaracao linhasVazias = verificarDeclaracao(QByteArray(100'000, '\n'), false);
+    EXPECT_EQ(listagem(linhasVazias),
+              "linha 1: a linha termina em LF sem CR; deve terminar em CR LF\n"
+              "linha 1: a linha está vazia\n"
+              "linha 1: o ficheiro não começa pelo registo 001: " +
+                  fim);
+    EXPECT_EQ(linhasVazias.quantosProblemas(), 3);
+
+    // Binary: a NUL byte near the start, as in any program, picture or
+    // archive, and in a declaration saved as UTF-16.
+    QByteArray utf16("\xFF\xFE");
+    for (const char c : tresFuncionarios()) utf16.append(c).append('\0');
+    QByteArray nuloAdiante = tresFuncionarios();
+    nuloAdiante[174 * 8 + 60] = '\0';
+    const std::pair<QByteArray, int> binarios[] = {{utf16, 4},
+                                                   {nuloAdiante, 174 * 8 + 61},
+                                                   {QByteArray("\x7F"
+                                                               "ELF\x02\x01\x01\0",
+                                                               8),
+                                                    8}};
+    for (const auto& [conteudo, byte] : binarios) {
+        const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, false);
+        EXPECT_EQ(listagem(v),
+                  QStringLiteral("linha 1: o ficheiro não é de texto (o byte %1 é nulo): ").arg(byte) + fim);
+        EXPECT_TRUE(v.interrompida);
+        EXPECT_EQ(v.funcionarios, 0);
+    }
+    EXPECT_FALSE(verificarDeclaracao(tresFuncionarios(), false).interrompida);
+}
+
+// Past the listing, problems are only counted, however many there are.
+TEST(VerificacaoDeclaracao, MaisProblemasDoQueOsListados)
+{
+    // The first record, then 1,000 empty lines ending in LF: two problems
+    // each, and the eight records that never come.
+    const QByteArray conteudo = tresFuncionarios().first(174) + QByteArray(1000, '\n');
+    const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, false);
+    EXPECT_EQ(v.quantosProblemas(), 2 * 1000 + 8);
+    ASSERT_EQ(v.problemas.size(), MaximoProblemasListados);
+    EXPECT_EQ(v.problemas.first().linha, 2);
+    EXPECT_EQ(v.problemas.last().linha, 1 + MaximoProblemasListados / 2);
+    EXPECT_FALSE(v.interrompida);
+}
+
+// The check is the same whatever pieces the file comes in: a CR LF, the
+// first kilobytes or a record cut anywhere.
+TEST(VerificacaoDeclaracao, EmPedacosComoInteiro)
+{
+    QByteArray soCr = tresFuncionarios() + tresFuncionarios();
+    soCr.replace("\r\n", "\r");
+    QByteArray longa = tresFuncionarios();
+    longa.insert(174 * 7, QByteArray(5000, 'x'));
+    const QByteArray ficheiros[] = {
+        tresFuncionarios(),
+        tresFuncionarios() + tresFuncionarios(),
+        soCr,
+        tresFuncionarios().chopped(1),
+        "\xEF\xBB\xBF" + tresFuncionarios(),
+        "\xEF\xBB",
+        longa,
+        "Olá\r\n",
+        "\r",
+        "\n\r",
+        QByteArray(),
+    };
+    for (const QByteArray& ficheiro : ficheiros) {
+        const VerificacaoDeclaracao inteiro = verificarDeclaracao(ficheiro, true);
+        for (const qsizetype tamanho : {1, 2, 3, 173, 174, 175, 4095, 4096, 4097}) {
+            SCOPED_TRACE(ficheiro.first(std::min<qsizetype>(10, ficheiro.size())).toStdString() +
+                         " em pedaços de " + std::to_string(tamanho));
+            QList<ProblemaDeclaracao> problemas;
+            VerificadorDeclaracao verificador(true,
+                                              [&](const ProblemaDeclaracao& p) { problemas.append(p); });
+            for (qsizetype i = 0; i < ficheiro.size(); i += tamanho)
+                verificador.acrescentar(
+                    QByteArrayView(ficheiro).sliced(i, std::min(tamanho, ficheiro.size() - i)));
+            VerificacaoDeclaracao v = verificador.concluir();
+            v.problemas = problemas;
+            EXPECT_EQ(listagem(v), listagem(inteiro));
+            EXPECT_EQ(v.quantosProblemas(), inteiro.quantosProblemas());
+            EXPECT_EQ(v.quantosAvisos(), inteiro.quantosAvisos());
+            EXPECT_EQ(v.funcionarios, inteiro.funcionarios);
+            EXPECT_EQ(v.totais, inteiro.totais);
+        }
+    }
+}
+
+// An employee's tax number in two J02 records: a warning naming both lines,
+// strict or not, for the file alone cannot tell one person twice from a mistake.
+TEST(VerificacaoDeclaracao, UmNifEmDoisRegistosJ02)
+{
+    QByteArrayList linhas = linhasDe(tresFuncionarios());
+    linhas[8].replace(10, 9, linhas[6].mid(10, 9));
+    for (const bool estrito : {false, true}) {
+        const VerificacaoDeclaracao v = verificarDeclaracao(linhas.join(), estrito);
+        EXPECT_TRUE(listagem(v).contains(
+            "linha 9: aviso: o NIF do funcionário 210987654 já está no registo J02 da linha 7\n"))
+            << listagem(v).toStdString();
+        EXPECT_GE(v.quantosAvisos(), 1);
+    }
+
+    // No declaration holds more employees than MaximoFuncionariosDeclaracao:
+    // past them a repeated number is no longer looked for, and it says so.
+    QByteArray muitos = linhas.mid(0, 6).join();
+    const QByteArray j02 = linhas[6];
+    // Valid numbers, all different but the last, which repeats the one
+    // before it: the first number not kept.
+    const auto nif = [](int i) {
+        const QString base = QString::number(10000000 + i);
+        return (base + QString::number(*digitoControloNif(base))).toLatin1();
+    };
+    for (int i = 1; i <= MaximoFuncionariosDeclaracao + 2; ++i) {
+        QByteArray registo = j02;
+        registo.replace(3, 7, QByteArray::number(i).rightJustified(7, '0'));
+        registo.replace(10, 9, nif(i == MaximoFuncionariosDeclaracao + 2 ? i - 1 : i));
+        muitos += registo;
+    }
+    const VerificacaoDeclaracao v = verificarDeclaracao(muitos + linhas.mid(9).join(), false);
+    qsizetype repetidos = 0;
+    for (const ProblemaDeclaracao& p : v.problemas) repetidos += p.texto.contains("já está no registo J02");
+    EXPECT_EQ(repetidos, 0);
+    EXPECT_TRUE(listagem(v).contains(QStringLiteral("linha %1: aviso: há mais de %2 NIF de funcionários "
+                                                    "diferentes: daqui em diante, um NIF repetido já não é "
+                                                    "procurado\n")
+                                         .arg(6 + MaximoFuncionariosDeclaracao + 1)
+                                         .arg(MaximoFuncionariosDeclaracao)))
+        << listagem(v).left(3000).toStdString();
 }
 
 }  // namespace
