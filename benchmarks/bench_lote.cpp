@@ -50,8 +50,9 @@ QString nomeBase(int i)
 bool criarEmpresas(const QString& pasta, int quantas, int funcionarios, int linhas)
 {
     for (int i = 0; i < quantas; ++i) {
-        const Estado criada = teste::criarEmpresaGrande(pasta + u'/' + nomeBase(i) + QStringLiteral(".db"),
-                                                        funcionarios, linhas, 500000000 + 11 * i);
+        const Estado criada =
+            teste::criarEmpresaGrande(pasta + u'/' + nomeBase(i) + QStringLiteral(".db"), funcionarios,
+                                      linhas, teste::FormaTabelas::Usuais, 500000000 + 11 * i);
         if (!criada) {
             std::fprintf(stderr, "%s\n", qPrintable(criada.falha().descricao));
             return false;

@@ -31,9 +31,7 @@ Falha falhaEmpresaGrande(const QString& caminho, sqlite3* bd)
                 .arg(QDir::toNativeSeparators(caminho), QString::fromUtf8(sqlite3_errmsg(bd)))};
 }
 
-}  // namespace
-
-Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base)
+QList<TabelaBase> tabelasDe(const BasePagamentos& base)
 {
     QList<TabelaBase> tabelas = tabelasPagamentos();
     aplicarTipos(tabelas, base.tipos);
@@ -59,7 +57,32 @@ Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base)
     } else {
         tabelas.removeIf([](const TabelaBase& t) { return t.nome == QStringLiteral("ParamApl"); });
     }
-    return gravarBaseSqlite(caminho, tabelas);
+    return tabelas;
+}
+
+// Keeps only the columns named, with the types given, and their values.
+void estreitar(TabelaBase& tabela, const QList<ColunaTabela>& colunas)
+{
+    QList<qsizetype> mantidas;
+    for (const ColunaTabela& c : colunas) {
+        for (qsizetype i = 0; i < tabela.colunas.size(); ++i) {
+            if (tabela.colunas[i].nome == c.nome) mantidas.append(i);
+        }
+    }
+    Q_ASSERT(mantidas.size() == colunas.size());
+    for (QVariantList& linha : tabela.linhas) {
+        QVariantList valores;
+        for (const qsizetype i : mantidas) valores.append(linha[i]);
+        linha = valores;
+    }
+    tabela.colunas = colunas;
+}
+
+}  // namespace
+
+Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base)
+{
+    return gravarBaseSqlite(caminho, tabelasDe(base));
 }
 
 BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
@@ -71,13 +94,26 @@ BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
     return base;
 }
 
-Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, qint64 nif)
+Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, FormaTabelas forma,
+                          qint64 nif)
 {
+    const bool estreitas = forma == FormaTabelas::Estreitas;
     BasePagamentos base;
     base.empresa = {{nif, QStringLiteral("0345"), QStringLiteral("123456789"), QStringLiteral("987654321")}};
     for (int f = 1; f <= funcionarios; ++f)
         base.func1.append({QString::number(f), QString::number(100000000 + f)});
-    if (Estado criada = criarBasePagamentos(caminho, base); !criada) return criada;
+    QList<TabelaBase> tabelas = tabelasDe(base);
+    if (estreitas) {
+        const QString texto = QStringLiteral("TEXT");
+        estreitar(*procurarTabela(tabelas, QStringLiteral("MOV")),
+                  {{QStringLiteral("Ano"), QStringLiteral("INTEGER")},
+                   {QStringLiteral("NFunc"), texto},
+                   {QStringLiteral("CDALT"), texto},
+                   {QStringLiteral("VALBRUT"), texto}});
+        estreitar(*procurarTabela(tabelas, QStringLiteral("FUNC1")),
+                  {{QStringLiteral("NFUNC"), texto}, {QStringLiteral("NFISCAL"), texto}});
+    }
+    if (Estado criada = gravarBaseSqlite(caminho, tabelas); !criada) return criada;
 
     sqlite3* aberta = nullptr;
     const int abertura = sqlite3_open(caminho.toUtf8().constData(), &aberta);
@@ -92,8 +128,11 @@ Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, 
         !executar("DROP INDEX IX_MOV") || !executar("BEGIN"))
         return falhaEmpresaGrande(caminho, bd.get());
     sqlite3_stmt* preparada = nullptr;
-    if (sqlite3_prepare_v2(bd.get(), "INSERT INTO MOV VALUES (2024, ?, ?, ?, 'Movimento', NULL, ?)", -1,
-                           &preparada, nullptr) != SQLITE_OK)
+    // ?1 the month, ?2 the employee, ?3 the code, ?4 the amount.
+    const char* const insercao =
+        estreitas ? "INSERT INTO MOV (Ano, NFunc, CDALT, VALBRUT) VALUES (2024, ?2, ?3, ?4)"
+                  : "INSERT INTO MOV VALUES (2024, ?1, ?2, ?3, 'Movimento', NULL, ?4)";
+    if (sqlite3_prepare_v2(bd.get(), insercao, -1, &preparada, nullptr) != SQLITE_OK)
         return falhaEmpresaGrande(caminho, bd.get());
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> mov(preparada, sqlite3_finalize);
 

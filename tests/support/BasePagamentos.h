@@ -74,12 +74,19 @@ struct MovimentoSimples {
 BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
                              const QList<MovimentoSimples>& movimentos);
 
+// The tables of a company made for a benchmark: the usual ones, or the
+// narrowest the declaration's queries allow (MOV holding only Ano, NFunc,
+// CDALT and VALBRUT, amounts as decimal text; FUNC1 only NFUNC and NFISCAL),
+// where the engine does least per query.
+enum class FormaTabelas { Usuais, Estreitas };
+
 // A company as large as a benchmark asks for, at `caminho`: `funcionarios`
 // employees with `linhas` movement rows each in 2024 (twenty codes in turn,
 // amounts of two decimals), its company record and the application code.
 // The rows are written as they are made, never all held in memory, so that
 // a benchmark's peak memory is its run's. `nif` is the company's own, so
 // that an office of several is several companies.
-m10::Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, qint64 nif = 501234567);
+m10::Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas,
+                               FormaTabelas forma = FormaTabelas::Usuais, qint64 nif = 501234567);
 
 }  // namespace m10::teste
