@@ -3,6 +3,7 @@
 #include "cli/CodigoSaida.h"
 #include "cli/OpcoesLinha.h"
 #include "declaration/TextoMontante.h"
+#include "declaration/TextoQuantidade.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "declaration/VerificacaoDeclaracao.h"
 #include "platform/ErroSistema.h"
@@ -17,17 +18,12 @@ namespace {
 // The file is read a piece at a time, never whole.
 constexpr qint64 TamanhoPedaco = 64 * 1024;
 
-QString plural(qint64 n, const char* um, const char* varios)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? um : varios));
-}
-
 // "3 problemas e 1 aviso", either left out when there is none.
 QString contagem(qint64 problemas, qint64 avisos)
 {
     QStringList partes;
-    if (problemas > 0) partes.append(plural(problemas, "problema", "problemas"));
-    if (avisos > 0) partes.append(plural(avisos, "aviso", "avisos"));
+    if (problemas > 0) partes.append(textoQuantidade(problemas, "problema", "problemas"));
+    if (avisos > 0) partes.append(textoQuantidade(avisos, "aviso", "avisos"));
     return partes.join(QStringLiteral(" e "));
 }
 

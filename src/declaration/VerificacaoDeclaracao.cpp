@@ -5,6 +5,7 @@
 #include "declaration/DesenhoDeclaracao.h"
 #include "declaration/NifValido.h"
 #include "declaration/TextoMontante.h"
+#include "declaration/TextoQuantidade.h"
 #include "declaration/TotaisDeclaracao.h"
 
 #include <QDate>
@@ -94,15 +95,9 @@ qint64 numeroDe(QByteArrayView algarismos)
     return valor;
 }
 
-// "1 carácter", "2 caracteres".
-QString quantos(qint64 n, const char* um, const char* varios)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? um : varios));
-}
-
 QString registosJ02(qint64 n)
 {
-    return quantos(n, "registo J02", "registos J02");
+    return textoQuantidade(n, "registo J02", "registos J02");
 }
 
 QString euros(Moeda valor)
@@ -218,7 +213,7 @@ public:
         if (!largura) {
             problema(numero, [&] {
                 return QStringLiteral("a linha tem %1; deve ter %2")
-                    .arg(quantos(comprimento, "carácter", "caracteres"))
+                    .arg(textoQuantidade(comprimento, "carácter", "caracteres"))
                     .arg(LarguraRegisto);
             });
         }

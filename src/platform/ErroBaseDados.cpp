@@ -1,5 +1,7 @@
 #include "platform/ErroBaseDados.h"
 
+#include "declaration/TextoQuantidade.h"
+
 #include <QRegularExpression>
 
 namespace m10 {
@@ -29,7 +31,8 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
 {
     switch (causa) {
         case Causa::TempoEsgotado:
-            return QStringLiteral("o servidor não respondeu em %1 segundos").arg(contexto.limite.count());
+            return QStringLiteral("o servidor não respondeu em %1")
+                .arg(textoQuantidade(contexto.limite.count(), "segundo", "segundos"));
         case Causa::Cancelada:
             return QStringLiteral("cancelada pelo utilizador");
         case Causa::BaseOcupada:

@@ -1,6 +1,7 @@
 #include "report/TabelaResumoConferencia.h"
 
 #include "declaration/AvisosNif.h"
+#include "declaration/TextoQuantidade.h"
 
 namespace m10 {
 namespace {
@@ -33,8 +34,8 @@ TabelaRelatorio tabelaResumoConferencia(const ResumoConferencia& resumo)
     for (const Moeda& m : resumo.totais) tabela.totais.append(X(m));
     tabela.totais.append(X());
     tabela.colunasRotuloTotais = 3;
-    tabela.rotuloTotaisPagina =
-        QStringLiteral("%1 (%2 funcionários)").arg(RotuloTotais).arg(resumo.linhas.size());
+    tabela.rotuloTotaisPagina = QStringLiteral("%1 (%2)").arg(
+        RotuloTotais, textoQuantidade(resumo.linhas.size(), "funcionário", "funcionários"));
     tabela.rodape = QStringLiteral("Modelo 10 · ano %1 · NIF %2").arg(resumo.ano.texto(), resumo.nif);
     return tabela;
 }

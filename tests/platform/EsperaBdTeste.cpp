@@ -134,7 +134,7 @@ TEST_F(EsperaSqlite, ConsultaLongaParaNoLimiteOuQuandoOUtilizadorCancela)
     const Desfecho esgotado = Consultar(servidor(), 1, {}, ConsultaSemFim);
     ASSERT_FALSE(esgotado.ok);
     EXPECT_EQ(esgotado.falha.causa, Causa::TempoEsgotado);
-    EXPECT_TRUE(esgotado.falha.descricao.contains(QStringLiteral("não respondeu em 1 segundos")))
+    EXPECT_TRUE(esgotado.falha.descricao.contains(QStringLiteral("não respondeu em 1 segundo")))
         << esgotado.falha.descricao.toStdString();
     EXPECT_LT(esgotado.ms, 10000);
 
