@@ -46,6 +46,8 @@ for perna in "${pernas[@]}"; do
       # The tests' stand-in servers are therefore started by the launcher, as
       # under Wine, and a test process never starts one itself. (TSan's
       # die_after_fork does not come into it: QProcess does not call fork().)
+      # The one child a threaded test still starts, pdftotext, is the last
+      # thing its test does, and ctest runs each test in a process of its own.
       coproc LANCADOR { exec python3 tests/support/lancador.py 2>build-tsan/lancador.log; }
       read -r pronto <&"${LANCADOR[0]}"
       export M10_LANCADOR="127.0.0.1:${pronto#PORTA }"
