@@ -2,14 +2,15 @@
 // read back by a strict reader of that text's grammar: each value is refused
 // or comes back intact, and none adds an attribute of its own.
 
-#include "platform/ConstrutorLigacao.h"
-#include "platform/TextoLigacao.h"
+#include "platform/DescricaoLigacao.h"
+#include "platform/TextoLigacaoOdbc.h"
 
 #include <QList>
 #include <QStringList>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -76,25 +77,20 @@ QString texto(FuzzedDataProvider& dados)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
 {
     FuzzedDataProvider dados(bytes, tamanho);
-    QString servidor = texto(dados);
-    const QString base = texto(dados);
-    const QString utilizador = texto(dados);
-    const QString password = texto(dados);
-    const int segundos = dados.ConsumeIntegralInRange(-5, 100);
+    DescricaoLigacao descricao;
+    descricao.controlador = QStringLiteral("FreeTDS");
+    descricao.servidor = texto(dados);
+    descricao.baseDados = texto(dados);
+    descricao.utilizador = texto(dados);
+    descricao.password = texto(dados);
+    descricao.tempoLigacao = std::chrono::seconds(dados.ConsumeIntegralInRange(0, 100));
 
-    // The embedded engine's text is a file's path, not attributes.
-    if (servidorEmbutido(servidor)) return 0;
     // A named instance without a port is asked of its host over the network:
     // with a port it never is, and nothing here leaves the process.
-    if (servidor.contains(u'\\') && !servidor.contains(u',')) servidor += QStringLiteral(",1433");
+    if (descricao.servidor.contains(u'\\') && !descricao.servidor.contains(u','))
+        descricao.servidor += QStringLiteral(",1433");
 
-    ConstrutorLigacao construtor;
-    construtor.Servidor(servidor);
-    construtor.BaseDados(base);
-    construtor.Utilizador(utilizador);
-    construtor.Password(password);
-    construtor.TempoLigacao(segundos);
-    const Resultado<QString> ligacao = construtor.TextoLigacao();
+    const Resultado<QString> ligacao = textoLigacaoOdbc(descricao);
     if (!ligacao) {
         if (ligacao.falha().descricao.isEmpty()) std::abort();
         return 0;
@@ -106,23 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
 
     QStringList chaves;
     for (const auto& [chave, valor] : *atributos) chaves.append(chave.toUpper());
-    QStringList esperadas{QStringLiteral("M10_TEMPOLIGACAO"), QStringLiteral("DRIVER"),
-                          QStringLiteral("SERVER")};
+    QStringList esperadas{QStringLiteral("DRIVER"), QStringLiteral("SERVER")};
     if (chaves.contains(QStringLiteral("PORT"))) esperadas.append(QStringLiteral("PORT"));
     esperadas += QStringList{QStringLiteral("TDS_VERSION"), QStringLiteral("CLIENTCHARSET"),
                              QStringLiteral("DATABASE"), QStringLiteral("UID"), QStringLiteral("PWD")};
     if (chaves != esperadas) std::abort();
     const auto valorDe = [&](const QString& chave) { return (*atributos)[chaves.indexOf(chave)].second; };
-    if (valorDe(QStringLiteral("DATABASE")) != base || valorDe(QStringLiteral("UID")) != utilizador ||
-        valorDe(QStringLiteral("PWD")) != password)
-        std::abort();
-    // What the program itself reads back from the text agrees.
-    if (atributoTextoLigacao(*ligacao, u"PWD") != password ||
-        atributoTextoLigacao(*ligacao, u"UID") != utilizador ||
-        atributoTextoLigacao(*ligacao, u"Database") != base)
+    const QString base = descricao.baseDados.isEmpty() ? QStringLiteral("master") : descricao.baseDados;
+    if (valorDe(QStringLiteral("DATABASE")) != base ||
+        valorDe(QStringLiteral("UID")) != descricao.utilizador ||
+        valorDe(QStringLiteral("PWD")) != descricao.password)
         std::abort();
     // The server is one of the names in what was given (or this machine's own address).
     const QString anfitriao = valorDe(QStringLiteral("SERVER"));
-    if (anfitriao.isEmpty() || (!servidor.contains(anfitriao) && anfitriao != u"127.0.0.1")) std::abort();
+    if (anfitriao.isEmpty() || (!descricao.servidor.contains(anfitriao) && anfitriao != u"127.0.0.1"))
+        std::abort();
     return 0;
 }

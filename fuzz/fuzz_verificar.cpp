@@ -1,6 +1,6 @@
 // Any bytes as a declaration file to check: a clerk may point the check at
-// any file at all. The file is also fed in pieces, as the command reads it,
-// and must come to the same.
+// any file at all. The file is read in pieces, so the same bytes fed in
+// pieces of another size must be judged exactly as when fed whole.
 
 #include "declaration/VerificacaoDeclaracao.h"
 
@@ -10,31 +10,40 @@
 
 using namespace m10;
 
+namespace {
+
+bool iguais(const ProblemaDeclaracao& a, const ProblemaDeclaracao& b)
+{
+    return a.linha == b.linha && a.texto == b.texto && a.aviso == b.aviso;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     const QByteArrayView conteudo(dados, static_cast<qsizetype>(tamanho));
+    // A piece size of 1 to 64 bytes, taken from the input so that every
+    // size, a line split anywhere included, is met.
+    const qsizetype pedaco = tamanho == 0 ? 1 : 1 + dados[tamanho - 1] % 64;
     for (const bool estrito : {false, true}) {
         const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, estrito);
-        if (v.problemas.size() > MaximoProblemasListados) std::abort();
         for (const ProblemaDeclaracao& p : v.problemas) {
             if (p.linha < 1 || p.texto.isEmpty()) std::abort();
         }
-        if (v.funcionarios < 0) std::abort();
+        if (v.funcionarios < 0 || v.problemas.size() > MaximoProblemasListados) std::abort();
 
-        // Pieces of a size the input chooses, from 1 to 256 bytes.
-        const qsizetype pedaco = tamanho == 0 ? 1 : 1 + dados[0];
         QList<ProblemaDeclaracao> problemas;
         VerificadorDeclaracao verificador(estrito, [&](const ProblemaDeclaracao& p) { problemas.append(p); });
         for (qsizetype i = 0; i < conteudo.size(); i += pedaco) {
             if (!verificador.acrescentar(conteudo.sliced(i, std::min(pedaco, conteudo.size() - i)))) break;
         }
-        const VerificacaoDeclaracao emPedacos = verificador.concluir();
-        if (emPedacos.erros != v.erros || emPedacos.avisos != v.avisos ||
-            problemas.size() != v.problemas.size())
+        const VerificacaoDeclaracao aos = verificador.concluir();
+        if (aos.erros != v.erros || aos.avisos != v.avisos || aos.funcionarios != v.funcionarios ||
+            aos.totais != v.totais || aos.totaisCompletos != v.totaisCompletos ||
+            aos.interrompida != v.interrompida || problemas.size() != v.problemas.size())
             std::abort();
         for (qsizetype i = 0; i < problemas.size(); ++i) {
-            if (problemas[i].linha != v.problemas[i].linha || problemas[i].texto != v.problemas[i].texto)
-                std::abort();
+            if (!iguais(problemas[i], v.problemas[i])) std::abort();
         }
     }
     return 0;
