@@ -57,6 +57,19 @@ private:
     std::mutex trinco_;
 };
 
+// The day a batch began, for every company's file: the same date whatever
+// thread writes it, even past midnight. The system clock is read on the
+// calling thread only: its time zone is guarded inside the C library, where
+// ThreadSanitizer cannot see the lock.
+class DiaDoLote final : public Relogio {
+public:
+    explicit DiaDoLote(QDate dia) : dia_(dia) {}
+    QDate hoje() const override { return dia_; }
+
+private:
+    QDate dia_;
+};
+
 // What the threads report, kept until the calling thread hands it on.
 class FilaProgresso {
 public:
@@ -396,6 +409,7 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
 
     {
         GravadorPartilhado gravador(gravador_);
+        const DiaDoLote dia(relogio_.hoje());
         LigadoresPorFio ligadores(fabrica_, cancelado, fios);
         const int total = static_cast<int>(aDeclarar.size());
         executarEmParalelo(
@@ -404,7 +418,7 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
                 const std::size_t e = aDeclarar[static_cast<std::size_t>(indice)];
                 EmpresaLote& empresa = empresas[e];
                 fila.comecar(ProgressoLote::Fase::Declaracao, total, empresa.nif);
-                declararEmpresa(empresa, campos[e], pedido.estrito, ligadores.de(fio), gravador, relogio_);
+                declararEmpresa(empresa, campos[e], pedido.estrito, ligadores.de(fio), gravador, dia);
             },
             parar, esperar);
     }

@@ -60,7 +60,9 @@ using FabricaLigador = std::function<std::unique_ptr<LigadorBd>(const std::funct
 // `enquantoEspera` are called on it, never on a worker.
 class ExecucaoLote {
 public:
-    // `gravador` is used from several threads, one call at a time.
+    // `gravador` is used from several threads, one call at a time; `relogio`
+    // is asked once, on the calling thread, and every file of the batch is
+    // dated that day.
     ExecucaoLote(FabricaLigador fabrica, GravadorFicheiro& gravador, const Relogio& relogio);
 
     void aoProgredir(ReceptorProgressoLote receptor) { progresso_ = std::move(receptor); }

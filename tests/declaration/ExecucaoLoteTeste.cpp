@@ -367,6 +367,36 @@ TEST_F(ExecucaoLoteTeste, EstritoRecusaAEmpresaComUmNifQueNaoPassa)
     }
 }
 
+// Every file of a batch carries the day it began, however long it runs and
+// whichever thread writes it: the clock is asked once, by the calling thread.
+TEST_F(ExecucaoLoteTeste, TodasAsDeclaracoesTemODiaEmQueOLoteComecou)
+{
+    class RelogioQueAvanca final : public Relogio {
+    public:
+        QDate hoje() const override
+        {
+            EXPECT_EQ(std::this_thread::get_id(), chamador);
+            return QDate(2025, 3, 14).addDays(perguntas++);
+        }
+        const std::thread::id chamador = std::this_thread::get_id();
+        mutable int perguntas = 0;
+    };
+    const RelogioQueAvanca avanca;
+    GravadorFicheiroAtomico gravador({});
+    ExecucaoLote lote(
+        [&](const std::function<bool()>&) {
+            return std::make_unique<LigadorServidor>(servidor.definicoes());
+        },
+        gravador, avanca);
+    const ResultadoLote r =
+        lote.executar({{"EMPA", "EMPB", "EMPC"}, *Ano::deTexto(u"2024"), pasta(), false, 3});
+    ASSERT_EQ(r.contar(Desfecho::Declarada), 3);
+    EXPECT_EQ(avanca.perguntas, 1);
+    EXPECT_EQ(lerFicheiro(ficheiro("509999999")), declaracaoUnica({"EMPB"}, ValoresB));
+    const CamposDeclaracao valoresC{{}, "", "500000000", "0345", "123456789", "987654322"};
+    EXPECT_EQ(lerFicheiro(ficheiro("500000000")), declaracaoUnica({"EMPC"}, valoresC));
+}
+
 // Cancelling stops at once: what was written stays, the company under way
 // and those after it are not reached and keep their files; cancelled while
 // the databases are still being checked, no company is declared at all.
