@@ -64,7 +64,10 @@ Resultado<std::unique_ptr<MotorBd>> MotorSqlite::Abrir(const DescricaoLigacao& d
                               introducaoLigar(nomeBase));
     }
     sqlite3* bd = nullptr;
-    const int aberta = sqlite3_open_v2(caminho.toUtf8().constData(), &bd, SQLITE_OPEN_READONLY, nullptr);
+    // One thread uses a connection at a time (a parallel run opens one per
+    // thread): the library's own locks on every call would buy nothing.
+    const int aberta = sqlite3_open_v2(caminho.toUtf8().constData(), &bd,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (aberta != SQLITE_OK) {
         const QString texto = bd ? textoSqlite(bd) : QString::fromUtf8(sqlite3_errstr(aberta));
         sqlite3_close(bd);
