@@ -37,9 +37,11 @@ struct RegraCodigo {
     bool subtrai;
 };
 
-const std::array<RegraCodigo, 5>& regrasCodigos()
+constexpr size_t NumeroRegras = 5;
+
+const std::array<RegraCodigo, NumeroRegras>& regrasCodigos()
 {
-    static const std::array<RegraCodigo, 5> regras{{
+    static const std::array<RegraCodigo, NumeroRegras> regras{{
         {{u"001", u"017", u"018", u"005", u"006", u"500"}, Coluna::Rendimentos, false},
         {{u"053"}, Coluna::Retencoes, false},
         {{u"054"}, Coluna::Contribuicoes, false},
@@ -49,12 +51,56 @@ const std::array<RegraCodigo, 5>& regrasCodigos()
     return regras;
 }
 
-bool codigoNaRegra(const RegraCodigo& regra, QAnyStringView codigo)
+// Every rule's code is three ASCII digits, so a code is found by its number
+// in a table made once from the rules: comparing each row's code with every
+// rule's texts took a tenth of a whole run.
+constexpr int CodigosPossiveis = 1000;
+using RegrasDoCodigo = quint8;  // bit r: the r-th rule counts the code
+static_assert(NumeroRegras <= 8 * sizeof(RegrasDoCodigo));
+
+char16_t unidade(QChar c)
 {
-    for (QStringView c : regra.codigos) {
-        if (QAnyStringView::equal(c, codigo)) return true;
-    }
-    return false;
+    return c.unicode();
+}
+char16_t unidade(QLatin1Char c)
+{
+    return c.unicode();
+}
+char16_t unidade(char c)  // of UTF-8: a byte of a longer character is never a digit
+{
+    return static_cast<unsigned char>(c);
+}
+
+int numeroCodigo(QAnyStringView codigo)
+{
+    return codigo.visit([](auto vista) {
+        if (vista.size() != 3) return -1;
+        int numero = 0;
+        for (qsizetype i = 0; i < 3; ++i) {
+            const char16_t c = unidade(vista[i]);
+            if (c < u'0' || c > u'9') return -1;
+            numero = numero * 10 + (c - u'0');
+        }
+        return numero;
+    });
+}
+
+// Which rules count a movement code, compared as text, exactly.
+RegrasDoCodigo regrasDoCodigo(QAnyStringView codigo)
+{
+    static const std::array<RegrasDoCodigo, CodigosPossiveis> tabela = [] {
+        std::array<RegrasDoCodigo, CodigosPossiveis> t{};
+        for (size_t r = 0; r < NumeroRegras; ++r) {
+            for (QStringView c : regrasCodigos()[r].codigos) {
+                const int numero = numeroCodigo(c);
+                Q_ASSERT(numero >= 0);
+                t[static_cast<size_t>(numero)] |= static_cast<RegrasDoCodigo>(1u << r);
+            }
+        }
+        return t;
+    }();
+    const int numero = numeroCodigo(codigo);
+    return numero < 0 ? 0 : tabela[static_cast<size_t>(numero)];
 }
 
 struct Funcionario {
@@ -171,9 +217,12 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
                 codigo = digitos;
         }
 
+        const RegrasDoCodigo regras = regrasDoCodigo(codigo);
+        if (regras == 0) continue;
         std::optional<Moeda> montante;  // read only for a code that counts
-        for (const RegraCodigo& regra : regrasCodigos()) {
-            if (!codigoNaRegra(regra, codigo)) continue;
+        for (size_t r = 0; r < NumeroRegras; ++r) {
+            if (!(regras & (1u << r))) continue;
+            const RegraCodigo& regra = regrasCodigos()[r];
             if (!montante) {
                 const Resultado<Moeda> valor = Moeda::deValor(movimentos.valorEm(colunaValbrut));
                 if (!valor) {

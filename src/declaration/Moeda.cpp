@@ -12,14 +12,17 @@
 namespace m10 {
 namespace {
 
-Falha falhaNumero(QStringView texto)
+// The texts of a failure are made only on failing: a run reads millions of
+// amounts that are fine.
+Falha falhaNumero(QAnyStringView texto)
 {
-    return {Origem::Dados, QStringLiteral("O valor \"%1\" não é um número.").arg(texto)};
+    return {Origem::Dados, QStringLiteral("O valor \"%1\" não é um número.").arg(texto.toString())};
 }
 
-Falha falhaIntervalo(QStringView texto)
+Falha falhaIntervalo(QAnyStringView texto)
 {
-    return {Origem::Dados, QStringLiteral("O valor \"%1\" está fora do intervalo dos montantes.").arg(texto)};
+    return {Origem::Dados,
+            QStringLiteral("O valor \"%1\" está fora do intervalo dos montantes.").arg(texto.toString())};
 }
 
 // Exponents beyond this cannot give a representable non-zero amount.
@@ -140,7 +143,7 @@ Analise analisar(const Unidade* texto, qsizetype n, qint64& resultado)
 }
 
 template <typename Unidade>
-Resultado<Moeda> deUnidades(const Unidade* texto, qsizetype n, QStringView original)
+Resultado<Moeda> deUnidades(const Unidade* texto, qsizetype n, QAnyStringView original)
 {
     qint64 valor = 0;
     switch (analisar(texto, n, valor)) {
@@ -161,7 +164,7 @@ Resultado<Moeda> deReal(Real real)
 {
     char texto[64];
     const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, real);
-    const QString original = QString::fromLatin1(texto, erro == std::errc() ? fim - texto : 0);
+    const QLatin1StringView original(texto, erro == std::errc() ? fim - texto : 0);
     if (!std::isfinite(real) || erro != std::errc()) return falhaNumero(original);
     qint64 valor = 0;
     if (analisar(texto, fim - texto, valor) != Analise::Numero) return falhaIntervalo(original);
@@ -198,9 +201,9 @@ Resultado<Moeda> Moeda::deValor(const ValorBd& valor)
                     return deUnidades(vista.utf16(), vista.size(), vista);
                 } else {
                     // UTF-8 beyond ASCII is never a digit, a sign or a blank
-                    // this rule knows; the original is needed only for the message.
+                    // this rule knows.
                     return deUnidades(reinterpret_cast<const unsigned char*>(vista.data()), vista.size(),
-                                      QString(vista.toString()));
+                                      vista);
                 }
             });
         case ValorBd::Tipo::Outro:
