@@ -1,6 +1,7 @@
 #include "declaration/Registos.h"
 
 #include <bit>
+#include <cstring>
 
 namespace m10 {
 
@@ -38,16 +39,32 @@ void Registos::acrescentarRealSimples(float valor)
     acrescentar(Forma::RealSimples, 0, std::bit_cast<qint64>(static_cast<double>(valor)));
 }
 
+void Registos::acrescentarBytes(Forma forma, QByteArrayView bytes)
+{
+    Celula celula{forma, static_cast<quint32>(bytes.size()), 0};
+    if (cabeNaCelula(celula.tamanho)) {
+        if (!bytes.isEmpty()) std::memcpy(&celula.dado, bytes.data(), celula.tamanho);
+    } else {
+        celula.dado = bytes_.size();
+        bytes_.append(bytes);
+    }
+    celulas_.push_back(celula);
+}
+
+const char* Registos::bytesDe(const Celula& celula) const
+{
+    return cabeNaCelula(celula.tamanho) ? reinterpret_cast<const char*>(&celula.dado)
+                                        : bytes_.constData() + celula.dado;
+}
+
 void Registos::acrescentarDecimal(QByteArrayView latin1)
 {
-    acrescentar(Forma::Decimal, static_cast<quint32>(latin1.size()), bytes_.size());
-    bytes_.append(latin1);
+    acrescentarBytes(Forma::Decimal, latin1);
 }
 
 void Registos::acrescentarTexto(QByteArrayView utf8)
 {
-    acrescentar(Forma::Texto8, static_cast<quint32>(utf8.size()), bytes_.size());
-    bytes_.append(utf8);
+    acrescentarBytes(Forma::Texto8, utf8);
 }
 
 void Registos::acrescentarTexto(QStringView utf16)
@@ -92,9 +109,9 @@ ValorBd Registos::valorEm(int indice) const
         case Forma::RealSimples:
             return ValorBd::realSimples(static_cast<float>(std::bit_cast<double>(c.dado)));
         case Forma::Decimal:
-            return ValorBd::decimal(QLatin1StringView(bytes_.constData() + c.dado, c.tamanho));
+            return ValorBd::decimal(QLatin1StringView(bytesDe(c), c.tamanho));
         case Forma::Texto8:
-            return ValorBd::texto(QUtf8StringView(bytes_.constData() + c.dado, c.tamanho));
+            return ValorBd::texto(QUtf8StringView(bytesDe(c), c.tamanho));
         case Forma::Texto16:
             return ValorBd::texto(QStringView(texto16_.constData() + c.dado, c.tamanho));
         case Forma::Outro:

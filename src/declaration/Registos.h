@@ -53,15 +53,21 @@ private:
     struct Celula {
         Forma forma;
         quint32 tamanho;  // of a text, in bytes or UTF-16 units
-        qint64 dado;      // the number, a double's bits, or where the text starts
+        // The number, a double's bits, or where the text starts; a text of
+        // bytes that fits (a code, an amount, an employee number) is held
+        // here itself, and most are.
+        qint64 dado;
     };
+    static bool cabeNaCelula(quint32 bytes) { return bytes <= sizeof(Celula::dado); }
 
     qsizetype numeroLinhas() const;
     void acrescentar(Forma forma, quint32 tamanho, qint64 dado);
+    void acrescentarBytes(Forma forma, QByteArrayView bytes);
+    const char* bytesDe(const Celula& celula) const;
 
     QStringList colunas_;
     std::vector<Celula> celulas_;
-    QByteArray bytes_;  // UTF-8 texts and decimal texts, one after another
+    QByteArray bytes_;  // UTF-8 texts and decimal texts too long for a cell, one after another
     QString texto16_;   // UTF-16 texts, one after another
     qsizetype atual_ = 0;
 };
