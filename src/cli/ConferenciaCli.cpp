@@ -28,12 +28,11 @@ std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos, QDate 
     return recusaEstrita(avisos);
 }
 
-std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, const AvisosNif& avisos,
-                                     GravadorDiferido& diferido)
+std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, GravadorDiferido& diferido)
 {
     switch (resultado.desfecho) {
         case ResultadoDeclaracao::Desfecho::Escrito:
-            if (!avisos.vazio()) return recusaEstrita(avisos);
+            if (resultado.avisos.recusaEstrito()) return recusaEstrita(resultado.avisos);
             if (const Estado gravado = diferido.concluir(); !gravado) {
                 Falha falha = gravado.falha();
                 falha.descricao += u'\n' + TextoNadaGravado;

@@ -24,10 +24,9 @@ QString recusaResumo(const QString& resumo, const QString& declaracao);
 std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos, QDate hoje);
 
 // With --estrito, after a run whose writes were kept back: a declaration with
-// a failing number is refused and nothing is written; otherwise the file goes
+// a failing number or a later year is refused and nothing is written; otherwise the file goes
 // to disk now, or why it could not. After a failed run, nothing was written,
 // and the result says so. Nothing returned: report as without --estrito.
-std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, const AvisosNif& avisos,
-                                     GravadorDiferido& diferido);
+std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, GravadorDiferido& diferido);
 
 }  // namespace m10

@@ -61,9 +61,8 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
                                                      ambiente.pastaPrograma);
         if (!origem.isEmpty()) falha.descricao += u'\n' + origem;
     }
-    declaracao.avisos = verificarNifs(declaracao.resultado.campos, declaracao.totais, relogio.hoje());
     if (opcoes.estrito) {
-        declaracao.paragem = concluirEstrito(declaracao.resultado, declaracao.avisos, diferido);
+        declaracao.paragem = concluirEstrito(declaracao.resultado, diferido);
         if (declaracao.paragem) return declaracao;
     }
 

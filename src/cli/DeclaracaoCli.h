@@ -2,7 +2,6 @@
 
 #include "cli/AmbienteCli.h"
 #include "cli/OpcoesDeclaracao.h"
-#include "declaration/AvisosNif.h"
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Falha.h"
@@ -25,7 +24,6 @@ struct DeclaracaoCli {
     CamposDeclaracao dados;  // the values given, against those the run used
     ResultadoDeclaracao resultado;
     TotaisDeclaracao totais;
-    AvisosNif avisos;
     QString resumo;                       // the report's file, when asked
     std::optional<Estado> resumoGravado;  // with a report asked and the declaration written
 };

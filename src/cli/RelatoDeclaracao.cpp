@@ -33,7 +33,7 @@ int relatarDeclaracao(const DeclaracaoCli& declaracao, QTextStream& saida, QText
     erros << resultado.mensagem() << "\n";
     switch (resultado.desfecho) {
         case ResultadoDeclaracao::Desfecho::Escrito:
-            if (!declaracao.avisos.vazio()) erros << declaracao.avisos.texto() << "\n";
+            if (!resultado.avisos.vazio()) erros << resultado.avisos.texto() << "\n";
             saida << resumoDeclaracao(declaracao.dados, declaracao.totais, resultado);
             return relatarResumo(declaracao, saida, erros);
         case ResultadoDeclaracao::Desfecho::NenhumaValida:

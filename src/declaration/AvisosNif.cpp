@@ -4,6 +4,7 @@
 #include "declaration/NifValido.h"
 #include "declaration/TextoAbreviado.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <utility>
@@ -50,16 +51,35 @@ AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& 
     return avisos;
 }
 
+QList<NifRepetido> nifsRepetidos(const TotaisDeclaracao& totais, const QStringList& bases)
+{
+    QList<NifRepetido> porNif;
+    QHash<QString, qsizetype> posicao;
+    const QVector<QString>& nifs = totais.Nifs();
+    const QVector<QString>& numeros = totais.numeros();
+    for (int slot = 1; slot <= totais.N(); ++slot) {
+        qsizetype& onde = posicao[nifs[slot]];
+        if (onde == 0) {
+            porNif.append({nifs[slot], {}});
+            onde = porNif.size();  // 1-based: 0 is "not yet seen"
+        }
+        porNif[onde - 1].registos.append({numeros[slot], bases.value(slot - 1)});
+    }
+    QList<NifRepetido> repetidos;
+    for (NifRepetido& nif : porNif) {
+        if (nif.registos.size() > 1) repetidos.append(std::move(nif));
+    }
+    return repetidos;
+}
+
 Falha recusaEstrita(const AvisosNif& avisos)
 {
-    const bool numeros = !avisos.nifs.isEmpty() || avisos.repFinancas;
-    return Falha{
-        Origem::Dados,
-        avisos.texto() + u'\n' +
-            (numeros ? QStringLiteral("Com --estrito, um número que não passa a verificação é um erro: "
-                                      "nenhum ficheiro foi gravado.")
-                     : QStringLiteral("Com --estrito, um ano posterior ao da data de gravação é um "
-                                      "erro: nenhum ficheiro foi gravado."))};
+    const QString razao = !avisos.nifs.isEmpty() || avisos.repFinancas
+                              ? QStringLiteral("um número que não passa a verificação")
+                              : QStringLiteral("um ano posterior ao da data de gravação");
+    return Falha{Origem::Dados,
+                 avisos.texto() + u'\n' +
+                     QStringLiteral("Com --estrito, %1 é um erro: nenhum ficheiro foi gravado.").arg(razao)};
 }
 
 QString AvisosNif::breve() const
@@ -87,6 +107,25 @@ QString AvisosNif::texto() const
                 .arg(textoAbreviado(*repFinancas)));
     }
     if (ano) linhas.append(QStringLiteral("Atenção: %1.").arg(*ano));
+    if (!repetidos.isEmpty()) {
+        linhas.append(repetidos.size() == 1
+                          ? QStringLiteral("Atenção: este NIF está em mais de um registo J02:")
+                          : QStringLiteral("Atenção: estes NIF estão em mais de um registo J02:"));
+        for (qsizetype i = 0; i < repetidos.size() && i < MaximoListados; ++i) {
+            QStringList registos;
+            const QList<RegistoNif>& deste = repetidos[i].registos;
+            for (qsizetype r = 0; r < deste.size() && r < MaximoListados; ++r) {
+                registos.append(QStringLiteral("funcionário %1 (base de dados %2)")
+                                    .arg(textoAbreviado(deste[r].numero), deste[r].base));
+            }
+            if (deste.size() > MaximoListados)
+                registos.append(QStringLiteral("e mais %1").arg(deste.size() - MaximoListados));
+            linhas.append(
+                QStringLiteral("  %1: %2").arg(repetidos[i].nif, registos.join(QStringLiteral(", "))));
+        }
+        if (repetidos.size() > MaximoListados)
+            linhas.append(QStringLiteral("  e mais %1.").arg(repetidos.size() - MaximoListados));
+    }
     return linhas.join(u'\n');
 }
 

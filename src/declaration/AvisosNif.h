@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,23 +23,48 @@ struct NifInvalido {
 // no more.
 inline const QString TextoNifInvalido = QStringLiteral("NIF inválido");
 
-// What the tax administration would reject in a declaration, found before it
-// is sent: the company's values and every employee's tax number that fail
-// the check digit, a tax-office code that is not four digits, and a year
-// after the date of writing. Warnings: the file is written as it is.
+// One J02 record of a tax number the declaration carries more than once.
+struct RegistoNif {
+    QString numero;  // the employee number
+    QString base;    // the database it was read from
+};
+
+// A tax number in more than one J02 record: one person with two employee
+// numbers, or in two of the databases declared together. Each record's
+// income is declared apart: often a person declared twice, yet it may be
+// right, so it is never refused, not even when warnings are errors.
+struct NifRepetido {
+    QString nif;
+    QList<RegistoNif> registos;  // in file order
+};
+
+// The tax numbers of `totais` found in more than one slot, in the order of
+// their first; `bases` names the database of each slot, slot 1 first.
+QList<NifRepetido> nifsRepetidos(const TotaisDeclaracao& totais, const QStringList& bases);
+
+// What the tax administration would reject or question in a declaration,
+// found before it is sent: the company's values and every employee's tax
+// number that fail the check digit, a tax-office code that is not four
+// digits, a year after the date of writing, and a tax number in more than
+// one J02 record. Warnings: the file is written as it is.
 struct AvisosNif {
     QList<NifInvalido> nifs;             // the company's first, then the employees' in slot order
     std::optional<QString> repFinancas;  // the tax-office code, when it is not four digits
     std::optional<QString> ano;          // what anoPosterior says of the year, when it is after
+    QList<NifRepetido> repetidos;        // only a run knows them: see nifsRepetidos
 
-    // How many numbers the text lists before it only counts the rest.
+    // How many numbers (and records of one number) the text lists before it
+    // only counts the rest.
     static constexpr int MaximoListados = 10;
 
-    bool vazio() const { return nifs.isEmpty() && !repFinancas && !ano; }
+    bool vazio() const { return !recusaEstrito() && repetidos.isEmpty(); }
+    // What --estrito refuses: all but a tax number in two records.
+    bool recusaEstrito() const { return !nifs.isEmpty() || repFinancas || ano; }
 
     // For the user, in Portuguese: "Atenção: estes NIF não são válidos:", one
-    // number a line with whose it is, "e mais N." past the tenth. Empty when
-    // there is nothing to say.
+    // number a line with whose it is, "e mais N." past the tenth; likewise
+    // each number in more than one record, with the employee number and the
+    // database of each. Empty when there is nothing to say.
     QString texto() const;
     // Why --estrito refuses it, in a few words.
     QString breve() const;

@@ -99,6 +99,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
 
     bool proporParametros = proporParametros_ && !parametrosEmFalta(campos).isEmpty();
     totais.Reset();
+    QStringList basesDosSlots;  // the database of each slot, slot 1 first
     const int totalBases = static_cast<int>(nomes.size());
     for (int i = 0; i < totalBases; ++i) {
         const QString& nome = nomes[i];
@@ -142,6 +143,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
                 return resultado;
             }
         }
+        const int antes = totais.N();
         const Estado lidos =
             LerMovimentos(*bd, resultado.campos.ano, totais, [&](int funcionario, int totalFuncionarios) {
                 if (!progresso) return;
@@ -150,6 +152,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
                 progresso(estado);
             });
         if (!lidos) return falhar(lidos.falha());
+        for (int slot = antes + 1; slot <= totais.N(); ++slot) basesDosSlots.append(nome);
         if (const Estado escrito = EscreveTxt(resultado.campos, totais, relogio_, gravador_); !escrito) {
             return falhar(escrito.falha());
         }
@@ -159,6 +162,10 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
     resultado.desfecho = resultado.declaradas.isEmpty() ? ResultadoDeclaracao::Desfecho::NenhumaValida
                                                         : ResultadoDeclaracao::Desfecho::Escrito;
     resultado.funcionarios = totais.N();
+    if (resultado.desfecho == ResultadoDeclaracao::Desfecho::Escrito) {
+        resultado.avisos = verificarNifs(resultado.campos, totais, relogio_.hoje());
+        resultado.avisos.repetidos = nifsRepetidos(totais, basesDosSlots);
+    }
     return resultado;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declaration/AvisosNif.h"
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/GravadorFicheiro.h"
 #include "declaration/LigadorBd.h"
@@ -44,6 +45,7 @@ struct ResultadoDeclaracao {
     int funcionarios = 0;     // with Escrito: employees the file declares
     QString baseFalhada;      // with Falhou: where it stopped
     Falha falha;              // with Falhou and FicheiroRecusado: what failed
+    AvisosNif avisos;         // with Escrito: what the tax administration would reject or question
 
     // The message for the user, in Portuguese.
     QString mensagem() const;

@@ -283,8 +283,8 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
         return falhar(Falha{Origem::Dados, resultado.mensagem()},
                       QStringLiteral("base de dados que deixou de ser de salários"));
     }
-    empresa.avisos = verificarNifs(resultado.campos, totais, relogio.hoje());
-    if (estrito && !empresa.avisos.vazio())
+    empresa.avisos = resultado.avisos;
+    if (estrito && empresa.avisos.recusaEstrito())
         return falhar(recusaEstrita(empresa.avisos), empresa.avisos.breve());
     if (const Estado gravado = diferido.concluir(); !gravado) {
         Falha falha = gravado.falha();

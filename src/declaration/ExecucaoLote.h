@@ -24,8 +24,8 @@ struct PedidoLote {
     QStringList bases;  // in list order
     Ano ano;
     QString pasta;  // an existing folder: each company's file is PASTA/modelo10-ANO-NIF.txt
-    // A tax number of a company or an employee that fails its check digit
-    // fails its company instead of being a warning.
+    // A tax number of a company or an employee that fails its check digit,
+    // or a later year, fails its company instead of being a warning.
     bool estrito = false;
     int ligacoes = LigacoesLoteOmissao;  // companies (and, first, databases) read at the same time
 };

@@ -28,7 +28,7 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
     linhas.append({QStringLiteral("Funcionários"), QString::number(totais.N())});
     for (Coluna coluna : Colunas)
         linhas.append(
-            {tituloColuna(coluna), textoMontante(totais.total(coluna), EstiloMontante::Resumo), true});
+            {tituloColuna(coluna), textoMontante(totais.total(coluna), EstiloMontante::Texto), true});
     return linhas;
 }
 

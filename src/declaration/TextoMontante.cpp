@@ -19,8 +19,6 @@ constexpr Regra regra(EstiloMontante estilo)
             return {u',', u' ', 2, 1};
         case EstiloMontante::Impresso:
             return {u',', u'\u00A0', 2, 1};
-        case EstiloMontante::Resumo:
-            return {u'.', 0, 2, 2};
         case EstiloMontante::Exato:
             break;
     }

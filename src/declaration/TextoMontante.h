@@ -18,9 +18,6 @@ enum class EstiloMontante {
     Texto,
     // Grouped by a no-break space, so that a printed amount keeps to one line.
     Impresso,
-    // Decimal point, two decimals, or four when there is a fraction of a cent
-    // ("-1234.50", "0.0050"): the summary of a run.
-    Resumo,
     // Decimal point and always four decimals ("-1234.5000"): the value itself,
     // in a message about it.
     Exato,

@@ -7,7 +7,6 @@
 #include "controls/DialogoFicheiro.h"
 #include "controls/FonteControlos.h"
 #include "controls/Validacao.h"
-#include "declaration/AvisosNif.h"
 #include "declaration/LerParametros.h"
 #include "declaration/Registos.h"
 #include "declaration/ResumoLote.h"
@@ -517,8 +516,7 @@ void frmImportacao::mostrarConclusao(const ResultadoDeclaracao& resultado, const
         return;
     }
     QString texto = mensagemFinal(resultado, campos, totais_);
-    if (const AvisosNif avisos = verificarNifs(campos, totais_, relogio_.hoje()); !avisos.vazio())
-        texto += u'\n' + avisos.texto();
+    if (!resultado.avisos.vazio()) texto += u'\n' + resultado.avisos.texto();
     const ResumoConferencia resumo =
         ResumoConferencia::de(campos, totais_, resultado.declaradas, relogio_.hoje());
 

@@ -106,10 +106,10 @@ TEST_F(ComandoDeclararTeste, DuasEmpresasComResumo)
                                       "NIF Rep.Legal:            987654321\n"
                                       "Empresas declaradas:      EMPA, EMPB\n"
                                       "Funcionários:             5\n"
-                                      "Rendimentos:                       3800.00 €\n"
-                                      "Retenções de IRS:                   130.00 €\n"
-                                      "Contribuições:                      220.00 €\n"
-                                      "Quotizações sindicais:              9.9950 €\n")
+                                      "Rendimentos:                    3 800,00   €\n"
+                                      "Retenções de IRS:                 130,00   €\n"
+                                      "Contribuições:                    220,00   €\n"
+                                      "Quotizações sindicais:              9,995  €\n")
                            .arg(QDir::toNativeSeparators(declaracao())));
     const QByteArray ficheiro = lerFicheiro(declaracao());
     EXPECT_TRUE(ficheiro.contains("100000001") && ficheiro.contains("200000003"));

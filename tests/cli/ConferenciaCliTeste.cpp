@@ -22,11 +22,12 @@
 namespace m10::teste {
 namespace {
 
-// Every number valid; BOA2 and MA differ from it only in one employee's tax number.
-BasePagamentos empresa(const QString& nifSegundo)
+// Every number valid; BOA2 and MA differ from it only in their employees' tax
+// numbers, so that no person is in two of them.
+BasePagamentos empresa(const QString& nifSegundo, const QString& nifPrimeiro = QStringLiteral("123456789"))
 {
     BasePagamentos base;
-    base.func1 = {{"1", "123456789"}, {"2", nifSegundo}};
+    base.func1 = {{"1", nifPrimeiro}, {"2", nifSegundo}};
     base.mov = {{2024, "1", "001", "1000.00"},
                 {2024, "1", "053", "100.0050"},
                 {2024, "2", "001", "2500.50"},
@@ -41,8 +42,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         criar("BOA", empresa("234567899"));
-        criar("BOA2", empresa("345678915"));
-        criar("MA", empresa("234567891"));
+        criar("BOA2", empresa("345678915", "456789120"));
+        criar("MA", empresa("234567891", "567891232"));
+        criar("MESMA", empresa("345678915"));  // BOA's employee 1 is its employee 1 too
+        criar("DOIS", empresa("123456789"));   // its two employees are one person
         BasePagamentos nifMau = empresa("234567899");
         nifMau.empresa = {{501234567, "0345", "123456789", "600000001"}};
         criar("NIFMAU", nifMau);
@@ -176,11 +179,11 @@ TEST_F(ConferenciaCli, AnoPosteriorADataDeGravacao)
     }
 }
 
-// BOA and BOA2 share their first employee's tax number: declared together,
+// BOA and MESMA share their first employee's tax number: declared together,
 // the file carries it twice, and the file check says where.
 TEST_F(ConferenciaCli, UmNifEmDuasBasesAvisadoPelaVerificacao)
 {
-    ASSERT_EQ(declarar({"--base-dados", "BOA", "--base-dados", "BOA2"}).estado, SaidaEscrito);
+    ASSERT_EQ(declarar({"--base-dados", "BOA", "--base-dados", "MESMA"}).estado, SaidaEscrito);
     // A warning even with --estrito: one person twice may be right.
     for (const bool estrito : {false, true}) {
         QStringList argumentos{"verificar", declaracao()};
@@ -191,6 +194,33 @@ TEST_F(ConferenciaCli, UmNifEmDuasBasesAvisadoPelaVerificacao)
             "linha 9: aviso: o NIF do funcionário 123456789 já está no registo J02 da linha 7\n"
             "Sem problemas; 1 aviso.\n"))
             << r.saida.toStdString();
+    }
+}
+
+// One person in two J02 records, in one database or in two: a warning that
+// names the employee numbers and the databases, the file as it would be
+// without it; with --estrito still a warning, as in the file check.
+TEST_F(ConferenciaCli, UmNifEmDoisRegistos)
+{
+    const std::pair<QStringList, QString> casos[] = {
+        {{"--base-dados", "DOIS"},
+         "  123456789: funcionário 1 (base de dados DOIS), funcionário 2 (base de dados DOIS)\n"},
+        {{"--base-dados", "BOA", "--base-dados", "MESMA"},
+         "  123456789: funcionário 1 (base de dados BOA), funcionário 1 (base de dados MESMA)\n"},
+    };
+    for (const auto& [argumentos, registos] : casos) {
+        SCOPED_TRACE(argumentos.join(u' ').toStdString());
+        const QString aviso = "Atenção: este NIF está em mais de um registo J02:\n" + registos;
+        for (const QStringList& estrito : {QStringList(), QStringList{"--estrito"}}) {
+            ficheiroAntigo();
+            const ExecucaoCli escrito = declarar(estrito + argumentos);
+            EXPECT_EQ(escrito.estado, SaidaEscrito);
+            EXPECT_EQ(escrito.erros, "Operação concluída!\n" + aviso);
+            int j02 = 0;
+            for (const QByteArray& linha : lerFicheiro(declaracao()).split('\n'))
+                j02 += linha.startsWith("J02") && linha.mid(10, 9) == "123456789";
+            EXPECT_EQ(j02, 2);
+        }
     }
 }
 

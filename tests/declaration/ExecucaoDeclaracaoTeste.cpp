@@ -183,6 +183,44 @@ TEST_F(ExecucaoDeclaracaoTeste, DuasEmpresasNumFicheiroComOsTotaisDeAmbas)
     EXPECT_EQ(ligador.fechadas, ligador.abertas);
 }
 
+// One person in more than one J02 record, in one database or across two: the
+// run's result names the employee numbers and the databases, and the file is
+// written as it is.
+TEST_F(ExecucaoDeclaracaoTeste, UmNifEmMaisDeUmRegistoEAvisado)
+{
+    BasePagamentos doisNumeros = empresaA();
+    doisNumeros.func1.append(LinhaFunc1{"9", "100000002"});
+    doisNumeros.mov.append({2024, "9", "001", "5.00"});
+    servidor.criar("EMPR", doisNumeros);
+    BasePagamentos mesmaPessoa = empresaB();
+    mesmaPessoa.func1[2].nfiscal = "100000001";  // EMPA's employee 1
+    servidor.criar("EMPC", mesmaPessoa);
+
+    const std::pair<QStringList, QString> casos[] = {
+        {{"EMPA", "EMPB"}, ""},
+        {{"EMPR"},
+         "Atenção: este NIF está em mais de um registo J02:\n"
+         "  100000002: funcionário 2 (base de dados EMPR), funcionário 9 (base de dados EMPR)"},
+        {{"EMPA", "EMPC"},
+         "Atenção: este NIF está em mais de um registo J02:\n"
+         "  100000001: funcionário 1 (base de dados EMPA), funcionário 3 (base de dados EMPC)"},
+        {{"EMPR", "EMPC"},
+         "Atenção: estes NIF estão em mais de um registo J02:\n"
+         "  100000001: funcionário 1 (base de dados EMPR), funcionário 3 (base de dados EMPC)\n"
+         "  100000002: funcionário 2 (base de dados EMPR), funcionário 9 (base de dados EMPR)"},
+    };
+    for (const auto& [escolhidas, texto] : casos) {
+        SCOPED_TRACE(escolhidas.join(u',').toStdString());
+        const ResultadoDeclaracao resultado = executar(escolhidas);
+        ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+        AvisosNif repetidos;
+        repetidos.repetidos = resultado.avisos.repetidos;
+        EXPECT_EQ(repetidos.texto(), texto);
+        EXPECT_TRUE(contem(resultado.avisos.texto(), texto));
+        EXPECT_EQ(gravador.gravacoes.last(), conteudoEsperado());
+    }
+}
+
 TEST_F(ExecucaoDeclaracaoTeste, ProgressoPorEmpresaEPorFuncionario)
 {
     QList<std::tuple<int, int, QString, int, int, bool>> avisos;

@@ -172,7 +172,11 @@ TEST_F(ExecucaoLoteTeste, EmpresasAgrupadasPorNifComOsBytesDaExecucaoUnica)
         EXPECT_EQ(a.totais[0], *Moeda::deTexto(u"6000"));
         EXPECT_EQ(a.totais[1], *Moeda::deTexto(u"200"));
         EXPECT_EQ(a.ficheiro, ficheiro("501234560"));
-        EXPECT_TRUE(a.avisos.vazio());
+        // Its employee 2 is in both databases: the run's warning, carried to the batch.
+        EXPECT_EQ(a.avisos.texto(),
+                  "Atenção: este NIF está em mais de um registo J02:\n"
+                  "  600000001: funcionário 2 (base de dados EMPA), funcionário 2 (base de "
+                  "dados EMPA2)");
         const EmpresaLote& b = r.empresas[1];
         EXPECT_EQ(b.desfecho, Desfecho::Declarada) << b.falha.descricao.toStdString();
         EXPECT_EQ(b.bases, QStringList{"EMPB"});

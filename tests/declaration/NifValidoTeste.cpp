@@ -142,6 +142,43 @@ TEST(AvisosNif, DezNumerosDepoisQuantosMais)
               "Atenção: este NIF não é válido:\n  (vazio) (funcionário 5)");
 }
 
+// A tax number in several slots, in the order of its first, each slot with
+// its employee number and database; past ten numbers, or ten records of one
+// number, only how many more.
+TEST(AvisosNif, NifEmMaisDeUmRegistoDezDeCadaVez)
+{
+    TotaisDeclaracao totais;
+    totais.Reset();
+    QStringList bases;
+    const auto adicionar = [&](const QString& numero, const QString& nif, const QString& base) {
+        ASSERT_TRUE(totais.AdicionarFuncionario(numero, nif).ok());
+        bases.append(base);
+    };
+    adicionar("1", "999999990", "EMPA");  // once: not named
+    for (int i = 1; i <= 12; ++i) adicionar(QString::number(100 + i), "123456789", "EMPB");
+    for (int i = 1; i <= 11; ++i) {
+        const QString nif = QString::number(200000000 + i);
+        adicionar(QStringLiteral("A%1").arg(i), nif, "EMPA");
+        adicionar(QStringLiteral("B%1").arg(i), nif, "EMPC");
+    }
+    AvisosNif avisos;
+    avisos.repetidos = nifsRepetidos(totais, bases);
+    ASSERT_EQ(avisos.repetidos.size(), 12);
+    EXPECT_FALSE(avisos.recusaEstrito());
+    const QStringList linhas = avisos.texto().split(u'\n');
+    ASSERT_EQ(linhas.size(), 12);
+    EXPECT_EQ(linhas[0], "Atenção: estes NIF estão em mais de um registo J02:");
+    QString doze = "  123456789: ";
+    for (int i = 1; i <= 10; ++i)
+        doze += QStringLiteral("funcionário %1 (base de dados EMPB), ").arg(100 + i);
+    EXPECT_EQ(linhas[1], doze + "e mais 2");
+    EXPECT_EQ(linhas[2],
+              "  200000001: funcionário A1 (base de dados EMPA), funcionário B1 (base de dados EMPC)");
+    EXPECT_EQ(linhas[10],
+              "  200000009: funcionário A9 (base de dados EMPA), funcionário B9 (base de dados EMPC)");
+    EXPECT_EQ(linhas[11], "  e mais 2.");
+}
+
 // The year against the date of writing: a warning in the same words as the
 // file check's, and its own reason when --estrito refuses it.
 TEST(AvisosNif, AnoPosteriorAoDaDataDeGravacao)
