@@ -166,7 +166,9 @@ TEST(VerificarCli, FicheirosGrandesEmMemoriaLimitada)
         EXPECT_TRUE(saida.startsWith(caso.inicio)) << saida.left(2000).toStdString();
         EXPECT_TRUE(saida.contains(caso.fim)) << saida.right(2000).toStdString();
         EXPECT_FALSE(saida.contains(u"Funcionários") && caso.inicio.endsWith(naoEDeclaracao));
-#ifdef Q_OS_LINUX
+        // Not under AddressSanitizer, whose shadow memory and quarantine
+        // make any memory figure meaningless.
+#if defined(Q_OS_LINUX) && !defined(__SANITIZE_ADDRESS__)
         // The largest child so far, counting the copy of this test it was
         // forked from before it became the program.
         rusage uso{};
