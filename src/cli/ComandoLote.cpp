@@ -1,7 +1,7 @@
 #include "cli/ComandoLote.h"
 
-#include "cli/CodigoSaida.h"
 #include "cli/LoteCli.h"
+#include "cli/OpcoesLinha.h"
 #include "cli/OpcoesLote.h"
 #include "cli/RelatoLote.h"
 #include "declaration/ExecucaoLote.h"
@@ -78,14 +78,7 @@ QString ajudaLote()
 int comandoLote(const ChamadaSubcomando& chamada)
 {
     const Resultado<OpcoesLote> opcoes = lerOpcoesLote(chamada.argumentos, chamada.vejaAjuda);
-    if (!opcoes) {
-        chamada.erros << opcoes.falha().descricao << "\n";
-        return estadoSaida(opcoes.falha());
-    }
-    if (opcoes->ajuda) {
-        chamada.saida << chamada.ajuda;
-        return SaidaEscrito;
-    }
+    if (const std::optional<int> fim = terminarLeitura(opcoes, chamada)) return *fim;
     ProgressoTerminal progresso(chamada.erros);
     ReceptorProgressoLote receptor;
     if (chamada.ambiente.errosNoTerminal) receptor = [&](const ProgressoLote& p) { progresso.mostrar(p); };
