@@ -12,62 +12,102 @@
 #
 #   bash scripts/captura-windows.sh [FOLDER]     (after bash scripts/windows.sh)
 #
-# Keyboard and mouse go through xdotool; ends only what it started.
+# Keyboard and mouse go through xdotool; ends only what it started. Every step
+# waits for what it needs to see (a window, a window that has stopped
+# changing, a file), never for a fixed time; a step that does not come says
+# which in one line and leaves a picture of the screen in
+# build/captura-windows-falha.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/ecra-virtual.sh
 
 fotos=${1:-docs}
 zip=build/modelo10-windows-x64.zip
-[ -f "$zip" ] || { echo "Falta $zip: corra scripts/windows.sh." >&2; exit 1; }
+foto_falha=build/captura-windows-falha.png
+# One line that says why (also for scripts/windows.sh, through M10_RAZAO_FALHA).
+falhar() {
+  local razao="janela no Wine: $1"
+  if [ -n "${DISPLAY:-}" ] && import -window root "$foto_falha" 2>/dev/null; then
+    razao="$razao (o ecrã nesse momento: $foto_falha)"
+  fi
+  echo "$razao" >&2
+  if [ -n "${M10_RAZAO_FALHA:-}" ]; then echo "$razao" >"$M10_RAZAO_FALHA"; fi
+  exit 1
+}
+[ -f "$zip" ] || falhar "falta $zip: corra scripts/windows.sh."
 for programa in Xvfb import xwininfo xdotool wine unzip; do
-  command -v "$programa" >/dev/null || { echo "Falta $programa: corra scripts/windows.sh como root." >&2; exit 1; }
+  command -v "$programa" >/dev/null || falhar "falta $programa: corra scripts/windows.sh como root."
 done
-[ -d /usr/share/wine/fonts ] || { echo "Faltam as letras do Wine (fonts-wine): corra scripts/windows.sh." >&2; exit 1; }
+[ -d /usr/share/wine/fonts ] || falhar "faltam as letras do Wine (fonts-wine): corra scripts/windows.sh."
 
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target modelo10-cli >/dev/null
 
 tmp=$(mktemp -d /tmp/modelo10-captura.XXXXXX)
-xvfb_pid=""
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 terminar() {
   wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  terminar_ecra_virtual
   rm -rf "$tmp"
 }
 trap terminar EXIT
-
-ecra=""
-for n in $(seq 90 150); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then ecra=$n; break; fi
-done
-[ -n "$ecra" ] || { echo "Nenhum ecrã virtual livre." >&2; exit 1; }
-Xvfb ":$ecra" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$ecra" ] && break; sleep 0.1; done
-export DISPLAY=":$ecra"
+rm -f "$foto_falha"
+iniciar_ecra_virtual 1024x768x24 || falhar "o ecrã virtual (Xvfb) não arrancou."
 
 # An empty prefix, with the letters a Windows has (Wine's own; Verdana drawn
-# by DejaVu Sans, which has its measures).
-wineboot -i </dev/null >/dev/null 2>&1
+# by DejaVu Sans, which has its measures), and a caret that does not blink,
+# so that a window that waits for input looks the same from one moment to
+# the next.
+wineboot -i </dev/null >/dev/null 2>&1 || falhar "o Wine não preparou o prefixo $WINEPREFIX."
 wineserver -w
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Verdana /d 'DejaVu Sans' /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f >/dev/null 2>&1
 c=$WINEPREFIX/drive_c
 mkdir -p "$fotos"
 unzip -q "$zip" -d "$c"
-wine 'C:\modelo10\modelo10-cli.exe' amostra --pasta 'C:\amostra' >/dev/null
+wine 'C:\modelo10\modelo10-cli.exe' amostra --pasta 'C:\amostra' >/dev/null ||
+  falhar "modelo10-cli.exe amostra falhou."
 
-# Waits for a window of the program by its title; prints its X window.
-esperar() {
-  local janela=""
-  for _ in $(seq 150); do
-    janela=$(xdotool search --name "$1" 2>/dev/null | tail -n 1 || true)
+espera_max=180  # seconds: generous, for a loaded machine
+
+# The visible windows, one X window a line.
+# (By class: Wine's file dialog has no title.)
+visiveis() { xdotool search --onlyvisible --class '.' 2>/dev/null | sort || true; }
+
+# Waits for a visible window whose title matches; prints its X window.
+esperar() {  # TITLE_REGEX
+  local janela="" inicio=$SECONDS
+  while [ $((SECONDS - inicio)) -lt $espera_max ]; do
+    janela=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)
     [ -n "$janela" ] && { echo "$janela"; return 0; }
     sleep 0.2
   done
-  echo "A janela \"$1\" não apareceu." >&2
-  exit 1
+  falhar "a janela \"$1\" não apareceu."
+}
+
+esperar_quieta() {  # WINDOW WHAT
+  janela_quieta "$1" $espera_max || falhar "$2 não parou de mudar."
+}
+
+# Waits for a window other than those listed to appear; prints it.
+esperar_nova() {  # "VISIBLE WINDOWS BEFORE" WHAT
+  local nova inicio=$SECONDS
+  while [ $((SECONDS - inicio)) -lt $espera_max ]; do
+    nova=$(comm -13 <(echo "$1") <(visiveis) | tail -n 1)
+    [ -n "$nova" ] && { echo "$nova"; return 0; }
+    sleep 0.2
+  done
+  falhar "$2 não apareceu."
+}
+
+esperar_fechada() {  # WINDOW WHAT
+  local inicio=$SECONDS
+  while [ $((SECONDS - inicio)) -lt $espera_max ]; do
+    visiveis | grep -qx "$1" || return 0
+    sleep 0.2
+  done
+  falhar "$2 não fechou."
 }
 
 # The picture of one window of Wine's desktop.
@@ -75,7 +115,7 @@ fotografar() {  # WINDOW OUTPUT
   local x y l a
   read -r x y l a < <(xwininfo -id "$1" | awk '/Relative upper-left X/ {x=$4} /Relative upper-left Y/ {y=$4}
                                               /Width/ {l=$2} /Height/ {a=$2} END {print x, y, l, a}')
-  import -window "$desktop" -crop "${l}x${a}+${x}+${y}" +repage "$2"
+  import -window "$desktop" -crop "${l}x${a}+${x}+${y}" +repage "$2" || falhar "não foi possível fotografar $2."
   echo "$2"
 }
 
@@ -83,39 +123,50 @@ fotografar() {  # WINDOW OUTPUT
 wine explorer /desktop=modelo10,800x600 'C:\modelo10\modelo10.exe' >/dev/null 2>&1 &
 desktop=$(esperar "modelo10 - Wine desktop")
 pergunta=$(esperar "^Pesquisa de Servidor$")
-sleep 1
+esperar_quieta "$pergunta" "a pergunta do servidor"
 xdotool windowfocus "$desktop"
 xdotool type --delay 20 'sqlite:C:\amostra'
-sleep 0.5
+esperar_quieta "$pergunta" "a pergunta do servidor, com o servidor escrito,"
 fotografar "$pergunta" "$fotos/windows-servidor.png"
 xdotool key alt+c
 
 janela=$(esperar "^Modelo 10$")
-sleep 1
+esperar_quieta "$janela" "a janela principal"
 # The client area starts below Wine's frame and title.
 read -r jx jy < <(xwininfo -id "$janela" | awk '/Relative upper-left X/ {x=$4} /Relative upper-left Y/ {y=$4} END {print x, y}')
 cx=$((jx + 4))
 cy=$((jy + 23))
-clicar() { xdotool mousemove --window "$desktop" $((cx + $1)) $((cy + $2)) click 1; sleep 1; }
-clicar 110 81  # the year
+clicar() {  # X Y WHAT
+  xdotool mousemove --window "$desktop" $((cx + $1)) $((cy + $2)) click 1
+  esperar_quieta "$janela" "$3"
+}
+clicar 110 81 "a janela, no ano,"
 xdotool key ctrl+a
 xdotool type --delay 20 2025
-clicar 100 152  # EMPA: its record fills the company's fields
-clicar 100 170  # EMPB
-clicar 490 114  # the file button: Wine's file dialog, with the name field ready
-sleep 3
+esperar_quieta "$janela" "a janela, com o ano escrito,"
+clicar 100 152 "a janela, com EMPA escolhida,"  # its record fills the company's fields
+clicar 100 170 "a janela, com EMPB escolhida,"
+# The file button: Wine's file dialog, with the name field ready.
+antes=$(visiveis)
+xdotool mousemove --window "$desktop" $((cx + 490)) $((cy + 114)) click 1
+dialogo=$(esperar_nova "$antes" "a caixa de escolha do ficheiro")
+esperar_quieta "$dialogo" "a caixa de escolha do ficheiro"
 xdotool type --delay 20 'C:\declaracao.txt'
 xdotool key Return
-sleep 1
+esperar_fechada "$dialogo" "a caixa de escolha do ficheiro"
 xdotool mousemove --window "$desktop" 790 590
-sleep 0.5
+esperar_quieta "$janela" "a janela, com o ficheiro escolhido,"
 fotografar "$janela" "$fotos/windows-janela-principal.png"
 xdotool key alt+c
 esperar "^Informação$" >/dev/null
-for _ in $(seq 100); do [ -f "$c/declaracao.txt" ] && break; sleep 0.2; done
+inicio=$SECONDS
+while [ ! -f "$c/declaracao.txt" ] && [ $((SECONDS - inicio)) -lt $espera_max ]; do sleep 0.2; done
+[ -f "$c/declaracao.txt" ] || falhar "a declaração não foi gravada em C:\\declaracao.txt."
 xdotool key Return
 
 build/bin/modelo10-cli --servidor "sqlite:$c/amostra" --ano 2025 --ficheiro "$tmp/linux.txt" \
-  --base-dados EMPA --base-dados EMPB >/dev/null 2>"$tmp/linux.err" || { cat "$tmp/linux.err" >&2; exit 1; }
-cmp "$tmp/linux.txt" "$c/declaracao.txt"
+  --base-dados EMPA --base-dados EMPB >/dev/null 2>"$tmp/linux.err" ||
+  falhar "o programa do Linux não declarou a amostra: $(tr '\n' ' ' <"$tmp/linux.err")"
+cmp -s "$tmp/linux.txt" "$c/declaracao.txt" ||
+  falhar "a declaração da janela não tem os bytes da do Linux."
 echo "A janela declarou EMPA e EMPB em C:\\declaracao.txt: os mesmos $(wc -c <"$tmp/linux.txt") bytes que no Linux."

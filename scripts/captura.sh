@@ -13,6 +13,7 @@
 #   bash scripts/captura.sh [primeiro-arranque] [OUTPUT.png]       BUILD_DIR=build by default
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/ecra-virtual.sh
 
 titulo="Modelo 10"
 saida_omissao=docs/janela-principal.png
@@ -35,12 +36,11 @@ bin="$build/bin"
 tmp=$(mktemp -d)
 definicoes="$bin/Viduva10.zan"
 guardada=""
-xvfb_pid=""
 app_pid=""
 
 terminar() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  terminar_ecra_virtual
   if [ -n "$guardada" ]; then mv -f "$guardada" "$definicoes"; else rm -f "$definicoes"; fi
   rm -rf "$tmp"
 }
@@ -55,22 +55,12 @@ fi
 # Without a stored server the program starts with the first-start dialog.
 [ "$titulo" = "Pesquisa de Servidor" ] || "$bin/modelo10-cli" configurar --servidor "sqlite:$tmp/servidor" >/dev/null
 
-# A display number nobody uses.
-ecra=""
-for n in $(seq 90 150); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then ecra=$n; break; fi
-done
-[ -n "$ecra" ] || { echo "Nenhum ecrã virtual livre." >&2; exit 1; }
-
-Xvfb ":$ecra" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$ecra" ] && break; sleep 0.1; done
-export DISPLAY=":$ecra"
+iniciar_ecra_virtual 1024x768x24
 
 QT_QPA_PLATFORM=xcb "$bin/modelo10" >/dev/null 2>&1 &
 app_pid=$!
 janela=""
-for _ in $(seq 100); do
+for _ in $(seq 1800); do
   # The window that carries the program's class (Qt also keeps a 1x1 one by that name).
   janela=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$titulo\": (\"" 'index($0, t) {print $1; exit}')
   [ -n "$janela" ] && break
@@ -78,7 +68,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$janela" ] || { echo "A janela não apareceu." >&2; exit 1; }
-sleep 3  # let it paint, and the server search answer
+# Painted, and the server search answered.
+janela_quieta "$janela" || { echo "A janela não parou de mudar." >&2; exit 1; }
 
 mkdir -p "$(dirname "$saida")"
 import -window "$janela" "$saida"

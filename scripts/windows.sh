@@ -36,17 +36,31 @@ catalogos_qt=(/usr/share/qt6/translations/qt_pt_PT.qm /usr/share/qt6/translation
 export DEBIAN_FRONTEND=noninteractive
 
 tempos=()
+etapa_atual=""
 # Runs a stage and keeps its time. (Its own names start with "etapa_": bash
 # lets the functions it calls see and change its locals.)
 etapa() {
   local etapa_nome=$1
   shift
   local etapa_inicio=$SECONDS
+  etapa_atual=$etapa_nome
   echo "== $etapa_nome"
   "$@"
+  etapa_atual=""
   local etapa_duracao=$((SECONDS - etapa_inicio))
   tempos+=("$(printf '%-22s %4dm%02ds' "$etapa_nome" $((etapa_duracao / 60)) $((etapa_duracao % 60)))")
   echo "== $etapa_nome: $((etapa_duracao / 60))m$((etapa_duracao % 60))s"
+}
+
+# Ends the stage that failed, saying why in one line, which the EXIT trap
+# repeats beside the stage's name (through a file: a stage may run in a
+# subshell or another script, which writes its own reason there too).
+export M10_RAZAO_FALHA
+M10_RAZAO_FALHA=$(mktemp /tmp/modelo10-razao.XXXXXX)
+falhar() {
+  echo "$1" >"$M10_RAZAO_FALHA"
+  echo "$1" >&2
+  exit 1
 }
 
 instalado() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
@@ -258,8 +272,12 @@ testes() {
   # program under Wine cannot run as its child: the launcher runs them for it.
   # It ends when this script does (its standard input closes).
   coproc LANCADOR { exec python3 tests/support/lancador.py 2>"$build/lancador.log"; }
-  local pronto
-  read -r pronto <&"${LANCADOR[0]}"
+  local pronto=""
+  read -r pronto <&"${LANCADOR[0]}" || true
+  case "$pronto" in
+    "PORTA "*) ;;
+    *) falhar "o lançador dos scripts de apoio não arrancou: $(tail -n 1 "$build/lancador.log" 2>/dev/null)" ;;
+  esac
   export M10_LANCADOR="127.0.0.1:${pronto#PORTA }"
   local estado=0
   ctest --test-dir "$build" --output-on-failure --timeout 300 || estado=$?
@@ -268,7 +286,9 @@ testes() {
   if [ "$estado" -ne 0 ]; then
     echo "O que os scripts de apoio escreveram (build-windows/lancador.log):" >&2
     tail -n 30 "$build/lancador.log" >&2
-    exit "$estado"
+    local falhados
+    falhados=$(sed 's/^[0-9]*://' "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ' || true)
+    falhar "testes que falharam sob o Wine: ${falhados:-ver acima}"
   fi
 }
 
@@ -338,21 +358,31 @@ prova() {
       --base-dados EMPA --base-dados EMPB >/dev/null
     wine "$cli" --servidor "sqlite:$(caminho_wine "$tmp/servidor")" --ano 2025 \
       --ficheiro "$(caminho_wine "$tmp/decl-z.txt")" --base-dados EMPA --base-dados EMPB >/dev/null
-    cmp "$tmp/linux.txt" "$c/decl-c.txt"
-    cmp "$tmp/linux.txt" "$tmp/decl-z.txt"
+    cmp -s "$tmp/linux.txt" "$c/decl-c.txt" || falhar "a declaração de sqlite:C:\\pasta difere da do Linux."
+    cmp -s "$tmp/linux.txt" "$tmp/decl-z.txt" || falhar "a declaração de sqlite:Z:\\... difere da do Linux."
     echo "Declaração de sqlite:C:\\pasta e de sqlite:Z:\\...: os mesmos $(wc -c <"$tmp/linux.txt") bytes que no Linux."
     MODELO10_PASSWORD= wine "$cli" configurar --servidor 'sqlite:C:\pasta' >/dev/null
     local bases
     bases=$(QT_QPA_PLATFORM= wine "$c/modelo10/modelo10.exe" --listar-bases | tr -d '\r' | tr '\n' ' ')
     local esperadas
     esperadas=$(cd "$tmp/servidor" && ls *.db | sed 's/\.db$//' | tr '\n' ' ')
-    [ "$bases" = "$esperadas" ] || { echo "modelo10.exe --listar-bases deu \"$bases\" em vez de \"$esperadas\"" >&2; exit 1; }
+    [ "$bases" = "$esperadas" ] || falhar "modelo10.exe --listar-bases deu \"$bases\" em vez de \"$esperadas\"."
     echo "modelo10.exe --listar-bases: $bases"
   )
 }
 
-# The Wine server the tests keep running, if the script stops half-way.
-trap 'if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi' EXIT
+# The Wine server the tests keep running, if the script stops half-way; and,
+# when a stage failed, which one and why, in one line.
+ao_sair() {
+  local estado=$? razao
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
+  razao=$(head -n 1 "$M10_RAZAO_FALHA" 2>/dev/null || true)
+  rm -f "$M10_RAZAO_FALHA"
+  if [ "$estado" -ne 0 ] && [ -n "$etapa_atual" ]; then
+    echo "windows.sh: a etapa \"$etapa_atual\" falhou: ${razao:-estado $estado (a razão está acima)}" >&2
+  fi
+}
+trap ao_sair EXIT
 
 etapa "máquina" maquina
 etapa "fontes" fontes

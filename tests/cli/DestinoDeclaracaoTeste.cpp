@@ -5,6 +5,8 @@
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
 #include "support/Programas.h"
+#include "support/ServidorTeste.h"
+#include "support/TextoPrograma.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,8 +14,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -268,10 +268,11 @@ TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
 }
 #endif
 
-// Runs started together on one file (EMPA held, so that the one that gets the
-// lock waits there): exactly one goes on, the others are refused at once. Its
-// lock is not taken however old its file looks; once it is killed, the system
-// lets its lock go, and the next run takes the file it left over.
+// Runs started together on one file: exactly one goes on, the others are
+// refused at once. The one that gets the lock is held on a server that stops
+// answering (for as long as the test takes, however loaded the machine). Its
+// lock is not taken however old its file looks; once it is killed, the
+// system lets its lock go, and the next run takes the file it left over.
 TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNuncaGravamOMesmoFicheiro)
 {
     ASSERT_TRUE(QFileInfo::exists(caminhoPrograma("modelo10-cli")));
@@ -284,63 +285,67 @@ TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNuncaGravamOMesmoFicheiro)
             "Modelo 10. Tente de novo quando ela terminar.\nNenhum ficheiro foi gravado.\n")
             .arg(QDir::toNativeSeparators(alvo));
 
-    const QString ligacao = QStringLiteral("bloqueio");
-    {
-        QSqlDatabase bloqueio = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ligacao);
-        bloqueio.setDatabaseName(servidor("EMPA.db"));
-        ASSERT_TRUE(bloqueio.open());
-        ASSERT_TRUE(QSqlQuery(bloqueio).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QString erro;
+    const auto calado = ServidorTds::iniciar(servidor(), "gabinete", "segredo", &erro, "127.0.0.1",
+                                             {"--silencio-em", "from MOV where"});
+    ASSERT_TRUE(calado) << erro.toStdString();
+    QStringList noServidorCalado = argumentos(alvo);
+    noServidorCalado[1] = calado->nomeServidor();
+    noServidorCalado += {"--utilizador", "gabinete", "--tempo-limite", "3600"};
+    QProcessEnvironment comPassword = QProcessEnvironment::systemEnvironment();
+    comPassword.insert("MODELO10_PASSWORD", "segredo");
 
-        std::array<QProcess, 3> execucoes;
-        for (QProcess& execucao : execucoes)
-            execucao.start(caminhoPrograma("modelo10-cli"), argumentos(alvo));
-        const auto terminadas = [&] {
-            return std::count_if(execucoes.begin(), execucoes.end(),
-                                 [](const QProcess& e) { return e.state() == QProcess::NotRunning; });
-        };
-        QElapsedTimer espera;
-        espera.start();
-        while (terminadas() < 2 && espera.elapsed() < 20000) {
-            for (QProcess& execucao : execucoes) execucao.waitForFinished(20);
-        }
-        QProcess* primeira = nullptr;
-        for (QProcess& execucao : execucoes) {
-            if (execucao.state() == QProcess::NotRunning) {
-                EXPECT_EQ(execucao.exitCode(), SaidaFalha);
-                EXPECT_EQ(QString::fromUtf8(execucao.readAllStandardError()), ocupado);
-            } else {
-                EXPECT_EQ(primeira, nullptr) << "two runs hold the same file";
-                primeira = &execucao;
-            }
-        }
-        ASSERT_NE(primeira, nullptr);
-        ASSERT_TRUE(QFile::exists(trinco));
-
-        // As a run on another computer, on a slow server, leaves it: its owner
-        // cannot be seen from here, and it has been untouched for an hour.
-        QByteArray doPrimeiro = lerFicheiro(trinco);
-        ASSERT_TRUE(doPrimeiro.contains("\ncomputador=")) << doPrimeiro.toStdString();
-        doPrimeiro.replace("\ncomputador=", "\ncomputador=outro-posto-");
-        {
-            QFile antigo(trinco);
-            ASSERT_TRUE(antigo.open(QIODevice::ReadWrite | QIODevice::Truncate));
-            ASSERT_EQ(antigo.write(doPrimeiro), doPrimeiro.size());
-            ASSERT_TRUE(antigo.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                           QFileDevice::FileModificationTime));
-        }
-        const ExecucaoCli segunda = executarCli(argumentos(alvo), ambiente);
-        EXPECT_EQ(segunda.estado, SaidaFalha);
-        EXPECT_EQ(segunda.erros, ocupado);
-        EXPECT_EQ(lerFicheiro(trinco), doPrimeiro);
-        EXPECT_EQ(lerFicheiro(alvo), declaracaoAnterior());
-
-        primeira->kill();  // as a crash: nothing is released
-        primeira->waitForFinished();
-        EXPECT_TRUE(QFile::exists(trinco));
-        QSqlQuery(bloqueio).exec(QStringLiteral("ROLLBACK"));
-        bloqueio.close();
+    std::array<QProcess, 3> execucoes;
+    for (QProcess& execucao : execucoes) {
+        execucao.setProcessEnvironment(comPassword);
+        execucao.start(caminhoPrograma("modelo10-cli"), noServidorCalado);
     }
-    QSqlDatabase::removeDatabase(ligacao);
+    const auto terminadas = [&] {
+        return std::count_if(execucoes.begin(), execucoes.end(),
+                             [](const QProcess& e) { return e.state() == QProcess::NotRunning; });
+    };
+    // The refused ones end at once, the other never does on its own.
+    QElapsedTimer espera;
+    espera.start();
+    while (terminadas() < 2 && espera.elapsed() < 300000) {
+        for (QProcess& execucao : execucoes) execucao.waitForFinished(20);
+    }
+    QProcess* primeira = nullptr;
+    for (QProcess& execucao : execucoes) {
+        if (execucao.state() == QProcess::NotRunning) {
+            EXPECT_EQ(execucao.exitCode(), SaidaFalha);
+            EXPECT_EQ(textoPrograma(execucao.readAllStandardError()), ocupado);
+        } else {
+            EXPECT_EQ(primeira, nullptr) << "two runs hold the same file";
+            primeira = &execucao;
+        }
+    }
+    ASSERT_NE(primeira, nullptr);
+    ASSERT_TRUE(QFile::exists(trinco));
+
+    // As a run on another computer, on a slow server, leaves it: its owner
+    // cannot be seen from here, and it has been untouched for an hour.
+    QByteArray doPrimeiro = lerFicheiro(trinco);
+    ASSERT_TRUE(doPrimeiro.contains("\ncomputador=")) << doPrimeiro.toStdString();
+    doPrimeiro.replace("\ncomputador=", "\ncomputador=outro-posto-");
+    {
+        QFile antigo(trinco);
+        ASSERT_TRUE(antigo.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(antigo.write(doPrimeiro), doPrimeiro.size());
+        ASSERT_TRUE(antigo.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                       QFileDevice::FileModificationTime));
+    }
+    const ExecucaoCli segunda = executarCli(argumentos(alvo), ambiente);
+    EXPECT_EQ(segunda.estado, SaidaFalha);
+    EXPECT_EQ(segunda.erros, ocupado);
+    EXPECT_EQ(lerFicheiro(trinco), doPrimeiro);
+    EXPECT_EQ(lerFicheiro(alvo), declaracaoAnterior());
+    // Still held there: what was seen was its lock, not one it had let go.
+    EXPECT_EQ(primeira->state(), QProcess::Running);
+
+    primeira->kill();  // as a crash: nothing is released
+    primeira->waitForFinished();
+    EXPECT_TRUE(QFile::exists(trinco));
 
     const ExecucaoCli depois = executarCli(argumentos(alvo), ambiente);
     EXPECT_EQ(depois.estado, SaidaEscrito) << depois.erros.toStdString();

@@ -4,6 +4,7 @@
 #include "support/DeclaracaoAnterior.h"
 #include "support/Programas.h"
 #include "support/ServidorTeste.h"
+#include "support/TextoPrograma.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -115,7 +116,7 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
 
         EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(processo.exitCode(), SaidaFalha);
-        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+        const QString saida = textoPrograma(processo.readAllStandardOutput());
         EXPECT_TRUE(saida.contains("NÃO ALCANÇADA")) << saida.toStdString();
         EXPECT_TRUE(saida.contains("; interrompida: ")) << saida.toStdString();
 

@@ -2,6 +2,7 @@
 #include "support/BasePagamentos.h"
 #include "support/Programas.h"
 #include "support/ServidorTeste.h"
+#include "support/TextoPrograma.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,16 +20,6 @@ struct Processo {
     QString erros;
 };
 
-// What a program wrote as text; Windows ends its lines with CR LF.
-QString Texto(const QByteArray& bytes)
-{
-    QString texto = QString::fromUtf8(bytes);
-#ifdef Q_OS_WIN
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-#endif
-    return texto;
-}
-
 Processo correr(const QStringList& argumentos, const QProcessEnvironment& ambiente)
 {
     QProcess processo;
@@ -40,7 +31,7 @@ Processo correr(const QStringList& argumentos, const QProcessEnvironment& ambien
         return {};
     }
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            Texto(processo.readAllStandardOutput()), Texto(processo.readAllStandardError())};
+            textoPrograma(processo.readAllStandardOutput()), textoPrograma(processo.readAllStandardError())};
 }
 
 // The program itself: exit status, standard output and error, and the

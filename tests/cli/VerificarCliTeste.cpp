@@ -3,6 +3,7 @@
 #include "cli/ExecutarCli.h"
 #include "declaration/VerificacaoDeclaracao.h"
 #include "support/Programas.h"
+#include "support/TextoPrograma.h"
 
 #include <QDir>
 #include <QProcess>
@@ -161,7 +162,7 @@ TEST(VerificarCli, FicheirosGrandesEmMemoriaLimitada)
         QProcess processo;
         processo.start(caminhoPrograma("modelo10-cli"), {"verificar", caminho});
         ASSERT_TRUE(processo.waitForFinished(120000));
-        const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+        const QString saida = textoPrograma(processo.readAllStandardOutput());
         EXPECT_EQ(processo.exitCode(), SaidaProblemas);
         EXPECT_TRUE(saida.startsWith(caso.inicio)) << saida.left(2000).toStdString();
         EXPECT_TRUE(saida.contains(caso.fim)) << saida.right(2000).toStdString();

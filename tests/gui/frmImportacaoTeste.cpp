@@ -5,6 +5,7 @@
 #include "platform/OperacoesServidor.h"
 #include "support/RespostasTeste.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTcpServer>
@@ -76,8 +77,9 @@ TEST_F(JanelaPrincipal, AServerThatCannotListEndsTheLoadWithTheAnomalyMessage)
         const DefinicoesLigacao definicoes{servidor, {}, {}};
         const Resultado<QStringList> esperado = listarBasesDados(definicoes);
         ASSERT_FALSE(esperado.ok());
-        // Named as the clerk knows it: the folder, or the server.
-        const QString nomeado = servidor == portaFechada ? servidor : pasta.filePath("nao-existe");
+        // Named as the clerk knows it: the folder as the system writes it, or the server.
+        const QString nomeado =
+            servidor == portaFechada ? servidor : QDir::toNativeSeparators(pasta.filePath("nao-existe"));
         EXPECT_TRUE(esperado.falha().descricao.contains(nomeado)) << esperado.falha().descricao.toStdString();
 
         frmImportacao falhada(definicoes, relogio);

@@ -184,7 +184,8 @@ TEST(TextoLigacao, NomesDeServidorComoOsDriversDoWindowsOsLeem)
         ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": "
                                 << texto.falha().descricao.toStdString();
         EXPECT_TRUE(texto->contains(caso.esperado)) << texto->toStdString();
-        EXPECT_TRUE(texto->contains(QStringLiteral(";DRIVER={%1};").arg(controlador)))
+        // The driver first, as every ODBC text names it.
+        EXPECT_TRUE(texto->startsWith(QStringLiteral("DRIVER={%1};").arg(controlador)))
             << texto->toStdString();
         // Version 18 would refuse a server certificate of the office's own making.
         EXPECT_EQ(texto->contains(QStringLiteral("Encrypt=Optional;")),

@@ -7,6 +7,7 @@
 #include "platform/OperacoesServidor.h"
 #include "support/BasePagamentos.h"
 #include "support/Programas.h"
+#include "support/TextoPrograma.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,13 +52,8 @@ Execucao executar(const QString& programa, const QString& pastaTrabalho, bool of
         return execucao;
     }
     execucao.estado = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
-    execucao.saida = QString::fromUtf8(processo.readAllStandardOutput());
-    execucao.erros = QString::fromUtf8(processo.readAllStandardError());
-#ifdef Q_OS_WIN
-    // Windows ends the lines of text output with CR LF.
-    execucao.saida.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    execucao.erros.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-#endif
+    execucao.saida = teste::textoPrograma(processo.readAllStandardOutput());
+    execucao.erros = teste::textoPrograma(processo.readAllStandardError());
     return execucao;
 }
 

@@ -36,6 +36,14 @@ trinco = threading.Lock()
 
 class Pedido(socketserver.StreamRequestHandler):
     def handle(self):
+        # A test that ends or is killed drops its connection at any moment:
+        # nothing to report, the script is ended all the same.
+        try:
+            self._lancar()
+        except OSError:
+            pass
+
+    def _lancar(self):
         linha = self.rfile.readline()
         try:
             pedido = json.loads(linha.decode("utf-8"))
@@ -56,7 +64,10 @@ class Pedido(socketserver.StreamRequestHandler):
 
         def vigiar_ligacao():
             # Whatever the test sends, or its end: the end stops the script.
-            while self.rfile.read1(4096):
+            try:
+                while self.rfile.read1(4096):
+                    pass
+            except OSError:
                 pass
             parar(processo)
 

@@ -50,6 +50,7 @@ import socketserver
 import sys
 import threading
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -124,6 +125,11 @@ class Ligacao(socketserver.BaseRequestHandler):
             self._erro_fatal(4002, "The incoming tabular data stream (TDS) protocol stream is incorrect: %s." % e)
         except (ConnectionError, OSError) as e:
             self.registar("ligação perdida: %s" % e)
+        except Exception as e:  # noqa: BLE001 - a fault of this script, said in one line
+            self.registar("erro interno: %s" % traceback.format_exc())
+            print("servidor_tds: erro interno na ligação %d (%s: %s); a ligação foi fechada"
+                  % (self.spid, type(e).__name__, e), file=sys.stderr, flush=True)
+            self._erro_fatal(4002, "Internal error of the test server: %s: %s" % (type(e).__name__, e))
         finally:
             if self.sessao is not None:
                 self.sessao.fechar()
