@@ -1,9 +1,11 @@
-// Any bytes as the settings file, edited by hand or damaged: read, decoded,
-// and written over with values that must read back intact.
+// Any bytes as the settings file, edited by hand or damaged: read, decoded
+// (the password as a stored password too), and written over with values that
+// must read back intact.
 
 #include "platform/CodificadorTexto.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/ProtecaoPassword.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,8 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
     (void)lerDefinicoesGuardadas(configuracao);
     // A value as stored, decoded whatever it holds.
     (void)CodificadorTexto::Descodificar(valor);
+    (void)ProtecaoPassword::Abrir(valor);
     const Resultado<QString> volta = CodificadorTexto::Descodificar(CodificadorTexto::Codificar(valor));
     if (!volta || *volta != valor) std::abort();
+    const Resultado<QString> protegida = ProtecaoPassword::Proteger(valor);
+    if (!protegida) std::abort();
+    const Resultado<QString> aberta = ProtecaoPassword::Abrir(*protegida);
+    if (!aberta || *aberta != valor) std::abort();
 
     // Written into whatever the file holds, each value reads back as it was.
     if (definicoes) {
@@ -59,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
                                              std::pair{QStringLiteral("PassWord"), novas.password}}) {
             const Resultado<QString> guardado = configuracao.LerValor(seccao, nome);
             if (!guardado) std::abort();
-            const Resultado<QString> lido = CodificadorTexto::Descodificar(*guardado);
+            const Resultado<QString> lido = nome == QStringLiteral("PassWord")
+                                                ? ProtecaoPassword::Abrir(*guardado)
+                                                : CodificadorTexto::Descodificar(*guardado);
             if (!lido || *lido != esperado) std::abort();
         }
     } else if (configuracao.GravarValor(SeccaoDefinicoes.toString(), chave, valor)) {

@@ -22,7 +22,19 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
     const QString caminho = caminhoConfiguracao(pastaPrograma);
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(caminho);
-    const Resultado<DefinicoesLigacao> guardadas = lerDefinicoesGuardadas(configuracao, tempoLimite);
+    const Resultado<DefinicoesLigacao> guardadas =
+        lerDefinicoesGuardadas(configuracao, tempoLimite, passwordAmbiente);
+    if (!guardadas && guardadas.falha().causa == Causa::PasswordInacessivel) {
+        // The user's to mend, as a wrong command is.
+        Falha falha = guardadas.falha();
+        falha.origem = Origem::Utilizacao;
+        falha.descricao +=
+            u'\n' +
+            QStringLiteral("Grave-a de novo com modelo10-cli configurar (a password na variável de ambiente "
+                           "MODELO10_PASSWORD) ou abrindo o Modelo 10; ou dê-a só a esta execução na "
+                           "variável MODELO10_PASSWORD.");
+        return falha;
+    }
     if (!guardadas) return guardadas.falha();
     definicoes = *guardadas;
     if (definicoes.servidor.isEmpty()) {
@@ -33,7 +45,6 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
                 .arg(QDir::toNativeSeparators(caminho))};
     }
     if (!utilizador.isEmpty()) definicoes.utilizador = utilizador;
-    if (passwordAmbiente) definicoes.password = *passwordAmbiente;
     return definicoes;
 }
 

@@ -12,8 +12,10 @@ namespace m10 {
 // Server, user, password and time limit for a command-line run. Without a
 // server on the command line they come from the settings file; the user named
 // on the command line, a password from the environment and a time limit given
-// (`tempoLimite`, then the stored one is not even read) take precedence. A
-// failure says where it comes from, and so the exit status (EstadoSaida).
+// (`tempoLimite`) take precedence (the stored password and limit are then not
+// even read). A failure says where it comes from, and so the exit status
+// (EstadoSaida): a stored password this user cannot open here is the user's
+// to mend (2).
 Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
                                            const QString& pastaPrograma,

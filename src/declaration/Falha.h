@@ -31,6 +31,7 @@ enum class Causa {
     ServidorInacessivel,   // nothing answered at the server's address (a connection never opened)
     ServidorDesconhecido,  // the server's name is not known on the network
     RespostaIlegivel,      // the driver could not read what the server sent
+    PasswordInacessivel,   // the stored password is under a key this user, here, does not have
 };
 
 // A failure as it reaches the user: where it comes from, a description in

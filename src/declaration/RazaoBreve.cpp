@@ -27,6 +27,8 @@ QString razaoBreve(const Falha& falha)
             return QStringLiteral("servidor desconhecido");
         case Causa::RespostaIlegivel:
             return QStringLiteral("resposta ilegível");
+        case Causa::PasswordInacessivel:
+            return QStringLiteral("password guardada ilegível");
         case Causa::Outra:
             break;
     }

@@ -1,6 +1,7 @@
 #include "platform/DefinicoesGuardadas.h"
 
 #include "platform/CodificadorTexto.h"
+#include "platform/ProtecaoPassword.h"
 
 #include <QDir>
 
@@ -18,6 +19,30 @@ const Chave Chaves[] = {
     {u"PassWord", &DefinicoesLigacao::password},
 };
 
+bool ePassword(const Chave& chave)
+{
+    return chave.campo == &DefinicoesLigacao::password;
+}
+
+// The password under the user's key, where the system has one; the others
+// only hidden from a casual look.
+Resultado<QString> guardado(const Chave& chave, const QString& texto)
+{
+    if (ePassword(chave)) return ProtecaoPassword::Proteger(texto);
+    return CodificadorTexto::Codificar(texto);
+}
+
+Resultado<QString> aberto(const Chave& chave, const QString& guardado)
+{
+    if (ePassword(chave)) return ProtecaoPassword::Abrir(guardado);
+    return CodificadorTexto::Descodificar(guardado);
+}
+
+QString nomeFicheiro(const FicheiroConfiguracao& ficheiro)
+{
+    return QDir::toNativeSeparators(ficheiro.ficheiro());
+}
+
 }  // namespace
 
 QString caminhoConfiguracao(const QString& pastaPrograma)
@@ -26,22 +51,33 @@ QString caminhoConfiguracao(const QString& pastaPrograma)
 }
 
 Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro,
-                                                    std::optional<int> tempoLimite)
+                                                    std::optional<int> tempoLimite,
+                                                    const std::optional<QString>& password)
 {
     DefinicoesLigacao definicoes;
     for (const Chave& chave : Chaves) {
-        const Resultado<QString> guardado =
-            ficheiro.LerValor(SeccaoDefinicoes.toString(), chave.nome.toString());
-        if (!guardado) return guardado.falha();
-        const Resultado<QString> texto = CodificadorTexto::Descodificar(*guardado);
+        if (ePassword(chave) && password) {
+            definicoes.password = *password;
+            continue;
+        }
+        const Resultado<QString> valor = ficheiro.LerValor(SeccaoDefinicoes.toString(), chave.nome.toString());
+        if (!valor) return valor.falha();
+        const Resultado<QString> texto = aberto(chave, *valor);
+        if (!texto && texto.falha().causa == Causa::PasswordInacessivel) {
+            // Not the file's fault: storing the password again mends it.
+            Falha falha = texto.falha();
+            falha.descricao =
+                QStringLiteral("A password guardada no ficheiro de configuração %1 não pode ser aberta: %2")
+                    .arg(nomeFicheiro(ficheiro), falha.descricao);
+            return falha;
+        }
         if (!texto) {
             return Falha{
                 texto.falha().origem,
                 QStringLiteral(
                     "O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 é "
                     "ilegível. %4\nApague o ficheiro (ou esse valor) para voltar a configurar o programa.")
-                    .arg(chave.nome, SeccaoDefinicoes, QDir::toNativeSeparators(ficheiro.ficheiro()),
-                         texto.falha().descricao),
+                    .arg(chave.nome, SeccaoDefinicoes, nomeFicheiro(ficheiro), texto.falha().descricao),
                 texto.falha().numero};
         }
         definicoes.*chave.campo = *texto;
@@ -61,7 +97,7 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
                 Origem::Configuracao,
                 QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
                                "válido: indique um número de segundos, de 1 a %4.")
-                    .arg(chaveLimite, SeccaoDefinicoes, QDir::toNativeSeparators(ficheiro.ficheiro()))
+                    .arg(chaveLimite, SeccaoDefinicoes, nomeFicheiro(ficheiro))
                     .arg(TempoLimiteConsultaMaximo)};
         }
         definicoes.tempoLimiteConsulta = *segundos;
@@ -74,7 +110,15 @@ Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao
     // One write: a failure never leaves a new server with the old login.
     QList<std::pair<QString, QString>> valores;
     for (const Chave& chave : Chaves) {
-        valores.append({chave.nome.toString(), CodificadorTexto::Codificar(definicoes.*chave.campo)});
+        const Resultado<QString> texto = guardado(chave, definicoes.*chave.campo);
+        if (!texto) {
+            return Falha{texto.falha().origem,
+                         QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2 Nada foi "
+                                        "gravado.")
+                             .arg(nomeFicheiro(ficheiro), texto.falha().descricao),
+                         texto.falha().numero};
+        }
+        valores.append({chave.nome.toString(), *texto});
     }
     return ficheiro.GravarValores(SeccaoDefinicoes.toString(), valores);
 }

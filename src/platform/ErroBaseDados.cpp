@@ -56,6 +56,7 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
         case Causa::RespostaIlegivel:
             return QStringLiteral("o controlador ODBC não conseguiu ler a resposta do servidor");
         case Causa::ObjetoInexistente:
+        case Causa::PasswordInacessivel:
         case Causa::Outra:
             break;
     }

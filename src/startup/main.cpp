@@ -47,8 +47,8 @@ bool pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
 // "modelo10 --listar-bases" starts as usual but shows nothing and waits for no
 // one: it reads the settings next to the program, lists the server's
 // databases on standard output (one a line) and ends; messages go to
-// standard error. It never asks for a server: without one stored it ends
-// with status 2 and writes nothing. Meant for installers and scripts that
+// standard error. It never asks for a server: without one stored, or with a
+// password it cannot open, it ends with status 2 and writes nothing. Meant for installers and scripts that
 // want to know the program will open.
 int listarBasesSemJanela(m10::OpcoesArranque opcoes)
 {
@@ -60,8 +60,12 @@ int listarBasesSemJanela(m10::OpcoesArranque opcoes)
         return m10::CaixaMensagem::botaoPorOmissao(mensagem);
     });
     bool semServidor = false;
-    opcoes.perguntar = [&semServidor](const m10::OpcoesDescoberta&, const m10::DefinicoesLigacao&) {
-        semServidor = true;
+    bool perguntaria = false;
+    // Asked with a server proposed: the stored password could not be opened,
+    // which the message before has said.
+    opcoes.perguntar = [&](const m10::OpcoesDescoberta&, const m10::DefinicoesLigacao& propostas) {
+        perguntaria = true;
+        semServidor = propostas.servidor.isEmpty();
         return std::optional<m10::DefinicoesLigacao>();
     };
     opcoes.executar = [](m10::frmImportacao& janela) {
@@ -70,6 +74,7 @@ int listarBasesSemJanela(m10::OpcoesArranque opcoes)
         return 0;
     };
     const int estado = m10::IniciaAplicacao(opcoes);
+    if (perguntaria && !semServidor) return 2;
     if (semServidor) {
         QTextStream(stderr) << QStringLiteral("Não há servidor configurado em %1.")
                                    .arg(QDir::toNativeSeparators(

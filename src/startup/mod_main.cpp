@@ -39,6 +39,14 @@ void avisarFalha(const Falha& falha)
                                      QMessageBox::Ok, QMessageBox::Ok});
 }
 
+void avisarPasswordInacessivel(const Falha& falha)
+{
+    CaixaMensagem::mostrar(nullptr, {QMessageBox::Warning, QStringLiteral("Modelo 10"),
+                                     falha.descricao + u'\n' +
+                                         QStringLiteral("Indique de novo o servidor, o utilizador e a password."),
+                                     QMessageBox::Ok, QMessageBox::Ok});
+}
+
 }  // namespace
 
 Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& caminho,
@@ -49,13 +57,22 @@ Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& camin
 
     // A value that does not decode would make a garbled login; better to say
     // so and let the user configure again or remove the file.
-    const Resultado<DefinicoesLigacao> guardadas = lerDefinicoesGuardadas(ficheiro);
+    Resultado<DefinicoesLigacao> guardadas = lerDefinicoesGuardadas(ficheiro);
+    // A password under another user's key (or this one's before a reset) is
+    // asked for again, the stored server and login proposed: the file itself
+    // is sound.
+    const bool perguntarPassword = !guardadas && guardadas.falha().causa == Causa::PasswordInacessivel;
+    if (perguntarPassword) {
+        const Falha porque = guardadas.falha();
+        guardadas = lerDefinicoesGuardadas(ficheiro, std::nullopt, QString());
+        if (guardadas && !configurar) avisarPasswordInacessivel(porque);
+    }
     if (!guardadas && !configurar) {
         Falha falha = guardadas.falha();
         falha.descricao += u'\n' + TextoComoEscolherOutroServidor;
         return falha;
     }
-    if (guardadas && !guardadas->servidor.isEmpty() && !configurar)
+    if (guardadas && !guardadas->servidor.isEmpty() && !configurar && !perguntarPassword)
         return std::optional<DefinicoesLigacao>(*guardadas);
 
     const DefinicoesLigacao propostas = guardadas ? *guardadas : DefinicoesLigacao{};

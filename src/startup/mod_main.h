@@ -18,10 +18,12 @@ class frmImportacao;
 using PerguntaLigacao = std::function<std::optional<DefinicoesLigacao>(const DefinicoesLigacao& propostas)>;
 
 // The server and login stored in the settings file at `caminho`. The user is
-// asked while no server name is stored, or always with `configurar` (the
-// stored ones proposed; a file that cannot be read is then asked over); what
-// the user confirms is stored and used. Nothing (and nothing stored) when the
-// user left the question. A failure carries the whole text to show.
+// asked while no server name is stored, when the stored password cannot be
+// opened here (after saying why; the stored server and login proposed), or
+// always with `configurar` (the stored ones proposed; a file that cannot be
+// read is then asked over); what the user confirms is stored and used.
+// Nothing (and nothing stored) when the user left the question. A failure
+// carries the whole text to show.
 Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& caminho,
                                                             const PerguntaLigacao& perguntar,
                                                             bool configurar = false);

@@ -1,5 +1,6 @@
 #include "cli/ExecutarCli.h"
 #include "platform/CodificadorTexto.h"
+#include "support/PasswordIlegivel.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
@@ -304,6 +305,22 @@ TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
     EXPECT_EQ(r.estado, SaidaFalha);
     EXPECT_TRUE(r.erros.contains("TempoLimiteConsulta")) << r.erros.toStdString();
     r = executarCli(semServidor + QStringList{"--tempo-limite", "60"}, ambiente);
+    EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "TempoLimiteConsulta", "").ok());
+
+    // A password under a key this user does not have here: the user's to
+    // mend, and the message says how; one given in the environment stands
+    // in for it, unread.
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", passwordIlegivel()).ok());
+    r = executarCli(semServidor, ambiente);
+    EXPECT_EQ(r.estado, SaidaUtilizacao);
+    EXPECT_TRUE(r.erros.startsWith("A password guardada no ficheiro de configuração")) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("modelo10-cli configurar")) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("MODELO10_PASSWORD")) << r.erros.toStdString();
+    EXPECT_FALSE(QFile::exists(declaracao()));
+    AmbienteCli comPassword = ambiente;
+    comPassword.passwordAmbiente = QString();
+    r = executarCli(semServidor, comPassword);
     EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
 
     // A value edited by hand cannot be decoded: no guessing at a login.

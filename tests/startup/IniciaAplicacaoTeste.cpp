@@ -4,6 +4,7 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/ProtecaoPassword.h"
 #include "startup/mod_main.h"
 #include "support/BasePagamentos.h"
 #include "support/RespostasTeste.h"
@@ -30,7 +31,8 @@ QString descodificado(const QString& caminho, const QString& chave)
     ficheiro.DefinirFicheiro(caminho);
     const Resultado<QString> bruto = ficheiro.LerValor("SQL", chave);
     if (!bruto) return "<ilegível>";
-    const Resultado<QString> texto = CodificadorTexto::Descodificar(*bruto);
+    const Resultado<QString> texto = chave == "PassWord" ? ProtecaoPassword::Abrir(*bruto)
+                                                         : CodificadorTexto::Descodificar(*bruto);
     return texto ? *texto : "<ilegível>";
 }
 

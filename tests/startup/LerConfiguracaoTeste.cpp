@@ -1,8 +1,11 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/ProtecaoPassword.h"
 #include "startup/mod_main.h"
 #include "support/LerFicheiro.h"
+#include "support/PasswordIlegivel.h"
+#include "support/RespostasTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +24,8 @@ QString guardado(const QString& caminho, const QString& chave)
     const Resultado<QString> bruto = ficheiro.LerValor("SQL", chave);
     EXPECT_TRUE(bruto.ok()) << bruto.falha().descricao.toStdString();
     if (!bruto) return {};
-    const Resultado<QString> texto = CodificadorTexto::Descodificar(*bruto);
+    const Resultado<QString> texto = chave == "PassWord" ? ProtecaoPassword::Abrir(*bruto)
+                                                         : CodificadorTexto::Descodificar(*bruto);
     EXPECT_TRUE(texto.ok()) << chave.toStdString();
     return texto ? *texto : QString();
 }
@@ -195,6 +199,57 @@ TEST_F(TesteConfiguracao, ConfigurarPerguntaDeNovoComOQueEstaGuardado)
     ASSERT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
     EXPECT_EQ(propostas.servidor, "");
     EXPECT_EQ(guardado(caminho, "Servidor"), "NOVO,1433");
+}
+
+// A password this user cannot open here (another user's or computer's, a
+// damaged one): the window says why, then asks again with the stored server
+// and login proposed, and stores what is confirmed; leaving changes nothing.
+// "--configurar" asks without the warning.
+TEST_F(TesteConfiguracao, PasswordQueNaoAbreEPerguntadaDeNovo)
+{
+    teste::RespostasTeste::ativar();
+    gravar(caminho, "Servidor", "SRV01\\NOMINAS");
+    gravar(caminho, "UserName", "ana");
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", "PassWord", teste::passwordIlegivel()).ok());
+    const QByteArray antes = teste::lerFicheiro(caminho);
+
+    resposta.reset();
+    auto lido = LerConfiguracao(caminho, pergunta());
+    ASSERT_TRUE(lido.ok()) << lido.falha().descricao.toStdString();
+    EXPECT_FALSE(lido->has_value());
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(propostas.servidor, "SRV01\\NOMINAS");
+    EXPECT_EQ(propostas.utilizador, "ana");
+    EXPECT_EQ(propostas.password, "");
+    EXPECT_EQ(teste::lerFicheiro(caminho), antes);
+    const auto avisos = teste::RespostasTeste::mostradas();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0].icone, QMessageBox::Warning);
+    EXPECT_TRUE(avisos[0].texto.startsWith(
+        QStringLiteral("A password guardada no ficheiro de configuração %1 não pode ser aberta: ")
+            .arg(QDir::toNativeSeparators(caminho))))
+        << avisos[0].texto.toStdString();
+    EXPECT_TRUE(avisos[0].texto.endsWith("Indique de novo o servidor, o utilizador e a password."))
+        << avisos[0].texto.toStdString();
+
+    teste::RespostasTeste::limparMostradas();
+    lido = LerConfiguracao(caminho, pergunta(), true);
+    ASSERT_TRUE(lido.ok());
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_EQ(propostas.servidor, "SRV01\\NOMINAS");
+    EXPECT_TRUE(teste::RespostasTeste::mostradas().isEmpty());
+
+    resposta = DefinicoesLigacao{"SRV01\\NOMINAS", "ana", "nova"};
+    lido = LerConfiguracao(caminho, pergunta());
+    ASSERT_TRUE(lido.ok() && lido->has_value());
+    EXPECT_EQ((*lido)->password, "nova");
+    EXPECT_EQ(guardado(caminho, "PassWord"), "nova");
+    lido = LerConfiguracao(caminho, pergunta());
+    ASSERT_TRUE(lido.ok() && lido->has_value());
+    EXPECT_EQ(perguntas, 3);
+    teste::RespostasTeste::desativar();
 }
 
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)

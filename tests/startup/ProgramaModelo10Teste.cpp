@@ -6,6 +6,8 @@
 #include "platform/FicheiroConfiguracao.h"
 #include "platform/OperacoesServidor.h"
 #include "support/BasePagamentos.h"
+#include "support/LerFicheiro.h"
+#include "support/PasswordIlegivel.h"
 #include "support/Programas.h"
 #include "support/TextoPrograma.h"
 
@@ -132,6 +134,31 @@ TEST(ProgramaModelo10, ServidorQueNaoListaTerminaComAMensagem)
                                       TextoComoEscolherOutroServidor + "\n");
         EXPECT_FALSE(execucao.erros.contains("perdeu-se")) << execucao.erros.toStdString();
     }
+}
+
+// A stored password this user cannot open here: the list asks nobody, says
+// why and ends with status 2, the settings as they were.
+TEST(ProgramaModelo10, PasswordQueNaoAbreNaoListaNemPergunta)
+{
+    const QString original = teste::caminhoPrograma("modelo10");
+    ASSERT_TRUE(QFile::exists(original));
+    QTemporaryDir pasta;
+    const QString programa = pasta.filePath("modelo10" M10_SUFIXO_EXE);
+    ASSERT_TRUE(QFile::copy(original, programa));
+    ASSERT_TRUE(teste::criarBasePagamentos(pasta.filePath("EMPA.db"), {}).ok());
+    configurar(pasta.path(), "sqlite:" + pasta.path());
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(QDir(pasta.path()).filePath("Viduva10.zan"));
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", "PassWord", teste::passwordIlegivel()).ok());
+    const QByteArray antes = teste::lerFicheiro(ficheiro.ficheiro());
+
+    const Execucao execucao = executar(programa, QDir::tempPath());
+    EXPECT_EQ(execucao.estado, 2) << execucao.erros.toStdString();
+    EXPECT_TRUE(execucao.saida.isEmpty()) << execucao.saida.toStdString();
+    EXPECT_TRUE(execucao.erros.startsWith("A password guardada no ficheiro de configuração"))
+        << execucao.erros.toStdString();
+    EXPECT_FALSE(execucao.erros.contains("Não há servidor configurado")) << execucao.erros.toStdString();
+    EXPECT_EQ(teste::lerFicheiro(ficheiro.ficheiro()), antes);
 }
 
 // Started where no window can be shown, the program says so in Portuguese
