@@ -3,7 +3,9 @@
 # SQLite, Qt and GoogleTest for 64-bit Windows once into a cache folder outside
 # the clone (later runs reuse them), cross-builds the project in build-windows,
 # runs every test under Wine and makes build/modelo10-windows-x64.zip, which it
-# then tries in an empty Wine prefix against the Linux program.
+# then tries in an empty Wine prefix against the Linux program, and the
+# installer build/modelo10-instalar.exe from the same files, which it installs,
+# tries and uninstalls in another (scripts/instalador-windows.sh).
 #
 #   bash scripts/windows.sh
 #
@@ -93,6 +95,7 @@ maquina() {
   local pacotes=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     wine wine64 fonts-wine dpkg-dev tcl googletest qt6-translations-l10n zip unzip xvfb xdotool imagemagick x11-utils
+    nsis
   )
   local faltam=() p
   for p in "${pacotes[@]}"; do instalado "$p" || faltam+=("$p"); done
@@ -394,9 +397,12 @@ etapa "projeto" projeto "$gtest"
 if [ "${MODELO10_SEM_TESTES:-}" != 1 ]; then etapa "testes (Wine)" testes; fi
 etapa "zip" pacote
 etapa "zip no Wine" prova
+etapa "instalador" bash scripts/instalador-windows.sh fazer "$build"
+etapa "instalador no Wine" bash scripts/instalador-windows.sh provar "$build"
 etapa "janela no Wine" bash scripts/captura-windows.sh "$build/fotos"
 
 echo
 echo "Tempos:"
 printf '  %s\n' "${tempos[@]}"
 echo "$zip"
+echo "$raiz/build/modelo10-instalar.exe"
