@@ -16,6 +16,11 @@ DATA_BLOB blob(const QByteArray& bytes)
     return {static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
 }
 
+DATA_BLOB entropia()
+{
+    return {static_cast<DWORD>(sizeof(Entropia) - 1), reinterpret_cast<BYTE*>(const_cast<char*>(Entropia))};
+}
+
 }  // namespace
 
 bool ChaveUtilizador::existe()
@@ -26,10 +31,10 @@ bool ChaveUtilizador::existe()
 Resultado<QByteArray> ChaveUtilizador::proteger(const QByteArray& segredo)
 {
     DATA_BLOB entrada = blob(segredo);
-    DATA_BLOB entropia = blob(QByteArray(Entropia));
+    DATA_BLOB chave = entropia();
     DATA_BLOB saida{};
     // Never a prompt of the system's: the program may run with nobody in front of it.
-    if (!CryptProtectData(&entrada, L"Modelo 10", &entropia, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+    if (!CryptProtectData(&entrada, L"Modelo 10", &chave, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                           &saida)) {
         const DWORD codigo = GetLastError();
         return Falha{Origem::Configuracao,
@@ -45,9 +50,9 @@ Resultado<QByteArray> ChaveUtilizador::proteger(const QByteArray& segredo)
 Resultado<QByteArray> ChaveUtilizador::abrir(const QByteArray& protegido)
 {
     DATA_BLOB entrada = blob(protegido);
-    DATA_BLOB entropia = blob(QByteArray(Entropia));
+    DATA_BLOB chave = entropia();
     DATA_BLOB saida{};
-    if (!CryptUnprotectData(&entrada, nullptr, &entropia, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+    if (!CryptUnprotectData(&entrada, nullptr, &chave, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                             &saida)) {
         // Another user's or another computer's key, this user's key after an
         // administrator reset the Windows password, or a damaged value: the
