@@ -37,10 +37,11 @@ Resultado<QByteArray> ChaveUtilizador::proteger(const QByteArray& segredo)
     if (!CryptProtectData(&entrada, L"Modelo 10", &chave, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
                           &saida)) {
         const DWORD codigo = GetLastError();
-        return Falha{Origem::Configuracao,
-                     QStringLiteral("o Windows não protegeu a password com a chave do utilizador (erro n.º %1).")
-                         .arg(codigo),
-                     codigo};
+        return Falha{
+            Origem::Configuracao,
+            QStringLiteral("o Windows não protegeu a password com a chave do utilizador (erro n.º %1).")
+                .arg(codigo),
+            codigo};
     }
     QByteArray protegido(reinterpret_cast<const char*>(saida.pbData), static_cast<qsizetype>(saida.cbData));
     LocalFree(saida.pbData);
@@ -52,19 +53,19 @@ Resultado<QByteArray> ChaveUtilizador::abrir(const QByteArray& protegido)
     DATA_BLOB entrada = blob(protegido);
     DATA_BLOB chave = entropia();
     DATA_BLOB saida{};
-    if (!CryptUnprotectData(&entrada, nullptr, &chave, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                            &saida)) {
+    if (!CryptUnprotectData(&entrada, nullptr, &chave, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &saida)) {
         // Another user's or another computer's key, this user's key after an
         // administrator reset the Windows password, or a damaged value: the
         // system does not tell them apart.
         const DWORD codigo = GetLastError();
-        return Falha{Origem::Configuracao,
-                     QStringLiteral("só o utilizador do Windows que a guardou, no computador onde a guardou, a "
-                                    "pode abrir; foi guardada por outro utilizador ou noutro computador, a "
-                                    "password do Windows deste utilizador foi reposta por um administrador, "
-                                    "ou o valor está danificado (erro do Windows n.º %1).")
-                         .arg(codigo),
-                     codigo, Causa::PasswordInacessivel};
+        return Falha{
+            Origem::Configuracao,
+            QStringLiteral("só o utilizador do Windows que a guardou, no computador onde a guardou, a "
+                           "pode abrir; foi guardada por outro utilizador ou noutro computador, a "
+                           "password do Windows deste utilizador foi reposta por um administrador, "
+                           "ou o valor está danificado (erro do Windows n.º %1).")
+                .arg(codigo),
+            codigo, Causa::PasswordInacessivel};
     }
     QByteArray segredo(reinterpret_cast<const char*>(saida.pbData), static_cast<qsizetype>(saida.cbData));
     SecureZeroMemory(saida.pbData, saida.cbData);

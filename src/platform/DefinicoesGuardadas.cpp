@@ -60,7 +60,8 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
             definicoes.password = *password;
             continue;
         }
-        const Resultado<QString> valor = ficheiro.LerValor(SeccaoDefinicoes.toString(), chave.nome.toString());
+        const Resultado<QString> valor =
+            ficheiro.LerValor(SeccaoDefinicoes.toString(), chave.nome.toString());
         if (!valor) return valor.falha();
         const Resultado<QString> texto = aberto(chave, *valor);
         if (!texto && texto.falha().causa == Causa::PasswordInacessivel) {

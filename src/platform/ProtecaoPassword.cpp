@@ -33,7 +33,8 @@ Resultado<QString> ProtecaoPassword::Abrir(const QString& guardada)
     for (const QChar c : base64) {
         if (c.unicode() > 127) return falhaDanificada();
     }
-    const auto bytes = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes || bytes.decoded.isEmpty()) return falhaDanificada();
     const Resultado<QByteArray> aberta = ChaveUtilizador::abrir(bytes.decoded);
     if (!aberta) return aberta.falha();

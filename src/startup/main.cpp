@@ -48,8 +48,8 @@ bool pedida(int argc, char** argv, std::initializer_list<const char*> nomes)
 // one: it reads the settings next to the program, lists the server's
 // databases on standard output (one a line) and ends; messages go to
 // standard error. It never asks for a server: without one stored, or with a
-// password it cannot open, it ends with status 2 and writes nothing. Meant for installers and scripts that
-// want to know the program will open.
+// password it cannot open, it ends with status 2 and writes nothing. Meant
+// for installers and scripts that want to know the program will open.
 int listarBasesSemJanela(m10::OpcoesArranque opcoes)
 {
     // Nobody is in front of a window: a message goes to standard error and

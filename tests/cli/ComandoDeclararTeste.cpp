@@ -1,9 +1,9 @@
 #include "cli/ExecutarCli.h"
 #include "platform/CodificadorTexto.h"
-#include "support/PasswordIlegivel.h"
 #include "platform/FicheiroConfiguracao.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
+#include "support/PasswordIlegivel.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -314,7 +314,8 @@ TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
     ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", passwordIlegivel()).ok());
     r = executarCli(semServidor, ambiente);
     EXPECT_EQ(r.estado, SaidaUtilizacao);
-    EXPECT_TRUE(r.erros.startsWith("A password guardada no ficheiro de configuração")) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.startsWith("A password guardada no ficheiro de configuração"))
+        << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains("modelo10-cli configurar")) << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains("MODELO10_PASSWORD")) << r.erros.toStdString();
     EXPECT_FALSE(QFile::exists(declaracao()));

@@ -60,10 +60,12 @@ TEST(ProtecaoPassword, VoltaComoFoiDada)
 TEST(ProtecaoPassword, ValorQueNaoAbreEUmaFalhaDaSuaCausa)
 {
     QStringList recusadas = {teste::passwordIlegivel(), QStringLiteral("dpapi:"), QStringLiteral("dpapi:***"),
-                             QStringLiteral("dpapi:çã"), QStringLiteral("dpapi:") + QStringLiteral("A").repeated(7)};
+                             QStringLiteral("dpapi:çã"),
+                             QStringLiteral("dpapi:") + QStringLiteral("A").repeated(7)};
     if (ChaveUtilizador::existe()) {
         const QString guardada = *ProtecaoPassword::Proteger(QStringLiteral("segredo"));
-        const qsizetype tamanho = QByteArray::fromBase64(guardada.mid(MarcaChaveUtilizador.size()).toLatin1()).size();
+        const qsizetype tamanho =
+            QByteArray::fromBase64(guardada.mid(MarcaChaveUtilizador.size()).toLatin1()).size();
         recusadas << guardada.left(guardada.size() - 8) << trocarByte(guardada, tamanho / 2)
                   << trocarByte(guardada, tamanho - 1);
     }
@@ -77,7 +79,8 @@ TEST(ProtecaoPassword, ValorQueNaoAbreEUmaFalhaDaSuaCausa)
     }
     // Where there is no key of the user's, the message says where it was made.
     if (!ChaveUtilizador::existe()) {
-        EXPECT_TRUE(ProtecaoPassword::Abrir(teste::passwordIlegivel()).falha().descricao.contains(u"Windows"));
+        EXPECT_TRUE(
+            ProtecaoPassword::Abrir(teste::passwordIlegivel()).falha().descricao.contains(u"Windows"));
     }
     const Resultado<QString> aMao = ProtecaoPassword::Abrir(QStringLiteral("escrita à mão"));
     ASSERT_FALSE(aMao.ok());
@@ -94,7 +97,8 @@ TEST(ProtecaoPassword, SegredoDeOutroProgramaNaoAbre)
     DATA_BLOB saida{};
     ASSERT_TRUE(
         CryptProtectData(&entrada, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &saida));
-    const QByteArray protegido(reinterpret_cast<const char*>(saida.pbData), static_cast<qsizetype>(saida.cbData));
+    const QByteArray protegido(reinterpret_cast<const char*>(saida.pbData),
+                               static_cast<qsizetype>(saida.cbData));
     LocalFree(saida.pbData);
     const Resultado<QString> aberta =
         ProtecaoPassword::Abrir(MarcaChaveUtilizador.toString() + QString::fromLatin1(protegido.toBase64()));
@@ -123,10 +127,11 @@ protected:
 TEST_F(DefinicoesComPassword, PasswordAntigaEGuardadaComoAsNovas)
 {
     ASSERT_TRUE(ficheiro
-                    .GravarValores(QStringLiteral("SQL"),
-                                   {{QStringLiteral("Servidor"), CodificadorTexto::Codificar(QStringLiteral("SRV"))},
-                                    {QStringLiteral("UserName"), CodificadorTexto::Codificar(QStringLiteral("ana"))},
-                                    {QStringLiteral("PassWord"), CodificadorTexto::Codificar(QStringLiteral("velha"))}})
+                    .GravarValores(
+                        QStringLiteral("SQL"),
+                        {{QStringLiteral("Servidor"), CodificadorTexto::Codificar(QStringLiteral("SRV"))},
+                         {QStringLiteral("UserName"), CodificadorTexto::Codificar(QStringLiteral("ana"))},
+                         {QStringLiteral("PassWord"), CodificadorTexto::Codificar(QStringLiteral("velha"))}})
                     .ok());
     const Resultado<DefinicoesLigacao> lidas = lerDefinicoesGuardadas(ficheiro);
     ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
@@ -147,11 +152,12 @@ TEST_F(DefinicoesComPassword, PasswordAntigaEGuardadaComoAsNovas)
 // a password given instead leaves the stored one unread.
 TEST_F(DefinicoesComPassword, PasswordQueNaoAbre)
 {
-    ASSERT_TRUE(ficheiro
-                    .GravarValores(QStringLiteral("SQL"),
-                                   {{QStringLiteral("Servidor"), CodificadorTexto::Codificar(QStringLiteral("SRV"))},
-                                    {QStringLiteral("PassWord"), teste::passwordIlegivel()}})
-                    .ok());
+    ASSERT_TRUE(
+        ficheiro
+            .GravarValores(QStringLiteral("SQL"),
+                           {{QStringLiteral("Servidor"), CodificadorTexto::Codificar(QStringLiteral("SRV"))},
+                            {QStringLiteral("PassWord"), teste::passwordIlegivel()}})
+            .ok());
     const Resultado<DefinicoesLigacao> lidas = lerDefinicoesGuardadas(ficheiro);
     ASSERT_FALSE(lidas.ok());
     EXPECT_EQ(lidas.falha().causa, Causa::PasswordInacessivel);

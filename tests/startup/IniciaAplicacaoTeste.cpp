@@ -31,8 +31,8 @@ QString descodificado(const QString& caminho, const QString& chave)
     ficheiro.DefinirFicheiro(caminho);
     const Resultado<QString> bruto = ficheiro.LerValor("SQL", chave);
     if (!bruto) return "<ilegível>";
-    const Resultado<QString> texto = chave == "PassWord" ? ProtecaoPassword::Abrir(*bruto)
-                                                         : CodificadorTexto::Descodificar(*bruto);
+    const Resultado<QString> texto =
+        chave == "PassWord" ? ProtecaoPassword::Abrir(*bruto) : CodificadorTexto::Descodificar(*bruto);
     return texto ? *texto : "<ilegível>";
 }
 

@@ -24,8 +24,8 @@ QString guardado(const QString& caminho, const QString& chave)
     const Resultado<QString> bruto = ficheiro.LerValor("SQL", chave);
     EXPECT_TRUE(bruto.ok()) << bruto.falha().descricao.toStdString();
     if (!bruto) return {};
-    const Resultado<QString> texto = chave == "PassWord" ? ProtecaoPassword::Abrir(*bruto)
-                                                         : CodificadorTexto::Descodificar(*bruto);
+    const Resultado<QString> texto =
+        chave == "PassWord" ? ProtecaoPassword::Abrir(*bruto) : CodificadorTexto::Descodificar(*bruto);
     EXPECT_TRUE(texto.ok()) << chave.toStdString();
     return texto ? *texto : QString();
 }
