@@ -48,6 +48,7 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESE} "ProductName" "${NOME}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESE} "FileDescription" "Instalação do ${NOME}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESE} "FileVersion" "${VERSAO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESE} "ProductVersion" "${VERSAO}"
+VIAddVersionKey /LANG=${LANG_PORTUGUESE} "LegalCopyright" ""
 
 Section "${NOME}"
   ; An earlier version in this folder is removed first by its own
