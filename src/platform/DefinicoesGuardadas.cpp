@@ -26,16 +26,16 @@ bool ePassword(const Chave& chave)
 
 // The password under the user's key, where the system has one; the others
 // only hidden from a casual look.
-Resultado<QString> guardado(const Chave& chave, const QString& texto)
+Resultado<QString> paraGuardar(const Chave& chave, const QString& texto)
 {
     if (ePassword(chave)) return ProtecaoPassword::Proteger(texto);
     return CodificadorTexto::Codificar(texto);
 }
 
-Resultado<QString> aberto(const Chave& chave, const QString& guardado)
+Resultado<QString> lido(const Chave& chave, const QString& valor)
 {
-    if (ePassword(chave)) return ProtecaoPassword::Abrir(guardado);
-    return CodificadorTexto::Descodificar(guardado);
+    if (ePassword(chave)) return ProtecaoPassword::Abrir(valor);
+    return CodificadorTexto::Descodificar(valor);
 }
 
 QString nomeFicheiro(const FicheiroConfiguracao& ficheiro)
@@ -63,7 +63,7 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
         const Resultado<QString> valor =
             ficheiro.LerValor(SeccaoDefinicoes.toString(), chave.nome.toString());
         if (!valor) return valor.falha();
-        const Resultado<QString> texto = aberto(chave, *valor);
+        const Resultado<QString> texto = lido(chave, *valor);
         if (!texto && texto.falha().causa == Causa::PasswordInacessivel) {
             // Not the file's fault: storing the password again mends it.
             Falha falha = texto.falha();
@@ -111,7 +111,7 @@ Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao
     // One write: a failure never leaves a new server with the old login.
     QList<std::pair<QString, QString>> valores;
     for (const Chave& chave : Chaves) {
-        const Resultado<QString> texto = guardado(chave, definicoes.*chave.campo);
+        const Resultado<QString> texto = paraGuardar(chave, definicoes.*chave.campo);
         if (!texto) {
             return Falha{texto.falha().origem,
                          QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2 Nada foi "

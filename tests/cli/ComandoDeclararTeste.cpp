@@ -312,6 +312,7 @@ TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
     // mend, and the message says how; one given in the environment stands
     // in for it, unread.
     ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", passwordIlegivel()).ok());
+    ASSERT_TRUE(QFile::remove(declaracao()));
     r = executarCli(semServidor, ambiente);
     EXPECT_EQ(r.estado, SaidaUtilizacao);
     EXPECT_TRUE(r.erros.startsWith("A password guardada no ficheiro de configuração"))
