@@ -2,6 +2,8 @@
 
 #include <windows.h>
 // After windows.h, which it needs.
+#include <wincrypt.h>
+// After wincrypt.h, whose types it uses.
 #include <dpapi.h>
 
 namespace m10 {

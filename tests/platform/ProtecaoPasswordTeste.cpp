@@ -15,6 +15,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 // After windows.h, which it needs.
+#include <wincrypt.h>
+// After wincrypt.h, whose types it uses.
 #include <dpapi.h>
 #endif
 
