@@ -76,8 +76,10 @@ fazer() {
 
 # --- Trying it -------------------------------------------------------------------
 
-# A Windows program under Wine, waited for within the limit.
-correr() { timeout "$limite" wine "$@" </dev/null; }
+# A Windows program under Wine, waited for within the limit. What it says
+# on standard error is kept for a failure's line ($erros).
+correr() { timeout "$limite" wine "$@" </dev/null 2>"$erros"; }
+porque() { tr -d '\r' <"$erros" | grep -v '^$' | head -n 1; }
 # A Windows path as the host sees it.
 no_anfitriao() { winepath -u "$1" 2>/dev/null; }
 variavel_windows() { correr cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
@@ -99,6 +101,7 @@ provar() {
   versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obra_windows/CMakeCache.txt")
   local tmp
   tmp=$(mktemp -d /tmp/modelo10-instalador.XXXXXX)
+  erros=$tmp/erros.txt
   trap 'WINEPREFIX="'"$tmp"'/wine" wineserver -k 2>/dev/null || true; rm -rf "'"$tmp"'"' EXIT
   unset WINEPATH ODBCSYSINI ODBCINI
   export WINEPREFIX=$tmp/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -138,12 +141,13 @@ EOF_VALORES
 
   # The installed command line, with nothing of the build's on its path.
   local cli="$pasta_windows\\modelo10-cli.exe"
-  build/bin/modelo10-cli amostra --pasta "$tmp/servidor" >/dev/null
+  build/bin/modelo10-cli amostra --pasta "$tmp/servidor" >/dev/null 2>"$erros" ||
+    falha "modelo10-cli amostra falhou no Linux: $(porque)"
   build/bin/modelo10-cli --servidor "sqlite:$tmp/servidor" --ano 2025 --ficheiro "$tmp/linux.txt" \
-    --base-dados EMPA --base-dados EMPB >/dev/null
-  correr "$cli" amostra --pasta 'C:\amostra' >/dev/null || falha "modelo10-cli amostra falhou no Wine."
+    --base-dados EMPA --base-dados EMPB >/dev/null 2>"$erros" || falha "a declaração no Linux falhou: $(porque)"
+  correr "$cli" amostra --pasta 'C:\amostra' >/dev/null || falha "modelo10-cli amostra falhou no Wine: $(porque)"
   correr "$cli" --servidor 'sqlite:C:\amostra' --ano 2025 --ficheiro 'C:\decl.txt' \
-    --base-dados EMPA --base-dados EMPB >/dev/null || falha "a declaração do modelo10-cli instalado falhou."
+    --base-dados EMPA --base-dados EMPB >/dev/null || falha "a declaração do modelo10-cli instalado falhou: $(porque)"
   cmp -s "$tmp/linux.txt" "$WINEPREFIX/drive_c/decl.txt" ||
     falha "a declaração do programa instalado difere da do Linux."
   echo "O modelo10-cli instalado declarou o servidor de exemplo: os mesmos $(wc -c <"$tmp/linux.txt") bytes que no Linux."
@@ -151,11 +155,11 @@ EOF_VALORES
   # The password under the user's key, read back by the next run.
   local zan=$pasta/Viduva10.zan
   MODELO10_PASSWORD=segredo correr "$cli" configurar --servidor 'sqlite:C:\amostra' >/dev/null ||
-    falha "modelo10-cli configurar falhou no Wine."
+    falha "modelo10-cli configurar falhou no Wine: $(porque)"
   grep -q '^PassWord=dpapi:' "$zan" || falha "a password não ficou protegida com a chave do utilizador (dpapi:)."
   ! grep -q segredo "$zan" || falha "a password ficou legível no ficheiro de configuração."
   correr "$cli" --ano 2025 --ficheiro 'C:\decl-guardado.txt' --base-dados EMPA --base-dados EMPB >/dev/null ||
-    falha "a declaração com o servidor guardado falhou."
+    falha "a declaração com o servidor guardado falhou: $(porque)"
   cmp -s "$tmp/linux.txt" "$WINEPREFIX/drive_c/decl-guardado.txt" ||
     falha "a declaração com o servidor guardado difere da do Linux."
   echo "A password ficou guardada como dpapi: e a execução seguinte leu-a."

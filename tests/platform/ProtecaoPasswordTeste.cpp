@@ -65,11 +65,14 @@ TEST(ProtecaoPassword, ValorQueNaoAbreEUmaFalhaDaSuaCausa)
                              QStringLiteral("dpapi:çã"),
                              QStringLiteral("dpapi:") + QStringLiteral("A").repeated(7)};
     if (ChaveUtilizador::existe()) {
+        // Cut short, and changed near its end (the signature, the cipher's
+        // last block): Wine keeps some of the fields before them to itself
+        // and ignores a change there, which Windows would not.
         const QString guardada = *ProtecaoPassword::Proteger(QStringLiteral("segredo"));
         const qsizetype tamanho =
             QByteArray::fromBase64(guardada.mid(MarcaChaveUtilizador.size()).toLatin1()).size();
-        recusadas << guardada.left(guardada.size() - 8) << trocarByte(guardada, tamanho / 2)
-                  << trocarByte(guardada, tamanho - 1);
+        recusadas << guardada.left(guardada.size() - 8) << trocarByte(guardada, tamanho - 1)
+                  << trocarByte(guardada, tamanho - 25);
     }
     for (const QString& guardada : recusadas) {
         SCOPED_TRACE(guardada.toStdString());
