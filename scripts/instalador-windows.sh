@@ -22,8 +22,11 @@ chave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Modelo10'
 # Generous: a loaded machine is slow, and Wine's first start slower still.
 limite=600
 
-falha() {
-  echo "instalador: $*" >&2
+# One line that says why (also for scripts/windows.sh, through M10_RAZAO_FALHA).
+falhar() {
+  local razao="instalador: $1"
+  echo "$razao" >&2
+  if [ -n "${M10_RAZAO_FALHA:-}" ]; then echo "$razao" >"$M10_RAZAO_FALHA"; fi
   exit 1
 }
 
@@ -35,19 +38,19 @@ caminho_instalado() { [ -z "$1" ] && echo '$INSTDIR' || echo "\$INSTDIR\\${1//\/
 fazer() {
   local obra_windows=$1
   local pacote=$obra_windows/pacote/modelo10 obra=$obra_windows/instalador
-  [ -d "$pacote" ] || falha "falta a pasta do pacote $pacote (etapa zip)."
-  command -v makensis >/dev/null || falha "falta o makensis (pacote nsis): corra scripts/windows.sh como root."
+  [ -d "$pacote" ] || falhar "falta a pasta do pacote $pacote (etapa zip)."
+  command -v makensis >/dev/null || falhar "falta o makensis (pacote nsis): corra scripts/windows.sh como root."
   local versao
   versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obra_windows/CMakeCache.txt")
-  [ -n "$versao" ] || falha "a versão do projeto não está em $obra_windows/CMakeCache.txt."
+  [ -n "$versao" ] || falhar "a versão do projeto não está em $obra_windows/CMakeCache.txt."
   # Its four numbers, as Windows' version resource has them.
   local versao4=$versao.0.0.0
   versao4=$(echo "$versao4" | cut -d. -f1-4)
   # The lists are NSIS text: a quote or a $ in a name would change them. The
   # settings file is the user's, never the package's: the uninstaller would
   # remove it.
-  if find "$pacote" -name '*["$]*' | grep -q .; then falha "há nomes com aspas ou \$ em $pacote."; fi
-  [ ! -e "$pacote/Viduva10.zan" ] || falha "o pacote tem um ficheiro de configuração (Viduva10.zan)."
+  if find "$pacote" -name '*["$]*' | grep -q .; then falhar "há nomes com aspas ou \$ em $pacote."; fi
+  [ ! -e "$pacote/Viduva10.zan" ] || falhar "o pacote tem um ficheiro de configuração (Viduva10.zan)."
 
   rm -rf "$obra"
   mkdir -p "$obra"
@@ -69,7 +72,7 @@ fazer() {
   makensis -V2 -DVERSAO="$versao" -DVERSAO_FICHEIRO="$versao4" -DSAIDA="$instalador" \
     -DFICHEIROS="$obra/ficheiros.nsh" -DREMOVER="$obra/remover.nsh" -DPASTAS="$obra/pastas.nsh" \
     packaging/modelo10.nsi >"$obra/makensis.log" 2>&1 ||
-    falha "o makensis falhou: $(grep -m1 -i 'error' "$obra/makensis.log" || tail -n 1 "$obra/makensis.log") (registo em $obra/makensis.log)"
+    falhar "o makensis falhou: $(grep -m1 -i 'error' "$obra/makensis.log" || tail -n 1 "$obra/makensis.log") (registo em $obra/makensis.log)"
   cp "$obra/ficheiros.txt" "$obra/esperados.txt"
   echo "$instalador ($(du -h "$instalador" | cut -f1); versão $versao, $(wc -l <"$obra/ficheiros.txt") ficheiros)"
 }
@@ -85,7 +88,7 @@ no_anfitriao() { winepath -u "$1" 2>/dev/null; }
 variavel_windows() { correr cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 # Every Windows process of the prefix ended (the uninstaller goes on from a
 # copy in the temporary folder after the one started has ended).
-esperar_wine() { timeout "$limite" wineserver -w || falha "os processos do Wine não terminaram em ${limite} s ($1)."; }
+esperar_wine() { timeout "$limite" wineserver -w || falhar "os processos do Wine não terminaram em ${limite} s ($1)."; }
 
 valor_registo() {  # NAME: the value's text as reg prints it
   correr reg query "$chave" /v "$1" 2>/dev/null | tr -d '\r' |
@@ -94,7 +97,7 @@ valor_registo() {  # NAME: the value's text as reg prints it
 
 provar() {
   local obra_windows=$1
-  [ -f "$instalador" ] || falha "falta $instalador (etapa instalador)."
+  [ -f "$instalador" ] || falhar "falta $instalador (etapa instalador)."
   [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build --target modelo10-cli >/dev/null
   local versao
@@ -105,27 +108,27 @@ provar() {
   trap 'WINEPREFIX="'"$tmp"'/wine" wineserver -k 2>/dev/null || true; rm -rf "'"$tmp"'"' EXIT
   unset WINEPATH ODBCSYSINI ODBCINI
   export WINEPREFIX=$tmp/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  timeout "$limite" wineboot -i >/dev/null 2>&1 || falha "o Wine não criou o prefixo $WINEPREFIX."
+  timeout "$limite" wineboot -i >/dev/null 2>&1 || falhar "o Wine não criou o prefixo $WINEPREFIX."
   esperar_wine "criar o prefixo"
 
   local pasta_windows pasta atalho
   pasta_windows="$(variavel_windows LOCALAPPDATA)\\Programs\\Modelo10"
   pasta=$(no_anfitriao "$pasta_windows")
   atalho=$(no_anfitriao "$(variavel_windows APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Modelo 10.lnk")
-  [ -n "$pasta" ] && [ -n "$atalho" ] || falha "o Wine não disse onde ficam as pastas do utilizador."
+  [ -n "$pasta" ] && [ -n "$atalho" ] || falhar "o Wine não disse onde ficam as pastas do utilizador."
 
-  correr "$instalador" /S || falha "a instalação silenciosa terminou com o estado $?."
-  [ -f "$pasta/modelo10.exe" ] || falha "nada foi instalado em $pasta_windows."
+  correr "$instalador" /S || falhar "a instalação silenciosa terminou com o estado $?."
+  [ -f "$pasta/modelo10.exe" ] || falhar "nada foi instalado em $pasta_windows."
   local instalados
   instalados=$(cd "$pasta" && find . -type f | sed 's|^\./||' | grep -vx 'desinstalar.exe' | sort)
   [ "$instalados" = "$(cat "$obra_windows/instalador/esperados.txt")" ] ||
-    falha "os ficheiros instalados em $pasta_windows não são os do pacote."
-  [ -f "$pasta/desinstalar.exe" ] || falha "falta o desinstalador em $pasta_windows."
-  [ -f "$atalho" ] || falha "falta o atalho \"Modelo 10\" no menu Iniciar."
+    falhar "os ficheiros instalados em $pasta_windows não são os do pacote."
+  [ -f "$pasta/desinstalar.exe" ] || falhar "falta o desinstalador em $pasta_windows."
+  [ -f "$atalho" ] || falhar "falta o atalho \"Modelo 10\" no menu Iniciar."
   local nome esperado lido
   while IFS='|' read -r nome esperado; do
     lido=$(valor_registo "$nome")
-    [ "$lido" = "$esperado" ] || falha "$chave\\$nome é \"$lido\" em vez de \"$esperado\"."
+    [ "$lido" = "$esperado" ] || falhar "$chave\\$nome é \"$lido\" em vez de \"$esperado\"."
   done <<EOF_VALORES
 DisplayName|Modelo 10
 DisplayVersion|$versao
@@ -142,48 +145,48 @@ EOF_VALORES
   # The installed command line, with nothing of the build's on its path.
   local cli="$pasta_windows\\modelo10-cli.exe"
   build/bin/modelo10-cli amostra --pasta "$tmp/servidor" >/dev/null 2>"$erros" ||
-    falha "modelo10-cli amostra falhou no Linux: $(porque)"
+    falhar "modelo10-cli amostra falhou no Linux: $(porque)"
   build/bin/modelo10-cli --servidor "sqlite:$tmp/servidor" --ano 2025 --ficheiro "$tmp/linux.txt" \
-    --base-dados EMPA --base-dados EMPB >/dev/null 2>"$erros" || falha "a declaração no Linux falhou: $(porque)"
-  correr "$cli" amostra --pasta 'C:\amostra' >/dev/null || falha "modelo10-cli amostra falhou no Wine: $(porque)"
+    --base-dados EMPA --base-dados EMPB >/dev/null 2>"$erros" || falhar "a declaração no Linux falhou: $(porque)"
+  correr "$cli" amostra --pasta 'C:\amostra' >/dev/null || falhar "modelo10-cli amostra falhou no Wine: $(porque)"
   correr "$cli" --servidor 'sqlite:C:\amostra' --ano 2025 --ficheiro 'C:\decl.txt' \
-    --base-dados EMPA --base-dados EMPB >/dev/null || falha "a declaração do modelo10-cli instalado falhou: $(porque)"
+    --base-dados EMPA --base-dados EMPB >/dev/null || falhar "a declaração do modelo10-cli instalado falhou: $(porque)"
   cmp -s "$tmp/linux.txt" "$WINEPREFIX/drive_c/decl.txt" ||
-    falha "a declaração do programa instalado difere da do Linux."
+    falhar "a declaração do programa instalado difere da do Linux."
   echo "O modelo10-cli instalado declarou o servidor de exemplo: os mesmos $(wc -c <"$tmp/linux.txt") bytes que no Linux."
 
   # The password under the user's key, read back by the next run.
   local zan=$pasta/Viduva10.zan
   MODELO10_PASSWORD=segredo correr "$cli" configurar --servidor 'sqlite:C:\amostra' >/dev/null ||
-    falha "modelo10-cli configurar falhou no Wine: $(porque)"
-  grep -q '^PassWord=dpapi:' "$zan" || falha "a password não ficou protegida com a chave do utilizador (dpapi:)."
-  ! grep -q segredo "$zan" || falha "a password ficou legível no ficheiro de configuração."
+    falhar "modelo10-cli configurar falhou no Wine: $(porque)"
+  grep -q '^PassWord=dpapi:' "$zan" || falhar "a password não ficou protegida com a chave do utilizador (dpapi:)."
+  ! grep -q segredo "$zan" || falhar "a password ficou legível no ficheiro de configuração."
   correr "$cli" --ano 2025 --ficheiro 'C:\decl-guardado.txt' --base-dados EMPA --base-dados EMPB >/dev/null ||
-    falha "a declaração com o servidor guardado falhou: $(porque)"
+    falhar "a declaração com o servidor guardado falhou: $(porque)"
   cmp -s "$tmp/linux.txt" "$WINEPREFIX/drive_c/decl-guardado.txt" ||
-    falha "a declaração com o servidor guardado difere da do Linux."
+    falhar "a declaração com o servidor guardado difere da do Linux."
   echo "A password ficou guardada como dpapi: e a execução seguinte leu-a."
 
   # Installed again over it: the settings stay as they were.
   cp "$zan" "$tmp/zan-antes"
-  correr "$instalador" /S || falha "a segunda instalação terminou com o estado $?."
-  cmp -s "$zan" "$tmp/zan-antes" || falha "instalar por cima mudou ou apagou o Viduva10.zan."
-  [ -f "$pasta/modelo10-cli.exe" ] && [ -f "$atalho" ] || falha "instalar por cima deixou a instalação incompleta."
+  correr "$instalador" /S || falhar "a segunda instalação terminou com o estado $?."
+  cmp -s "$zan" "$tmp/zan-antes" || falhar "instalar por cima mudou ou apagou o Viduva10.zan."
+  [ -f "$pasta/modelo10-cli.exe" ] && [ -f "$atalho" ] || falhar "instalar por cima deixou a instalação incompleta."
   echo "Instalado de novo por cima: o Viduva10.zan ficou como estava."
 
-  correr "$pasta_windows\\desinstalar.exe" /S || falha "a desinstalação silenciosa terminou com o estado $?."
+  correr "$pasta_windows\\desinstalar.exe" /S || falhar "a desinstalação silenciosa terminou com o estado $?."
   esperar_wine "desinstalar"
   local restam
   restam=$(cd "$pasta" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
-  [ "$restam" = "Viduva10.zan " ] || falha "depois de desinstalar, $pasta_windows tem \"$restam\" em vez de só o Viduva10.zan."
-  cmp -s "$zan" "$tmp/zan-antes" || falha "desinstalar mudou o Viduva10.zan."
-  [ ! -e "$atalho" ] || falha "desinstalar deixou o atalho no menu Iniciar."
-  if correr reg query "$chave" >/dev/null 2>&1; then falha "desinstalar deixou a entrada $chave."; fi
+  [ "$restam" = "Viduva10.zan " ] || falhar "depois de desinstalar, $pasta_windows tem \"$restam\" em vez de só o Viduva10.zan."
+  cmp -s "$zan" "$tmp/zan-antes" || falhar "desinstalar mudou o Viduva10.zan."
+  [ ! -e "$atalho" ] || falhar "desinstalar deixou o atalho no menu Iniciar."
+  if correr reg query "$chave" >/dev/null 2>&1; then falhar "desinstalar deixou a entrada $chave."; fi
   echo "Desinstalado: só o Viduva10.zan ficou em $pasta_windows; sem atalho nem entrada na lista de programas."
 }
 
 case "${1:-}" in
   fazer) fazer "${2:?falta a pasta da compilação para Windows}" ;;
   provar) provar "${2:?falta a pasta da compilação para Windows}" ;;
-  *) falha "uso: $0 fazer|provar BUILD_WINDOWS" ;;
+  *) falhar "uso: $0 fazer|provar BUILD_WINDOWS" ;;
 esac
