@@ -24,7 +24,8 @@ namespace m10::teste {
 namespace {
 
 // A tax number that passes its check: eight digits and the one they call for.
-QString nifComControlo(int oitoAlgarismos)
+// (Unused where the test is skipped.)
+[[maybe_unused]] QString nifComControlo(int oitoAlgarismos)
 {
     const QString inicio = QString::number(oitoAlgarismos);
     return inicio + QString::number(*digitoControloNif(inicio));
