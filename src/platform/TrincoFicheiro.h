@@ -8,6 +8,8 @@
 
 namespace m10 {
 
+class FicheiroTrinco;
+
 // A run's lock on the file it will write: a lock file beside it, held with
 // the operating system's own lock on the open file, which the system lets go
 // when the process ends, however it ends. A lock file whose lock is free was
@@ -29,13 +31,11 @@ public:
     TrincoFicheiro(const TrincoFicheiro&) = delete;
     TrincoFicheiro& operator=(const TrincoFicheiro&) = delete;
 
-    struct Aberto;  // the open lock file, as the system knows it
-
 private:
-    TrincoFicheiro(QString caminho, std::unique_ptr<Aberto> aberto);
+    TrincoFicheiro(QString caminho, std::unique_ptr<FicheiroTrinco> aberto);
 
     QString caminho_;
-    std::unique_ptr<Aberto> aberto_;
+    std::unique_ptr<FicheiroTrinco> aberto_;
 };
 
 }  // namespace m10
