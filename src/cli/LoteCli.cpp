@@ -1,11 +1,14 @@
 #include "cli/LoteCli.h"
 
 #include "cli/DefinicoesCli.h"
+#include "cli/OpcoesPartilhadas.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoLote.h"
 #include "platform/DestinoDeclaracao.h"
+#include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "platform/IdentidadeFicheiro.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
 #include "report/GravacaoResumoLote.h"
@@ -16,17 +19,30 @@
 namespace m10 {
 namespace {
 
-// The folder of the declarations, made when it is missing. Only its last
-// part is made: a mistyped path elsewhere is refused, not built.
-Estado prepararPasta(const QString& pasta)
+// Nothing could be declared there: said before any database is read.
+Falha falhaPasta(const QString& razao)
+{
+    return Falha{
+        Origem::Ficheiro,
+        QStringLiteral("As declarações não podem ser gravadas: %1\n%2").arg(razao, TextoNadaGravado)};
+}
+
+// The folder of the declarations, made when it is missing (true then). Only
+// its last part is made: a mistyped path elsewhere is refused, not built. It
+// must take new files, which is found now rather than after every database
+// is read.
+Resultado<bool> prepararPasta(const QString& pasta)
 {
     const QFileInfo info(pasta);
     const QString nativa = QDir::toNativeSeparators(pasta);
     if (info.exists() || info.isSymLink()) {
-        if (info.isDir()) return {};
-        return Falha{
-            Origem::Utilizacao,
-            QStringLiteral("%1 não é uma pasta: indique com --pasta a pasta das declarações.").arg(nativa)};
+        if (!info.isDir()) {
+            return Falha{Origem::Utilizacao,
+                         QStringLiteral("%1 não é uma pasta: indique com --pasta a pasta das declarações.")
+                             .arg(nativa)};
+        }
+        if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) return falhaPasta(razao);
+        return false;
     }
     const QFileInfo acima(info.absolutePath());
     if (!acima.isDir()) {
@@ -34,10 +50,45 @@ Estado prepararPasta(const QString& pasta)
                      QStringLiteral("A pasta %1 não existe, nem a pasta %2 onde seria criada.")
                          .arg(nativa, QDir::toNativeSeparators(acima.filePath()))};
     }
+    limparErroSistema();
     if (!QDir(acima.filePath()).mkdir(info.fileName())) {
-        return Falha{Origem::Ficheiro, QStringLiteral("Não foi possível criar a pasta %1.").arg(nativa)};
+        const int codigo = ultimoErroSistema();
+        return Falha{
+            Origem::Ficheiro,
+            QStringLiteral("Não foi possível criar a pasta %1: %2").arg(nativa, razaoErroSistema(codigo)),
+            codigo != 0 ? std::optional<qint64>(codigo) : std::nullopt};
     }
-    return {};
+    if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) {
+        QDir().rmdir(pasta);
+        return falhaPasta(razao);
+    }
+    return true;
+}
+
+// How a database is left out of the next run of the same command, ending a
+// sentence of the batch's message.
+QString comoDeixarDeFora(const OpcoesLote& opcoes)
+{
+    return opcoes.bases.isEmpty() ? QStringLiteral("acrescente --excluir \"%1\" ao comando")
+                                  : QStringLiteral("tire --base-dados \"%1\" do comando");
+}
+
+// A report that is a company's declaration file under another name (a
+// link): written, it would take that declaration's place.
+std::optional<Estado> recusaResumoNumaDeclaracao(const ResultadoLote& resultado, const OpcoesLote& opcoes)
+{
+    const QString resumo = identidadeFicheiro(opcoes.resumo);
+    for (const EmpresaLote& empresa : resultado.empresas) {
+        if (!empresa.conhecida()) continue;
+        const QString ficheiro = ExecucaoLote::ficheiroEmpresa(opcoes.pasta, opcoes.ano, empresa.nif);
+        if (identidadeFicheiro(ficheiro) != resumo) continue;
+        return Estado(
+            falhaGravar(opcoes.resumo,
+                        QStringLiteral("é o mesmo ficheiro que a declaração da empresa %1 (\"%2\").")
+                            .arg(empresa.nif, QDir::toNativeSeparators(ficheiro)),
+                        tipoResumoLote().objeto));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -56,18 +107,10 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
     if (opcoes.tempoLimite) definicoes->tempoLimiteConsulta = *opcoes.tempoLimite;
     const QStringList basesServidor = ficheirosBasesDados(*definicoes);
 
-    // Judged before anything is read, as the single declaration's report is.
-    if (!opcoes.resumo.isEmpty()) {
-        if (const Estado destino = verificarDestino(opcoes.resumo, tipoResumoLote(), basesServidor);
-            !destino) {
-            lote.paragem = destino.falha();
-            lote.paragem->descricao += u'\n' + TextoNadaGravado;
-            return lote;
-        }
-    }
-
+    // What is left out must be what the server lists: a name it does not
+    // would leave out nothing, and the database meant would be read.
     QStringList bases = opcoes.bases;
-    if (bases.isEmpty()) {
+    if (bases.isEmpty() || !opcoes.excluidas.isEmpty()) {
         EsperaBd espera;
         espera.cancelado = interromper;
         Resultado<QStringList> listadas = listarBasesDados(*definicoes, espera);
@@ -75,11 +118,32 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
             lote.paragem = listadas.falha();
             return lote;
         }
-        bases = *listadas;
+        if (const QString recusa = recusaExcluidasDoServidor(opcoes.excluidas, *listadas);
+            !recusa.isEmpty()) {
+            lote.paragem = Falha{Origem::Utilizacao, recusa};
+            return lote;
+        }
+        if (bases.isEmpty()) {
+            for (const QString& listada : *listadas) {
+                if (!opcoes.excluidas.contains(listada)) bases.append(listada);
+            }
+        }
     }
-    if (const Estado pasta = prepararPasta(opcoes.pasta); !pasta) {
-        lote.paragem = pasta.falha();
+
+    // Judged before anything is read: the folder, then the report, which may be in it.
+    const Resultado<bool> pastaFeita = prepararPasta(opcoes.pasta);
+    if (!pastaFeita) {
+        lote.paragem = pastaFeita.falha();
         return lote;
+    }
+    if (!opcoes.resumo.isEmpty()) {
+        if (const Estado destino = verificarDestino(opcoes.resumo, tipoResumoLote(), basesServidor);
+            !destino) {
+            if (*pastaFeita) QDir().rmdir(opcoes.pasta);
+            lote.paragem = destino.falha();
+            lote.paragem->descricao += u'\n' + TextoNadaGravado;
+            return lote;
+        }
     }
 
     GravadorFicheiroAtomico gravador(basesServidor);
@@ -99,12 +163,17 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
     pedido.pasta = opcoes.pasta;
     pedido.estrito = opcoes.estrito;
     pedido.ligacoes = opcoes.ligacoes;
+    pedido.comoDeixarDeFora = comoDeixarDeFora(opcoes);
     lote.resultado = execucao.executar(pedido, interromper);
+    lote.resultado.excluidas = opcoes.excluidas;
     lote.interrompida = interromper && interromper();
 
     if (!opcoes.resumo.isEmpty()) {
-        lote.resumoGravado = gravarResumoLote(
-            ResumoLote::de(lote.resultado, opcoes.ano, opcoes.pasta, relogio.hoje()), opcoes.resumo);
+        lote.resumoGravado = recusaResumoNumaDeclaracao(lote.resultado, opcoes);
+        if (!lote.resumoGravado) {
+            lote.resumoGravado = gravarResumoLote(
+                ResumoLote::de(lote.resultado, opcoes.ano, opcoes.pasta, relogio.hoje()), opcoes.resumo);
+        }
     }
     return lote;
 }

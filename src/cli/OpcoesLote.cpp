@@ -16,6 +16,7 @@ struct Opcoes {
     QCommandLineOption ano{QStringLiteral("ano"), {}, QStringLiteral("AAAA")};
     QCommandLineOption pasta{QStringLiteral("pasta"), {}, QStringLiteral("PASTA")};
     QCommandLineOption baseDados{QStringLiteral("base-dados"), {}, QStringLiteral("NOME")};
+    QCommandLineOption excluir{QStringLiteral("excluir"), {}, QStringLiteral("NOME")};
     QCommandLineOption servidor{QStringLiteral("servidor"), {}, QStringLiteral("NOME")};
     QCommandLineOption utilizador{QStringLiteral("utilizador"), {}, QStringLiteral("NOME")};
     QCommandLineOption tempoLimite{QStringLiteral("tempo-limite"), {}, QStringLiteral("SEGUNDOS")};
@@ -26,7 +27,7 @@ struct Opcoes {
 
     QList<const QCommandLineOption*> comValor() const
     {
-        return {&ano, &pasta, &baseDados, &servidor, &utilizador, &tempoLimite, &ligacoes, &resumo};
+        return {&ano, &pasta, &baseDados, &excluir, &servidor, &utilizador, &tempoLimite, &ligacoes, &resumo};
     }
 
     void registar(QCommandLineParser& parser) const
@@ -49,7 +50,8 @@ Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString
     QCommandLineParser parser;
     const Opcoes o;
     o.registar(parser);
-    if (const QString erro = analisarOpcoes(parser, argumentos, {o.baseDados.names()}); !erro.isEmpty()) {
+    if (const QString erro = analisarOpcoes(parser, argumentos, o.baseDados.names() + o.excluir.names());
+        !erro.isEmpty()) {
         return recusa(erro + u'\n' + vejaAjuda);
     }
     OpcoesLote lidas;
@@ -68,13 +70,16 @@ Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString
     lidas.bases = parser.values(o.baseDados);
     if (const QString repetida = recusaBasesRepetidas(lidas.bases); !repetida.isEmpty())
         return recusa(repetida);
+    lidas.excluidas = parser.values(o.excluir);
+    if (const QString excluidas = recusaExcluidas(lidas.excluidas, lidas.bases); !excluidas.isEmpty())
+        return recusa(excluidas);
     if (parser.isSet(o.ligacoes)) {
-        bool numero = false;
-        lidas.ligacoes = parser.value(o.ligacoes).toInt(&numero);
-        if (!numero || lidas.ligacoes < 1 || lidas.ligacoes > LigacoesLoteMaximo) {
+        const std::optional<int> ligacoes = numeroDaOpcao(parser.value(o.ligacoes));
+        if (!ligacoes || *ligacoes < 1 || *ligacoes > LigacoesLoteMaximo) {
             return recusa(QStringLiteral("O valor de --ligacoes não é válido: indique um número de 1 a %1.")
                               .arg(LigacoesLoteMaximo));
         }
+        lidas.ligacoes = *ligacoes;
     }
     if (parser.isSet(o.resumo)) {
         lidas.resumo = QFileInfo(parser.value(o.resumo)).absoluteFilePath();

@@ -18,7 +18,9 @@ struct OpcoesLote {
     Ano ano;
     QString pasta;      // absolute
     QStringList bases;  // in the order given; empty: every database the server lists
-    QString servidor;   // empty: the one in the settings file
+    // Left out of what the server lists, each named exactly as it lists it.
+    QStringList excluidas;
+    QString servidor;  // empty: the one in the settings file
     QString utilizador;
     std::optional<int> tempoLimite;
     int ligacoes = LigacoesLoteOmissao;

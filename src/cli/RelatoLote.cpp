@@ -49,7 +49,8 @@ int relatarLote(const LoteCli& lote, QTextStream& saida, QTextStream& erros)
     const ResumoLote resumo = ResumoLote::de(resultado, {}, {}, {});
 
     for (const EmpresaLote& empresa : resultado.empresas) {
-        if (empresa.desfecho == EmpresaLote::Desfecho::Falhou)
+        if (empresa.desfecho == EmpresaLote::Desfecho::Falhou ||
+            empresa.desfecho == EmpresaLote::Desfecho::Retida)
             erros << dono(empresa) << "\n" << empresa.falha.descricao << "\n";
         else if (!empresa.avisos.vazio())
             erros << dono(empresa) << "\n" << empresa.avisos.texto() << "\n";
@@ -63,10 +64,14 @@ int relatarLote(const LoteCli& lote, QTextStream& saida, QTextStream& erros)
         saida << "Bases de dados não alcançadas (a execução foi interrompida): "
               << resultado.naoAlcancadas.join(QStringLiteral(", ")) << "\n";
     }
+    if (!resultado.excluidas.isEmpty()) {
+        saida << "Bases de dados deixadas de fora (--excluir): "
+              << resultado.excluidas.join(QStringLiteral(", ")) << "\n";
+    }
     saida << resumo.contagem() << "\n";
 
     int estado = SaidaEscrito;
-    if (resumo.falhadas > 0 || resultado.cancelado || lote.interrompida)
+    if (resumo.falhadas > 0 || resumo.retidas > 0 || resultado.cancelado || lote.interrompida)
         estado = SaidaFalha;
     else if (resumo.declaradas == 0)
         estado = SaidaNenhumaValida;

@@ -81,8 +81,8 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
 {
     ResultadoDeclaracao resultado;
     resultado.campos = campos;
-    QStringList nomes;
-    for (const QString& escolhida : escolhidas) nomes.append(escolhida.trimmed());
+    // Exactly as listed or given: " A" is another database than "A".
+    const QStringList& nomes = escolhidas;
     if (nomes.isEmpty()) {
         resultado.desfecho = ResultadoDeclaracao::Desfecho::NadaEscolhido;
         return resultado;

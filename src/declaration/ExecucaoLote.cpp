@@ -52,6 +52,8 @@ public:
         return destino_.gravar(caminho, conteudo);
     }
 
+    QString identidade(const QString& caminho) const override { return destino_.identidade(caminho); }
+
 private:
     GravadorFicheiro& destino_;
     std::mutex trinco_;
@@ -157,14 +159,16 @@ LeituraBase lerBase(LigadorBd& ligador, const QString& nome)
     return leitura;
 }
 
-// What the single run says when it stops at a database.
-Falha falhaNaBase(const QString& nome, const Falha& falha)
+// A database that failed while it was checked and its company record read.
+QString textoFalhaVerificacao(const QString& nome, const Falha& falha)
 {
-    ResultadoDeclaracao resultado;
-    resultado.desfecho = ResultadoDeclaracao::Desfecho::Falhou;
-    resultado.baseFalhada = nome;
-    resultado.falha = falha;
-    return Falha{falha.origem, resultado.mensagem(), falha.numero, falha.causa};
+    return QStringLiteral("A verificação da base de dados %1 falhou.\n%2").arg(nome, falha.descricao);
+}
+
+Falha falhaVerificacao(const QString& nome, const Falha& falha)
+{
+    return Falha{falha.origem, textoFalhaVerificacao(nome, falha) + u'\n' + TextoNadaGravado, falha.numero,
+                 falha.causa};
 }
 
 Falha falhaDados(const QString& descricao)
@@ -193,7 +197,7 @@ std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<
     for (std::size_t i = 0; i < leituras.size(); ++i) {
         if (leituras[i]->falha) {
             const Falha& falha = *leituras[i]->falha;
-            return Recusa{falhaNaBase(nomes[static_cast<qsizetype>(i)], falha), razaoBreve(falha)};
+            return Recusa{falhaVerificacao(nomes[static_cast<qsizetype>(i)], falha), razaoBreve(falha)};
         }
     }
     const CamposDeclaracao& primeira = leituras.front()->valores;
@@ -296,6 +300,155 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
     for (std::size_t c = 0; c < Colunas.size(); ++c) empresa.totais[c] = totais.total(Colunas[c]);
 }
 
+// Why no company is declared while this database's company is not known,
+// and how to declare the others without it.
+QString consequenciaSemEmpresa(const QString& nome, const QString& comoDeixarDeFora)
+{
+    QString texto = QStringLiteral(
+        "Pode ser de qualquer das empresas, cuja declaração ficaria sem ela: nenhuma declaração foi "
+        "gravada.");
+    if (!comoDeixarDeFora.isEmpty()) {
+        texto += QStringLiteral(
+                     " Resolva a falha e repita; ou, para declarar as outras empresas sem ela, %1. Se ela "
+                     "for de uma empresa com outras bases de dados, deixe-as também de fora, ou essa "
+                     "empresa fica declarada sem ela.")
+                     .arg(comoDeixarDeFora.arg(nome));
+    }
+    return texto;
+}
+
+// A database whose company is not known: a line of its own.
+EmpresaLote empresaDesconhecida(const QString& nome, const LeituraBase& leitura,
+                                const QString& comoDeixarDeFora)
+{
+    EmpresaLote semEmpresa;
+    semEmpresa.bases = {nome};
+    semEmpresa.desfecho = EmpresaLote::Desfecho::Falhou;
+    const QString consequencia = consequenciaSemEmpresa(nome, comoDeixarDeFora);
+    if (leitura.falha) {
+        const Falha& falha = *leitura.falha;
+        semEmpresa.falha =
+            Falha{falha.origem,
+                  QStringLiteral("A verificação da base de dados %1 falhou antes de se saber de "
+                                 "que empresa é.\n%2\n%3")
+                      .arg(nome, falha.descricao, consequencia),
+                  falha.numero, falha.causa};
+        semEmpresa.razao = razaoBreve(falha);
+    } else {
+        semEmpresa.falha =
+            Falha{Origem::Dados, faltaValor(nome, definicaoCampo(CampoDeclaracao::Nif)) +
+                                     QStringLiteral(" Não se sabe de que empresa é.\n") + consequencia};
+        semEmpresa.razao = QStringLiteral("sem NIF da empresa");
+    }
+    return semEmpresa;
+}
+
+// The databases by company, each company at the place of its first
+// database; what is not a company goes to `resultado`.
+struct Agrupamento {
+    std::vector<EmpresaLote> empresas;
+    std::vector<std::vector<const LeituraBase*>> leituras;  // each company's, in its order
+};
+
+Agrupamento agrupar(const QStringList& nomes, const std::vector<LeituraBase>& leituras,
+                    const QString& comoDeixarDeFora, ResultadoLote& resultado)
+{
+    Agrupamento grupos;
+    QHash<QString, std::size_t> porNif;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const LeituraBase& leitura = leituras[static_cast<std::size_t>(i)];
+        const QString& nome = nomes.at(i);
+        if (leitura.estado == LeituraBase::Estado::Ignorada) {
+            resultado.ignoradas.append(nome);
+            continue;
+        }
+        const QString& nif = leitura.valores.nif;
+        if (leitura.estado == LeituraBase::Estado::NaoLida ||
+            (nif.isEmpty() && leitura.falha && cancelada(*leitura.falha))) {
+            resultado.naoAlcancadas.append(nome);
+            continue;
+        }
+        if (nif.isEmpty()) {
+            grupos.empresas.push_back(empresaDesconhecida(nome, leitura, comoDeixarDeFora));
+            grupos.leituras.emplace_back();
+            continue;
+        }
+        const auto existente = porNif.constFind(nif);
+        if (existente != porNif.cend()) {
+            grupos.empresas[*existente].bases.append(nome);
+            grupos.leituras[*existente].push_back(&leitura);
+            continue;
+        }
+        porNif.insert(nif, grupos.empresas.size());
+        EmpresaLote empresa;
+        empresa.nif = nif;
+        empresa.bases = {nome};
+        grupos.empresas.push_back(std::move(empresa));
+        grupos.leituras.push_back({&leitura});
+    }
+    return grupos;
+}
+
+// A company that passed, kept back by databases whose company is not known.
+void reter(EmpresaLote& empresa, const QStringList& semEmpresa)
+{
+    const QString lista = semEmpresa.join(QStringLiteral(", "));
+    const bool uma = semEmpresa.size() == 1;
+    empresa.desfecho = EmpresaLote::Desfecho::Retida;
+    empresa.falha = Falha{
+        Origem::Dados,
+        (uma ? QStringLiteral("A empresa não foi declarada: a base de dados %1 falhou antes de se saber de "
+                              "que empresa é, e pode ser desta.")
+             : QStringLiteral("A empresa não foi declarada: as bases de dados %1 falharam antes de se saber "
+                              "de que empresa são, e podem ser desta."))
+                .arg(lista) +
+            u'\n' + TextoNadaGravado};
+    empresa.razao = (uma ? QStringLiteral("por causa da base de dados %1")
+                         : QStringLiteral("por causa das bases de dados %1"))
+                        .arg(lista);
+}
+
+// Companies whose files are one file (a link the clerk made between them):
+// a declaration would replace another's. They are refused, before any is
+// declared; the others go on.
+void recusarFicheirosPartilhados(std::vector<EmpresaLote>& empresas, std::vector<std::size_t>& aDeclarar,
+                                 const GravadorFicheiro& gravador)
+{
+    std::vector<QString> identidades;
+    QHash<QString, int> quantas;
+    for (const std::size_t e : aDeclarar) {
+        identidades.push_back(gravador.identidade(empresas[e].ficheiro));
+        ++quantas[identidades.back()];
+    }
+    std::vector<std::size_t> restantes;
+    for (std::size_t i = 0; i < aDeclarar.size(); ++i) {
+        if (quantas.value(identidades[i]) == 1) {
+            restantes.push_back(aDeclarar[i]);
+            continue;
+        }
+        QStringList outras;
+        QStringList nifs;
+        for (std::size_t j = 0; j < aDeclarar.size(); ++j) {
+            if (j == i || identidades[j] != identidades[i]) continue;
+            const EmpresaLote& outra = empresas[aDeclarar[j]];
+            outras.append(QStringLiteral("o da empresa %1 (\"%2\")")
+                              .arg(outra.nif, QDir::toNativeSeparators(outra.ficheiro)));
+            nifs.append(outra.nif);
+        }
+        EmpresaLote& empresa = empresas[aDeclarar[i]];
+        empresa.desfecho = EmpresaLote::Desfecho::Falhou;
+        empresa.falha = Falha{
+            Origem::Ficheiro,
+            QStringLiteral("O ficheiro da declaração, \"%1\", é o mesmo ficheiro que %2: uma ligação leva de "
+                           "um ao outro, e uma declaração substituiria a outra. Desfaça a ligação e repita.")
+                    .arg(QDir::toNativeSeparators(empresa.ficheiro), outras.join(QStringLiteral(", "))) +
+                u'\n' + TextoNadaGravado};
+        empresa.razao =
+            QStringLiteral("o mesmo ficheiro que o da empresa %1").arg(nifs.join(QStringLiteral(", ")));
+    }
+    aDeclarar = std::move(restantes);
+}
+
 }  // namespace
 
 ExecucaoLote::ExecucaoLote(FabricaLigador fabrica, GravadorFicheiro& gravador, const Relogio& relogio)
@@ -316,8 +469,8 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
         fila.entregar(progresso_);
         if (enquantoEspera_) enquantoEspera_();
     };
-    QStringList nomes;
-    for (const QString& base : pedido.bases) nomes.append(base.trimmed());
+    // Exactly as the server lists them: " A" is another database than "A".
+    const QStringList& nomes = pedido.bases;
     const int totalBases = static_cast<int>(nomes.size());
     const int fios = std::max(1, pedido.ligacoes);
 
@@ -334,52 +487,12 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
             parar, esperar);
     }
 
-    // Grouped by the company's tax number, each company at the place of its first database.
     ResultadoLote resultado;
-    std::vector<EmpresaLote> empresas;
-    std::vector<std::vector<const LeituraBase*>> leiturasEmpresa;
-    QHash<QString, std::size_t> porNif;
-    for (int i = 0; i < totalBases; ++i) {
-        const LeituraBase& leitura = leituras[static_cast<std::size_t>(i)];
-        const QString& nome = nomes.at(i);
-        if (leitura.estado == LeituraBase::Estado::Ignorada) {
-            resultado.ignoradas.append(nome);
-            continue;
-        }
-        const QString& nif = leitura.valores.nif;
-        if (leitura.estado == LeituraBase::Estado::NaoLida ||
-            (nif.isEmpty() && leitura.falha && cancelada(*leitura.falha))) {
-            resultado.naoAlcancadas.append(nome);
-            continue;
-        }
-        if (nif.isEmpty()) {
-            EmpresaLote semEmpresa;
-            semEmpresa.bases = {nome};
-            semEmpresa.desfecho = EmpresaLote::Desfecho::Falhou;
-            if (leitura.falha) {
-                semEmpresa.falha = falhaNaBase(nome, *leitura.falha);
-                semEmpresa.razao = razaoBreve(*leitura.falha);
-            } else {
-                semEmpresa.falha = falhaDados(faltaValor(nome, definicaoCampo(CampoDeclaracao::Nif)) +
-                                              QStringLiteral(" Não se sabe de que empresa é."));
-                semEmpresa.razao = QStringLiteral("sem NIF da empresa");
-            }
-            empresas.push_back(std::move(semEmpresa));
-            leiturasEmpresa.emplace_back();
-            continue;
-        }
-        const auto existente = porNif.constFind(nif);
-        if (existente != porNif.cend()) {
-            empresas[*existente].bases.append(nome);
-            leiturasEmpresa[*existente].push_back(&leitura);
-            continue;
-        }
-        porNif.insert(nif, empresas.size());
-        EmpresaLote empresa;
-        empresa.nif = nif;
-        empresa.bases = {nome};
-        empresas.push_back(std::move(empresa));
-        leiturasEmpresa.push_back({&leitura});
+    Agrupamento grupos = agrupar(nomes, leituras, pedido.comoDeixarDeFora, resultado);
+    std::vector<EmpresaLote>& empresas = grupos.empresas;
+    QStringList semEmpresa;
+    for (const EmpresaLote& empresa : empresas) {
+        if (!empresa.conhecida()) semEmpresa += empresa.bases;
     }
 
     // Judged from their records; those that pass are declared.
@@ -389,7 +502,7 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
     for (std::size_t e = 0; e < empresas.size(); ++e) {
         EmpresaLote& empresa = empresas[e];
         if (!empresa.conhecida()) continue;
-        const std::vector<const LeituraBase*>& suas = leiturasEmpresa[e];
+        const std::vector<const LeituraBase*>& suas = grupos.leituras[e];
         const bool algumaCancelada = std::any_of(suas.cbegin(), suas.cend(), [](const LeituraBase* l) {
             return l->falha && cancelada(*l->falha);
         });
@@ -401,11 +514,16 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
             empresa.razao = std::move(recusa->razao);
             continue;
         }
+        if (!semEmpresa.isEmpty()) {
+            reter(empresa, semEmpresa);
+            continue;
+        }
         campos[e] = suas.front()->valores;
         campos[e].ano = pedido.ano;
         empresa.ficheiro = campos[e].ficheiro = ficheiroEmpresa(pedido.pasta, pedido.ano, empresa.nif);
         aDeclarar.push_back(e);
     }
+    recusarFicheirosPartilhados(empresas, aDeclarar, gravador_);
 
     {
         GravadorPartilhado gravador(gravador_);

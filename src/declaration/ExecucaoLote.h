@@ -21,13 +21,17 @@ inline constexpr int LigacoesLoteMaximo = 16;
 
 // What a batch is asked to declare.
 struct PedidoLote {
-    QStringList bases;  // in list order
+    QStringList bases;  // in list order, each exactly as the server lists it
     Ano ano;
     QString pasta;  // an existing folder: each company's file is PASTA/modelo10-ANO-NIF.txt
     // A tax number of a company or an employee that fails its check digit,
     // or a later year, fails its company instead of being a warning.
     bool estrito = false;
     int ligacoes = LigacoesLoteOmissao;  // companies (and, first, databases) read at the same time
+    // How the clerk leaves a database out of the next batch, in the words of
+    // the window or the command line, ending a sentence ("%1" its name);
+    // empty where there is no way to.
+    QString comoDeixarDeFora;
 };
 
 // Where a batch is: the `posicao`-th of `total` begun.
@@ -52,7 +56,10 @@ using FabricaLigador = std::function<std::unique_ptr<LigadorBd>(const std::funct
 // order, and each company declared into a file of its own by the same run
 // as a single declaration of those databases, written only once all of
 // them are read. A company that fails writes nothing and leaves its
-// previous file as it was; the others go on.
+// previous file as it was; the others go on. But while a database failed
+// before its company was known, no company is declared: it could be any
+// one's, whose file would then be short of it. Companies whose files are one
+// file (a link between them) are refused before any is declared.
 //
 // Up to `ligacoes` databases, then companies, are read at once, each on a
 // thread and a connection of its own; the results are the same whatever

@@ -30,6 +30,11 @@ public:
     // Puts the whole content at the path, replacing what was there, or leaves
     // the path as it was and says why.
     virtual Estado gravar(const QString& caminho, const QByteArray& conteudo) = 0;
+
+    // What names the file the path leads to: two paths with the same
+    // identity are one file (a link, a hard link), and a declaration written
+    // to one replaces the other's. Here, each path is a file of its own.
+    virtual QString identidade(const QString& caminho) const { return caminho; }
 };
 
 }  // namespace m10

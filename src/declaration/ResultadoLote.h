@@ -19,6 +19,9 @@ struct EmpresaLote {
         Declarada,     // its file was written
         Falhou,        // nothing written for it; its previous file, if any, is as it was
         NaoAlcancada,  // the run was cancelled before it was declared: nothing written
+        // Its records passed, but a database whose company is not known may be
+        // one of its: nothing written, its previous file as it was.
+        Retida,
     };
     Desfecho desfecho = Desfecho::NaoAlcancada;
     // Empty when the company is not known: then its one database failed
@@ -28,8 +31,8 @@ struct EmpresaLote {
     int funcionarios = 0;
     std::array<Moeda, 4> totais{};  // by Coluna, as the file carries them
     QString ficheiro;               // where its declaration goes
-    Falha falha;                    // Falhou: the whole message
-    QString razao;                  // Falhou: the same in a few words
+    Falha falha;                    // Falhou, Retida: the whole message
+    QString razao;                  // Falhou, Retida: the same in a few words
     AvisosNif avisos;               // Declarada: the numbers that fail their check digit
 
     bool conhecida() const { return !nif.isEmpty(); }
@@ -41,10 +44,12 @@ struct ResultadoLote {
     QList<EmpresaLote> empresas;
     QStringList ignoradas;      // answered, and are not payroll databases of this system
     QStringList naoAlcancadas;  // never read: the run was cancelled first
+    QStringList excluidas;      // left out by the clerk (the command line's --excluir): never read
     bool cancelado = false;
 
     int contar(EmpresaLote::Desfecho desfecho) const;
-    // The databases that failed before their company was known.
+    // The databases that failed before their company was known: while there
+    // is one, no company is declared.
     QStringList basesSemEmpresa() const;
 };
 

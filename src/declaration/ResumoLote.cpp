@@ -24,6 +24,7 @@ ResumoLote ResumoLote::de(const ResultadoLote& resultado, Ano ano, const QString
     resumo.resultado = resultado;
     resumo.declaradas = resultado.contar(EmpresaLote::Desfecho::Declarada);
     resumo.falhadas = resultado.contar(EmpresaLote::Desfecho::Falhou);
+    resumo.retidas = resultado.contar(EmpresaLote::Desfecho::Retida);
     for (const EmpresaLote& empresa : resultado.empresas) {
         if (empresa.desfecho == EmpresaLote::Desfecho::Declarada) resumo.funcionarios += empresa.funcionarios;
     }
@@ -58,8 +59,8 @@ QString ResumoLote::contagem() const
                         .arg(resultado.ignoradas.size());
     const QStringList semEmpresa = resultado.basesSemEmpresa();
     const int naoAlcancadasEmpresas = resultado.contar(EmpresaLote::Desfecho::NaoAlcancada);
-    // A company with several databases may have been declared without the
-    // one that failed: the count says so, never only the line above.
+    // Why companies whose own records passed were not declared: the count
+    // says so, never only the line above.
     if (!semEmpresa.isEmpty()) {
         texto += semEmpresa.size() == 1
                      ? QStringLiteral("; 1 base de dados falhou antes de se saber a empresa: %1")
@@ -68,6 +69,7 @@ QString ResumoLote::contagem() const
                            .arg(semEmpresa.size())
                            .arg(lista(semEmpresa));
     }
+    if (retidas > 0) texto += QStringLiteral("; por isso, %1 empresas não foram declaradas").arg(retidas);
     if (naoAlcancadasEmpresas > 0 || !resultado.naoAlcancadas.isEmpty()) {
         texto += QStringLiteral("; interrompida: %1 empresas e %2 bases de dados não alcançadas")
                      .arg(naoAlcancadasEmpresas)
@@ -82,12 +84,15 @@ QList<ValorCabecalhoResumo> ResumoLote::cabecalho() const
         {definicaoCampo(CampoDeclaracao::Ano).nome.toString(), ano.texto(), {}},
         {QStringLiteral("Data"), data.toString(QStringLiteral("dd/MM/yyyy")), {}},
         {QStringLiteral("Pasta"), QDir::toNativeSeparators(pasta), {}},
-        {QStringLiteral("Resultado"), contagem(), falhadas > 0 ? QStringLiteral("com falhas") : QString()},
+        {QStringLiteral("Resultado"), contagem(),
+         falhadas + retidas > 0 ? QStringLiteral("com falhas") : QString()},
     };
     if (!resultado.ignoradas.isEmpty())
         valores.append({QStringLiteral("Bases de dados ignoradas"), lista(resultado.ignoradas), {}});
     if (!resultado.naoAlcancadas.isEmpty())
         valores.append({QStringLiteral("Bases de dados não alcançadas"), lista(resultado.naoAlcancadas), {}});
+    if (!resultado.excluidas.isEmpty())
+        valores.append({QStringLiteral("Bases de dados deixadas de fora"), lista(resultado.excluidas), {}});
     return valores;
 }
 
@@ -105,6 +110,8 @@ QString situacaoEmpresaLote(const EmpresaLote& empresa)
             return QStringLiteral("FALHOU: ") + empresa.razao;
         case EmpresaLote::Desfecho::NaoAlcancada:
             return QStringLiteral("NÃO ALCANÇADA");
+        case EmpresaLote::Desfecho::Retida:
+            return QStringLiteral("NÃO DECLARADA: ") + empresa.razao;
     }
     return {};
 }

@@ -25,6 +25,7 @@ struct ResumoLote {
     ResultadoLote resultado;
     int declaradas = 0;
     int falhadas = 0;      // companies, and databases whose company was never known
+    int retidas = 0;       // companies not declared for databases whose company was never known
     int funcionarios = 0;  // of the companies declared
 
     static ResumoLote de(const ResultadoLote& resultado, Ano ano, const QString& pasta, QDate data);
@@ -35,7 +36,8 @@ struct ResumoLote {
 
     // "N empresas declaradas, M falharam, K bases de dados ignoradas", and
     // what else the run must not keep quiet: databases that failed before
-    // their company was known, companies not reached.
+    // their company was known and the companies not declared for them,
+    // companies not reached.
     QString contagem() const;
 
     // The header's values in the order shown, labelled in Portuguese.

@@ -178,6 +178,7 @@ QString JanelaResultadoLote::detalheEmpresa(int linha) const
             return texto;
         }
         case EmpresaLote::Desfecho::Falhou:
+        case EmpresaLote::Desfecho::Retida:
             return empresa.falha.descricao;
         case EmpresaLote::Desfecho::NaoAlcancada:
             return QStringLiteral(

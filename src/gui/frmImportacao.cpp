@@ -363,7 +363,7 @@ QStringList frmImportacao::basesEscolhidas() const
 {
     QStringList escolhidas;
     for (int i = 0; i < Lista->count(); ++i) {
-        if (Lista->item(i)->isSelected()) escolhidas.append(Lista->item(i)->text().trimmed());
+        if (Lista->item(i)->isSelected()) escolhidas.append(Lista->item(i)->text());
     }
     return escolhidas;
 }
@@ -425,7 +425,7 @@ void frmImportacao::Lista_SelecaoMudou(const QItemSelection& escolhidas, const Q
 
 void frmImportacao::escolhidaNaLista(int posicao)
 {
-    const QString nome = Lista->item(posicao)->text().trimmed();
+    const QString nome = Lista->item(posicao)->text();
     ParametrosEmEspera parametros(Campo);
     Estado lidos;
     {
@@ -564,6 +564,11 @@ QString frmImportacao::escolherPastaLote()
         Avisa(QString(), QStringLiteral("%1 não é uma pasta.").arg(QDir::toNativeSeparators(pasta)), 2);
         return QString();
     }
+    // Found now, not after every database is read.
+    if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) {
+        Avisa(QString(), QStringLiteral("As declarações não podem ser gravadas: %1").arg(razao), 2);
+        return QString();
+    }
     pastaLote_ = pasta;
     return pasta;
 }
@@ -574,8 +579,9 @@ void frmImportacao::btLote_Click()
     if (!ano) return;
     // None chosen: every company listed.
     QStringList bases = basesEscolhidas();
-    if (bases.isEmpty()) {
-        for (int i = 0; i < Lista->count(); ++i) bases.append(Lista->item(i)->text().trimmed());
+    const bool escolhidas = !bases.isEmpty();
+    if (!escolhidas) {
+        for (int i = 0; i < Lista->count(); ++i) bases.append(Lista->item(i)->text());
     }
     if (bases.isEmpty()) {
         Avisa(QString(), QStringLiteral("O servidor não tem bases de dados para declarar."), 2);
@@ -592,6 +598,9 @@ void frmImportacao::btLote_Click()
     pedido.pasta = pasta;
     pedido.estrito = false;
     pedido.ligacoes = LigacoesLoteOmissao;
+    pedido.comoDeixarDeFora = escolhidas
+                                  ? QStringLiteral("desmarque %1 na lista")
+                                  : QStringLiteral("escolha na lista todas as bases de dados menos %1");
     const ResultadoLote resultado =
         executarLoteComProgresso(this, definicoes_, relogio_, pedido, esperaProgresso_);
     JanelaResultadoLote fim(ResumoLote::de(resultado, *ano, pasta, relogio_.hoje()), this);

@@ -21,23 +21,6 @@ bool apenasLeitura(const QFileInfo& info)
     return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
 }
 
-// A new file goes to a temporary file in the same folder first: the folder
-// must take one. Tried rather than judged from permissions, which on Windows
-// and on network shares do not say it. A folder without its owner's write
-// bit counts as read-only as a file does, also for an administrator.
-QString razaoPastaSemEscrita(const QString& pasta)
-{
-#ifndef Q_OS_WIN
-    if (!QFileInfo(pasta).permissions().testFlag(QFileDevice::WriteOwner))
-        return QStringLiteral("a pasta \"%1\" é só de leitura.").arg(QDir::toNativeSeparators(pasta));
-#endif
-    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
-    limparErroSistema();
-    if (sonda.open()) return {};
-    return QStringLiteral("não é possível escrever na pasta \"%1\": %2")
-        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(ultimoErroSistema()));
-}
-
 // The file's first bytes say what it is: only one of `tipo`'s kind (or an
 // empty file, where that kind allows it) is replaced.
 QString razaoConteudo(const QString& real, const TipoFicheiroGravado& tipo)
@@ -87,6 +70,23 @@ QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, co
 }
 
 }  // namespace
+
+// A new file goes to a temporary file in the same folder first: the folder
+// must take one. Tried rather than judged from permissions, which on Windows
+// and on network shares do not say it. A folder without its owner's write
+// bit counts as read-only as a file does, also for an administrator.
+QString razaoPastaSemEscrita(const QString& pasta)
+{
+#ifndef Q_OS_WIN
+    if (!QFileInfo(pasta).permissions().testFlag(QFileDevice::WriteOwner))
+        return QStringLiteral("a pasta \"%1\" é só de leitura.").arg(QDir::toNativeSeparators(pasta));
+#endif
+    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
+    limparErroSistema();
+    if (sonda.open()) return {};
+    return QStringLiteral("não é possível escrever na pasta \"%1\": %2")
+        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(ultimoErroSistema()));
+}
 
 Falha falhaGravar(const QString& caminho, const QString& razao, const QString& objeto)
 {

@@ -23,6 +23,10 @@ Falha falhaGravar(const QString& caminho, const QString& razao,
 Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
                         const QStringList& basesDados);
 
+// Why a new file cannot be written in the folder `pasta` (read-only, or a
+// file cannot be made there; said with the folder's name); empty when it can.
+QString razaoPastaSemEscrita(const QString& pasta);
+
 // The file a path names, through symbolic links and with its folder's real
 // path, so that two names of one file are one file (also when it does not
 // exist yet).

@@ -2,6 +2,7 @@
 
 #include "platform/DestinoDeclaracao.h"
 #include "platform/ErroSistema.h"
+#include "platform/IdentidadeFicheiro.h"
 #include "platform/ProtecaoFicheiro.h"
 #include "platform/TrincoFicheiro.h"
 
@@ -77,6 +78,11 @@ Estado GravadorFicheiroAtomico::gravar(const QString& caminho, const QByteArray&
     if (!ficheiro.commit())
         return falhaGravar(caminho, razaoGravacao(ficheiro.error(), ultimoErroSistema()), tipo_.objeto);
     return {};
+}
+
+QString GravadorFicheiroAtomico::identidade(const QString& caminho) const
+{
+    return identidadeFicheiro(caminho);
 }
 
 }  // namespace m10

@@ -23,6 +23,8 @@ public:
 
     Resultado<std::unique_ptr<ReservaFicheiro>> reservar(const QString& caminho) override;
     Estado gravar(const QString& caminho, const QByteArray& conteudo) override;
+    // From the system: see identidadeFicheiro.
+    QString identidade(const QString& caminho) const override;
 
 private:
     QStringList basesDados_;

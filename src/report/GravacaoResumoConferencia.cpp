@@ -10,7 +10,7 @@ namespace m10 {
 TipoFicheiroGravado tipoResumoConferencia()
 {
     return {QStringLiteral("o resumo de conferência"), QStringLiteral("um resumo de conferência"),
-            QStringLiteral("um ficheiro de resumo"), false, [](QByteArrayView inicio) {
+            QStringLiteral("um ficheiro de resumo"), true, [](QByteArrayView inicio) {
                 return eResumoConferenciaPdf(inicio) || eResumoConferenciaCsv(inicio);
             }};
 }

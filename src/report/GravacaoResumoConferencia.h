@@ -8,8 +8,9 @@
 
 namespace m10 {
 
-// The report: only an earlier report of this program, PDF or CSV, is
-// replaced; an empty file is someone else's.
+// The report: only an earlier report of this program, PDF or CSV, or an
+// empty file (as a declaration: what a file chooser or a script that
+// reserves the name leaves) is replaced.
 TipoFicheiroGravado tipoResumoConferencia();
 
 // Saves the report at `caminho`, as PDF or CSV by the name's extension,

@@ -12,7 +12,7 @@ namespace m10 {
 TipoFicheiroGravado tipoResumoLote()
 {
     return {QStringLiteral("o resumo do lote"), QStringLiteral("um resumo deste programa"),
-            QStringLiteral("um ficheiro de resumo"), false, [](QByteArrayView inicio) {
+            QStringLiteral("um ficheiro de resumo"), true, [](QByteArrayView inicio) {
                 return eRelatorioPdf(inicio, tituloResumoLote()) ||
                        eRelatorioCsv(inicio, tituloResumoLote()) || eResumoConferenciaPdf(inicio) ||
                        eResumoConferenciaCsv(inicio);

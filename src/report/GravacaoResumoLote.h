@@ -9,7 +9,7 @@
 namespace m10 {
 
 // The batch report: only an earlier report of this program (of a batch or
-// of one declaration), PDF or CSV, is replaced.
+// of one declaration), PDF or CSV, or an empty file is replaced.
 TipoFicheiroGravado tipoResumoLote();
 
 // Saves the batch report at `caminho`, as PDF or CSV by the name's

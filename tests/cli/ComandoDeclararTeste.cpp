@@ -159,9 +159,12 @@ TEST_F(ComandoDeclararTeste, ComandosEValoresRecusados)
          "Deve selecionar pelo menos uma empresa!\nIndique-a com --base-dados.\n"},
         {QStringList{"--servidor", servidor, "--ano", "2024", "--base-dados", "EMPA"} + parametrosA,
          "Deve selecionar um ficheiro!\n"},
-        {comum + QStringList{"--ano", "2024", "--base-dados", "EMPB", "--base-dados", " empa"} + parametrosA,
+        {comum + QStringList{"--ano", "2024", "--base-dados", "EMPB", "--base-dados", "empa "} + parametrosA,
          "A base de dados empa foi indicada mais de uma vez: os seus funcionários seriam declarados em "
          "duplicado.\n"},
+        // A blank in a number is a slip, as it is in the year.
+        {comum + QStringList{"--ano", "2024", "--tempo-limite", " 60"} + parametrosA,
+         "O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a 3600.\n"},
         {comum + QStringList{"--ano", "2024", "--password", "segredo"},
          "Opção desconhecida: --password.\nVeja modelo10-cli --help.\n"},
         {comum + QStringList{"--ano"}, "Falta o valor da opção --ano.\nVeja modelo10-cli --help.\n"},

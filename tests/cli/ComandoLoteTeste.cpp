@@ -54,8 +54,13 @@ const BasePagamentos C = empresa(500000000, "400000008");
 struct Linha {
     QString nif;
     QStringList bases;
-    QString razao;  // empty: declared
+    QString razao;  // empty: declared; "NÃO DECLARADA: ..." whole; else after "FALHOU: " ("*": any)
 };
+
+bool retida(const Linha& linha)
+{
+    return linha.razao.startsWith(QStringLiteral("NÃO DECLARADA"));
+}
 
 struct CasoLote {
     const char* nome;
@@ -66,6 +71,7 @@ struct CasoLote {
     int estado;
     // The folder holds a first run's files, of other data, which this run replaces.
     std::optional<QList<std::pair<QString, BasePagamentos>>> antes = std::nullopt;
+    QString erros = {};  // part of standard error
 };
 
 const CasoLote Casos[] = {
@@ -113,9 +119,25 @@ const CasoLote Casos[] = {
     {"base de dados danificada antes de se saber a empresa",
      {{"EMPA", A}, {"EMPX", BasePagamentos()}, {"EMPB", B}},
      {},
-     {{"501234560", {"EMPA"}, {}}, {"509999999", {"EMPB"}, {}}, {"(sem NIF)", {"EMPX"}, "*"}},
+     {{"501234560", {"EMPA"}, "NÃO DECLARADA: por causa da base de dados EMPX"},
+      {"509999999", {"EMPB"}, "NÃO DECLARADA: por causa da base de dados EMPX"},
+      {"(sem NIF)", {"EMPX"}, "*"}},
      {},
-     SaidaFalha},
+     SaidaFalha,
+     std::nullopt,
+     "para declarar as outras empresas sem ela, acrescente --excluir \"EMPX\" ao comando."},
+    {"base de dados deixada de fora",
+     {{"EMPA", A}, {"EMPX", BasePagamentos()}, {"EMPB", B}},
+     {"--excluir", "EMPX"},
+     {{"501234560", {"EMPA"}, {}}, {"509999999", {"EMPB"}, {}}},
+     {},
+     SaidaEscrito},
+    {"um nome com um branco à frente é outra base de dados",
+     {{"EMPA", A}, {" EMPA", C}},
+     {},
+     {{"500000000", {" EMPA"}, {}}, {"501234560", {"EMPA"}, {}}},
+     {},
+     SaidaEscrito},
     {"base de dados de outra aplicação",
      {{"EMPA", A}, {"OUTRA", alheia()}},
      {},
@@ -259,10 +281,15 @@ protected:
             ASSERT_GE(partes.size(), 3) << linhas[i].toStdString();
             EXPECT_EQ(partes[0], esperada.nif);
             EXPECT_EQ(partes[1], esperada.bases.join(", "));
-            if (!esperada.razao.isEmpty()) {
+            if (retida(esperada)) {
+                EXPECT_EQ(partes.size(), 3);
+                EXPECT_EQ(partes[2], esperada.razao);
+            } else if (!esperada.razao.isEmpty()) {
                 EXPECT_EQ(partes.size(), 3);
                 EXPECT_EQ(partes[2], esperada.razao == "*" ? partes[2] : "FALHOU: " + esperada.razao);
                 EXPECT_TRUE(partes[2].startsWith("FALHOU: "));
+            }
+            if (!esperada.razao.isEmpty()) {
                 // Its whole message on standard error, under its name.
                 EXPECT_TRUE(
                     contem(r.erros, esperada.nif == "(sem NIF)"
@@ -283,15 +310,21 @@ protected:
                 "Bases de dados ignoradas (não são bases de dados de salários desta aplicação): " +
                 ignoradas.join(", ") + "\n"));
         }
-        qsizetype falharam = 0;
-        for (const Linha& l : caso.linhas) falharam += l.razao.isEmpty() ? 0 : 1;
+        qsizetype declaradas = 0, falharam = 0;
+        for (const Linha& l : caso.linhas) {
+            declaradas += l.razao.isEmpty() ? 1 : 0;
+            falharam += l.razao.isEmpty() || retida(l) ? 0 : 1;
+        }
         EXPECT_TRUE(
             linhas.last().startsWith(QStringLiteral("%1 empresas declaradas, %2 falharam, %3 bases de "
                                                     "dados ignoradas")
-                                         .arg(caso.linhas.size() - falharam)
+                                         .arg(declaradas)
                                          .arg(falharam)
                                          .arg(ignoradas.size())))
             << linhas.last().toStdString();
+        EXPECT_TRUE(r.erros.contains(caso.erros)) << r.erros.toStdString();
+        EXPECT_EQ(r.saida.contains("Bases de dados deixadas de fora (--excluir): EMPX\n"),
+                  caso.argumentos.contains("--excluir"));
         // Nothing but the declarations written, and no lock left.
         escritos.sort();
         QStringList naPasta = QDir(declaracoes()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -356,6 +389,23 @@ TEST_F(ComandoLoteTeste, ComandosEValoresRecusados)
          "O valor de --ligacoes não é válido: indique um número de 1 a 16.\n"},
         {comum + QStringList{"--ligacoes", "4a"},
          "O valor de --ligacoes não é válido: indique um número de 1 a 16.\n"},
+        // A blank in a number is a slip, as it is in the year.
+        {comum + QStringList{"--ligacoes", " 4"},
+         "O valor de --ligacoes não é válido: indique um número de 1 a 16.\n"},
+        {comum + QStringList{"--tempo-limite", "60 "},
+         "O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a 3600.\n"},
+        // What is left out is what the server lists, exactly: nothing by a guess.
+        {comum + QStringList{"--excluir", "NENHUMA"},
+         "O servidor não tem a base de dados \"NENHUMA\" indicada em --excluir.\n"},
+        {comum + QStringList{"--excluir", "empa"},
+         "O servidor não tem a base de dados \"empa\" indicada em --excluir. Indique o nome como o servidor "
+         "o "
+         "mostra: \"EMPA\".\n"},
+        {comum + QStringList{"--excluir", "EMPA", "--excluir", "EMPA"},
+         "A base de dados EMPA foi indicada mais de uma vez em --excluir.\n"},
+        {comum + QStringList{"--base-dados", "EMPA", "--excluir", "empa "},
+         "A base de dados empa foi indicada em --base-dados e em --excluir: indique-a só numa delas.\n"},
+        {comum + QStringList{"--excluir", ""}, "A opção --excluir foi indicada sem valor.\n"},
         {comum + QStringList{"--base-dados", "EMPA", "--base-dados", "empa "},
          "A base de dados empa foi indicada mais de uma vez: os seus funcionários seriam declarados em "
          "duplicado.\n"},
@@ -392,6 +442,66 @@ TEST_F(ComandoLoteTeste, ComandosEValoresRecusados)
     for (const char* parte : {"Utilização: modelo10-cli lote --ano AAAA --pasta PASTA", "--ligacoes N",
                               "Um segundo Ctrl-C", "3  pelo menos uma empresa falhou"})
         EXPECT_TRUE(contem(ajuda.saida, QString::fromUtf8(parte)));
+}
+
+// The folder and the report are judged before any database is read: a
+// folder that takes no file stops the batch at once, saying why; a report
+// inside the folder the batch makes, or an empty file, is taken.
+TEST_F(ComandoLoteTeste, PastaEResumoJulgadosAntesDeSeLerUmaBase)
+{
+    const ServidorSqlite servidor(dir.filePath("servidor"), relogio);
+    criar(servidor.pasta(), {{"EMPA", A}, {"EMPB", B}});
+
+    const QString nova = dir.filePath("novas");
+    const ExecucaoCli dentro =
+        executarCli(QStringList{"lote"} + servidor.argumentos() +
+                        QStringList{"--ano", "2024", "--pasta", nova, "--resumo", nova + "/lote.csv"},
+                    servidor.ambiente());
+    EXPECT_EQ(dentro.estado, SaidaEscrito) << dentro.erros.toStdString();
+    EXPECT_TRUE(
+        lerFicheiro(nova + "/lote.csv").startsWith("\xEF\xBB\xBFModelo 10 \xE2\x80\x93 resumo do lote"));
+
+    const QString vazio = dir.filePath("vazio.csv");
+    {
+        QFile f(vazio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ExecucaoCli substituido = lote(servidor, {"--resumo", vazio});
+    EXPECT_EQ(substituido.estado, SaidaEscrito) << substituido.erros.toStdString();
+    EXPECT_TRUE(lerFicheiro(vazio).startsWith("\xEF\xBB\xBFModelo 10 \xE2\x80\x93 resumo do lote"));
+
+    // Where the folder cannot be made, the system's reason.
+    const QString comprida = dir.filePath(QString(300, u'x'));
+    const ExecucaoCli longa = executarCli(
+        QStringList{"lote"} + servidor.argumentos() + QStringList{"--ano", "2024", "--pasta", comprida},
+        servidor.ambiente());
+    EXPECT_EQ(longa.estado, SaidaFalha);
+    const QString prefixo = "Não foi possível criar a pasta " + QDir::toNativeSeparators(comprida) + ": ";
+    EXPECT_TRUE(longa.erros.startsWith(prefixo)) << longa.erros.toStdString();
+    EXPECT_GT(longa.erros.size(), prefixo.size() + 2);
+    EXPECT_FALSE(longa.erros.contains("não indicou o motivo")) << longa.erros.toStdString();
+
+#ifndef Q_OS_WIN
+    // Read-only: found at once, not once every database is read.
+    QDir(declaracoes()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(declaracoes()));
+    QFile::setPermissions(declaracoes(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    AmbienteCli ambiente = servidor.ambiente();
+    ambiente.errosNoTerminal = true;
+    const ExecucaoCli soLeitura = executarCli(
+        QStringList{"lote"} + servidor.argumentos() +
+            QStringList{"--ano", "2024", "--pasta", declaracoes(), "--resumo", dir.filePath("r.csv")},
+        ambiente);
+    QFile::setPermissions(declaracoes(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(soLeitura.estado, SaidaFalha);
+    EXPECT_EQ(soLeitura.erros, QStringLiteral("As declarações não podem ser gravadas: a pasta \"%1\" é só de "
+                                              "leitura.\nNenhum ficheiro foi gravado.\n")
+                                   .arg(declaracoes()));
+    EXPECT_TRUE(soLeitura.saida.isEmpty());
+    EXPECT_TRUE(QDir(declaracoes()).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("r.csv")));
+#endif
 }
 
 // The server fails in the middle of one company while others are read at

@@ -308,8 +308,6 @@ TEST_F(ConferenciaCli, ResumoRecusadoOuQueNaoSeGrava)
                   "o ficheiro existente é um documento PDF, não um resumo de conferência.")},
         {"uma base de dados", resumo, [&] { QFile::copy(dir.filePath("BOA.db"), resumo); }, SaidaFalha,
          recusado(resumo, "o ficheiro existente é uma base de dados, não um resumo de conferência.")},
-        {"um ficheiro vazio", resumo, [&] { cria(resumo, {}); }, SaidaFalha,
-         recusado(resumo, "o ficheiro existente é um ficheiro vazio, não um resumo de conferência.")},
 #ifdef Q_OS_UNIX
         {"um FIFO", resumo, [&] { ::mkfifo(QFile::encodeName(resumo).constData(), 0600); }, SaidaFalha,
          recusado(resumo, "o caminho indicado é um pipe com nome (FIFO), não um ficheiro de resumo.")},
@@ -348,6 +346,13 @@ TEST_F(ConferenciaCli, ResumoRecusadoOuQueNaoSeGrava)
     }
     QFile::setPermissions(dir.filePath("saida"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // An empty file is taken, as an empty declaration file is.
+    ficheiroAntigo();
+    cria(resumo, {});
+    const ExecucaoCli vazio = declarar({"--base-dados", "BOA", "--resumo", resumo});
+    EXPECT_EQ(vazio.estado, SaidaEscrito) << vazio.erros.toStdString();
+    EXPECT_TRUE(lerFicheiro(resumo).startsWith("\xEF\xBB\xBFModelo 10 \xE2\x80\x93 resumo de confer"));
 
     // A declaration named .csv cannot take its own report either.
     const QString csv = dir.filePath("m10.csv");

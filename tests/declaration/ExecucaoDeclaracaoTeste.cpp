@@ -160,7 +160,7 @@ protected:
 
 TEST_F(ExecucaoDeclaracaoTeste, DuasEmpresasNumFicheiroComOsTotaisDeAmbas)
 {
-    const ResultadoDeclaracao resultado = executar({" EMPA ", "EMPB"});
+    const ResultadoDeclaracao resultado = executar({"EMPA", "EMPB"});
 
     ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito)
         << resultado.mensagem().toStdString();

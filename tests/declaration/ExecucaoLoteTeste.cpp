@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -103,6 +104,15 @@ protected:
     }
 
     QString pasta() const { return dir.filePath("declaracoes"); }
+    // An empty folder of declarations but for an earlier one of `nif`.
+    void pastaComAnterior(const char* nif)
+    {
+        QDir(pasta()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(pasta()));
+        QFile antigo(ficheiro(nif));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write(declaracaoAnterior());
+    }
     QString ficheiro(const char* nif) const
     {
         return ExecucaoLote::ficheiroEmpresa(pasta(), *Ano::deTexto(u"2024"), nif);
@@ -122,7 +132,8 @@ protected:
             },
             gravador, relogio);
         lote.aoProgredir(progresso);
-        return lote.executar({bases, *Ano::deTexto(u"2024"), pasta(), false, ligacoes}, cancelado);
+        return lote.executar({bases, *Ano::deTexto(u"2024"), pasta(), false, ligacoes, "deixe %1 de fora"},
+                             cancelado);
     }
 
     // What the single run writes from those databases with that company's values.
@@ -161,7 +172,7 @@ TEST_F(ExecucaoLoteTeste, EmpresasAgrupadasPorNifComOsBytesDaExecucaoUnica)
         SCOPED_TRACE(ligacoes);
         QDir(pasta()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(pasta()));
-        const ResultadoLote r = executar({"EMPA", "OUTRA", "EMPB", " EMPA2 "}, ligacoes);
+        const ResultadoLote r = executar({"EMPA", "OUTRA", "EMPB", "EMPA2"}, ligacoes);
 
         ASSERT_EQ(r.empresas.size(), 2);
         const EmpresaLote& a = r.empresas[0];
@@ -191,64 +202,208 @@ TEST_F(ExecucaoLoteTeste, EmpresasAgrupadasPorNifComOsBytesDaExecucaoUnica)
     }
 }
 
-// A database that fails is its company's failure whenever its record can
-// still be read; only one whose record cannot be read is a line of its own.
-// A company that fails keeps its previous file; the others are declared.
-TEST_F(ExecucaoLoteTeste, FalhaDeUmaBaseCaiNaSuaEmpresaOuNumaLinhaPropria)
+// A database that fails while it is checked is its company's failure
+// whenever its record can still be read: that company keeps its previous
+// file, the others are declared.
+TEST_F(ExecucaoLoteTeste, FalhaDeUmaBaseCaiNaSuaEmpresa)
 {
     struct Caso {
         const char* nome;
-        QString em;             // the query that fails on EMPA2
-        bool bloquearFicheiro;  // another program holds EMPA2 locked throughout
-        bool empresaConhecida;
+        QString em;  // the query that fails on EMPA2
+        const char* mensagem;
     };
     const Caso casos[] = {
-        {"a verificação falha, o registo lê-se", "ParamApl", false, true},
-        {"os movimentos não se leem", "from MOV", false, true},
-        {"o registo da empresa não se lê", "Empresa", false, false},
-        {"bloqueada por outro programa", {}, true, false},
+        {"a verificação falha, o registo lê-se", "ParamApl",
+         "A verificação da base de dados EMPA2 falhou.\n"},
+        {"os movimentos não se leem", "from MOV", "A declaração parou na base de dados EMPA2.\n"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QDir(pasta()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(pasta()));
-        {
-            QFile antigo(ficheiro("501234560"));
-            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-            antigo.write(declaracaoAnterior());
-        }
+        pastaComAnterior("501234560");
         avarias = {"EMPA2", caso.em, {}};
+        const ResultadoLote r = executar({"EMPA", "EMPB", "EMPA2"}, 2);
+
+        ASSERT_EQ(r.empresas.size(), 2);
+        EXPECT_EQ(r.empresas[1].desfecho, Desfecho::Declarada);
+        EXPECT_EQ(r.empresas[1].nif, "509999999");
+        const EmpresaLote& falhada = r.empresas[0];
+        EXPECT_EQ(falhada.desfecho, Desfecho::Falhou);
+        EXPECT_EQ(falhada.bases, QStringList({"EMPA", "EMPA2"}));
+        EXPECT_TRUE(falhada.falha.descricao.startsWith(caso.mensagem))
+            << falhada.falha.descricao.toStdString();
+        EXPECT_TRUE(contem(falhada.falha.descricao, "Nenhum ficheiro foi gravado."));
+        EXPECT_EQ(falhada.razao, "base de dados ocupada");
+        EXPECT_TRUE(r.basesSemEmpresa().isEmpty());
+        EXPECT_EQ(lerFicheiro(ficheiro("501234560")), declaracaoAnterior());
+        EXPECT_FALSE(QFile::exists(ficheiro("501234560") + ".lock"));
+    }
+}
+
+// A database whose company is not known (its record unreadable, locked,
+// damaged, without a tax number) could be any company's: no company is
+// declared, every previous file stays, and the line of that database says
+// why and how to leave it out. A company that fails on its own records still
+// says so. Left out, the others are declared.
+TEST_F(ExecucaoLoteTeste, BaseDeEmpresaDesconhecidaRetemTodasAsEmpresas)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;  // makes EMPX what the case is
+        QString razao;
+        QString parte;          // of its message
+        bool bloquear = false;  // another program holds EMPX locked throughout
+    };
+    const auto criarEmpx = [this](const BasePagamentos& base) { servidor.criar("EMPX", base); };
+    const Caso casos[] = {
+        {"o registo da empresa não se lê",
+         [&] {
+             criarEmpx(empresa(500000000, "400000008"));
+             avarias = {"EMPX", "Empresa", {}};
+         },
+         "base de dados ocupada", "Não foi possível ler os dados da empresa"},
+        {"bloqueada por outro programa", [&] { criarEmpx(empresa(500000000, "400000008")); },
+         "base de dados ocupada", "está a ser usada por outro programa", true},
+        {"danificada",
+         [&] {
+             QFile danificada(servidor.pasta() + "/EMPX.db");
+             ASSERT_TRUE(danificada.open(QIODevice::WriteOnly));
+             danificada.write(QByteArray(4096, 'x'));
+         },
+         "base de dados danificada", "EMPX"},
+        {"NIF nulo", [&] { criarEmpx(empresa(QVariant(), "600000007")); }, "dados inválidos", "NumContr"},
+        {"sem registo da empresa",
+         [&] {
+             BasePagamentos semRegisto = empresa(1, "700000001");
+             semRegisto.empresa.clear();
+             criarEmpx(semRegisto);
+         },
+         "sem NIF da empresa", "NumContr"},
+    };
+    servidor.criar("EMPD", empresa("../../x", "500000001"));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        pastaComAnterior("501234560");
+        avarias = {};
+        caso.preparar();
         QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "outro");
-        outro.setDatabaseName(servidor.pasta() + "/EMPA2.db");
-        if (caso.bloquearFicheiro) {
+        outro.setDatabaseName(servidor.pasta() + "/EMPX.db");
+        if (caso.bloquear) {
             ASSERT_TRUE(outro.open());
             ASSERT_TRUE(QSqlQuery(outro).exec("BEGIN EXCLUSIVE"));
         }
-        const ResultadoLote r = executar({"EMPA", "EMPB", "EMPA2"}, 2);
+        const ResultadoLote r = executar({"EMPA", "EMPX", "EMPB", "EMPD", "EMPA2"}, 2);
         outro.close();
         outro = QSqlDatabase();
         QSqlDatabase::removeDatabase("outro");
 
-        ASSERT_EQ(r.empresas.size(), caso.empresaConhecida ? 2 : 3);
-        EXPECT_EQ(r.empresas[1].desfecho, Desfecho::Declarada);
-        EXPECT_EQ(r.empresas[1].nif, "509999999");
-        const EmpresaLote& falhada = r.empresas[caso.empresaConhecida ? 0 : 2];
-        EXPECT_EQ(falhada.desfecho, Desfecho::Falhou);
-        EXPECT_EQ(falhada.conhecida(), caso.empresaConhecida);
-        EXPECT_EQ(falhada.bases,
-                  caso.empresaConhecida ? QStringList({"EMPA", "EMPA2"}) : QStringList{"EMPA2"});
-        EXPECT_TRUE(contem(falhada.falha.descricao, "EMPA2"));
-        EXPECT_TRUE(contem(falhada.falha.descricao, "Nenhum ficheiro foi gravado."));
-        EXPECT_EQ(falhada.razao, "base de dados ocupada");
-        EXPECT_EQ(r.basesSemEmpresa(), caso.empresaConhecida ? QStringList() : QStringList{"EMPA2"});
-        if (!caso.empresaConhecida) {
-            // Without EMPA2 the company is EMPA alone: declared, and the line says which databases.
-            EXPECT_EQ(r.empresas[0].desfecho, Desfecho::Declarada);
-            EXPECT_EQ(r.empresas[0].bases, QStringList{"EMPA"});
-        } else {
-            EXPECT_EQ(lerFicheiro(ficheiro("501234560")), declaracaoAnterior());
+        ASSERT_EQ(r.empresas.size(), 4);
+        const EmpresaLote& semEmpresa = r.empresas[1];
+        EXPECT_FALSE(semEmpresa.conhecida());
+        EXPECT_EQ(semEmpresa.bases, QStringList{"EMPX"});
+        EXPECT_EQ(semEmpresa.desfecho, Desfecho::Falhou);
+        EXPECT_EQ(semEmpresa.razao, caso.razao);
+        EXPECT_TRUE(contem(semEmpresa.falha.descricao, caso.parte))
+            << semEmpresa.falha.descricao.toStdString();
+        EXPECT_TRUE(contem(semEmpresa.falha.descricao, "nenhuma declaração foi gravada"));
+        EXPECT_TRUE(contem(semEmpresa.falha.descricao,
+                           "para declarar as outras empresas sem ela, deixe EMPX de fora."))
+            << semEmpresa.falha.descricao.toStdString();
+        EXPECT_EQ(r.basesSemEmpresa(), QStringList{"EMPX"});
+
+        const struct {
+            QString nif;
+            QStringList bases;
+        } retidas[] = {{"501234560", {"EMPA", "EMPA2"}}, {"509999999", {"EMPB"}}};
+        for (const auto& retida : retidas) {
+            const EmpresaLote& e = r.empresas[retida.nif == "501234560" ? 0 : 2];
+            EXPECT_EQ(e.nif, retida.nif);
+            EXPECT_EQ(e.bases, retida.bases);
+            EXPECT_EQ(e.desfecho, Desfecho::Retida);
+            EXPECT_EQ(e.razao, "por causa da base de dados EMPX");
+            EXPECT_TRUE(contem(e.falha.descricao, "Nenhum ficheiro foi gravado."));
         }
-        EXPECT_FALSE(QFile::exists(ficheiro("501234560") + ".lock"));
+        EXPECT_EQ(r.empresas[3].desfecho, Desfecho::Falhou);
+        EXPECT_EQ(r.empresas[3].razao, "NIF sem 9 algarismos");
+
+        EXPECT_EQ(QDir(pasta()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"modelo10-2024-501234560.txt"});
+        EXPECT_EQ(lerFicheiro(ficheiro("501234560")), declaracaoAnterior());
+    }
+
+    const ResultadoLote semEla = executar({"EMPA", "EMPB", "EMPA2"}, 2);
+    EXPECT_EQ(semEla.contar(Desfecho::Declarada), 2);
+    EXPECT_EQ(lerFicheiro(ficheiro("501234560")), declaracaoUnica({"EMPA", "EMPA2"}, ValoresA));
+}
+
+// A listed name is the database's whole name: " EMPB" is another database
+// than "EMPB", with a company of its own.
+TEST_F(ExecucaoLoteTeste, NomesExatamenteComoOServidorOsLista)
+{
+    servidor.criar(" EMPB", empresa(500000000, "400000008"));
+    const ResultadoLote r = executar({"EMPB", " EMPB"});
+    ASSERT_EQ(r.empresas.size(), 2);
+    EXPECT_EQ(r.empresas[0].nif, "509999999");
+    EXPECT_EQ(r.empresas[0].bases, QStringList{"EMPB"});
+    EXPECT_EQ(r.empresas[1].nif, "500000000");
+    EXPECT_EQ(r.empresas[1].bases, QStringList{" EMPB"});
+    for (const EmpresaLote& e : r.empresas) {
+        EXPECT_EQ(e.desfecho, Desfecho::Declarada) << e.falha.descricao.toStdString();
+        EXPECT_EQ(e.funcionarios, 2);
+    }
+    const CamposDeclaracao valoresC{{}, "", "500000000", "0345", "123456789", "987654322"};
+    EXPECT_EQ(lerFicheiro(ficheiro("500000000")), declaracaoUnica({" EMPB"}, valoresC));
+}
+
+// Two companies whose files are one file (a link the clerk made, a hard
+// link): each would replace the other's declaration. Both are refused
+// before anything is declared, their file as it was; the others go on.
+TEST_F(ExecucaoLoteTeste, EmpresasCujosFicheirosSaoUmSoSaoRecusadas)
+{
+    struct Caso {
+        const char* nome;
+        std::function<bool(const QString& de, const QString& para)> ligar;
+    };
+    std::vector<Caso> casos{{"ligação física", [](const QString& de, const QString& para) {
+                                 std::error_code erro;
+                                 std::filesystem::create_hard_link(QFile::encodeName(de).toStdString(),
+                                                                   QFile::encodeName(para).toStdString(),
+                                                                   erro);
+                                 return !erro;
+                             }}};
+#ifndef Q_OS_WIN
+    casos.push_back(
+        {"ligação simbólica", [](const QString& de, const QString& para) { return QFile::link(de, para); }});
+#endif
+    for (const Caso& caso : casos) {
+        for (const int ligacoes : {1, 4}) {
+            SCOPED_TRACE(caso.nome);
+            SCOPED_TRACE(ligacoes);
+            pastaComAnterior("501234560");
+            ASSERT_TRUE(caso.ligar(ficheiro("501234560"), ficheiro("500000000")));
+
+            const ResultadoLote r = executar({"EMPA", "EMPB", "EMPC"}, ligacoes);
+            ASSERT_EQ(r.empresas.size(), 3);
+            EXPECT_EQ(r.empresas[1].desfecho, Desfecho::Declarada);
+            const struct {
+                int indice;
+                const char* outra;
+            } recusadas[] = {{0, "500000000"}, {2, "501234560"}};
+            for (const auto& recusada : recusadas) {
+                const EmpresaLote& e = r.empresas[recusada.indice];
+                EXPECT_EQ(e.desfecho, Desfecho::Falhou);
+                EXPECT_EQ(e.razao,
+                          QStringLiteral("o mesmo ficheiro que o da empresa %1").arg(recusada.outra));
+                EXPECT_TRUE(
+                    contem(e.falha.descricao,
+                           QStringLiteral("é o mesmo ficheiro que o da empresa %1 (\"%2\")")
+                               .arg(recusada.outra, QDir::toNativeSeparators(ficheiro(recusada.outra)))))
+                    << e.falha.descricao.toStdString();
+                EXPECT_TRUE(contem(e.falha.descricao, "Nenhum ficheiro foi gravado."));
+            }
+            EXPECT_EQ(lerFicheiro(ficheiro("501234560")), declaracaoAnterior());
+            EXPECT_EQ(lerFicheiro(ficheiro("500000000")), declaracaoAnterior());
+            EXPECT_EQ(lerFicheiro(ficheiro("509999999")), declaracaoUnica({"EMPB"}, ValoresB));
+        }
     }
 }
 
@@ -284,13 +439,9 @@ TEST_F(ExecucaoLoteTeste, RegistosDaEmpresaQueNaoFazemUmaDeclaracao)
     semRepresentante.empresa[0].nifRepL = "";
     servidor.criar("EMPB", semRepresentante);
     servidor.criar("EMPD", empresa("../../x", "500000001"));
-    servidor.criar("EMPE", empresa(QVariant(), "600000007"));
-    BasePagamentos semRegisto = empresa(1, "700000001");
-    semRegisto.empresa.clear();
-    servidor.criar("EMPF", semRegisto);
 
-    const ResultadoLote r = executar({"EMPA", "EMPB", "EMPD", "EMPA2", "EMPE", "EMPF", "EMPC"});
-    ASSERT_EQ(r.empresas.size(), 6);
+    const ResultadoLote r = executar({"EMPA", "EMPB", "EMPD", "EMPA2", "EMPC"});
+    ASSERT_EQ(r.empresas.size(), 4);
     struct Esperado {
         QString nif;
         QString razao;
@@ -302,10 +453,8 @@ TEST_F(ExecucaoLoteTeste, RegistosDaEmpresaQueNaoFazemUmaDeclaracao)
          {"NIF do TOC", "\"123456789\" na base de dados EMPA", "\"111111111\" na base de dados EMPA2"}},
         {"509999999", "falta NIF do Representante Legal", {"EMPB", "NifRepL"}},
         {"../../x", "NIF sem 9 algarismos", {"\"../../x\""}},
-        {"", "dados inválidos", {"EMPE", "NumContr"}},
-        {"", "sem NIF da empresa", {"EMPF", "NumContr"}},
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const EmpresaLote& e = r.empresas[i];
         EXPECT_EQ(e.desfecho, Desfecho::Falhou);
@@ -314,7 +463,7 @@ TEST_F(ExecucaoLoteTeste, RegistosDaEmpresaQueNaoFazemUmaDeclaracao)
         for (const QString& parte : esperados[i].partes) EXPECT_TRUE(contem(e.falha.descricao, parte));
         EXPECT_TRUE(contem(e.falha.descricao, "Nenhum ficheiro foi gravado."));
     }
-    EXPECT_EQ(r.empresas[5].desfecho, Desfecho::Declarada);
+    EXPECT_EQ(r.empresas[3].desfecho, Desfecho::Declarada);
     EXPECT_EQ(QDir(pasta()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{"modelo10-2024-500000000.txt"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -337,7 +486,7 @@ TEST_F(ExecucaoLoteTeste, EstritoRecusaAEmpresaComUmNifQueNaoPassa)
             },
             gravador, relogio);
         const ResultadoLote r =
-            lote.executar({{"EMPA", "EMPB"}, *Ano::deTexto(u"2024"), pasta(), estrito, 2});
+            lote.executar({{"EMPA", "EMPB"}, *Ano::deTexto(u"2024"), pasta(), estrito, 2, {}});
         ASSERT_EQ(r.empresas.size(), 2);
         EXPECT_EQ(r.empresas[0].desfecho, Desfecho::Declarada);
         const EmpresaLote& b = r.empresas[1];
@@ -358,7 +507,7 @@ TEST_F(ExecucaoLoteTeste, EstritoRecusaAEmpresaComUmNifQueNaoPassa)
                 return std::make_unique<LigadorServidor>(servidor.definicoes());
             },
             gravador, relogio);
-        const ResultadoLote r = lote.executar({{"EMPA"}, *Ano::deTexto(u"2024"), pasta(), estrito, 1});
+        const ResultadoLote r = lote.executar({{"EMPA"}, *Ano::deTexto(u"2024"), pasta(), estrito, 1, {}});
         ASSERT_EQ(r.empresas.size(), 1);
         const EmpresaLote& a = r.empresas[0];
         EXPECT_TRUE(contem(estrito ? a.falha.descricao : a.avisos.texto(),
@@ -393,7 +542,7 @@ TEST_F(ExecucaoLoteTeste, TodasAsDeclaracoesTemODiaEmQueOLoteComecou)
         },
         gravador, avanca);
     const ResultadoLote r =
-        lote.executar({{"EMPA", "EMPB", "EMPC"}, *Ano::deTexto(u"2024"), pasta(), false, 3});
+        lote.executar({{"EMPA", "EMPB", "EMPC"}, *Ano::deTexto(u"2024"), pasta(), false, 3, {}});
     ASSERT_EQ(r.contar(Desfecho::Declarada), 3);
     EXPECT_EQ(avanca.perguntas, 1);
     EXPECT_EQ(lerFicheiro(ficheiro("509999999")), declaracaoUnica({"EMPB"}, ValoresB));
@@ -411,13 +560,7 @@ TEST_F(ExecucaoLoteTeste, CancelarDeixaOQueFoiGravadoENaoComecaMais)
     QHash<QString, int> ligacoes;
     for (const int cancelarNaLigacao : {2, 1}) {
         SCOPED_TRACE(cancelarNaLigacao);
-        QDir(pasta()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(pasta()));
-        {
-            QFile antigo(ficheiro("509999999"));
-            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
-            antigo.write(declaracaoAnterior());
-        }
+        pastaComAnterior("509999999");
         cancelado = false;
         ligacoes.clear();
         avarias.aoLigar = [&](const QString& base) {

@@ -259,6 +259,50 @@ TEST_F(LoteNaJanela, OnlyTheChosenCompaniesAreDeclaredAndTheWindowStaysAsItWas)
     EXPECT_EQ(parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
 }
 
+// A database whose company cannot be known stops every declaration; its
+// row says why and how to leave it out in the window, and, the others
+// chosen, the batch declares them.
+TEST_F(LoteNaJanela, ADatabaseOfUnknownCompanyHoldsEveryCompanyBackUntilLeftOut)
+{
+    {
+        QFile danificada(pasta.filePath("EMPX.db"));
+        ASSERT_TRUE(danificada.open(QIODevice::WriteOnly));
+        danificada.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(janela->carregar());
+    ASSERT_EQ(janela->Lista->count(), 6);
+    ASSERT_EQ(janela->Lista->item(3)->text(), "EMPX");
+    {
+        VigiaResultado vigia;
+        declararCadaEmpresa(saida.path());
+        ASSERT_EQ(vigia.fim.mostrado, 1);
+        EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        const QList<QStringList>& linhas = vigia.fim.linhas;
+        ASSERT_EQ(linhas.size(), 5);
+        EXPECT_EQ(linhas[0].mid(0, 2), (QStringList{"501234567", "EMPA, EMPA2"}));
+        const QString retida = QString::fromUtf8("NÃO DECLARADA: por causa da base de dados EMPX");
+        EXPECT_EQ(linhas[0][7], retida);
+        EXPECT_EQ(linhas[1][7], retida);
+        EXPECT_EQ(linhas[2].mid(0, 2), (QStringList{"(sem NIF)", "EMPX"}));
+        EXPECT_EQ(linhas[2][7], "FALHOU: base de dados danificada");
+        EXPECT_TRUE(vigia.fim.detalhes[2].contains(
+            "para declarar as outras empresas sem ela, escolha na lista todas as bases de dados menos EMPX."))
+            << vigia.fim.detalhes[2].toStdString();
+        // Failing on its own records, it says so.
+        EXPECT_EQ(linhas[3][7], "FALHOU: falta NIF do TOC");
+    }
+
+    for (int i = 0; i < janela->Lista->count(); ++i) {
+        if (i != 3) clicarEntrada(i);
+    }
+    teste::RespostasTeste::limparMostradas();
+    VigiaResultado vigia;
+    declararCadaEmpresa(saida.path());
+    ASSERT_EQ(vigia.fim.mostrado, 1);
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files),
+              (QStringList{"modelo10-2024-501234567.txt", "modelo10-2024-509999999.txt"}));
+}
+
 // "Guardar resumo…" saves the batch's report as the command line's --resumo
 // does; a file that is not an earlier report is left as it was.
 TEST_F(LoteNaJanela, GuardarResumoSavesTheBatchReport)

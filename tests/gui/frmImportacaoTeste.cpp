@@ -3,6 +3,7 @@
 
 #include "JanelaPrincipal.h"
 #include "platform/OperacoesServidor.h"
+#include "support/LerFicheiro.h"
 #include "support/RespostasTeste.h"
 
 #include <QDir>
@@ -342,14 +343,28 @@ TEST_F(JanelaCarregada, ABlankIsContentThatNoCompanyReplaces)
     EXPECT_EQ(parametros(), (QStringList{" ", "4321", "233333333", "244444444"}));
 }
 
-TEST_F(JanelaPrincipal, AnEntryWithBlanksAroundItsNameOpensTheDatabaseNamedWithoutThem)
+// A listed name is the database's whole name: the entry " EMPC " is that
+// database, never "EMPC", for its values and for the run.
+TEST_F(JanelaPrincipal, AnEntryOpensTheDatabaseNamedExactlyAsListed)
 {
     criarBase(" EMPC ", empresaA());
     criarBase("EMPC", empresaB());
     abrirJanela();
     ASSERT_EQ(janela->Lista->item(0)->text(), " EMPC ");
     clicarEntrada(0);
-    EXPECT_EQ(parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
+    EXPECT_EQ(parametros(), (QStringList{"501234567", "1234", "211111111", "222222222"}));
+
+    const QString destino = pasta.filePath("m10.txt");
+    teste::RespostasTeste::definirProximoFicheiro(destino);
+    clicar(janela->btFx1);
+    janela->Campo[0]->setFocus();
+    teste::RespostasTeste::limparMostradas();
+    clicar(janela->btConf);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens()[0].contains("\nEmpresas declaradas:  EMPC \n")) << mensagens()[0].toStdString();
+    const QByteArray declaracao = lerFicheiro(destino);
+    EXPECT_TRUE(declaracao.contains("123456789"));
+    EXPECT_FALSE(declaracao.contains("345678912"));
 }
 
 // A company database that cannot be read whole leaves every field as it was,
