@@ -10,7 +10,8 @@ namespace m10 {
 // waited for. How long a login or a query may take is the connection's own
 // (DescricaoLigacao).
 struct EsperaBd {
-    // The embedded engine waits this long for a database another program holds locked.
+    // The embedded engine waits this long for a database another program
+    // holds locked: once per connection, whatever its queries.
     std::chrono::milliseconds esperaBloqueio{30000};
     // Called every few tens of milliseconds while waiting.
     std::function<void()> processarEventos;

@@ -114,12 +114,17 @@ int MotorSqlite::aoProgredir(void* motor)
     return static_cast<MotorSqlite*>(motor)->interromper() ? 1 : 0;
 }
 
+// The wait is the connection's, not each query's: a database held locked is
+// waited for once, however many queries meet the lock (a check and the
+// company record after it wait no longer than one of them would).
 int MotorSqlite::aoEncontrarBloqueio(void* motor, int)
 {
     auto* eu = static_cast<MotorSqlite*>(motor);
+    if (eu->bloqueioEsperado_ >= eu->espera_.esperaBloqueio) return 0;
     if (eu->interromper()) return 0;
-    if (Relogio::now() - eu->inicio_ >= eu->espera_.esperaBloqueio) return 0;
+    const Relogio::time_point antes = Relogio::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    eu->bloqueioEsperado_ += std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - antes);
     return 1;
 }
 

@@ -33,6 +33,8 @@ private:
     QString nomeBase_;
     std::chrono::seconds limiteConsulta_;
     EsperaBd espera_;
+    // How long the connection has waited for a lock, all its queries together.
+    std::chrono::milliseconds bloqueioEsperado_{0};
     // Of the query under way.
     std::chrono::steady_clock::time_point inicio_;
     std::chrono::steady_clock::time_point ultimosEventos_;

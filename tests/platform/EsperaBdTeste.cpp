@@ -171,6 +171,46 @@ TEST_F(EsperaSqlite, BaseBloqueadaPorOutroProgramaEsperaPoucoEDizPorque)
     QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
+// A database held locked is waited for once per connection, not once per
+// query: a check and the company record after it wait as long as one query.
+// Once the first has given up, the next query of that connection gives up
+// at once: it never waits, the caller asked only as any query begins.
+TEST_F(EsperaSqlite, BaseBloqueadaEEsperadaUmaSoVezPorLigacao)
+{
+    {
+        QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        outro.setDatabaseName(caminho());
+        ASSERT_TRUE(outro.open());
+        QSqlQuery bloqueio(outro);
+        ASSERT_TRUE(bloqueio.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        int perguntas = 0;
+        EsperaBd espera;
+        espera.esperaBloqueio = std::chrono::milliseconds(300);
+        espera.cancelado = [&perguntas] {
+            ++perguntas;
+            return false;
+        };
+        auto bd = LigadorServidor(DefinicoesLigacao{servidor(), {}, {}, 60}, espera)
+                      .LIgarBd(QStringLiteral("EMPA"));
+        ASSERT_TRUE(bd.ok()) << bd.falha().descricao.toStdString();
+        const auto primeira = (*bd)->Consultar(QStringLiteral("SELECT A FROM T"));
+        ASSERT_FALSE(primeira.ok());
+        EXPECT_EQ(primeira.falha().causa, Causa::BaseOcupada);
+        EXPECT_GE(perguntas, 2) << "it waited, heeding the caller";
+
+        perguntas = 0;
+        const auto segunda = (*bd)->Consultar(QStringLiteral("SELECT count(*) FROM T"));
+        ASSERT_FALSE(segunda.ok());
+        EXPECT_EQ(segunda.falha().causa, Causa::BaseOcupada);
+        EXPECT_EQ(perguntas, 1);
+        (*bd)->Fechar();
+        bloqueio.exec(QStringLiteral("ROLLBACK"));
+        outro.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+}
+
 TEST_F(EsperaSqlite, FicheiroQueNaoEUmaBaseOuEstaDanificadoDizPorque)
 {
     const QByteArray inteiro = teste::lerFicheiro(caminho());
