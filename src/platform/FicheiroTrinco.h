@@ -23,6 +23,7 @@ class FicheiroTrinco {
 public:
     enum class Bloqueio { Tomado, Ocupado, Falhou };
     enum class Criacao { Criado, JaExiste, Falhou };
+    enum class Colocacao { Colocado, JaExiste, Falhou };
 
     virtual ~FicheiroTrinco() = default;
 
@@ -32,6 +33,13 @@ public:
     virtual std::optional<QByteArray> ler() const = 0;
     // Makes `conteudo` the whole file.
     virtual bool escrever(const QByteArray& conteudo, int& codigo) = 0;
+    // Puts what was written on the disk, so that a power cut after the file
+    // is given its name cannot leave it empty there.
+    virtual bool sincronizar(int& codigo) = 0;
+    // Gives this open file, now at `temporario` in the same folder, the name
+    // `caminho` in one step that fails when that name exists; the temporary
+    // name is gone once it succeeds. The lock stays held throughout.
+    virtual Colocacao colocar(const QString& temporario, const QString& caminho, int& codigo) = 0;
     // Whether `caminho` still leads to this open file: the run that held it
     // before may have removed it just before letting its lock go.
     virtual bool noLugar(const QString& caminho) const = 0;

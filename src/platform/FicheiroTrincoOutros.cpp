@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace m10 {
 namespace {
@@ -82,6 +83,35 @@ public:
             return false;
         }
         return true;
+    }
+
+    bool sincronizar(int& codigo) override
+    {
+        if (::fsync(descritor_) == 0) return true;
+        codigo = errno;
+        return false;
+    }
+
+    // A hard link, then the temporary name removed: link(2) never replaces
+    // what is at the name, locally or on NFS and SMB shares. A file system
+    // without hard links (FAT) still renames without replacing.
+    Colocacao colocar(const QString& temporario, const QString& caminho, int& codigo) override
+    {
+        const QByteArray de = QFile::encodeName(temporario);
+        const QByteArray para = QFile::encodeName(caminho);
+        if (::link(de.constData(), para.constData()) == 0) {
+            remover(temporario);
+            return Colocacao::Colocado;
+        }
+        codigo = errno;
+#ifdef RENAME_NOREPLACE
+        if (codigo == EPERM || codigo == EOPNOTSUPP || codigo == ENOSYS) {
+            if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
+                return Colocacao::Colocado;
+            codigo = errno;
+        }
+#endif
+        return codigo == EEXIST ? Colocacao::JaExiste : Colocacao::Falhou;
     }
 
     bool noLugar(const QString& caminho) const override

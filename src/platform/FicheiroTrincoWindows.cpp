@@ -98,6 +98,26 @@ public:
         return true;
     }
 
+    bool sincronizar(int& codigo) override
+    {
+        if (FlushFileBuffers(alca_)) return true;
+        codigo = static_cast<int>(GetLastError());
+        return false;
+    }
+
+    // Renamed without MOVEFILE_REPLACE_EXISTING, which fails when the name
+    // exists. The rename opens the file for deleting, which the lock's own
+    // handle allows by sharing it; the lock stays on the file.
+    Colocacao colocar(const QString& temporario, const QString& caminho, int& codigo) override
+    {
+        if (MoveFileExW(largo(QDir::toNativeSeparators(temporario)), largo(QDir::toNativeSeparators(caminho)),
+                        0))
+            return Colocacao::Colocado;
+        codigo = static_cast<int>(GetLastError());
+        return codigo == ERROR_ALREADY_EXISTS || codigo == ERROR_FILE_EXISTS ? Colocacao::JaExiste
+                                                                             : Colocacao::Falhou;
+    }
+
     // Not removed by the run that held it before (which Windows keeps
     // pending until that run's handles close), and still at its name.
     bool noLugar(const QString& caminho) const override

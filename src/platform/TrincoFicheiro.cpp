@@ -10,9 +10,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
 
+#include <iterator>
 #include <optional>
 
 namespace m10 {
@@ -83,36 +86,110 @@ Tentativa falhou(int codigo, bool repetir = false)
     return {Tentativa::Desfecho::Falhou, repetir, razaoErroSistema(codigo)};
 }
 
-Tentativa criarNovo(std::unique_ptr<FicheiroTrinco> novo, const QString& caminho)
+// The lock file before it has its name: made beside it under a name of its
+// own, locked, written whole and put on the disk, so that the name never
+// leads to an empty or half-written lock file, whenever the run dies.
+struct Preparado {
+    QString caminho;
+    std::unique_ptr<FicheiroTrinco> aberto;
+};
+
+// "NAME.lock.xxxxxx.tmp": what tells a temporary of this program's lock of
+// NAME from any other file.
+QString prefixoTemporario(const QString& caminhoTrinco)
 {
-    // A run looking at the name may hold the new file's lock for a moment.
+    return QFileInfo(caminhoTrinco).fileName() + u'.';
+}
+
+const QString SufixoTemporario = QStringLiteral(".tmp");
+constexpr int LetrasTemporario = 6;
+
+bool eTemporario(const QString& nome, const QString& prefixo)
+{
+    if (!nome.startsWith(prefixo) || !nome.endsWith(SufixoTemporario) ||
+        nome.size() != prefixo.size() + LetrasTemporario + SufixoTemporario.size())
+        return false;
+    for (const QChar c : QStringView(nome).mid(prefixo.size(), LetrasTemporario)) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) return false;
+    }
+    return true;
+}
+
+QString nomeTemporario(const QString& caminhoTrinco)
+{
+    static constexpr char16_t Letras[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
+    QString nome = caminhoTrinco + u'.';
+    for (int i = 0; i < LetrasTemporario; ++i)
+        nome += QChar(Letras[QRandomGenerator::global()->bounded(static_cast<int>(std::size(Letras)) - 1)]);
+    return nome + SufixoTemporario;
+}
+
+Resultado<Preparado> preparar(const QString& caminhoTrinco)
+{
     int codigo = 0;
-    Bloqueio bloqueio = novo->bloquear(codigo);
+    Preparado novo;
+    // A name taken is another run's temporary: another name.
+    for (int tentativa = 0; tentativa < 20 && !novo.aberto; ++tentativa) {
+        novo.caminho = nomeTemporario(caminhoTrinco);
+        Criacao criacao = Criacao::Falhou;
+        novo.aberto = FicheiroTrinco::criar(novo.caminho, criacao, codigo);
+        if (criacao == Criacao::Falhou) return falhaSistema(codigo);
+    }
+    if (!novo.aberto) return falhaSistema(codigo);
+    // A run clearing temporaries left behind may hold its lock for a moment.
+    Bloqueio bloqueio = novo.aberto->bloquear(codigo);
     QElapsedTimer espera;
     espera.start();
     while (bloqueio == Bloqueio::Ocupado && espera.elapsed() < EsperaMs) {
         QThread::msleep(PausaMs);
-        bloqueio = novo->bloquear(codigo);
+        bloqueio = novo.aberto->bloquear(codigo);
     }
-    if (bloqueio == Bloqueio::Ocupado) return ocupado();
-    // An empty file this run has just made and cannot use: not left behind.
-    if (bloqueio == Bloqueio::Falhou || !novo->escrever(conteudoTrinco(), codigo)) {
-        if (bloqueio == Bloqueio::Tomado)
-            novo->remover(caminho);
-        else if (novo->noLugar(caminho))
-            QFile::remove(caminho);
-        return falhou(codigo);
+    if (bloqueio != Bloqueio::Tomado || !novo.aberto->escrever(conteudoTrinco(), codigo) ||
+        !novo.aberto->sincronizar(codigo)) {
+        // Made by this run and of no use: not left behind.
+        if (bloqueio == Bloqueio::Tomado) novo.aberto->remover(novo.caminho);
+        return falhaSistema(codigo);
     }
-    return tomado(std::move(novo));
+    return novo;
 }
 
-Tentativa tentar(const QString& caminho)
+// Temporaries of this lock that runs left behind, killed between making and
+// placing theirs: only what is surely one (its name, a regular file, our
+// first line, its lock free, or the very file now held) is removed.
+void limparTemporarios(const QString& caminhoTrinco, FicheiroTrinco& seguro)
+{
+    const QFileInfo trinco(caminhoTrinco);
+    const QString prefixo = prefixoTemporario(caminhoTrinco);
+    const QStringList nomes = trinco.absoluteDir().entryList(
+        {prefixo + u'*' + SufixoTemporario}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& nome : nomes) {
+        if (!eTemporario(nome, prefixo)) continue;
+        const QString caminho = trinco.absoluteDir().filePath(nome);
+        if (seguro.noLugar(caminho)) {
+            seguro.remover(caminho);
+            continue;
+        }
+        int codigo = 0;
+        const std::unique_ptr<FicheiroTrinco> deixado = FicheiroTrinco::abrir(caminho, codigo);
+        if (!deixado || deixado->bloquear(codigo) != Bloqueio::Tomado) continue;
+        const std::optional<QByteArray> conteudo = deixado->ler();
+        if (conteudo && donoDe(*conteudo) == Dono::Nosso) deixado->remover(caminho);
+    }
+}
+
+// Puts the prepared lock file at the name, or, when the name is taken, looks
+// at what is there.
+Tentativa tentar(const QString& caminho, Preparado& novo)
 {
     int codigo = 0;
-    Criacao criacao = Criacao::Falhou;
-    if (auto novo = FicheiroTrinco::criar(caminho, criacao, codigo))
-        return criarNovo(std::move(novo), caminho);
-    if (criacao == Criacao::Falhou) return falhou(codigo, FicheiroTrinco::transitorio(codigo));
+    switch (novo.aberto->colocar(novo.caminho, caminho, codigo)) {
+        case FicheiroTrinco::Colocacao::Colocado:
+            return tomado(std::move(novo.aberto));
+        case FicheiroTrinco::Colocacao::Falhou:
+            return falhou(codigo, FicheiroTrinco::transitorio(codigo));
+        case FicheiroTrinco::Colocacao::JaExiste:
+            break;
+    }
 
     const NaturezaCaminho natureza = naturezaCaminho(caminho);
     switch (natureza.tipo) {
@@ -156,9 +233,9 @@ Tentativa tentar(const QString& caminho)
             if (!existente->escrever(conteudoTrinco(), codigo)) return falhou(codigo);
             return tomado(std::move(existente));
         case Dono::Incompleto:
-            // A run that has just made it and not yet locked it; or one that
-            // died before writing a byte, which cannot be told from a user's
-            // empty file.
+            // This program's lock files get their name only once written
+            // whole; an earlier version made them empty and wrote them after,
+            // so one may be under way. Otherwise a user's empty file.
             return alheio(descreverConteudo(*agora), true);
         case Dono::Alheio:
             return alheio(descreverConteudo(*agora));
@@ -181,16 +258,24 @@ TrincoFicheiro::~TrincoFicheiro()
 Resultado<std::unique_ptr<TrincoFicheiro>> TrincoFicheiro::tomar(const QString& caminhoTrinco,
                                                                  const QString& alvo)
 {
+    const QString nome = QDir::toNativeSeparators(caminhoTrinco);
+    Resultado<Preparado> preparado = preparar(caminhoTrinco);
+    if (!preparado) {
+        return falhaGravar(alvo, QStringLiteral("não foi possível criar o ficheiro de bloqueio \"%1\": %2")
+                                     .arg(nome, preparado.falha().descricao));
+    }
     QElapsedTimer espera;
     espera.start();
-    Tentativa tentativa = tentar(caminhoTrinco);
+    Tentativa tentativa = tentar(caminhoTrinco, *preparado);
     while (tentativa.repetir && espera.elapsed() < EsperaMs) {
         QThread::msleep(PausaMs);
-        tentativa = tentar(caminhoTrinco);
+        tentativa = tentar(caminhoTrinco, *preparado);
     }
-    const QString nome = QDir::toNativeSeparators(caminhoTrinco);
+    // Not placed: an earlier lock file was taken over, or none was.
+    if (preparado->aberto) preparado->aberto->remover(preparado->caminho);
     switch (tentativa.desfecho) {
         case Tentativa::Desfecho::Tomado:
+            limparTemporarios(caminhoTrinco, *tentativa.aberto);
             return std::unique_ptr<TrincoFicheiro>(
                 new TrincoFicheiro(caminhoTrinco, std::move(tentativa.aberto)));
         case Tentativa::Desfecho::Ocupado:
