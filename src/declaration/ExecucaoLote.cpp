@@ -305,8 +305,8 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
 QString consequenciaSemEmpresa(const QString& nome, const QString& comoDeixarDeFora)
 {
     QString texto = QStringLiteral(
-        "Pode ser de qualquer das empresas, cuja declaração ficaria sem ela: nenhuma declaração foi "
-        "gravada.");
+        "Pode ser de qualquer uma das empresas, e a declaração dessa empresa ficaria sem ela: nenhuma "
+        "declaração foi gravada.");
     if (!comoDeixarDeFora.isEmpty()) {
         texto += QStringLiteral(
                      " Resolva a falha e repita; ou, para declarar as outras empresas sem ela, %1. Se ela "

@@ -43,7 +43,13 @@ std::optional<QString> identidadeExistente(const QString& caminho)
 QString identidadeFicheiro(const QString& caminho)
 {
     if (const std::optional<QString> ficheiro = identidadeExistente(caminho)) return *ficheiro;
-    const QFileInfo info(caminho);
+    // A link that leads to no file yet names the file it will lead to, once
+    // written through: another path to that file is the same file.
+    QString alvo = caminho;
+    for (int passos = 0; passos < 40 && QFileInfo(alvo).isSymbolicLink(); ++passos)
+        alvo = QFileInfo(alvo).symLinkTarget();
+    if (const std::optional<QString> ficheiro = identidadeExistente(alvo)) return *ficheiro;
+    const QFileInfo info(alvo);
     QString nome = info.fileName();
 #ifdef Q_OS_WIN
     // Its names ignore case.

@@ -440,7 +440,7 @@ TEST_F(ComandoLoteTeste, ComandosEValoresRecusados)
     const ExecucaoCli ajuda = executarCli({"lote", "--help"}, servidor.ambiente());
     EXPECT_EQ(ajuda.estado, SaidaEscrito);
     for (const char* parte : {"Utilização: modelo10-cli lote --ano AAAA --pasta PASTA", "--ligacoes N",
-                              "Um segundo Ctrl-C", "3  pelo menos uma empresa falhou"})
+                              "--excluir NOME", "Um segundo Ctrl-C", "3  pelo menos uma empresa falhou"})
         EXPECT_TRUE(contem(ajuda.saida, QString::fromUtf8(parte)));
 }
 

@@ -405,6 +405,19 @@ TEST_F(ExecucaoLoteTeste, EmpresasCujosFicheirosSaoUmSoSaoRecusadas)
             EXPECT_EQ(lerFicheiro(ficheiro("509999999")), declaracaoUnica({"EMPB"}, ValoresB));
         }
     }
+
+#ifndef Q_OS_WIN
+    // Nor when the file a link leads to is another company's, still to be written.
+    QDir(pasta()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(pasta()));
+    ASSERT_TRUE(QFile::link(ficheiro("509999999"), ficheiro("500000000")));
+    const ResultadoLote r = executar({"EMPA", "EMPB", "EMPC"}, 1);
+    ASSERT_EQ(r.empresas.size(), 3);
+    EXPECT_EQ(r.empresas[0].desfecho, Desfecho::Declarada);
+    EXPECT_EQ(r.empresas[1].razao, "o mesmo ficheiro que o da empresa 500000000");
+    EXPECT_EQ(r.empresas[2].razao, "o mesmo ficheiro que o da empresa 509999999");
+    EXPECT_FALSE(QFileInfo::exists(ficheiro("509999999")));
+#endif
 }
 
 // A database that is no longer ours when its company is declared would leave
