@@ -8,7 +8,6 @@
 #include "platform/DestinoDeclaracao.h"
 #include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
-#include "platform/IdentidadeFicheiro.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
 #include "report/GravacaoResumoLote.h"
@@ -71,24 +70,6 @@ QString comoDeixarDeFora(const OpcoesLote& opcoes)
 {
     return opcoes.bases.isEmpty() ? QStringLiteral("acrescente --excluir \"%1\" ao comando")
                                   : QStringLiteral("tire --base-dados \"%1\" do comando");
-}
-
-// A report that is a company's declaration file under another name (a
-// link): written, it would take that declaration's place.
-std::optional<Estado> recusaResumoNumaDeclaracao(const ResultadoLote& resultado, const OpcoesLote& opcoes)
-{
-    const QString resumo = identidadeFicheiro(opcoes.resumo);
-    for (const EmpresaLote& empresa : resultado.empresas) {
-        if (!empresa.conhecida()) continue;
-        const QString ficheiro = ExecucaoLote::ficheiroEmpresa(opcoes.pasta, opcoes.ano, empresa.nif);
-        if (identidadeFicheiro(ficheiro) != resumo) continue;
-        return Estado(
-            falhaGravar(opcoes.resumo,
-                        QStringLiteral("é o mesmo ficheiro que a declaração da empresa %1 (\"%2\").")
-                            .arg(empresa.nif, QDir::toNativeSeparators(ficheiro)),
-                        tipoResumoLote().objeto));
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -169,11 +150,8 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
     lote.interrompida = interromper && interromper();
 
     if (!opcoes.resumo.isEmpty()) {
-        lote.resumoGravado = recusaResumoNumaDeclaracao(lote.resultado, opcoes);
-        if (!lote.resumoGravado) {
-            lote.resumoGravado = gravarResumoLote(
-                ResumoLote::de(lote.resultado, opcoes.ano, opcoes.pasta, relogio.hoje()), opcoes.resumo);
-        }
+        lote.resumoGravado = gravarResumoLote(
+            ResumoLote::de(lote.resultado, opcoes.ano, opcoes.pasta, relogio.hoje()), opcoes.resumo);
     }
     return lote;
 }

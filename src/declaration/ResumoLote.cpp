@@ -2,6 +2,7 @@
 
 #include "declaration/CampoDeclaracao.h"
 #include "declaration/TextoAbreviado.h"
+#include "declaration/TextoQuantidade.h"
 
 #include <QDir>
 
@@ -69,7 +70,11 @@ QString ResumoLote::contagem() const
                            .arg(semEmpresa.size())
                            .arg(lista(semEmpresa));
     }
-    if (retidas > 0) texto += QStringLiteral("; por isso, %1 empresas não foram declaradas").arg(retidas);
+    if (retidas > 0) {
+        texto += QStringLiteral("; por isso, %1 %2 declaradas")
+                     .arg(textoQuantidade(retidas, "empresa", "empresas"),
+                          retidas == 1 ? QStringLiteral("não foi") : QStringLiteral("não foram"));
+    }
     if (naoAlcancadasEmpresas > 0 || !resultado.naoAlcancadas.isEmpty()) {
         texto += QStringLiteral("; interrompida: %1 empresas e %2 bases de dados não alcançadas")
                      .arg(naoAlcancadasEmpresas)

@@ -26,13 +26,29 @@ HANDLE abrirWindows(const QString& caminho, DWORD acesso, DWORD disposicao)
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-bool mesmoFicheiro(HANDLE a, HANDLE b)
-{
-    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
-    return GetFileInformationByHandle(a, &ia) && GetFileInformationByHandle(b, &ib) &&
-           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-           ia.nFileIndexLow == ib.nFileIndexLow;
-}
+// What the system knows a file by: its volume's serial number and its index.
+struct Identidade {
+    bool lida = false;
+    DWORD volume = 0;
+    DWORD indiceAlto = 0;
+    DWORD indiceBaixo = 0;
+
+    explicit Identidade(HANDLE alca)
+    {
+        BY_HANDLE_FILE_INFORMATION informacao{};
+        if (!GetFileInformationByHandle(alca, &informacao)) return;
+        lida = true;
+        volume = informacao.dwVolumeSerialNumber;
+        indiceAlto = informacao.nFileIndexHigh;
+        indiceBaixo = informacao.nFileIndexLow;
+    }
+
+    bool operator==(const Identidade& outra) const
+    {
+        return lida && outra.lida && volume == outra.volume && indiceAlto == outra.indiceAlto &&
+               indiceBaixo == outra.indiceBaixo;
+    }
+};
 
 OVERLAPPED naPosicao(qint64 posicao)
 {
@@ -56,7 +72,10 @@ std::optional<QByteArray> lerAlca(HANDLE alca)
 
 class FicheiroTrincoWindows final : public FicheiroTrinco {
 public:
-    explicit FicheiroTrincoWindows(HANDLE alca) : alca_(alca) {}
+    // The file's identity is read now, while its name is the one it was
+    // opened by: Wine reads a volume's serial number through a handle's
+    // name, which a rename leaves behind.
+    explicit FicheiroTrincoWindows(HANDLE alca) : alca_(alca), identidade_(alca) {}
     ~FicheiroTrincoWindows() override
     {
         if (bloqueado_) {
@@ -128,7 +147,7 @@ public:
             return false;
         const HANDLE outra = abrirWindows(caminho, FILE_READ_ATTRIBUTES, OPEN_EXISTING);
         if (outra == INVALID_HANDLE_VALUE) return false;
-        const bool mesmo = mesmoFicheiro(alca_, outra);
+        const bool mesmo = Identidade(outra) == identidade_;
         CloseHandle(outra);
         return mesmo;
     }
@@ -139,7 +158,7 @@ public:
     {
         const HANDLE apagar = abrirWindows(caminho, DELETE | FILE_READ_ATTRIBUTES, OPEN_EXISTING);
         if (apagar == INVALID_HANDLE_VALUE) return;
-        if (mesmoFicheiro(alca_, apagar)) {
+        if (Identidade(apagar) == identidade_) {
             FILE_DISPOSITION_INFO disposicao{};
             disposicao.DeleteFile = TRUE;
             SetFileInformationByHandle(apagar, FileDispositionInfo, &disposicao, sizeof disposicao);
@@ -149,6 +168,7 @@ public:
 
 private:
     HANDLE alca_;
+    Identidade identidade_;
     bool bloqueado_ = false;
 };
 

@@ -187,6 +187,25 @@ TEST_F(LoteNaJanela, AnInvalidYearOrACancelledChooserRunsNothing)
     EXPECT_TRUE(QDir(saida.path()).isEmpty());
 }
 
+#ifndef Q_OS_WIN
+// A folder that takes no file is refused as soon as it is chosen, saying
+// why, before any database is read.
+TEST_F(LoteNaJanela, AReadOnlyFolderIsRefusedBeforeAnythingIsRead)
+{
+    VigiaResultado vigia;
+    QFile::setPermissions(saida.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    declararCadaEmpresa(saida.path());
+    QFile::setPermissions(saida.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(mensagens(),
+              QStringList{QStringLiteral("As declarações não podem ser gravadas: a pasta \"%1\" é só "
+                                         "de leitura.")
+                              .arg(saida.path())});
+    EXPECT_EQ(vigia.fim.mostrado, 0);
+    EXPECT_TRUE(QDir(saida.path()).isEmpty());
+}
+#endif
+
 // With none chosen every listed database goes; the table holds, cell by
 // cell, what the command line prints for the same server, and each
 // company's whole message is under the table and in its tooltip.
