@@ -159,16 +159,14 @@ LeituraBase lerBase(LigadorBd& ligador, const QString& nome)
     return leitura;
 }
 
-// A database that failed while it was checked and its company record read.
-QString textoFalhaVerificacao(const QString& nome, const Falha& falha)
-{
-    return QStringLiteral("A verificação da base de dados %1 falhou.\n%2").arg(nome, falha.descricao);
-}
-
+// A database of a known company that failed while it was checked and its
+// company record read.
 Falha falhaVerificacao(const QString& nome, const Falha& falha)
 {
-    return Falha{falha.origem, textoFalhaVerificacao(nome, falha) + u'\n' + TextoNadaGravado, falha.numero,
-                 falha.causa};
+    return Falha{falha.origem,
+                 QStringLiteral("A verificação da base de dados %1 falhou.\n%2\n%3")
+                     .arg(nome, falha.descricao, TextoNadaGravado),
+                 falha.numero, falha.causa};
 }
 
 Falha falhaDados(const QString& descricao)

@@ -12,11 +12,13 @@ class FicheiroTrinco;
 
 // A run's lock on the file it will write: a lock file beside it, held with
 // the operating system's own lock on the open file, which the system lets go
-// when the process ends, however it ends. A lock file whose lock is free was
-// left by a run that died, and is taken over, but only when its first line
-// says it is a lock of this program: anything else at that name (a user's
-// file, a folder, a link, a file that cannot be read) is never taken, changed
-// or deleted.
+// when the process ends, however it ends. The lock file is written whole
+// and locked under a temporary name first, and only then given its name, so
+// the name never leads to an empty or half-written one of this program's. A
+// lock file whose lock is free was left by a run that died, and is taken
+// over, but only when its first line says it is a lock of this program:
+// anything else at that name (a user's file, an empty file, a folder, a
+// link, a file that cannot be read) is never taken, changed or deleted.
 class TrincoFicheiro {
 public:
     // Holds `caminhoTrinco` for the file `alvo` (named in the messages), or
