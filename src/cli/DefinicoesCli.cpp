@@ -54,11 +54,11 @@ QString origemPasswordEmFalta(const QString& servidor, const std::optional<QStri
     if (passwordAmbiente || !definicoes.password.isEmpty()) return {};
     if (!servidor.isEmpty())
         return QStringLiteral(
-            "A variável de ambiente MODELO10_PASSWORD não está definida, e com --servidor a password só vem "
-            "dela: é provavelmente essa a causa.");
+            "A variável de ambiente MODELO10_PASSWORD não está definida, e com --servidor a palavra-passe só "
+            "vem dela: é provavelmente essa a causa.");
     return QStringLiteral(
                "A variável de ambiente MODELO10_PASSWORD não está definida e o ficheiro de configuração %1 "
-               "não guarda nenhuma password: é provavelmente essa a causa.")
+               "não guarda nenhuma palavra-passe: é provavelmente essa a causa.")
         .arg(QDir::toNativeSeparators(caminhoConfiguracao(pastaPrograma)));
 }
 
