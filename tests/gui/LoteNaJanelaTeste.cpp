@@ -30,11 +30,11 @@ namespace {
 // What the window of results showed.
 struct FimLote {
     int mostrado = 0;
-    QStringList colunas;
+    QStringList colunas;        // each title on one line
     QList<QStringList> linhas;  // the companies' rows, then the totals
+    QList<QStringList> dicas;   // the companies' cells' tooltips
     QMap<QString, QString> cabecalho;
     QStringList detalhes;  // under the table, each company's row chosen in turn
-    QStringList dicas;     // each company's last cell's tooltip
 };
 
 // Reads the window of results once it shows, lets `depois` act on it, then
@@ -55,6 +55,8 @@ public:
             QTimer::singleShot(0, janela, [this, janela] {
                 ler(*janela);
                 if (depois_) depois_(*janela);
+                // Enter presses the button that has the focus: from the table, "Fechar".
+                janela->tabela->setFocus();
                 ASSERT_TRUE(janela->btFechar->isDefault());
                 teclar(janela, Qt::Key_Return);
             });
@@ -69,23 +71,30 @@ private:
     {
         ++fim.mostrado;
         QTableWidget* t = janela.tabela;
-        for (int c = 0; c < t->columnCount(); ++c) fim.colunas.append(t->horizontalHeaderItem(c)->text());
-        for (int l = 0; l < t->rowCount(); ++l) {
+        for (int c = 0; c < t->columnCount(); ++c)
+            fim.colunas.append(t->horizontalHeaderItem(c)->text().replace('\n', ' '));
+        const auto linha = [](QTableWidget* tabela, int l, bool dicas) {
             QStringList celulas;
-            for (int c = 0; c < t->columnCount(); ++c)
-                celulas.append(t->item(l, c) ? t->item(l, c)->text() : "");
-            fim.linhas.append(celulas);
+            for (int c = 0; c < tabela->columnCount(); ++c) {
+                const QTableWidgetItem* item = tabela->item(l, c);
+                celulas.append(!item ? "" : dicas ? item->toolTip() : item->text());
+            }
+            return celulas;
+        };
+        for (int l = 0; l < t->rowCount(); ++l) {
+            fim.linhas.append(linha(t, l, false));
+            fim.dicas.append(linha(t, l, true));
         }
+        fim.linhas.append(linha(janela.totais, 0, false));
         for (int i = 0; i < janela.cabecalho->rowCount(); ++i) {
             const auto texto = [&](QFormLayout::ItemRole papel) {
                 return qobject_cast<QLabel*>(janela.cabecalho->itemAt(i, papel)->widget())->text();
             };
             fim.cabecalho.insert(texto(QFormLayout::LabelRole), texto(QFormLayout::FieldRole));
         }
-        for (int l = 0; l + 1 < t->rowCount(); ++l) {
+        for (int l = 0; l < t->rowCount(); ++l) {
             t->setCurrentCell(l, 0);
             fim.detalhes.append(janela.detalhe->toPlainText());
-            fim.dicas.append(t->item(l, t->columnCount() - 1)->toolTip());
         }
     }
 
@@ -188,8 +197,9 @@ TEST_F(LoteNaJanela, AnInvalidYearOrACancelledChooserRunsNothing)
 }
 
 // With none chosen every listed database goes; the table holds, cell by
-// cell, what the command line prints for the same server, and each
-// company's whole message is under the table and in its tooltip.
+// cell, what the command line prints for the same server (a company's
+// warnings included), and each company's whole message is under the table
+// and in the tooltips of its file and warnings.
 TEST_F(LoteNaJanela, WithNoneChosenTheTableTellsWhatTheCommandLineTells)
 {
     VigiaResultado vigia;
@@ -213,7 +223,7 @@ TEST_F(LoteNaJanela, WithNoneChosenTheTableTellsWhatTheCommandLineTells)
 
     // The window's rows told the command line's way.
     const FimLote& fim = vigia.fim;
-    ASSERT_EQ(fim.colunas.size(), 8);
+    ASSERT_EQ(fim.colunas.size(), 9);
     QStringList linhasJanela;
     for (qsizetype l = 0; l + 1 < fim.linhas.size(); ++l) {
         const QStringList& c = fim.linhas[l];
@@ -221,23 +231,35 @@ TEST_F(LoteNaJanela, WithNoneChosenTheTableTellsWhatTheCommandLineTells)
         if (c[2].isEmpty()) {
             partes.append(c[7]);
         } else {
-            partes.append(c[2] + " funcionários");
+            partes.append(c[2] + (c[2] == "1" ? " funcionário" : " funcionários"));
             for (int i = 3; i < 7; ++i) partes.append(fim.colunas[i] + " " + c[i] + " €");
             partes.append(QDir::toNativeSeparators(outra.filePath(c[7])));
+            if (!c[8].isEmpty()) partes.append("AVISOS: " + c[8]);
         }
         linhasJanela.append(partes.join(" | "));
     }
-    linhasJanela.append("Bases de dados ignoradas (não são bases de dados de salários desta aplicação): " +
-                        fim.cabecalho.value("Bases de dados ignoradas:"));
+    linhasJanela.append("Bases de dados ignoradas: " + fim.cabecalho.value("Bases de dados ignoradas:"));
     linhasJanela.append(fim.cabecalho.value("Resultado:"));
     EXPECT_EQ(linhasJanela, linhasCli);
     EXPECT_EQ(fim.cabecalho.value("Pasta:"), QDir::toNativeSeparators(saida.path()));
+    EXPECT_EQ(fim.cabecalho.value("Bases de dados ignoradas:"),
+              "OUTRA (não é uma base de dados de salários deste programa)");
+    EXPECT_EQ(fim.cabecalho.value("Resultado:"),
+              "2 empresas declaradas, 2 com avisos, 1 falhou, 1 base de dados ignorada");
     EXPECT_EQ(fim.linhas[0].mid(0, 2), (QStringList{"501234567", "EMPA, EMPA2"}));
+    EXPECT_EQ(fim.linhas[0][8], "NIF inválido");
     EXPECT_EQ(fim.linhas[2][7], "FALHOU: falta NIF do TOC");
+    EXPECT_EQ(fim.linhas[2][8], "");
     EXPECT_EQ(fim.linhas.last()[0], "Totais");
 
+    // The whole message under the table, after what the cell may have cut.
     ASSERT_EQ(fim.detalhes.size(), 3);
-    EXPECT_EQ(fim.detalhes, fim.dicas);
+    for (qsizetype l = 0; l < fim.detalhes.size(); ++l) {
+        for (const int c : {7, 8}) {
+            const QString celula = fim.linhas[l][c];
+            EXPECT_EQ(fim.dicas[l][c], celula.isEmpty() ? fim.detalhes[l] : celula + "\n" + fim.detalhes[l]);
+        }
+    }
     EXPECT_TRUE(fim.detalhes[0].startsWith(QDir::toNativeSeparators(ficheiro("501234567")) + "\n"));
     EXPECT_TRUE(errosCli.contains(fim.detalhes[0].section('\n', 1, -1))) << fim.detalhes[0].toStdString();
     EXPECT_TRUE(fim.detalhes[2].contains("(coluna ")) << fim.detalhes[2].toStdString();
@@ -253,7 +275,7 @@ TEST_F(LoteNaJanela, OnlyTheChosenCompaniesAreDeclaredAndTheWindowStaysAsItWas)
     ASSERT_EQ(vigia.fim.linhas.size(), 2);
     EXPECT_EQ(vigia.fim.linhas[0].mid(0, 3), (QStringList{"509999999", "EMPB", "1"}));
     EXPECT_EQ(vigia.fim.cabecalho.value("Resultado:"),
-              "1 empresas declaradas, 0 falharam, 0 bases de dados ignoradas");
+              "1 empresa declarada, 1 com avisos, 0 falharam, 0 bases de dados ignoradas");
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"modelo10-2024-509999999.txt"});
     EXPECT_EQ(escolhidas(), QStringList{"EMPB"});
     EXPECT_EQ(parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
@@ -391,7 +413,7 @@ TEST_F(JanelaPrincipal, CancelarMidBatchLeavesWholeFilesAndTheOldOnes)
         << vigia.fim.cabecalho.value("Resultado:").toStdString();
     int naoAlcancadas = 0;
     for (const QStringList& linha : vigia.fim.linhas)
-        naoAlcancadas += linha.last() == "NÃO ALCANÇADA" ? 1 : 0;
+        naoAlcancadas += linha.contains("NÃO ALCANÇADA") ? 1 : 0;
     EXPECT_GE(naoAlcancadas, 1);
 
     const int escritos = novos();

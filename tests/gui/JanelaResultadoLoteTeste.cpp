@@ -1,0 +1,191 @@
+// The window of a batch's results as an office meets it: thirty companies,
+// long paths and reasons, failures and warnings, on the screens the offices
+// have, worked with the keyboard alone.
+
+#include "TamanhoEcra.h"
+#include "gui/JanelaResultadoLote.h"
+#include "support/Interacao.h"
+#include "support/RespostasTeste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace m10::teste {
+namespace {
+
+const QString Pasta =
+    QDir::cleanPath(QDir::tempPath() + "/gabinete de contabilidade/clientes/declaracoes anuais");
+
+// Every third company failed, every third has warnings; the amounts as wide
+// as a large company's.
+ResumoLote escritorio(int empresas)
+{
+    ResultadoLote resultado;
+    for (int i = 0; i < empresas; ++i) {
+        EmpresaLote e;
+        e.nif = QString::number(501000000 + i);
+        e.bases = {QStringLiteral("SALARIOS_FILIAL_NORTE_%1").arg(i),
+                   QStringLiteral("SALARIOS_SEDE_%1").arg(i)};
+        if (i % 3 == 1) {
+            e.desfecho = EmpresaLote::Desfecho::Falhou;
+            e.razao = QStringLiteral("falta Repartição de Finanças, NIF do TOC, NIF do Representante Legal");
+            e.falha = Falha{Origem::Dados, QStringLiteral("O registo da empresa não tem os valores.")};
+        } else {
+            e.desfecho = EmpresaLote::Desfecho::Declarada;
+            e.funcionarios = 32000;
+            for (Moeda& total : e.totais) total = Moeda::deDezMilesimas(-19921203341);
+            e.ficheiro = Pasta + "/modelo10-2024-" + e.nif + ".txt";
+            if (i % 3 == 2) {
+                e.avisos.nifs = {{"123456780", "funcionário 7"}};
+                e.avisos.repetidos = {{"600000001", {{"2", e.bases[0]}, {"3", e.bases[1]}}}};
+            }
+        }
+        resultado.empresas.append(e);
+    }
+    resultado.ignoradas = {"OUTRA"};
+    return ResumoLote::de(resultado, *Ano::deTexto(u"2024"), Pasta, QDate(2025, 3, 14));
+}
+
+class JanelaResultadoLoteTeste : public ::testing::Test {
+protected:
+    void SetUp() override { RespostasTeste::ativar(); }
+    void TearDown() override { RespostasTeste::desativar(); }
+
+    TamanhoEcra ecra;
+};
+
+// Every column in view and whole where it must be (amounts never cut), the
+// totals in view however many rows scroll, the window within the screen and
+// as tall as the screen lets it be.
+TEST_F(JanelaResultadoLoteTeste, CabeNoEcraComTodasAsColunasEOsTotais)
+{
+    for (const QSize tamanho : {QSize(1024, 768), QSize(1280, 900), QSize(1920, 1080)}) {
+        SCOPED_TRACE(tamanho.width());
+        ASSERT_TRUE(ecra.definir(tamanho));
+        JanelaResultadoLote janela(escritorio(30));
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        const QRect area = janela.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(janela.frameGeometry()));
+        // Thirty rows do not fit under the header on any of them: the window takes what the screen gives.
+        EXPECT_GE(janela.height(), area.height() * 8 / 10);
+
+        QTableWidget* t = janela.tabela;
+        EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+        EXPECT_GT(t->verticalScrollBar()->maximum(), 0);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            SCOPED_TRACE(t->horizontalHeaderItem(c)->text().toStdString());
+            EXPECT_LE(t->columnViewportPosition(c) + t->columnWidth(c), t->viewport()->width());
+            EXPECT_EQ(janela.totais->columnWidth(c), t->columnWidth(c));
+            const bool montante = c >= 2 && c <= 6;
+            if (!montante) continue;
+            for (QTableWidget* tabela : {t, janela.totais}) {
+                const QTableWidgetItem* item = tabela->item(0, c);
+                ASSERT_TRUE(item);
+                EXPECT_LT(QFontMetrics(item->font()).horizontalAdvance(item->text()), tabela->columnWidth(c))
+                    << item->text().toStdString();
+            }
+        }
+
+        // The totals stay under the rows, whichever rows are shown.
+        t->scrollToBottom();
+        for (const int ponta : {0, t->verticalScrollBar()->maximum()}) {
+            t->verticalScrollBar()->setValue(ponta);
+            EXPECT_TRUE(janela.totais->isVisible());
+            EXPECT_TRUE(janela.rect().contains(janela.totais->geometry()));
+            EXPECT_GE(janela.totais->geometry().top(), t->geometry().bottom());
+            EXPECT_EQ(janela.totais->item(0, 0)->text(), "Totais");
+            EXPECT_TRUE(janela.totais->viewport()->rect().contains(
+                janela.totais->visualItemRect(janela.totais->item(0, 6))));
+        }
+
+        // What a column cuts, its tooltip has whole, the file's full path first.
+        const QTableWidgetItem* ficheiro = t->item(0, 7);
+        EXPECT_TRUE(
+            ficheiro->toolTip().contains(QDir::toNativeSeparators(Pasta + "/modelo10-2024-501000000.txt")))
+            << ficheiro->toolTip().toStdString();
+        const QTableWidgetItem* bases = t->item(0, 1);
+        EXPECT_TRUE(bases->toolTip().startsWith("SALARIOS_FILIAL_NORTE_0, SALARIOS_SEDE_0"));
+    }
+}
+
+// A failure and a warning are marked in words, colour and icon alike; the
+// counts above the table say how many have warnings.
+TEST_F(JanelaResultadoLoteTeste, FalhasEAvisosMarcadosSemSerSoPelaCor)
+{
+    JanelaResultadoLote janela(escritorio(3));
+    QTableWidget* t = janela.tabela;
+    const QColor normal = t->palette().color(QPalette::Text);
+    const auto marcada = [&](int linha, int coluna, const QString& texto) {
+        const QTableWidgetItem* item = t->item(linha, coluna);
+        EXPECT_EQ(item->text(), texto);
+        EXPECT_FALSE(item->icon().isNull());
+        EXPECT_NE(item->foreground().color(), normal);
+    };
+    marcada(1, 7, "FALHOU: falta Repartição de Finanças, NIF do TOC, NIF do Representante Legal");
+    marcada(2, 8, "NIF inválido, NIF em mais de um registo J02");
+    for (const int linha : {0, 2}) EXPECT_TRUE(t->item(linha, 7)->icon().isNull());
+    EXPECT_TRUE(t->item(0, 8)->text().isEmpty());
+    // The first failure is chosen, its whole message under the table.
+    EXPECT_EQ(t->currentRow(), 1);
+    EXPECT_EQ(janela.detalhe->toPlainText(), "O registo da empresa não tem os valores.");
+}
+
+// Tab goes table, message, buttons and back, the table one stop whose rows
+// the arrows walk; the focus shows on the buttons; Enter presses the button
+// that has it, else "Fechar"; "Guardar resumo…" proposes its name in the
+// batch's folder.
+TEST_F(JanelaResultadoLoteTeste, SoComOTeclado)
+{
+    JanelaResultadoLote janela(escritorio(5));
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    EXPECT_EQ(QApplication::focusWidget(), janela.btFechar);
+
+    janela.tabela->setFocus();
+    const int antes = janela.tabela->currentRow();
+    teclar(&janela, Qt::Key_Down);
+    EXPECT_EQ(janela.tabela->currentRow(), antes + 1);
+
+    const QList<QWidget*> ordem{janela.detalhe, janela.btGuardar, janela.btFechar, janela.tabela};
+    for (QWidget* seguinte : ordem) {
+        teclar(&janela, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), seguinte) << seguinte->metaObject()->className();
+    }
+    for (qsizetype i = ordem.size() - 2; i >= 0; --i) {
+        teclar(&janela, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), ordem[i]) << ordem[i]->metaObject()->className();
+    }
+
+    // On "Guardar resumo…" the focus shows: the button is drawn otherwise than without it.
+    teclar(&janela, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), janela.btGuardar);
+    const QImage comFoco = janela.btGuardar->grab().toImage();
+    teclar(&janela, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), janela.btFechar);
+    EXPECT_NE(janela.btGuardar->grab().toImage(), comFoco);
+
+    teclar(&janela, Qt::Key_Backtab);
+    teclar(&janela, Qt::Key_Return);
+    const std::optional<DialogoFicheiro::Pedido> pedido = RespostasTeste::ultimoPedido();
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pedido->nome, "modelo10-2024-resumo.pdf");
+    EXPECT_EQ(pedido->pastaInicial, Pasta);
+    EXPECT_TRUE(janela.isVisible());
+
+    janela.tabela->setFocus();
+    teclar(&janela, Qt::Key_Return);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace m10::teste
