@@ -107,6 +107,16 @@ public:
         entreLinhas_ = fm.lineSpacing();
         colunas_ = medirColunas(dispositivo);
         medirAlturas(dispositivo);
+        // The totals' label on as many lines as the columns under it leave it.
+        qreal rotulo = 0;
+        for (std::size_t c = 0;
+             c < colunas_.size() && c < static_cast<std::size_t>(std::max(1, tabela.colunasRotuloTotais));
+             ++c)
+            rotulo += colunas_[c].largura;
+        alturaTotais_ = std::max(linha_ * 1.5, linhasTexto(tabela.rotuloTotaisPagina, negrito_, dispositivo,
+                                                           rotulo - mm(2 * EspacoCelulaMm)) *
+                                                       entreLinhas_ +
+                                                   (linha_ - fm.height()));
         cabecalhoTabela_ = linha_ * 2 + mm(1);
         rodape_ = QFontMetricsF(pequena_, &dispositivo).height() + mm(3);
         const qreal tituloAltura = QFontMetricsF(titulo_, &dispositivo).height() * 1.6;
@@ -125,6 +135,7 @@ public:
     // Each line of the table's height: one line of text, or as many as its
     // longest broken text takes.
     qreal altura(qsizetype linha) const { return alturas_[static_cast<std::size_t>(linha)]; }
+    qreal alturaTotais() const { return alturaTotais_; }
     qreal cabecalhoTabela() const { return cabecalhoTabela_; }
     qreal outrosTopo() const { return outrosTopo_; }
     qreal rodape() const { return rodape_; }
@@ -175,25 +186,35 @@ private:
             colunas[c].quebrar = tabela_.colunas[static_cast<qsizetype>(c)].quebrar;
             total += colunas[c].largura;
         }
+        // The totals' label on one line over its columns, where the page has room.
+        const auto rotulo =
+            std::min(colunas.size(), static_cast<std::size_t>(std::max(1, tabela_.colunasRotuloTotais)));
+        if (rotulo > 0) {
+            qreal sob = 0;
+            for (std::size_t c = 0; c < rotulo; ++c) sob += colunas[c].largura;
+            const qreal falta = fmNegrito.horizontalAdvance(tabela_.rotuloTotaisPagina) + espaco - sob;
+            if (falta > 0) {
+                colunas[rotulo - 1].largura += falta;
+                total += falta;
+            }
+        }
         const qreal sobra = area_.width() - total;
         if (sobra >= 0) {
             // What is left widens every column alike.
             for (ColunaPagina& coluna : colunas) coluna.largura += sobra / static_cast<qreal>(colunas.size());
             return colunas;
         }
-        // What is missing narrows only the columns whose text may be cut or
-        // broken, each by its share of what it has above a least width:
-        // an amount is never cut.
+        // What is missing narrows only the columns whose text goes on over
+        // further lines, each by its share of what it has above a least
+        // width: nothing is cut for it, an amount or a tax number least of all.
         const qreal minima = mm(15);
         qreal acima = 0;
-        for (std::size_t c = 0; c < colunas.size(); ++c) {
-            if (tabela_.colunas[static_cast<qsizetype>(c)].larguraMaximaMm > 0)
-                acima += std::max<qreal>(0, colunas[c].largura - minima);
+        for (const ColunaPagina& coluna : colunas) {
+            if (coluna.quebrar) acima += std::max<qreal>(0, coluna.largura - minima);
         }
         const qreal parte = acima > 0 ? std::min<qreal>(1, -sobra / acima) : 0;
-        for (std::size_t c = 0; c < colunas.size(); ++c) {
-            if (tabela_.colunas[static_cast<qsizetype>(c)].larguraMaximaMm > 0)
-                colunas[c].largura -= std::max<qreal>(0, colunas[c].largura - minima) * parte;
+        for (ColunaPagina& coluna : colunas) {
+            if (coluna.quebrar) coluna.largura -= std::max<qreal>(0, coluna.largura - minima) * parte;
         }
         return colunas;
     }
@@ -216,7 +237,7 @@ private:
     void paginar()
     {
         const qsizetype n = tabela_.linhas.size();
-        const qreal totais = linha_ * 1.5;
+        const qreal totais = alturaTotais_;
         qsizetype i = 0;
         bool primeira = true;
         inicios_.clear();
@@ -239,7 +260,8 @@ private:
     const TabelaRelatorio& tabela_;
     QSizeF area_;
     QFont normal_, negrito_, titulo_, pequena_;
-    qreal linha_ = 0, entreLinhas_ = 0, cabecalhoTabela_ = 0, primeiroTopo_ = 0, outrosTopo_ = 0, rodape_ = 0;
+    qreal linha_ = 0, entreLinhas_ = 0, cabecalhoTabela_ = 0, primeiroTopo_ = 0, outrosTopo_ = 0, rodape_ = 0,
+          alturaTotais_ = 0;
     std::vector<ColunaPagina> colunas_;
     std::vector<qreal> alturas_;
     std::vector<qsizetype> inicios_;
@@ -364,11 +386,12 @@ private:
         p_.setPen(QPen(Qt::black, mm(0.2)));
         p_.drawLine(QPointF(0, y + mm(0.5)), QPointF(largura, y + mm(0.5)));
         p_.setFont(pag_.negrito());
-        const qreal altura = pag_.linha() * 1.5;
+        const qreal altura = pag_.alturaTotais();
         const auto rotulo = static_cast<std::size_t>(std::max(1, tabela_.colunasRotuloTotais));
         qreal primeiras = 0;
         for (std::size_t c = 0; c < rotulo && c < colunas.size(); ++c) primeiras += colunas[c].largura;
-        p_.drawText(QRectF(mm(EspacoCelulaMm), y, primeiras, altura), Qt::AlignLeft | Qt::AlignVCenter,
+        p_.drawText(QRectF(mm(EspacoCelulaMm), y, primeiras - mm(2 * EspacoCelulaMm), altura),
+                    static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap),
                     tabela_.rotuloTotaisPagina);
         qreal x = primeiras;
         for (std::size_t c = rotulo; c < colunas.size(); ++c) {

@@ -41,9 +41,10 @@ struct ColunaRelatorio {
     QString titulo;
     QString tituloPagina;       // shorter, on the page; empty: the same
     bool direita = false;       // numbers and amounts
-    qreal larguraMaximaMm = 0;  // on the page; 0: none. Such a column narrows first when the page is short
+    qreal larguraMaximaMm = 0;  // on the page, past it a text is cut (the CSV keeps it); 0: none
     // Past its width a text goes on over further lines of its row rather
-    // than being cut: what must be read whole on paper.
+    // than being cut: what must be read whole on paper. Only such a column
+    // narrows when the page is too narrow for the table.
     bool quebrar = false;
     // Only in the spreadsheet, which has room for a whole message; never on
     // a page or a screen.

@@ -6,6 +6,7 @@
 #include "gui/JanelaResultadoLote.h"
 #include "support/Interacao.h"
 #include "support/RespostasTeste.h"
+#include "support/TextoPdf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,32 @@ TEST_F(JanelaResultadoLoteTeste, SoComOTeclado)
     teclar(&janela, Qt::Key_Return);
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+// On paper what a column cannot hold goes on over further lines of its row:
+// every word of a long reason and of the warnings is printed, no amount cut,
+// however narrow the page leaves the columns.
+TEST_F(JanelaResultadoLoteTeste, NoPapelNadaECortado)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("resumo.pdf");
+    JanelaResultadoLote janela(escritorio(4));
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    RespostasTeste::definirProximoFicheiro(pdf);
+    clicar(janela.btGuardar);
+    ASSERT_TRUE(RespostasTeste::mostradas().isEmpty())
+        << RespostasTeste::mostradas().first().texto.toStdString();
+    const std::optional<QString> texto = textoPdf(pdf);
+    if (!texto) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
+    QStringList palavras = texto->simplified().split(u' ');
+    for (const QString& esperada :
+         QStringLiteral(
+             "FALHOU: falta Repartição de Finanças, NIF do TOC, NIF do Representante Legal NIF inválido, "
+             "NIF em mais de um registo J02 SALARIOS_SEDE_3 501000003 -1 992 120,3341 -5 976 361,0023")
+             .split(u' '))
+        EXPECT_TRUE(palavras.contains(esperada)) << esperada.toStdString() << "\n" << texto->toStdString();
+    EXPECT_FALSE(texto->contains(u'…')) << texto->toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/ImpressaoQt.h"
 #include "support/LerFicheiro.h"
 #include "support/ServidorTeste.h"
+#include "support/TextoPdf.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -138,6 +139,11 @@ protected:
 TEST_F(LoteNaJanela, TheButtonTakesAFreePlaceAndKeyAndTheOldOnesKeepTheirs)
 {
     EXPECT_EQ(janela->btLote->text(), "&Declarar cada empresa…");
+    // Each company's own values, not the fields beside it.
+    EXPECT_TRUE(janela->btLote->toolTip().contains(
+        "Os valores de cada empresa (NIF, Rep.Finanças, NIF TOC, NIF Rep.Legal) vêm do registo da própria "
+        "empresa: o ficheiro e os campos ao lado não são usados."))
+        << janela->btLote->toolTip().toStdString();
     const QRect antigos[] = {{8, 272, 73, 24}, {88, 272, 73, 24}, {168, 272, 73, 24}};
     const QPushButton* botoes[] = {janela->btConf, janela->btCancelar, janela->btSair};
     for (int i = 0; i < 3; ++i)
@@ -174,15 +180,26 @@ TEST_F(LoteNaJanela, TheButtonTakesAFreePlaceAndKeyAndTheOldOnesKeepTheirs)
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
-// A year out of range stops the button as it stops Confirmar; a cancelled
-// folder chooser does nothing at all.
+// A year out of range stops the button as it stops Confirmar, a missing one
+// says what to type; a cancelled folder chooser does nothing at all.
 TEST_F(LoteNaJanela, AnInvalidYearOrACancelledChooserRunsNothing)
 {
     VigiaResultado vigia;
-    janela->Campo[0]->setValor("2100");
-    declararCadaEmpresa(saida.path());
-    EXPECT_EQ(mensagens(), QStringList{"Valor inválido!"});
-    EXPECT_FALSE(teste::RespostasTeste::ultimoPedido());
+    const std::pair<const char*, const char*> anos[] = {
+        {"2100", "Valor inválido!"},
+        {"",
+         "Falta o ano das declarações: escreva-o no campo Ano, com quatro algarismos (de 2010 a 2099), e "
+         "prima de novo \"Declarar cada empresa…\"."},
+    };
+    for (const auto& [ano, mensagem] : anos) {
+        SCOPED_TRACE(ano);
+        teste::RespostasTeste::limparMostradas();
+        janela->Campo[0]->setValor(ano);
+        declararCadaEmpresa(saida.path());
+        EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(mensagem)});
+        EXPECT_FALSE(teste::RespostasTeste::ultimoPedido());
+        EXPECT_EQ(campoComFoco(), 0);
+    }
 
     teste::RespostasTeste::limparMostradas();
     janela->Campo[0]->setValor("2024");
@@ -281,11 +298,14 @@ TEST_F(LoteNaJanela, OnlyTheChosenCompaniesAreDeclaredAndTheWindowStaysAsItWas)
     EXPECT_EQ(parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
 }
 
-// "Guardar resumo…" saves the batch's report as the command line's --resumo
-// does; a file that is not an earlier report is left as it was.
+// "Guardar resumo…" proposes its name in the batch's folder and saves the
+// batch's report as the command line's --resumo does, with why each company
+// failed and its warnings; a file that is not an earlier report is left as
+// it was, said so in an error box, and the chooser opens again on its name.
 TEST_F(LoteNaJanela, GuardarResumoSavesTheBatchReport)
 {
     const QString csv = saida.filePath("resumo.csv");
+    const QString pdf = saida.filePath("resumo.pdf");
     const QString alheio = saida.filePath("alheio.csv");
     {
         QFile f(alheio);
@@ -293,32 +313,53 @@ TEST_F(LoteNaJanela, GuardarResumoSavesTheBatchReport)
         f.write("nome;valor\r\n");
     }
     QString gravadoEm;
+    std::optional<DialogoFicheiro::Pedido> primeiro, denovo;
     VigiaResultado vigia([&](JanelaResultadoLote& fim) {
         teste::RespostasTeste::definirProximoFicheiro(alheio);
+        teste::RespostasTeste::aoMostrar(
+            [&](const CaixaMensagem::Mensagem&) { primeiro = teste::RespostasTeste::ultimoPedido(); });
         clicar(fim.btGuardar);
+        teste::RespostasTeste::aoMostrar({});
+        denovo = teste::RespostasTeste::ultimoPedido();
         EXPECT_TRUE(fim.gravado->isHidden());
         teste::RespostasTeste::definirProximoFicheiro(csv);
         clicar(fim.btGuardar);
         gravadoEm = fim.gravado->isVisible() ? fim.gravado->text() : QString();
+        teste::RespostasTeste::definirProximoFicheiro(pdf);
+        clicar(fim.btGuardar);
     });
     declararCadaEmpresa(saida.path());
     ASSERT_EQ(vigia.fim.mostrado, 1);
 
-    ASSERT_EQ(mensagens().size(), 1);
-    EXPECT_TRUE(mensagens()[0].startsWith("O resumo não foi gravado.\n")) << mensagens()[0].toStdString();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(mostradas[0].texto.startsWith("O resumo não foi gravado.\n"))
+        << mostradas[0].texto.toStdString();
+    EXPECT_EQ(mostradas[0].icone, QMessageBox::Critical);
     EXPECT_EQ(lerFicheiro(alheio), "nome;valor\r\n");
-    const std::optional<DialogoFicheiro::Pedido> pedido = teste::RespostasTeste::ultimoPedido();
-    ASSERT_TRUE(pedido);
-    EXPECT_TRUE(pedido->comoGuardar);
-    EXPECT_EQ(pedido->pastaInicial, saida.path());
+    ASSERT_TRUE(primeiro && denovo);
+    EXPECT_TRUE(primeiro->comoGuardar);
+    EXPECT_EQ(primeiro->pastaInicial, saida.path());
+    EXPECT_EQ(primeiro->nome, "modelo10-2024-resumo.pdf");
+    EXPECT_EQ(QDir(denovo->pastaInicial), QDir(saida.path()));
+    EXPECT_EQ(denovo->nome, "alheio.csv");
     EXPECT_EQ(gravadoEm, "Resumo gravado em: " + QDir::toNativeSeparators(csv));
 
     EXPECT_TRUE(lerFicheiro(csv).startsWith("\xEF\xBB\xBFModelo 10 \xE2\x80\x93 resumo do lote"));
     const QString texto = QString::fromUtf8(lerFicheiro(csv));
-    for (const char* parte : {"501234567;EMPA, EMPA2;", "509999999;EMPB;1;", "FALHOU: falta NIF do TOC",
-                              "modelo10-2024-509999999.txt"}) {
+    for (const char* parte :
+         {"501234567;EMPA, EMPA2;", "509999999;EMPB;1;", "FALHOU: falta NIF do TOC;;\"O registo da empresa",
+          "modelo10-2024-509999999.txt;NIF inválido;\"Atenção: estes NIF não são válidos:",
+          "Resultado;2 empresas declaradas, 2 com avisos, 1 falhou, 1 base de dados ignorada;com falhas e "
+          "avisos"}) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << "\n" << texto.toStdString();
     }
+
+    EXPECT_TRUE(lerFicheiro(pdf).startsWith("%PDF-"));
+    const std::optional<QString> pagina = textoPdf(pdf);
+    if (!pagina) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
+    for (const char* parte : {"FALHOU: falta NIF do TOC", "NIF inválido", "Totais (2 empresas declaradas)"})
+        EXPECT_TRUE(pagina->contains(QString::fromUtf8(parte))) << parte << "\n" << pagina->toStdString();
 }
 
 // What the single run writes for one database, its company's values given.
