@@ -60,6 +60,9 @@ void configurarTabela(QTableWidget* t)
 {
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setWordWrap(false);
+    // A line of text and an icon: as many rows in view as the screen allows.
+    t->verticalHeader()->setDefaultSectionSize(std::max(t->fontMetrics().height(), t->iconSize().height()) +
+                                               8);
     t->setTextElideMode(Qt::ElideRight);
     t->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     t->verticalHeader()->hide();
@@ -118,9 +121,8 @@ JanelaResultadoLote::JanelaResultadoLote(ResumoLote resumo, QWidget* pai)
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(botoes);
 
-    QWidget::setTabOrder(tabela, detalhe);
-    QWidget::setTabOrder(detalhe, btGuardar);
-    QWidget::setTabOrder(btGuardar, btFechar);
+    // Tab goes as made: table, message, then the buttons in the order the
+    // platform lays them out.
 
     preencherTabela();
     ajustarAoEcra();

@@ -77,12 +77,16 @@ TEST_F(JanelaResultadoLoteTeste, CabeNoEcraComTodasAsColunasEOsTotais)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
         const QRect area = janela.screen()->availableGeometry();
         EXPECT_TRUE(area.contains(janela.frameGeometry()));
-        // Thirty rows do not fit under the header on any of them: the window takes what the screen gives.
-        EXPECT_GE(janela.height(), area.height() * 8 / 10);
-
         QTableWidget* t = janela.tabela;
         EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
-        EXPECT_GT(t->verticalScrollBar()->maximum(), 0);
+        // Rows that do not all fit scroll in a window as tall as the screen lets it be; at 768 they never
+        // fit.
+        if (tamanho.height() == 768) {
+            EXPECT_GT(t->verticalScrollBar()->maximum(), 0);
+        }
+        if (t->verticalScrollBar()->maximum() > 0) {
+            EXPECT_GE(janela.height(), area.height() * 8 / 10);
+        }
         for (int c = 0; c < t->columnCount(); ++c) {
             SCOPED_TRACE(t->horizontalHeaderItem(c)->text().toStdString());
             EXPECT_LE(t->columnViewportPosition(c) + t->columnWidth(c), t->viewport()->width());
@@ -157,7 +161,12 @@ TEST_F(JanelaResultadoLoteTeste, SoComOTeclado)
     teclar(&janela, Qt::Key_Down);
     EXPECT_EQ(janela.tabela->currentRow(), antes + 1);
 
-    const QList<QWidget*> ordem{janela.detalhe, janela.btGuardar, janela.btFechar, janela.tabela};
+    // The buttons in the order the platform lays them out.
+    QList<QWidget*> ordem{janela.btGuardar, janela.btFechar};
+    if (janela.btFechar->mapTo(&janela, QPoint()).x() < janela.btGuardar->mapTo(&janela, QPoint()).x())
+        std::swap(ordem[0], ordem[1]);
+    ordem.prepend(janela.detalhe);
+    ordem.append(janela.tabela);
     for (QWidget* seguinte : ordem) {
         teclar(&janela, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), seguinte) << seguinte->metaObject()->className();
@@ -168,14 +177,12 @@ TEST_F(JanelaResultadoLoteTeste, SoComOTeclado)
     }
 
     // On "Guardar resumo…" the focus shows: the button is drawn otherwise than without it.
-    teclar(&janela, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), janela.btGuardar);
+    janela.btGuardar->setFocus(Qt::TabFocusReason);
     const QImage comFoco = janela.btGuardar->grab().toImage();
-    teclar(&janela, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), janela.btFechar);
+    janela.tabela->setFocus(Qt::TabFocusReason);
     EXPECT_NE(janela.btGuardar->grab().toImage(), comFoco);
 
-    teclar(&janela, Qt::Key_Backtab);
+    janela.btGuardar->setFocus(Qt::TabFocusReason);
     teclar(&janela, Qt::Key_Return);
     const std::optional<DialogoFicheiro::Pedido> pedido = RespostasTeste::ultimoPedido();
     ASSERT_TRUE(pedido);
