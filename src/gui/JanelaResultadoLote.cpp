@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace m10 {
@@ -112,7 +113,9 @@ JanelaResultadoLote::JanelaResultadoLote(ResumoLote resumo, QWidget* pai)
     gravado->hide();
     layout->addWidget(gravado);
 
-    // Enter presses the button that has the focus, else "Fechar".
+    // Enter presses the button that has the focus, else "Fechar". Tab goes
+    // as the widgets are made: table, message, then the buttons in the order
+    // the platform lays them out.
     auto* botoes = new QDialogButtonBox(this);
     btGuardar = botoes->addButton(QStringLiteral("&Guardar resumo…"), QDialogButtonBox::ActionRole);
     btFechar = botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::AcceptRole);
@@ -120,9 +123,6 @@ JanelaResultadoLote::JanelaResultadoLote(ResumoLote resumo, QWidget* pai)
     connect(btGuardar, &QPushButton::clicked, this, &JanelaResultadoLote::guardar);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(botoes);
-
-    // Tab goes as made: table, message, then the buttons in the order the
-    // platform lays them out.
 
     preencherTabela();
     ajustarAoEcra();
