@@ -33,8 +33,9 @@ constexpr int PercentagemAltura = 90;
 // Past this a list of databases, a file name or a reason is cut in its cell;
 // the tooltip keeps it whole.
 constexpr int LarguraMaximaColuna = 220;
-// What a cut column keeps at least, in characters.
-constexpr int CaracteresMinimos = 12;
+// What a cut column keeps at least, in characters: its first word and the
+// mark, the rest in its tooltip and under the table.
+constexpr int CaracteresMinimos = 8;
 const QColor CorAviso(0x9A, 0x52, 0x00);
 
 QLabel* etiquetaSelecionavel(const QString& texto, QWidget* pai)
@@ -241,8 +242,8 @@ void JanelaResultadoLote::ajustarAoEcra()
     totais->resizeColumnsToContents();
     std::vector<int> larguras(static_cast<std::size_t>(colunas));
     std::vector<int> minimas(larguras.size());
-    const int minima = fontMetrics().averageCharWidth() * CaracteresMinimos +
-                       2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const int minima = tabela->fontMetrics().horizontalAdvance(QString(CaracteresMinimos, u'x')) +
+                       2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
     for (int c = 0; c < colunas; ++c) {
         int& largura = larguras[static_cast<std::size_t>(c)];
         largura = std::max(tabela->columnWidth(c), totais->columnWidth(c));
