@@ -60,6 +60,9 @@ public:
                 janela->tabela->setFocus();
                 ASSERT_TRUE(janela->btFechar->isDefault());
                 teclar(janela, Qt::Key_Return);
+                // Under Wine the window's loop, told to end from inside this
+                // callback, waits for one more event before it sees it.
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
             });
         }
         return false;
