@@ -29,10 +29,11 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
         Falha falha = guardadas.falha();
         falha.origem = Origem::Utilizacao;
         falha.descricao +=
-            u'\n' + QStringLiteral(
-                        "Grave-a de novo com modelo10-cli configurar (a password na variável de ambiente "
-                        "MODELO10_PASSWORD) ou abrindo o Modelo 10; ou dê-a só a esta execução na "
-                        "variável MODELO10_PASSWORD.");
+            u'\n' +
+            QStringLiteral(
+                "Grave-a de novo com modelo10-cli configurar (a palavra-passe na variável de ambiente "
+                "MODELO10_PASSWORD) ou abrindo o Modelo 10; ou dê-a só a esta execução na "
+                "variável MODELO10_PASSWORD.");
         return falha;
     }
     if (!guardadas) return guardadas.falha();
