@@ -159,13 +159,13 @@ EOF_VALORES
   local zan=$pasta/Viduva10.zan
   MODELO10_PASSWORD=segredo correr "$cli" configurar --servidor 'sqlite:C:\amostra' >/dev/null ||
     falhar "modelo10-cli configurar falhou no Wine: $(porque)"
-  grep -q '^PassWord=dpapi:' "$zan" || falhar "a password não ficou protegida com a chave do utilizador (dpapi:)."
-  ! grep -q segredo "$zan" || falhar "a password ficou legível no ficheiro de configuração."
+  grep -q '^PassWord=dpapi:' "$zan" || falhar "a palavra-passe não ficou protegida com a chave do utilizador (dpapi:)."
+  ! grep -q segredo "$zan" || falhar "a palavra-passe ficou legível no ficheiro de configuração."
   correr "$cli" --ano 2025 --ficheiro 'C:\decl-guardado.txt' --base-dados EMPA --base-dados EMPB >/dev/null ||
     falhar "a declaração com o servidor guardado falhou: $(porque)"
   cmp -s "$tmp/linux.txt" "$WINEPREFIX/drive_c/decl-guardado.txt" ||
     falhar "a declaração com o servidor guardado difere da do Linux."
-  echo "A password ficou guardada como dpapi: e a execução seguinte leu-a."
+  echo "A palavra-passe ficou guardada como dpapi: e a execução seguinte leu-a."
 
   # Installed again over it: the settings stay as they were.
   cp "$zan" "$tmp/zan-antes"

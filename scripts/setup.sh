@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
+  qt6-base-private-dev  # the tests size the offscreen platform's screen
   libgtest-dev libgmock-dev libsqlite3-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin
   python3 xvfb xauth imagemagick x11-utils clang-format-14

@@ -96,6 +96,7 @@ maquina() {
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     wine wine64 fonts-wine dpkg-dev tcl googletest qt6-translations-l10n zip unzip xvfb xdotool imagemagick x11-utils
     nsis
+    fonts-dejavu-core
   )
   local faltam=() p
   for p in "${pacotes[@]}"; do instalado "$p" || faltam+=("$p"); done
@@ -271,6 +272,9 @@ testes() {
   mkdir -p "$build/bin/translations"
   cp "${catalogos_qt[@]}" "$build/bin/translations/"
   export QT_QPA_PLATFORM=offscreen
+  # The offscreen platform's fonts, which under Wine it has none of (see
+  # tests/support/main_widgets.cpp).
+  export M10_FONTES="$(caminho_wine /usr/share/fonts/truetype/dejavu)"
   # The tests' stand-in servers are Python scripts of the host, which a
   # program under Wine cannot run as its child: the launcher runs them for it.
   # It ends when this script does (its standard input closes).

@@ -27,10 +27,10 @@ QString ajudaConfigurar()
 {
     return QString::fromUtf8(
         "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
-        "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A password\n"
-        "vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A ligação não é\n"
-        "verificada. No Windows a password fica protegida com a chave do utilizador do Windows:\n"
-        "só esse utilizador, neste computador, a consegue ler.\n"
+        "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A\n"
+        "palavra-passe vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A\n"
+        "ligação não é verificada. No Windows a palavra-passe fica protegida com a chave do\n"
+        "utilizador do Windows: só esse utilizador, neste computador, a consegue ler.\n"
         "\n"
         "Opções:\n"
         "  --servidor NOME     HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.\n"

@@ -29,10 +29,11 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
         Falha falha = guardadas.falha();
         falha.origem = Origem::Utilizacao;
         falha.descricao +=
-            u'\n' + QStringLiteral(
-                        "Grave-a de novo com modelo10-cli configurar (a password na variável de ambiente "
-                        "MODELO10_PASSWORD) ou abrindo o Modelo 10; ou dê-a só a esta execução na "
-                        "variável MODELO10_PASSWORD.");
+            u'\n' +
+            QStringLiteral(
+                "Grave-a de novo com modelo10-cli configurar (a palavra-passe na variável de ambiente "
+                "MODELO10_PASSWORD) ou abrindo o Modelo 10; ou dê-a só a esta execução na "
+                "variável MODELO10_PASSWORD.");
         return falha;
     }
     if (!guardadas) return guardadas.falha();
@@ -54,11 +55,11 @@ QString origemPasswordEmFalta(const QString& servidor, const std::optional<QStri
     if (passwordAmbiente || !definicoes.password.isEmpty()) return {};
     if (!servidor.isEmpty())
         return QStringLiteral(
-            "A variável de ambiente MODELO10_PASSWORD não está definida, e com --servidor a password só vem "
-            "dela: é provavelmente essa a causa.");
+            "A variável de ambiente MODELO10_PASSWORD não está definida, e com --servidor a palavra-passe só "
+            "vem dela: é provavelmente essa a causa.");
     return QStringLiteral(
                "A variável de ambiente MODELO10_PASSWORD não está definida e o ficheiro de configuração %1 "
-               "não guarda nenhuma password: é provavelmente essa a causa.")
+               "não guarda nenhuma palavra-passe: é provavelmente essa a causa.")
         .arg(QDir::toNativeSeparators(caminhoConfiguracao(pastaPrograma)));
 }
 

@@ -3,6 +3,7 @@
 #include "cli/CodigoSaida.h"
 #include "declaration/ResumoLote.h"
 #include "declaration/TextoMontante.h"
+#include "declaration/TextoQuantidade.h"
 #include "declaration/TotaisDeclaracao.h"
 
 #include <QDir>
@@ -19,12 +20,15 @@ QString linhaEmpresa(const EmpresaLote& empresa)
         partes.append(situacaoEmpresaLote(empresa));
         return partes.join(Separador);
     }
-    partes.append(QStringLiteral("%1 funcionários").arg(empresa.funcionarios));
+    partes.append(textoQuantidade(empresa.funcionarios, "funcionário", "funcionários"));
     for (std::size_t c = 0; c < Colunas.size(); ++c) {
         partes.append(QStringLiteral("%1 %2 €").arg(tituloColuna(Colunas[c]),
                                                     textoMontante(empresa.totais[c], EstiloMontante::Texto)));
     }
     partes.append(QDir::toNativeSeparators(empresa.ficheiro));
+    // Written all the same: the line must not read as a clean one.
+    if (const QString avisos = avisosEmpresaLote(empresa); !avisos.isEmpty())
+        partes.append(QStringLiteral("AVISOS: ") + avisos);
     return partes.join(Separador);
 }
 
@@ -57,8 +61,7 @@ int relatarLote(const LoteCli& lote, QTextStream& saida, QTextStream& erros)
         saida << linhaEmpresa(empresa) << "\n";
     }
     if (!resultado.ignoradas.isEmpty()) {
-        saida << "Bases de dados ignoradas (não são bases de dados de salários desta aplicação): "
-              << resultado.ignoradas.join(QStringLiteral(", ")) << "\n";
+        saida << "Bases de dados ignoradas: " << textoBasesIgnoradas(resultado.ignoradas) << "\n";
     }
     if (!resultado.naoAlcancadas.isEmpty()) {
         saida << "Bases de dados não alcançadas (a execução foi interrompida): "

@@ -53,7 +53,7 @@ QString DialogoFicheiro::abrir(QWidget* pai, const Pedido& pedido)
             &dialogo, &QFileDialog::filterSelected, &dialogo,
             [&dialogo, sufixo](const QString& filtro) { dialogo.setDefaultSuffix(sufixo(filtro)); });
     }
-    dialogo.selectFile(QString());
+    dialogo.selectFile(pedido.nome);
     return escolhido(dialogo);
 }
 

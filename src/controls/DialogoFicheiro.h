@@ -16,6 +16,7 @@ public:
         QString pastaInicial;
         QString filtro;       // as QFileDialog takes it, e.g. "(*.txt)"; several joined by ";;"
         QString titulo = {};  // empty: Qt's own
+        QString nome = {};    // the file name proposed in `pastaInicial`; empty: none
         // A name typed without an extension takes that of the chosen type, and
         // replacing an existing file is asked first; otherwise an existing file
         // is taken without a question.

@@ -87,6 +87,16 @@ QString AvisosNif::breve() const
     return nifs.isEmpty() && !repFinancas && ano ? TextoAnoPosterior : TextoNifInvalido;
 }
 
+QString AvisosNif::tipos() const
+{
+    QStringList partes;
+    if (!nifs.isEmpty()) partes.append(TextoNifInvalido);
+    if (repFinancas) partes.append(TextoRepFinancasInvalida);
+    if (ano) partes.append(TextoAnoPosterior);
+    if (!repetidos.isEmpty()) partes.append(TextoNifRepetido);
+    return partes.join(QStringLiteral(", "));
+}
+
 QString AvisosNif::texto() const
 {
     QStringList linhas;

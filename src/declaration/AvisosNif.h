@@ -22,6 +22,10 @@ struct NifInvalido {
 // Beside a tax number that fails its check digit, where there is room for
 // no more.
 inline const QString TextoNifInvalido = QStringLiteral("NIF inválido");
+// Likewise, a tax-office code that is not four digits, and a tax number in
+// more than one J02 record.
+inline const QString TextoRepFinancasInvalida = QStringLiteral("Repartição de Finanças inválida");
+inline const QString TextoNifRepetido = QStringLiteral("NIF em mais de um registo J02");
 
 // One J02 record of a tax number the declaration carries more than once.
 struct RegistoNif {
@@ -68,6 +72,10 @@ struct AvisosNif {
     QString texto() const;
     // Why --estrito refuses it, in a few words.
     QString breve() const;
+    // Every kind of warning it holds, a few words each, in the order of
+    // texto(): "NIF inválido, NIF em mais de um registo J02". Empty when
+    // there is none.
+    QString tipos() const;
 };
 
 // Checks the four company values and every employee's tax number of the

@@ -77,11 +77,25 @@ class FilaProgresso {
 public:
     // The next item of `fase` is begun: counted and told in the same step,
     // so that the positions arrive in order.
-    void comecar(ProgressoLote::Fase fase, int total, const QString& nome)
+    void comecar(ProgressoLote::Fase fase, int total, const QString& nome, const QStringList& bases = {})
     {
         const std::lock_guard<std::mutex> l(trinco_);
-        int& comecados = fase == ProgressoLote::Fase::Verificacao ? verificacoes_ : declaracoes_;
-        pendentes_.push_back({fase, ++comecados, total, nome});
+        ProgressoLote& atual = fase == ProgressoLote::Fase::Verificacao ? verificacao_ : declaracao_;
+        atual.fase = fase;
+        atual.total = total;
+        ++atual.posicao;
+        atual.nome = nome;
+        atual.bases = bases;
+        pendentes_.push_back(atual);
+    }
+
+    // An item of `fase` is done.
+    void terminar(ProgressoLote::Fase fase)
+    {
+        const std::lock_guard<std::mutex> l(trinco_);
+        ProgressoLote& atual = fase == ProgressoLote::Fase::Verificacao ? verificacao_ : declaracao_;
+        ++atual.terminados;
+        pendentes_.push_back(atual);
     }
 
     void entregar(const ReceptorProgressoLote& receptor)
@@ -98,8 +112,8 @@ public:
 private:
     std::mutex trinco_;
     std::vector<ProgressoLote> pendentes_;
-    int verificacoes_ = 0;
-    int declaracoes_ = 0;
+    ProgressoLote verificacao_;
+    ProgressoLote declaracao_;
 };
 
 // Each thread's own way to the databases, made on that thread when it first needs it.
@@ -154,7 +168,8 @@ LeituraBase lerBase(LigadorBd& ligador, const QString& nome)
     }
     if (!verificada) leitura.falha = verificada.falha();
     ParametrosDosCampos parametros(leitura.valores);
-    if (const Estado lidos = LerParametros(*bd, parametros); !lidos && !leitura.falha)
+    // A value missing from the record is named as missing, NULL or empty alike.
+    if (const Estado lidos = LerParametros(*bd, parametros, ColunaNula::EmFalta); !lidos && !leitura.falha)
         leitura.falha = lidos.falha();
     return leitura;
 }
@@ -481,6 +496,7 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
             [&](int fio, int indice) {
                 fila.comecar(ProgressoLote::Fase::Verificacao, totalBases, nomes.at(indice));
                 leituras[static_cast<std::size_t>(indice)] = lerBase(ligadores.de(fio), nomes.at(indice));
+                fila.terminar(ProgressoLote::Fase::Verificacao);
             },
             parar, esperar);
     }
@@ -533,8 +549,9 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
             [&](int fio, int indice) {
                 const std::size_t e = aDeclarar[static_cast<std::size_t>(indice)];
                 EmpresaLote& empresa = empresas[e];
-                fila.comecar(ProgressoLote::Fase::Declaracao, total, empresa.nif);
+                fila.comecar(ProgressoLote::Fase::Declaracao, total, empresa.nif, empresa.bases);
                 declararEmpresa(empresa, campos[e], pedido.estrito, ligadores.de(fio), gravador, dia);
+                fila.terminar(ProgressoLote::Fase::Declaracao);
             },
             parar, esperar);
     }

@@ -34,16 +34,19 @@ struct PedidoLote {
     QString comoDeixarDeFora;
 };
 
-// Where a batch is: the `posicao`-th of `total` begun.
+// Where a batch is: the `posicao`-th of `total` begun, and `terminados` of
+// them done. Told when one is begun and when one is done.
 struct ProgressoLote {
     enum class Fase {
         Verificacao,  // each database checked and its company record read; `nome` the database
-        Declaracao,   // each company declared; `nome` its tax number
+        Declaracao,   // each company declared; `nome` its tax number, `bases` its databases
     };
     Fase fase = Fase::Verificacao;
     int posicao = 0;
+    int terminados = 0;
     int total = 0;
-    QString nome;
+    QString nome;  // of the last one begun
+    QStringList bases;
 };
 using ReceptorProgressoLote = std::function<void(const ProgressoLote&)>;
 

@@ -2,7 +2,7 @@
 
 namespace m10 {
 
-Estado LerParametros(FonteDados& bd, CamposParametros& campos)
+Estado LerParametros(FonteDados& bd, CamposParametros& campos, ColunaNula nula)
 {
     const Resultado<Registos> empresa = bd.Consultar(QStringLiteral("Select * from Empresa where numreg=1"));
     if (!empresa) {
@@ -27,6 +27,7 @@ Estado LerParametros(FonteDados& bd, CamposParametros& campos)
                              .arg(parametro.colunaEmpresa, valor->nomeTipo())};
         }
         if (valor->nulo()) {
+            if (nula == ColunaNula::EmFalta) continue;
             return Falha{Origem::Dados,
                          QStringLiteral("A coluna %1 do registo da empresa (tabela Empresa, numreg 1) está "
                                         "vazia.")

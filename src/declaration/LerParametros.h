@@ -17,9 +17,14 @@ public:
     virtual void definirCampo(CampoDeclaracao parametro, const QString& valor) = 0;
 };
 
+// What a NULL column of the company record is: a failure that stops the
+// reading, or a value the record does not give, its field left empty for the
+// caller to name as missing, as an empty text would be.
+enum class ColunaNula { Falha, EmFalta };
+
 // Fills the parameter fields whose text is exactly empty from the company
 // record (`Empresa`, numreg 1).
-Estado LerParametros(FonteDados& bd, CamposParametros& campos);
+Estado LerParametros(FonteDados& bd, CamposParametros& campos, ColunaNula nula = ColunaNula::Falha);
 void LimpaParametros(CamposParametros& campos);
 
 }  // namespace m10

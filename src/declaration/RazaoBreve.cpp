@@ -28,7 +28,9 @@ QString razaoBreve(const Falha& falha)
         case Causa::RespostaIlegivel:
             return QStringLiteral("resposta ilegível");
         case Causa::PasswordInacessivel:
-            return QStringLiteral("password guardada ilegível");
+            return QStringLiteral("palavra-passe guardada ilegível");
+        case Causa::OutroServico:
+            return QStringLiteral("não respondeu como um SQL Server");
         case Causa::Outra:
             break;
     }

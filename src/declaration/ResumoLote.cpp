@@ -27,7 +27,9 @@ ResumoLote ResumoLote::de(const ResultadoLote& resultado, Ano ano, const QString
     resumo.falhadas = resultado.contar(EmpresaLote::Desfecho::Falhou);
     resumo.retidas = resultado.contar(EmpresaLote::Desfecho::Retida);
     for (const EmpresaLote& empresa : resultado.empresas) {
-        if (empresa.desfecho == EmpresaLote::Desfecho::Declarada) resumo.funcionarios += empresa.funcionarios;
+        if (empresa.desfecho != EmpresaLote::Desfecho::Declarada) continue;
+        resumo.funcionarios += empresa.funcionarios;
+        if (!empresa.avisos.vazio()) ++resumo.comAvisos;
     }
     return resumo;
 }
@@ -54,21 +56,21 @@ Resultado<std::array<Moeda, 4>> ResumoLote::totais() const
 
 QString ResumoLote::contagem() const
 {
-    QString texto = QStringLiteral("%1 empresas declaradas, %2 falharam, %3 bases de dados ignoradas")
-                        .arg(declaradas)
-                        .arg(falhadas)
-                        .arg(resultado.ignoradas.size());
+    QStringList partes{textoQuantidade(declaradas, "empresa declarada", "empresas declaradas")};
+    if (comAvisos > 0) partes.append(QStringLiteral("%1 com avisos").arg(comAvisos));
+    partes.append(textoQuantidade(falhadas, "falhou", "falharam"));
+    partes.append(
+        textoQuantidade(resultado.ignoradas.size(), "base de dados ignorada", "bases de dados ignoradas"));
+    QString texto = partes.join(QStringLiteral(", "));
     const QStringList semEmpresa = resultado.basesSemEmpresa();
     const int naoAlcancadasEmpresas = resultado.contar(EmpresaLote::Desfecho::NaoAlcancada);
     // Why companies whose own records passed were not declared: the count
     // says so, never only the line above.
     if (!semEmpresa.isEmpty()) {
-        texto += semEmpresa.size() == 1
-                     ? QStringLiteral("; 1 base de dados falhou antes de se saber a empresa: %1")
-                           .arg(semEmpresa[0])
-                     : QStringLiteral("; %1 bases de dados falharam antes de se saber a empresa: %2")
-                           .arg(semEmpresa.size())
-                           .arg(lista(semEmpresa));
+        texto +=
+            QStringLiteral("; %1 antes de se saber a empresa: %2")
+                .arg(textoQuantidade(semEmpresa.size(), "base de dados falhou", "bases de dados falharam"),
+                     lista(semEmpresa));
     }
     if (retidas > 0) {
         texto += QStringLiteral("; por isso, %1 %2 declaradas")
@@ -76,11 +78,20 @@ QString ResumoLote::contagem() const
                           retidas == 1 ? QStringLiteral("não foi") : QStringLiteral("não foram"));
     }
     if (naoAlcancadasEmpresas > 0 || !resultado.naoAlcancadas.isEmpty()) {
-        texto += QStringLiteral("; interrompida: %1 empresas e %2 bases de dados não alcançadas")
-                     .arg(naoAlcancadasEmpresas)
-                     .arg(resultado.naoAlcancadas.size());
+        texto += QStringLiteral("; interrompida: %1 e %2 não alcançadas")
+                     .arg(textoQuantidade(naoAlcancadasEmpresas, "empresa", "empresas"),
+                          textoQuantidade(resultado.naoAlcancadas.size(), "base de dados", "bases de dados"));
     }
     return texto;
+}
+
+QString ResumoLote::avisoContagem() const
+{
+    const bool comFalhas = falhadas + retidas > 0;
+    if (comFalhas && comAvisos > 0) return QStringLiteral("com falhas e avisos");
+    if (comFalhas) return QStringLiteral("com falhas");
+    if (comAvisos > 0) return QStringLiteral("com avisos");
+    return {};
 }
 
 QList<ValorCabecalhoResumo> ResumoLote::cabecalho() const
@@ -89,11 +100,11 @@ QList<ValorCabecalhoResumo> ResumoLote::cabecalho() const
         {definicaoCampo(CampoDeclaracao::Ano).nome.toString(), ano.texto(), {}},
         {QStringLiteral("Data"), data.toString(QStringLiteral("dd/MM/yyyy")), {}},
         {QStringLiteral("Pasta"), QDir::toNativeSeparators(pasta), {}},
-        {QStringLiteral("Resultado"), contagem(),
-         falhadas + retidas > 0 ? QStringLiteral("com falhas") : QString()},
+        {QStringLiteral("Resultado"), contagem(), avisoContagem()},
     };
     if (!resultado.ignoradas.isEmpty())
-        valores.append({QStringLiteral("Bases de dados ignoradas"), lista(resultado.ignoradas), {}});
+        valores.append(
+            {QStringLiteral("Bases de dados ignoradas"), textoBasesIgnoradas(resultado.ignoradas), {}});
     if (!resultado.naoAlcancadas.isEmpty())
         valores.append({QStringLiteral("Bases de dados não alcançadas"), lista(resultado.naoAlcancadas), {}});
     if (!resultado.excluidas.isEmpty())
@@ -119,6 +130,36 @@ QString situacaoEmpresaLote(const EmpresaLote& empresa)
             return QStringLiteral("NÃO DECLARADA: ") + empresa.razao;
     }
     return {};
+}
+
+QString avisosEmpresaLote(const EmpresaLote& empresa)
+{
+    return empresa.desfecho == EmpresaLote::Desfecho::Declarada ? empresa.avisos.tipos() : QString();
+}
+
+QString mensagemEmpresaLote(const EmpresaLote& empresa)
+{
+    switch (empresa.desfecho) {
+        case EmpresaLote::Desfecho::Declarada:
+            return empresa.avisos.vazio() ? QString() : empresa.avisos.texto();
+        case EmpresaLote::Desfecho::Falhou:
+        case EmpresaLote::Desfecho::Retida:
+            return empresa.falha.descricao;
+        case EmpresaLote::Desfecho::NaoAlcancada:
+            return QStringLiteral(
+                "A execução foi interrompida antes de esta empresa ser declarada: nada foi gravado para "
+                "ela.");
+    }
+    return {};
+}
+
+QString textoBasesIgnoradas(const QStringList& bases)
+{
+    return QStringLiteral("%1 (%2)").arg(
+        lista(bases), bases.size() == 1 ? QStringLiteral("não é uma base de dados de salários "
+                                                         "deste programa")
+                                        : QStringLiteral("não são bases de dados de salários "
+                                                         "deste programa"));
 }
 
 QString tituloResumoLote()

@@ -255,10 +255,10 @@ public:
             achados.append({linha, std::move(texto), aviso});
         };
         // An empty file has been said to be empty; listing every record it lacks adds nothing.
+        // What is missing after the last line is told at that line: the file has no other.
         for (int k = ultimo_ + 1; ultimaLinha > 0 && k < static_cast<int>(DesenhoDeclaracao.size()); ++k) {
             if (!porFuncionario(k))
-                achado(ultimaLinha + 1,
-                       QStringLiteral("falta o registo %1 no fim do ficheiro").arg(tipoEm(k)));
+                achado(ultimaLinha, QStringLiteral("falta o registo %1 no fim do ficheiro").arg(tipoEm(k)));
         }
         for (const Total& t : totais_) {
             const std::size_t c = indiceColuna(t.coluna);

@@ -10,6 +10,8 @@ namespace m10 {
 namespace {
 
 constexpr int PassosPorBase = 1000;
+// Past about this many characters a list of databases is cut.
+constexpr int LarguraNomes = 60;
 
 }  // namespace
 
@@ -46,13 +48,23 @@ void JanelaProgresso::mostrar(const Progresso& p)
 void JanelaProgresso::mostrar(const ProgressoLote& p)
 {
     const bool verificacao = p.fase == ProgressoLote::Fase::Verificacao;
-    setLabelText((verificacao ? QStringLiteral("A verificar a base de dados %1 (%2 de %3)…")
-                              : QStringLiteral("A declarar a empresa %1 (%2 de %3)…"))
-                     .arg(p.nome)
-                     .arg(p.posicao)
-                     .arg(p.total));
-    // What was begun is not yet done: the bar shows those before it.
-    const qint64 feitos = std::max(0, p.posicao - 1);
+    QString texto = (verificacao ? QStringLiteral("A verificar a base de dados %1 (%2 de %3)…")
+                                 : QStringLiteral("A declarar a empresa %1 (%2 de %3)…"))
+                        .arg(p.nome)
+                        .arg(p.posicao)
+                        .arg(p.total);
+    // The clerk knows the companies by their databases, not by their tax numbers.
+    if (!p.bases.isEmpty()) {
+        const QString bases = fontMetrics().elidedText(p.bases.join(QStringLiteral(", ")), Qt::ElideRight,
+                                                       fontMetrics().averageCharWidth() * LarguraNomes);
+        texto += (p.bases.size() == 1 ? QStringLiteral("\nA ler a base de dados %1")
+                                      : QStringLiteral("\nA ler as bases de dados %1"))
+                     .arg(bases);
+    }
+    setLabelText(texto);
+    // Only what is done moves the bar: with several read at once, what was
+    // begun would run it ahead and leave it standing there.
+    const qint64 feitos = p.terminados;
     const qint64 total = std::max(1, p.total);
     const qint64 quarto = maximum() / 4;
     const qint64 valor =

@@ -23,7 +23,8 @@ public:
     // of its employees are read.
     void mostrar(const Progresso& p);
     // Where a batch is: which database is checked, then which company is
-    // declared. The first quarter of the bar is the checks.
+    // declared and from which databases. The first quarter of the bar is the
+    // checks; the bar shows what is done.
     void mostrar(const ProgressoLote& p);
 
     // While a query runs: the window keeps painting, and the user reaches

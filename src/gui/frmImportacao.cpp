@@ -210,19 +210,30 @@ void frmImportacao::criarControlos()
         {&btConf, u"&Confirmar", u"Confirmar a operação.", 120, 1095, &frmImportacao::btConf_Click},
         {&btCancelar, u"C&ancelar", u"Cancelar.", 1320, 1095, &frmImportacao::btCancelar_Click},
         {&btSair, u"&Sair", u"Abandonar.", 2520, 1095, &frmImportacao::btSair_Click},
-        {&btLote, u"&Declarar cada empresa…", u"Declarar cada empresa num ficheiro seu, numa pasta.", 4440,
-         2745, &frmImportacao::btLote_Click},
+        {&btLote, u"&Declarar cada empresa…", nullptr, 4440, 2745, &frmImportacao::btLote_Click},
     };
     for (const Botao& b : botoes) {
         auto* botao = new QPushButton(QString::fromUtf16(b.texto), this);
-        botao->setToolTip(QString::fromUtf16(b.dica));
+        if (b.dica) botao->setToolTip(QString::fromUtf16(b.dica));
         botao->setGeometry(emPixeis(b.esquerda, 4080, b.largura, 360));
         botao->setAutoDefault(false);
         connect(botao, &QPushButton::clicked, this, b.accao);
         *b.botao = botao;
     }
+    QStringList valores;
+    for (const CampoDeclaracao parametro : ParametrosEmpresa) valores.append(rotulo(parametro).toString());
+    btLote->setToolTip(
+        QStringLiteral("Declarar cada empresa escolhida (ou todas, sem nenhuma escolhida) num "
+                       "ficheiro seu, numa pasta, para o ano indicado. Os valores de cada empresa "
+                       "(%1) vêm do registo da própria empresa: o ficheiro e os campos ao lado não "
+                       "são usados.")
+            .arg(valores.join(QStringLiteral(", "))));
     // Clearing the window must work while the year is invalid.
     naoCausaValidacao(btCancelar);
+    // The batch checks the year itself, saying what to type: leaving the year
+    // for it must not give the field's bare "Valor inválido!" first. It takes
+    // no focus, for the reason the small button takes none.
+    naoCausaValidacao(btLote);
 }
 
 void frmImportacao::definirOrdemTabulacao()
@@ -232,7 +243,7 @@ void frmImportacao::definirOrdemTabulacao()
     // NIF, NIF TOC, NIF Rep.Legal, Rep.Finanças. The batch's button is no
     // tab stop, so that the order the clerks know is kept: Alt+D or a click
     // reach it, and either still checks the year first.
-    btLote->setFocusPolicy(Qt::ClickFocus);
+    btLote->setFocusPolicy(Qt::NoFocus);
     QWidget* const ordem[] = {Campo[0], Campo[1], Lista,    btConf,   btCancelar, btSair,
                               btFx1,    Campo[2], Campo[4], Campo[5], Campo[3]};
     for (std::size_t i = 1; i < std::size(ordem); ++i) QWidget::setTabOrder(ordem[i - 1], ordem[i]);
@@ -320,14 +331,15 @@ std::optional<Ano> frmImportacao::anoEscolhido() const
     return Ano::deTexto(Campo[numeroCampo(CampoDeclaracao::Ano)]->valor());
 }
 
-std::optional<Ano> frmImportacao::anoParaExecutar()
+std::optional<Ano> frmImportacao::anoParaExecutar(const QString& semAno)
 {
     // Leaving the year checks it; this holds only should the press have come
     // some other way.
+    CampoEntrada* campo = Campo[numeroCampo(CampoDeclaracao::Ano)];
     const std::optional<Ano> ano = anoEscolhido();
     if (!ano) {
-        Avisa(QString(), TextoAnoInvalido, 2);
-        Campo[numeroCampo(CampoDeclaracao::Ano)]->setFocus();
+        Avisa(QString(), campo->valor().isEmpty() && !semAno.isEmpty() ? semAno : TextoAnoInvalido, 2);
+        campo->setFocus();
     }
     return ano;
 }
@@ -543,10 +555,10 @@ void frmImportacao::mostrarConclusao(const ResultadoDeclaracao& resultado, const
 
 QString frmImportacao::guardarResumo(const ResumoConferencia& resumo)
 {
+    const QFileInfo declaracao(resumo.ficheiro);
     return m10::guardarResumo(
-        this, QFileInfo(resumo.ficheiro).absolutePath(),
-        [&resumo](const QString& caminho) { return gravarResumoConferencia(resumo, caminho); },
-        [this](const QString& texto) { Avisa(QString(), texto, 2); });
+        this, declaracao.absolutePath(), declaracao.completeBaseName() + QStringLiteral("-resumo.pdf"),
+        [&resumo](const QString& caminho) { return gravarResumoConferencia(resumo, caminho); });
 }
 
 // "Declarar cada empresa…": the chosen companies, or all that are listed,
@@ -575,7 +587,11 @@ QString frmImportacao::escolherPastaLote()
 
 void frmImportacao::btLote_Click()
 {
-    const std::optional<Ano> ano = anoParaExecutar();
+    const std::optional<Ano> ano = anoParaExecutar(
+        QStringLiteral("Falta o ano das declarações: escreva-o no campo Ano, com quatro algarismos "
+                       "(de %1 a %2), e prima de novo \"Declarar cada empresa…\".")
+            .arg(Ano::Minimo)
+            .arg(Ano::Maximo));
     if (!ano) return;
     // None chosen: every company listed.
     QStringList bases = basesEscolhidas();

@@ -102,8 +102,9 @@ private:
 
     // The year field's text read as a year, if it is one.
     std::optional<Ano> anoEscolhido() const;
-    // The year, or (after saying so, the focus back on the year) nothing.
-    std::optional<Ano> anoParaExecutar();
+    // The year, or (after saying so, the focus back on the year) nothing;
+    // `semAno`, when given, is what an empty year is told.
+    std::optional<Ano> anoParaExecutar(const QString& semAno = {});
     // The names of the databases chosen in the list, in list order.
     QStringList basesEscolhidas() const;
     // Asks for the folder of a batch's declarations; empty when cancelled.

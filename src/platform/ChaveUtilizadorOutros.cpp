@@ -9,8 +9,9 @@ bool ChaveUtilizador::existe()
 
 Resultado<QByteArray> ChaveUtilizador::proteger(const QByteArray&)
 {
-    return Falha{Origem::Configuracao,
-                 QStringLiteral("este sistema não tem uma chave do utilizador com que proteger a password.")};
+    return Falha{
+        Origem::Configuracao,
+        QStringLiteral("este sistema não tem uma chave do utilizador com que proteger a palavra-passe.")};
 }
 
 Resultado<QByteArray> ChaveUtilizador::abrir(const QByteArray&)

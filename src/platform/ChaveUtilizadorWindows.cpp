@@ -41,7 +41,7 @@ Resultado<QByteArray> ChaveUtilizador::proteger(const QByteArray& segredo)
         const DWORD codigo = GetLastError();
         return Falha{
             Origem::Configuracao,
-            QStringLiteral("o Windows não protegeu a password com a chave do utilizador (erro n.º %1).")
+            QStringLiteral("o Windows não protegeu a palavra-passe com a chave do utilizador (erro n.º %1).")
                 .arg(codigo),
             codigo};
     }
@@ -64,7 +64,7 @@ Resultado<QByteArray> ChaveUtilizador::abrir(const QByteArray& protegido)
             Origem::Configuracao,
             QStringLiteral("só o utilizador do Windows que a guardou, no computador onde a guardou, a "
                            "pode abrir; foi guardada por outro utilizador ou noutro computador, a "
-                           "password do Windows deste utilizador foi reposta por um administrador, "
+                           "palavra-passe do Windows deste utilizador foi reposta por um administrador, "
                            "ou o valor está danificado (erro do Windows n.º %1).")
                 .arg(codigo),
             codigo, Causa::PasswordInacessivel};

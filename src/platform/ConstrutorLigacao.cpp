@@ -3,8 +3,6 @@
 #include "platform/ControladorOdbc.h"
 #include "platform/ServidorEmbutido.h"
 
-#include <QDir>
-
 namespace m10 {
 
 Resultado<DescricaoLigacao> ConstrutorLigacao::Descricao() const
@@ -29,7 +27,7 @@ Resultado<DescricaoLigacao> ConstrutorLigacao::Descricao() const
         return Falha{Origem::Configuracao,
                      QStringLiteral("O nome da base de dados \"%1\" não é válido.").arg(descricao.baseDados)};
     descricao.motor = DescricaoLigacao::Motor::Embutido;
-    descricao.ficheiro = QDir(pasta).absoluteFilePath(descricao.baseDados + QStringLiteral(".db"));
+    descricao.ficheiro = ficheiroBaseEmbutida(pasta, descricao.baseDados);
     return descricao;
 }
 

@@ -68,7 +68,8 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
             // Not the file's fault: storing the password again mends it.
             Falha falha = texto.falha();
             falha.descricao =
-                QStringLiteral("A password guardada no ficheiro de configuração %1 não pode ser aberta: %2")
+                QStringLiteral(
+                    "A palavra-passe guardada no ficheiro de configuração %1 não pode ser aberta: %2")
                     .arg(nomeFicheiro(ficheiro), falha.descricao);
             return falha;
         }

@@ -23,8 +23,15 @@ constexpr qint64 NumerosServidorDesconhecido[] = {20013, 11001};
 constexpr qint64 NumerosLigacaoCortada[] = {20004, 20006, 20017};
 // FreeTDS: a token it does not know, so the rest of the reply cannot be read.
 constexpr qint64 NumeroRespostaIlegivel = 20020;
-// Microsoft's drivers give no number of their own for a broken reply.
-const QString TextoRespostaIlegivel = QStringLiteral("Protocol error in TDS stream");
+// Microsoft's drivers give no number of their own for a broken reply; FreeTDS
+// none for a packet whose length cannot be (shorter than its own header).
+const QString TextosRespostaIlegivel[] = {QStringLiteral("Protocol error in TDS stream"),
+                                          QStringLiteral("]Unknown error")};
+// Reached, and then no login: FreeTDS's "connection failed" and end of
+// stream, Windows' connection reset by the other end. Only "unavailable"
+// says nothing was reached at all.
+constexpr qint64 NumerosSemLogin[] = {20002, 20017, 10054};
+constexpr qint64 NumeroServidorIndisponivel = 20009;
 
 template <std::size_t N>
 bool entre(qint64 numero, const qint64 (&numeros)[N])
@@ -50,9 +57,14 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
         algum([](const auto& r) { return entre(r.numero, NumerosServidorDesconhecido); }))
         return Causa::ServidorDesconhecido;
     if (algum([](const auto& r) {
-            return r.numero == NumeroRespostaIlegivel || r.texto.contains(TextoRespostaIlegivel);
+            return r.numero == NumeroRespostaIlegivel ||
+                   std::any_of(std::begin(TextosRespostaIlegivel), std::end(TextosRespostaIlegivel),
+                               [&r](const QString& texto) { return r.texto.contains(texto); });
         }))
         return Causa::RespostaIlegivel;
+    if (fase == FaseOdbc::Ligacao && algum([](const auto& r) { return entre(r.numero, NumerosSemLogin); }) &&
+        !algum([](const auto& r) { return r.numero == NumeroServidorIndisponivel; }))
+        return Causa::OutroServico;
     // Class 08 is the connection itself: one being opened was never there to lose.
     if (algum([](const auto& r) {
             return r.estado.startsWith(u"08") || entre(r.numero, NumerosLigacaoCortada);

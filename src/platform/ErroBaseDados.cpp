@@ -23,7 +23,7 @@ QString textoLogin(const ContextoErro& contexto)
     QString texto = QStringLiteral("o servidor recusou o início de sessão");
     if (!contexto.utilizador.isEmpty())
         texto += QStringLiteral(" do utilizador \"%1\"").arg(contexto.utilizador);
-    if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem password");
+    if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem palavra-passe");
     return texto;
 }
 
@@ -55,6 +55,12 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
             return QStringLiteral("o nome do servidor não é conhecido na rede: confirme-o");
         case Causa::RespostaIlegivel:
             return QStringLiteral("o controlador ODBC não conseguiu ler a resposta do servidor");
+        case Causa::OutroServico:
+            return QStringLiteral(
+                "alguma coisa atendeu nesse endereço, mas não respondeu como um SQL Server responde: "
+                "confirme o "
+                "nome do servidor e a porta (pode ser a de outro serviço), e que o SQL Server está a "
+                "funcionar");
         case Causa::ObjetoInexistente:
         case Causa::PasswordInacessivel:
         case Causa::Outra:

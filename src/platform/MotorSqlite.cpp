@@ -1,6 +1,7 @@
 #include "platform/MotorSqlite.h"
 
 #include "platform/ErroBaseDados.h"
+#include "platform/ServidorEmbutido.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +51,8 @@ Resultado<std::unique_ptr<MotorBd>> MotorSqlite::Abrir(const DescricaoLigacao& d
     const QString& caminho = descricao.ficheiro;
     const QString& nomeBase = descricao.baseDados;
     const QFileInfo ficheiro(caminho);
-    if (!ficheiro.isFile()) {
+    // "UP.DB" is not the database UP on any system, as it is not listed.
+    if (!existeComEsseNome(caminho)) {
         // Read-only opening would fail too, but less clearly.
         return Falha{Origem::BaseDados,
                      QStringLiteral("A base de dados %1 não existe (%2).")

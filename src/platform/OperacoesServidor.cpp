@@ -24,7 +24,7 @@ Estado verificarPastaEmbutida(const QString& servidor)
 // Each FOLDER/NAME.db is the database NAME.
 QFileInfoList ficheirosEmbutidos(const QString& servidor)
 {
-    return QDir(pastaEmbutida(servidor)).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    return ficheirosBasesEmbutidas(pastaEmbutida(servidor));
 }
 
 // The server itself (its master database), through the configured login: a

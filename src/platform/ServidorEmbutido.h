@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfoList>
 #include <QString>
 #include <QStringView>
 
@@ -13,5 +14,14 @@ inline constexpr QStringView PrefixoEmbutido = u"sqlite:";
 bool servidorEmbutido(const QString& servidor);
 // The folder of an embedded engine's server name.
 QString pastaEmbutida(const QString& servidor);
+
+// The files of a folder's databases, in name order, and the file of one of
+// them. A name ends in exactly ".db", on a system whose file names ignore
+// case as on one whose names keep it: every database listed opens, and one
+// that opens is listed.
+QFileInfoList ficheirosBasesEmbutidas(const QString& pasta);
+QString ficheiroBaseEmbutida(const QString& pasta, const QString& nome);
+// Whether the folder holds a file of exactly that name, case included.
+bool existeComEsseNome(const QString& ficheiro);
 
 }  // namespace m10

@@ -124,7 +124,7 @@ Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
         {QStringLiteral("o nome da base de dados"),
          descricao.baseDados.isEmpty() ? QStringLiteral("master") : descricao.baseDados},
         {QStringLiteral("o utilizador"), descricao.utilizador},
-        {QStringLiteral("a password"), descricao.password},
+        {QStringLiteral("a palavra-passe"), descricao.password},
     };
     QStringList chavetas;
     for (const auto& [nome, valor] : valores) {

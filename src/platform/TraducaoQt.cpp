@@ -9,7 +9,9 @@ namespace m10 {
 
 namespace {
 
-// Qt's texts that the catalogues leave Brazilian or misspelt.
+// Qt's texts that the catalogues leave Brazilian or misspelt, and those they
+// lack: the kinds the file chooser shows in its "Tipo" column (a folder,
+// which Qt 6 asks under a context the catalogues do not have yet).
 class TextosEuropeus final : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -27,6 +29,12 @@ public:
             {"QPlatformTheme", "Save", "Gravar"},
             {"QPlatformTheme", "Save All", "Gravar Tudo"},
             {"QFileDialog", "Files of type:", "Ficheiros do tipo:"},
+            {"QAbstractFileIconProvider", "Folder", "Pasta"},
+            {"QAbstractFileIconProvider", "File Folder", "Pasta de ficheiros"},
+            {"QAbstractFileIconProvider", "Drive", "Unidade"},
+            {"QAbstractFileIconProvider", "File", "Ficheiro"},
+            {"QAbstractFileIconProvider", "Shortcut", "Atalho"},
+            {"QAbstractFileIconProvider", "Unknown", "Desconhecido"},
         };
         for (const Texto& t : Textos) {
             if (qstrcmp(contexto, t.contexto) == 0 && qstrcmp(texto, t.original) == 0)

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStringEncoder>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <vector>
@@ -48,7 +50,35 @@ struct ColunaPagina {
     QString titulo;
     Qt::Alignment alinhamento;
     qreal largura = 0;
+    bool quebrar = false;
 };
+
+constexpr qreal EspacoCelulaMm = 1.25;  // on each side of a cell's text
+
+// How a text that goes on over further lines is broken: between words, and
+// inside a word (a file name) only where one is wider than its column.
+QTextOption opcaoQuebra(Qt::Alignment alinhamento)
+{
+    QTextOption opcao(alinhamento | Qt::AlignTop);
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return opcao;
+}
+
+// The lines a text takes at this width.
+int linhasTexto(const QString& texto, const QFont& fonte, QPaintDevice& dispositivo, qreal largura)
+{
+    if (texto.isEmpty()) return 1;
+    QTextLayout disposicao(texto, fonte, &dispositivo);
+    disposicao.setTextOption(opcaoQuebra(Qt::AlignLeft));
+    disposicao.beginLayout();
+    int linhas = 0;
+    for (QTextLine linha = disposicao.createLine(); linha.isValid(); linha = disposicao.createLine()) {
+        linha.setLineWidth(largura);
+        ++linhas;
+    }
+    disposicao.endLayout();
+    return std::max(1, linhas);
+}
 
 // Everything measured once: fonts, heights, the columns and which lines go
 // on which page.
@@ -74,7 +104,19 @@ public:
 
         const QFontMetricsF fm(normal_, &dispositivo);
         linha_ = fm.height() * 1.35;
+        entreLinhas_ = fm.lineSpacing();
         colunas_ = medirColunas(dispositivo);
+        medirAlturas(dispositivo);
+        // The totals' label on as many lines as the columns under it leave it.
+        qreal rotulo = 0;
+        for (std::size_t c = 0;
+             c < colunas_.size() && c < static_cast<std::size_t>(std::max(1, tabela.colunasRotuloTotais));
+             ++c)
+            rotulo += colunas_[c].largura;
+        alturaTotais_ = std::max(linha_ * 1.5, linhasTexto(tabela.rotuloTotaisPagina, negrito_, dispositivo,
+                                                           rotulo - mm(2 * EspacoCelulaMm)) *
+                                                       entreLinhas_ +
+                                                   (linha_ - fm.height()));
         cabecalhoTabela_ = linha_ * 2 + mm(1);
         rodape_ = QFontMetricsF(pequena_, &dispositivo).height() + mm(3);
         const qreal tituloAltura = QFontMetricsF(titulo_, &dispositivo).height() * 1.6;
@@ -88,6 +130,12 @@ public:
     const QFont& titulo() const { return titulo_; }
     const QFont& pequena() const { return pequena_; }
     qreal linha() const { return linha_; }
+    // Between the lines of a text that goes on over further lines.
+    qreal entreLinhas() const { return entreLinhas_; }
+    // Each line of the table's height: one line of text, or as many as its
+    // longest broken text takes.
+    qreal altura(qsizetype linha) const { return alturas_[static_cast<std::size_t>(linha)]; }
+    qreal alturaTotais() const { return alturaTotais_; }
     qreal cabecalhoTabela() const { return cabecalhoTabela_; }
     qreal outrosTopo() const { return outrosTopo_; }
     qreal rodape() const { return rodape_; }
@@ -131,20 +179,65 @@ private:
             if (maxima > 0) colunas[c].largura = std::min(colunas[c].largura, mm(maxima));
         }
 
-        const qreal espaco = mm(2.5);
+        const qreal espaco = mm(2 * EspacoCelulaMm);
         qreal total = 0;
-        for (ColunaPagina& coluna : colunas) total += coluna.largura += espaco;
-        // What is left widens every column alike; what is missing narrows
-        // the cut columns' text.
-        const qreal sobra = (area_.width() - total) / static_cast<qreal>(colunas.size());
-        for (ColunaPagina& coluna : colunas) coluna.largura = std::max(coluna.largura + sobra, espaco);
+        for (std::size_t c = 0; c < colunas.size(); ++c) {
+            colunas[c].largura += espaco;
+            colunas[c].quebrar = tabela_.colunas[static_cast<qsizetype>(c)].quebrar;
+            total += colunas[c].largura;
+        }
+        // The totals' label on one line over its columns, where the page has room.
+        const auto rotulo =
+            std::min(colunas.size(), static_cast<std::size_t>(std::max(1, tabela_.colunasRotuloTotais)));
+        if (rotulo > 0) {
+            qreal sob = 0;
+            for (std::size_t c = 0; c < rotulo; ++c) sob += colunas[c].largura;
+            const qreal falta = fmNegrito.horizontalAdvance(tabela_.rotuloTotaisPagina) + espaco - sob;
+            if (falta > 0) {
+                colunas[rotulo - 1].largura += falta;
+                total += falta;
+            }
+        }
+        const qreal sobra = area_.width() - total;
+        if (sobra >= 0) {
+            // What is left widens every column alike.
+            for (ColunaPagina& coluna : colunas) coluna.largura += sobra / static_cast<qreal>(colunas.size());
+            return colunas;
+        }
+        // What is missing narrows only the columns whose text goes on over
+        // further lines, each by its share of what it has above a least
+        // width: nothing is cut for it, an amount or a tax number least of all.
+        const qreal minima = mm(15);
+        qreal acima = 0;
+        for (const ColunaPagina& coluna : colunas) {
+            if (coluna.quebrar) acima += std::max<qreal>(0, coluna.largura - minima);
+        }
+        const qreal parte = acima > 0 ? std::min<qreal>(1, -sobra / acima) : 0;
+        for (ColunaPagina& coluna : colunas) {
+            if (coluna.quebrar) coluna.largura -= std::max<qreal>(0, coluna.largura - minima) * parte;
+        }
         return colunas;
+    }
+
+    void medirAlturas(QPaintDevice& dispositivo)
+    {
+        alturas_.clear();
+        for (const QList<CelulaRelatorio>& celulas : tabela_.linhas) {
+            int linhas = 1;
+            for (std::size_t c = 0; c < colunas_.size() && static_cast<qsizetype>(c) < celulas.size(); ++c) {
+                if (!colunas_[c].quebrar) continue;
+                linhas =
+                    std::max(linhas, linhasTexto(textoCelula(celulas[static_cast<qsizetype>(c)]), normal_,
+                                                 dispositivo, colunas_[c].largura - mm(2 * EspacoCelulaMm)));
+            }
+            alturas_.push_back(linha_ + (linhas - 1) * entreLinhas_);
+        }
     }
 
     void paginar()
     {
         const qsizetype n = tabela_.linhas.size();
-        const qreal totais = linha_ * 1.5;
+        const qreal totais = alturaTotais_;
         qsizetype i = 0;
         bool primeira = true;
         inicios_.clear();
@@ -152,12 +245,14 @@ private:
             inicios_.push_back(i);
             const qreal topo = (primeira ? primeiroTopo_ : outrosTopo_) + cabecalhoTabela_;
             const qreal espaco = area_.height() - topo - rodape_;
-            const auto cabem = std::max<qsizetype>(1, static_cast<qsizetype>(espaco / linha_));
-            const qsizetype restantes = n - i;
             primeira = false;
-            if (restantes <= cabem && espaco - static_cast<qreal>(restantes) * linha_ >= totais) break;
+            // As many lines as fit, at least one: a line taller than a page is cut at its foot.
+            qsizetype fim = i;
+            qreal ocupado = 0;
+            while (fim < n && (fim == i || ocupado + altura(fim) <= espaco)) ocupado += altura(fim++);
+            if (fim == n && espaco - ocupado >= totais) break;
             // The totals go on a page of their own only when the lines leave them no room.
-            i += std::min(restantes, cabem);
+            i = fim;
         }
         inicios_.push_back(n);
     }
@@ -165,8 +260,10 @@ private:
     const TabelaRelatorio& tabela_;
     QSizeF area_;
     QFont normal_, negrito_, titulo_, pequena_;
-    qreal linha_ = 0, cabecalhoTabela_ = 0, primeiroTopo_ = 0, outrosTopo_ = 0, rodape_ = 0;
+    qreal linha_ = 0, entreLinhas_ = 0, cabecalhoTabela_ = 0, primeiroTopo_ = 0, outrosTopo_ = 0, rodape_ = 0,
+          alturaTotais_ = 0;
     std::vector<ColunaPagina> colunas_;
+    std::vector<qreal> alturas_;
     std::vector<qsizetype> inicios_;
 };
 
@@ -192,7 +289,7 @@ public:
         y = tituloTabela(y);
         const qsizetype inicio = pag_.inicios()[static_cast<std::size_t>(indice)];
         const qsizetype fim = pag_.inicios()[static_cast<std::size_t>(indice) + 1];
-        for (qsizetype i = inicio; i < fim; ++i) y = linhaTabela(y, tabela_.linhas[i]);
+        for (qsizetype i = inicio; i < fim; ++i) y = linhaTabela(y, tabela_.linhas[i], pag_.altura(i));
         if (indice + 1 == pag_.paginas()) totais(y);
         rodape(indice);
     }
@@ -200,7 +297,7 @@ public:
 private:
     void celula(qreal x, qreal y, const ColunaPagina& coluna, const QString& texto, qreal altura)
     {
-        const qreal espaco = mm(1.25);
+        const qreal espaco = mm(EspacoCelulaMm);
         const QRectF caixa(x + espaco, y, coluna.largura - 2 * espaco, altura);
         const QString mostrado =
             QFontMetricsF(p_.font(), p_.device()).elidedText(texto, Qt::ElideRight, caixa.width());
@@ -239,7 +336,7 @@ private:
         p_.setFont(pag_.negrito());
         p_.setPen(Qt::black);
         qreal x = 0;
-        const qreal espaco = mm(1.25);
+        const qreal espaco = mm(EspacoCelulaMm);
         for (const ColunaPagina& coluna : pag_.colunas()) {
             const QRectF caixa(x + espaco, y, coluna.largura - 2 * espaco, pag_.cabecalhoTabela() - mm(1));
             p_.drawText(caixa, static_cast<int>(coluna.alinhamento | Qt::AlignBottom | Qt::TextWordWrap),
@@ -252,7 +349,7 @@ private:
         return y;
     }
 
-    qreal linhaTabela(qreal y, const QList<CelulaRelatorio>& celulas)
+    qreal linhaTabela(qreal y, const QList<CelulaRelatorio>& celulas, qreal altura)
     {
         p_.setFont(pag_.normal());
         const std::vector<ColunaPagina>& colunas = pag_.colunas();
@@ -260,12 +357,25 @@ private:
         for (std::size_t c = 0; c < colunas.size(); ++c) {
             const qsizetype i = static_cast<qsizetype>(c);
             if (i < celulas.size()) {
-                p_.setPen(celulas[i].marcada ? Vermelho : QColor(Qt::black));
-                celula(x, y, colunas[c], textoCelula(celulas[i]), pag_.linha());
+                p_.setPen(celulas[i].marcada() ? Vermelho : QColor(Qt::black));
+                if (colunas[c].quebrar) {
+                    celulaQuebrada(x, y, colunas[c], textoCelula(celulas[i]), altura);
+                } else {
+                    celula(x, y, colunas[c], textoCelula(celulas[i]), pag_.linha());
+                }
             }
             x += colunas[c].largura;
         }
-        return y + pag_.linha();
+        return y + altura;
+    }
+
+    // Its first line where a one-line cell's is, the rest under it.
+    void celulaQuebrada(qreal x, qreal y, const ColunaPagina& coluna, const QString& texto, qreal altura)
+    {
+        const qreal espaco = mm(EspacoCelulaMm);
+        const qreal acima = (pag_.linha() - QFontMetricsF(p_.font(), p_.device()).height()) / 2;
+        const QRectF caixa(x + espaco, y + acima, coluna.largura - 2 * espaco, altura - acima);
+        p_.drawText(caixa, texto, opcaoQuebra(coluna.alinhamento));
     }
 
     void totais(qreal y)
@@ -276,11 +386,12 @@ private:
         p_.setPen(QPen(Qt::black, mm(0.2)));
         p_.drawLine(QPointF(0, y + mm(0.5)), QPointF(largura, y + mm(0.5)));
         p_.setFont(pag_.negrito());
-        const qreal altura = pag_.linha() * 1.5;
+        const qreal altura = pag_.alturaTotais();
         const auto rotulo = static_cast<std::size_t>(std::max(1, tabela_.colunasRotuloTotais));
         qreal primeiras = 0;
         for (std::size_t c = 0; c < rotulo && c < colunas.size(); ++c) primeiras += colunas[c].largura;
-        p_.drawText(QRectF(mm(1.25), y, primeiras, altura), Qt::AlignLeft | Qt::AlignVCenter,
+        p_.drawText(QRectF(mm(EspacoCelulaMm), y, primeiras - mm(2 * EspacoCelulaMm), altura),
+                    static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap),
                     tabela_.rotuloTotaisPagina);
         qreal x = primeiras;
         for (std::size_t c = rotulo; c < colunas.size(); ++c) {
@@ -308,8 +419,9 @@ private:
 
 }  // namespace
 
-Resultado<QByteArray> relatorioPdf(const TabelaRelatorio& tabela, const QString& documento)
+Resultado<QByteArray> relatorioPdf(const TabelaRelatorio& completa, const QString& documento)
 {
+    const TabelaRelatorio tabela = tabelaSemColunasFolha(completa);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return Falha{Origem::Ficheiro,
                      QStringLiteral("O resumo em PDF precisa do ambiente gráfico do programa, que não foi "

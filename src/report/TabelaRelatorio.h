@@ -10,15 +10,26 @@
 
 namespace m10 {
 
+// What a cell draws the eye to.
+enum class MarcaCelula {
+    Nenhuma,
+    Aviso,  // written all the same, but to be looked at before sending
+    Falha,  // not done
+};
+
 // One cell of a report's table.
 struct CelulaRelatorio {
     CelulaRelatorio() = default;
-    explicit CelulaRelatorio(QString t, bool m = false) : texto(std::move(t)), marcada(m) {}
+    explicit CelulaRelatorio(QString t, MarcaCelula m = MarcaCelula::Nenhuma) : texto(std::move(t)), marca(m)
+    {
+    }
     explicit CelulaRelatorio(Moeda valor) : montante(valor) {}
 
     QString texto;
-    std::optional<Moeda> montante;  // an amount, which each format writes its own way
-    bool marcada = false;           // a problem, shown in red on the page
+    std::optional<Moeda> montante;             // an amount, which each format writes its own way
+    MarcaCelula marca = MarcaCelula::Nenhuma;  // shown in red on the page
+
+    bool marcada() const { return marca != MarcaCelula::Nenhuma; }
 };
 
 struct ColunaRelatorio {
@@ -31,6 +42,13 @@ struct ColunaRelatorio {
     QString tituloPagina;       // shorter, on the page; empty: the same
     bool direita = false;       // numbers and amounts
     qreal larguraMaximaMm = 0;  // on the page, past it a text is cut (the CSV keeps it); 0: none
+    // Past its width a text goes on over further lines of its row rather
+    // than being cut: what must be read whole on paper. Only such a column
+    // narrows when the page is too narrow for the table.
+    bool quebrar = false;
+    // Only in the spreadsheet, which has room for a whole message; never on
+    // a page or a screen.
+    bool soFolha = false;
 };
 
 // A report as its PDF and CSV are laid out: a title, a header of labelled
@@ -48,5 +66,8 @@ struct TabelaRelatorio {
     QString rodape;         // at the foot of each page, on the left
     bool paisagem = false;  // the page turned: a table too wide for A4 upright
 };
+
+// The table as a page or a screen shows it: without the spreadsheet's own columns.
+TabelaRelatorio tabelaSemColunasFolha(const TabelaRelatorio& tabela);
 
 }  // namespace m10

@@ -25,9 +25,10 @@ TabelaRelatorio tabelaResumoConferencia(const ResumoConferencia& resumo)
     tabela.colunas.append(C(TituloAviso));
 
     for (const LinhaResumoConferencia& l : resumo.linhas) {
-        QList<X> celulas{X(QString::number(l.slot)), X(l.numero), X(l.nif, !l.nifValido)};
+        const MarcaCelula marca = l.nifValido ? MarcaCelula::Nenhuma : MarcaCelula::Aviso;
+        QList<X> celulas{X(QString::number(l.slot)), X(l.numero), X(l.nif, marca)};
         for (const Moeda& m : l.montantes) celulas.append(X(m));
-        celulas.append(X(l.nifValido ? QString() : TextoNifInvalido, !l.nifValido));
+        celulas.append(X(l.nifValido ? QString() : TextoNifInvalido, marca));
         tabela.linhas.append(celulas);
     }
     tabela.totais = {X(RotuloTotais), X(), X()};

@@ -1,5 +1,7 @@
 #include "report/TabelaResumoLote.h"
 
+#include "declaration/TextoQuantidade.h"
+
 #include <QFileInfo>
 
 namespace m10 {
@@ -16,7 +18,15 @@ Resultado<TabelaRelatorio> tabelaResumoLote(const ResumoLote& resumo)
     tabela.colunas = {C(QStringLiteral("NIF"), false, 30), C(QStringLiteral("Bases de dados"), false, 50),
                       C(QStringLiteral("Funcionários"), true)};
     for (Coluna c : Colunas) tabela.colunas.append(C(tituloColuna(c), true));
-    tabela.colunas.append(C(QStringLiteral("Ficheiro ou falha"), false, 65));
+    tabela.colunas.append(C(QStringLiteral("Ficheiro ou falha"), false, 60));
+    tabela.colunas.append(C(QStringLiteral("Avisos"), false, 40));
+    tabela.colunas.append(C(QStringLiteral("Mensagem")));
+    // Every database, why a company failed and what it warns of are read
+    // whole on paper; the spreadsheet also has each whole message.
+    tabela.colunas[1].quebrar = true;
+    tabela.colunas[tabela.colunas.size() - 3].quebrar = true;
+    tabela.colunas[tabela.colunas.size() - 2].quebrar = true;
+    tabela.colunas.last().soFolha = true;
 
     for (const EmpresaLote& empresa : resumo.resultado.empresas) {
         QList<X> celulas{X(nifEmpresaLote(empresa)), X(empresa.bases.join(QStringLiteral(", ")))};
@@ -27,16 +37,21 @@ Resultado<TabelaRelatorio> tabelaResumoLote(const ResumoLote& resumo)
             celulas.append(X(QFileInfo(empresa.ficheiro).fileName()));
         } else {
             for (int i = 0; i < 5; ++i) celulas.append(X());
-            celulas.append(X(situacaoEmpresaLote(empresa), true));
+            celulas.append(X(situacaoEmpresaLote(empresa), MarcaCelula::Falha));
         }
+        const QString avisos = avisosEmpresaLote(empresa);
+        celulas.append(X(avisos, avisos.isEmpty() ? MarcaCelula::Nenhuma : MarcaCelula::Aviso));
+        celulas.append(X(mensagemEmpresaLote(empresa)));
         tabela.linhas.append(celulas);
     }
     tabela.totais = {X(RotuloTotais), X(), X(QString::number(resumo.funcionarios))};
     for (const Moeda& m : *totais) tabela.totais.append(X(m));
     tabela.totais.append(X());
+    tabela.totais.append(X());
+    tabela.totais.append(X());
     tabela.colunasRotuloTotais = 2;
-    tabela.rotuloTotaisPagina =
-        QStringLiteral("%1 (%2 empresas declaradas)").arg(RotuloTotais).arg(resumo.declaradas);
+    tabela.rotuloTotaisPagina = QStringLiteral("%1 (%2)").arg(
+        RotuloTotais, textoQuantidade(resumo.declaradas, "empresa declarada", "empresas declaradas"));
     tabela.rodape = QStringLiteral("Modelo 10 · ano %1 · lote").arg(resumo.ano.texto());
     tabela.paisagem = true;
     return tabela;

@@ -41,11 +41,11 @@ void avisarFalha(const Falha& falha)
 
 void avisarPasswordInacessivel(const Falha& falha)
 {
-    CaixaMensagem::mostrar(
-        nullptr,
-        {QMessageBox::Warning, QStringLiteral("Modelo 10"),
-         falha.descricao + u'\n' + QStringLiteral("Indique de novo o servidor, o utilizador e a password."),
-         QMessageBox::Ok, QMessageBox::Ok});
+    CaixaMensagem::mostrar(nullptr,
+                           {QMessageBox::Warning, QStringLiteral("Modelo 10"),
+                            falha.descricao + u'\n' +
+                                QStringLiteral("Indique de novo o servidor, o utilizador e a palavra-passe."),
+                            QMessageBox::Ok, QMessageBox::Ok});
 }
 
 }  // namespace

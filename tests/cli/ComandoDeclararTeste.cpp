@@ -318,7 +318,7 @@ TEST_F(ComandoDeclararTeste, ServidorDoFicheiroDeConfiguracao)
     ASSERT_TRUE(QFile::remove(declaracao()));
     r = executarCli(semServidor, ambiente);
     EXPECT_EQ(r.estado, SaidaUtilizacao);
-    EXPECT_TRUE(r.erros.startsWith("A password guardada no ficheiro de configuração"))
+    EXPECT_TRUE(r.erros.startsWith("A palavra-passe guardada no ficheiro de configuração"))
         << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains("modelo10-cli configurar")) << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains("MODELO10_PASSWORD")) << r.erros.toStdString();

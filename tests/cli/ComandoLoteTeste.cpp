@@ -54,7 +54,8 @@ const BasePagamentos C = empresa(500000000, "400000008");
 struct Linha {
     QString nif;
     QStringList bases;
-    QString razao;  // empty: declared; "NÃO DECLARADA: ..." whole; else after "FALHOU: " ("*": any)
+    QString razao;        // empty: declared; "NÃO DECLARADA: ..." whole; else after "FALHOU: " ("*": any)
+    QString avisos = {};  // declared: the kinds of its warnings, after "AVISOS: "
 };
 
 bool retida(const Linha& linha)
@@ -75,10 +76,11 @@ struct CasoLote {
 };
 
 const CasoLote Casos[] = {
+    // Employee 2 of each is one person: declared twice, which the line says.
     {"duas bases de dados de uma empresa",
      {{"EMPA", A}, {"EMPA2", A2}, {"EMPB", B}},
      {},
-     {{"501234560", {"EMPA", "EMPA2"}, {}}, {"509999999", {"EMPB"}, {}}},
+     {{"501234560", {"EMPA", "EMPA2"}, {}, "NIF em mais de um registo J02"}, {"509999999", {"EMPB"}, {}}},
      {},
      SaidaEscrito},
     {"valores que não coincidem",
@@ -148,6 +150,24 @@ const CasoLote Casos[] = {
      {{"EMPA", A}, {"EMPB", empresa("509999999", "200000001")}},
      {"--estrito"},
      {{"501234560", {"EMPA"}, {}}, {"509999999", {"EMPB"}, "NIF inválido"}},
+     {},
+     SaidaFalha},
+    {"sem --estrito, um NIF que não passa e um NIF em dois registos são avisos na linha",
+     {{"EMPA", A},
+      {"EMPB", com(empresa("509999999", "200000001"),
+                   [](BasePagamentos& b) {
+                       b.func1.append(LinhaFunc1{"3", "600000001"});
+                       b.mov.append({2024, "3", "001", "5.00"});
+                   })}},
+     {},
+     {{"501234560", {"EMPA"}, {}},
+      {"509999999", {"EMPB"}, {}, "NIF inválido, NIF em mais de um registo J02"}},
+     {},
+     SaidaEscrito},
+    {"um valor NULL no registo da empresa é nomeado como um valor vazio",
+     {{"EMPB", com(B, [](BasePagamentos& b) { b.empresa[0].nifToc = QVariant(); })}, {"EMPC", C}},
+     {},
+     {{"509999999", {"EMPB"}, "falta NIF do TOC"}, {"500000000", {"EMPC"}, {}}},
      {},
      SaidaFalha},
     {"só as bases de dados escolhidas, pela ordem dada",
@@ -298,7 +318,11 @@ protected:
                 continue;
             }
             const QString caminho = ficheiro(esperada.nif);
-            EXPECT_EQ(partes.last(), QDir::toNativeSeparators(caminho));
+            // The warnings after the file: the line must not read as a clean one.
+            EXPECT_EQ(partes.last(), esperada.avisos.isEmpty() ? QDir::toNativeSeparators(caminho)
+                                                               : "AVISOS: " + esperada.avisos);
+            EXPECT_EQ(partes[partes.size() - (esperada.avisos.isEmpty() ? 1 : 2)],
+                      QDir::toNativeSeparators(caminho));
             EXPECT_EQ(lerFicheiro(caminho), declaracaoUnica(servidor, esperada));
             escritos.append(QFileInfo(caminho).fileName());
         }
@@ -306,22 +330,29 @@ protected:
                                           ? caso.ignoradas
                                           : servidor.basesDoSistema() + caso.ignoradas;
         if (!ignoradas.isEmpty()) {
-            EXPECT_TRUE(r.saida.contains(
-                "Bases de dados ignoradas (não são bases de dados de salários desta aplicação): " +
-                ignoradas.join(", ") + "\n"));
+            EXPECT_TRUE(r.saida.contains("Bases de dados ignoradas: " + ignoradas.join(", ") +
+                                         (ignoradas.size() == 1
+                                              ? " (não é uma base de dados de salários deste programa)\n"
+                                              : " (não são bases de dados de salários deste programa)\n")))
+                << r.saida.toStdString();
         }
-        qsizetype declaradas = 0, falharam = 0;
+        qsizetype declaradas = 0;
+        qsizetype falharam = 0;
+        qsizetype comAvisos = 0;
         for (const Linha& l : caso.linhas) {
             declaradas += l.razao.isEmpty() ? 1 : 0;
             falharam += l.razao.isEmpty() || retida(l) ? 0 : 1;
+            comAvisos += l.avisos.isEmpty() ? 0 : 1;
         }
-        EXPECT_TRUE(
-            linhas.last().startsWith(QStringLiteral("%1 empresas declaradas, %2 falharam, %3 bases de "
-                                                    "dados ignoradas")
-                                         .arg(declaradas)
-                                         .arg(falharam)
-                                         .arg(ignoradas.size())))
-            << linhas.last().toStdString();
+        // Each count in the singular for one.
+        const auto quantos = [](qsizetype n, const char* um, const char* varios) {
+            return QString::number(n) + " " + (n == 1 ? um : varios);
+        };
+        QStringList contagem{quantos(declaradas, "empresa declarada", "empresas declaradas")};
+        if (comAvisos > 0) contagem.append(QString::number(comAvisos) + " com avisos");
+        contagem.append(quantos(falharam, "falhou", "falharam"));
+        contagem.append(quantos(ignoradas.size(), "base de dados ignorada", "bases de dados ignoradas"));
+        EXPECT_TRUE(linhas.last().startsWith(contagem.join(", "))) << linhas.last().toStdString();
         EXPECT_TRUE(r.erros.contains(caso.erros)) << r.erros.toStdString();
         EXPECT_EQ(r.saida.contains("Bases de dados deixadas de fora (--excluir): EMPX\n"),
                   caso.argumentos.contains("--excluir"));
@@ -541,7 +572,7 @@ TEST_F(ComandoLoteTeste, ServidorQueFalhaAMeioDeUmaEmpresaSoFazFalharEssa)
         EXPECT_TRUE(linhas[0].startsWith("501234560 | EMPA | ")) << linhas[0].toStdString();
         EXPECT_EQ(linhas[1], "509999999 | EMPB | FALHOU: " + QString::fromUtf8(razao));
         EXPECT_TRUE(linhas[2].startsWith("500000000 | EMPC | ")) << linhas[2].toStdString();
-        EXPECT_TRUE(linhas.last().startsWith("2 empresas declaradas, 1 falharam, 4 bases de dados ignoradas"))
+        EXPECT_TRUE(linhas.last().startsWith("2 empresas declaradas, 1 falhou, 4 bases de dados ignoradas"))
             << linhas.last().toStdString();
         EXPECT_EQ(lerFicheiro(ficheiro("509999999")), declaracaoAnterior());
         for (const Linha& boa : {Linha{"501234560", {"EMPA"}, {}}, Linha{"500000000", {"EMPC"}, {}}})
@@ -596,14 +627,17 @@ TEST_F(ComandoLoteTeste, ResumoDoLote)
              QString("Ano;2024"),
              QString("Data;14/03/2025"),
              "Pasta;" + QDir::toNativeSeparators(declaracoes()),
-             QString("Resultado;2 empresas declaradas, 1 falharam, 1 bases de dados ignoradas;com falhas"),
-             QString("Bases de dados ignoradas;OUTRA"),
+             QString("Resultado;2 empresas declaradas, 1 falhou, 1 base de dados ignorada;com falhas"),
+             QString("Bases de dados ignoradas;OUTRA (não é uma base de dados de salários deste programa)"),
              QString("NIF;Bases de dados;Funcionários;Rendimentos;Retenções de IRS;Contribuições;Quotizações "
-                     "sindicais;Ficheiro ou falha"),
-             QString("501234560;EMPA;2;3000,50;100,00;0,00;-0,005;modelo10-2024-501234560.txt"),
-             QString("509999999;EMPB;;;;;;FALHOU: falta NIF do TOC"),
-             QString("500000000;EMPC;2;3000,50;100,00;0,00;-0,005;modelo10-2024-500000000.txt"),
-             QString("Totais;;4;6001,00;200,00;0,00;-0,01;"),
+                     "sindicais;Ficheiro ou falha;Avisos;Mensagem"),
+             QString("501234560;EMPA;2;3000,50;100,00;0,00;-0,005;modelo10-2024-501234560.txt;;"),
+             // Why it failed, in a few words and whole.
+             QString("509999999;EMPB;;;;;;FALHOU: falta NIF do TOC;;\"O registo da empresa da base de dados "
+                     "EMPB (tabela Empresa, numreg 1) não tem NIF do TOC (coluna NifToc).\nNenhum ficheiro "
+                     "foi gravado.\""),
+             QString("500000000;EMPC;2;3000,50;100,00;0,00;-0,005;modelo10-2024-500000000.txt;;"),
+             QString("Totais;;4;6001,00;200,00;0,00;-0,01;;;"),
          })
         EXPECT_TRUE(linhas.contains(esperada)) << esperada.toStdString() << "\n" << csv.toStdString();
 

@@ -213,8 +213,9 @@ TEST(DeclaracaoTdsTeste, ONumeroDoFuncionarioComparaSemMaiusculasNemEspacosNoFim
 }
 
 // A server that fails in the middle of a run (stops answering, drops the
-// connection, sends what cannot be read): the run ends, says why, at which
-// database of which server, and the declaration on disk is untouched.
+// connection, sends what cannot be read, or a packet whose length cannot
+// be): the run ends, says why in Portuguese, at which database of which
+// server, and the declaration on disk is untouched.
 TEST(DeclaracaoTdsTeste, ServidorQueFalhaAMeioNaoDeixaDeclaracaoIncompleta)
 {
     QTemporaryDir dir;
@@ -236,6 +237,7 @@ TEST(DeclaracaoTdsTeste, ServidorQueFalhaAMeioNaoDeixaDeclaracaoIncompleta)
         {"--silencio-em", "o servidor não respondeu em 2 segundos."},
         {"--fechar-em", "a ligação ao servidor perdeu-se."},
         {"--ilegivel-em", "o controlador ODBC não conseguiu ler a resposta do servidor."},
+        {"--comprimento-invalido-em", "o controlador ODBC não conseguiu ler a resposta do servidor."},
     };
     for (const auto& [avaria, explicacao] : casos) {
         SCOPED_TRACE(avaria);

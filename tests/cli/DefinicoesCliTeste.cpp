@@ -41,7 +41,7 @@ TEST(DefinicoesCliTeste, OrigemDoServidorDoUtilizadorEDaPassword)
          "sa",
          std::nullopt,
          {"127.0.0.1,1433", "sa", ""},
-         "MODELO10_PASSWORD não está definida, e com --servidor a password só vem dela"},
+         "MODELO10_PASSWORD não está definida, e com --servidor a palavra-passe só vem dela"},
         {"servidor da linha e password do ambiente",
          "127.0.0.1,1433",
          "sa",
@@ -76,7 +76,7 @@ TEST(DefinicoesCliTeste, OrigemDoServidorDoUtilizadorEDaPassword)
     const QString origem = origemPasswordEmFalta({}, std::nullopt, *semNada, dir.path());
     EXPECT_TRUE(origem.contains("MODELO10_PASSWORD não está definida e o ficheiro de configuração " +
                                 QDir::toNativeSeparators(caminhoConfiguracao(dir.path())) +
-                                " não guarda nenhuma password"))
+                                " não guarda nenhuma palavra-passe"))
         << origem.toStdString();
 }
 

@@ -66,7 +66,7 @@ TEST(ProgramaCliTeste, EstadoDeSaidaEPasswordDoAmbiente)
     // The refusal explained, and its likely cause.
     EXPECT_TRUE(
         semPassword.erros.contains("o servidor recusou o início de sessão do utilizador \"gabinete\", que "
-                                   "foi tentado sem password."))
+                                   "foi tentado sem palavra-passe."))
         << semPassword.erros.toStdString();
     EXPECT_TRUE(semPassword.erros.contains("MODELO10_PASSWORD não está definida"))
         << semPassword.erros.toStdString();

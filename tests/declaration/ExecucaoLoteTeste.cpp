@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -270,7 +271,8 @@ TEST_F(ExecucaoLoteTeste, BaseDeEmpresaDesconhecidaRetemTodasAsEmpresas)
              danificada.write(QByteArray(4096, 'x'));
          },
          "base de dados danificada", "EMPX"},
-        {"NIF nulo", [&] { criarEmpx(empresa(QVariant(), "600000007")); }, "dados inválidos", "NumContr"},
+        // NULL is a value missing as an empty one is: named, not "dados inválidos".
+        {"NIF nulo", [&] { criarEmpx(empresa(QVariant(), "600000007")); }, "sem NIF da empresa", "NumContr"},
         {"sem registo da empresa",
          [&] {
              BasePagamentos semRegisto = empresa(1, "700000001");
@@ -595,28 +597,39 @@ TEST_F(ExecucaoLoteTeste, CancelarDeixaOQueFoiGravadoENaoComecaMais)
     }
 }
 
-// The receiver hears every database, then every company, on the calling
-// thread only, however many threads read them.
+// The receiver hears every database, then every company, begun and done,
+// on the calling thread only, however many threads read them: the begun in
+// order, the done never ahead of them and never going back.
 TEST_F(ExecucaoLoteTeste, ProgressoChegaPelaOrdemNoFioQueChama)
 {
     const std::thread::id chamador = std::this_thread::get_id();
-    QList<std::tuple<ProgressoLote::Fase, int, int>> vistos;
-    QStringList nomes;
+    using F = ProgressoLote::Fase;
+    QList<std::tuple<F, int, int>> comecados;
+    QMap<F, int> terminados;
+    QMap<QString, QStringList> nomes;  // each begun, with the databases told with it
     const ResultadoLote r = executar({"EMPA", "EMPB", "EMPA2", "OUTRA"}, 3, {}, [&](const ProgressoLote& p) {
         EXPECT_EQ(std::this_thread::get_id(), chamador);
-        vistos.append({p.fase, p.posicao, p.total});
-        nomes.append(p.nome);
+        EXPECT_LE(p.terminados, p.posicao);
+        EXPECT_GE(p.terminados, terminados.value(p.fase));
+        terminados[p.fase] = p.terminados;
+        if (comecados.isEmpty() || comecados.last() != std::tuple{p.fase, p.posicao, p.total}) {
+            comecados.append({p.fase, p.posicao, p.total});
+            nomes.insert(p.nome, p.bases);
+        }
     });
     ASSERT_EQ(r.contar(Desfecho::Declarada), 2);
-    using F = ProgressoLote::Fase;
-    EXPECT_EQ(vistos, (QList<std::tuple<F, int, int>>{{F::Verificacao, 1, 4},
-                                                      {F::Verificacao, 2, 4},
-                                                      {F::Verificacao, 3, 4},
-                                                      {F::Verificacao, 4, 4},
-                                                      {F::Declaracao, 1, 2},
-                                                      {F::Declaracao, 2, 2}}));
-    nomes.sort();
-    EXPECT_EQ(nomes, (QStringList{"501234560", "509999999", "EMPA", "EMPA2", "EMPB", "OUTRA"}));
+    EXPECT_EQ(comecados, (QList<std::tuple<F, int, int>>{{F::Verificacao, 1, 4},
+                                                         {F::Verificacao, 2, 4},
+                                                         {F::Verificacao, 3, 4},
+                                                         {F::Verificacao, 4, 4},
+                                                         {F::Declaracao, 1, 2},
+                                                         {F::Declaracao, 2, 2}}));
+    EXPECT_EQ(terminados.value(F::Verificacao), 4);
+    EXPECT_EQ(terminados.value(F::Declaracao), 2);
+    EXPECT_EQ(nomes.keys(), (QStringList{"501234560", "509999999", "EMPA", "EMPA2", "EMPB", "OUTRA"}));
+    EXPECT_EQ(nomes.value("501234560"), (QStringList{"EMPA", "EMPA2"}));
+    EXPECT_EQ(nomes.value("509999999"), QStringList{"EMPB"});
+    EXPECT_TRUE(nomes.value("EMPA").isEmpty());
 }
 
 }  // namespace

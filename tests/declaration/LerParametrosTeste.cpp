@@ -27,13 +27,13 @@ public:
 
 class LerParametrosTeste : public ::testing::Test {
 protected:
-    Estado ler(const LinhaEmpresa& empresa)
+    Estado ler(const LinhaEmpresa& empresa, ColunaNula nula = ColunaNula::Falha)
     {
         BasePagamentos base;
         base.empresa = {empresa};
         servidor.criar("EMPA", base);
         auto bd = servidor.ligar("EMPA");
-        const Estado lido = LerParametros(*bd, campos);
+        const Estado lido = LerParametros(*bd, campos, nula);
         bd->Fechar();
         return lido;
     }
@@ -79,6 +79,13 @@ TEST_F(LerParametrosTeste, ColunaNulaNumCampoVazioParaALeitura)
     EXPECT_TRUE(contem(lido.falha().descricao, "repfin"));
     // What was filled before stays; what comes after is not reached.
     EXPECT_EQ(campos.valores, (std::array<QString, 6>{"", "", "501234567", "", "", ""}));
+}
+
+// Where a missing value is named (the batch), NULL is one as an empty text is.
+TEST_F(LerParametrosTeste, ColunaNulaComoValorEmFalta)
+{
+    ASSERT_TRUE(ler({501234567, QVariant(), "123456789", "987654321"}, ColunaNula::EmFalta).ok());
+    EXPECT_EQ(campos.valores, (std::array<QString, 6>{"", "", "501234567", "", "123456789", "987654321"}));
 }
 
 TEST_F(LerParametrosTeste, ColunaNulaNumCampoPreenchidoNaoImporta)

@@ -218,7 +218,7 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
          "o número de funcionários (colunas 121-127) é 3, mas o ficheiro tem 1 registo J02", 11},
         {"registo 005 repetido", [](QByteArrayList& l) { l.insert(5, l[4]); }, 6,
          "o registo 005 está repetido", 1},
-        {"registo 999 em falta", [](QByteArrayList& l) { l.removeLast(); }, 12,
+        {"registo 999 em falta", [](QByteArrayList& l) { l.removeLast(); }, 11,
          "falta o registo 999 no fim do ficheiro", 1},
         {"total de J99 com menos um cêntimo", byte(10, 60, '8'), 10,
          "o total de rendimentos (colunas 49-63) é 13 325,7834 €, mas a soma dos registos J02 é 13 325,7934 "
@@ -256,6 +256,14 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
         EXPECT_TRUE(encontrado) << listagem(v).toStdString();
         EXPECT_EQ(v.quantosProblemas(), caso.problemas) << listagem(v).toStdString();
     }
+
+    // Cut after its second line: what it lacks is told at that line, never at one it does not have.
+    const VerificacaoDeclaracao cortado = verificarDeclaracao(linhasDe(original).mid(0, 2).join(), false);
+    EXPECT_GT(cortado.quantosProblemas(), 1) << listagem(cortado).toStdString();
+    for (const ProblemaDeclaracao& p : cortado.problemas)
+        EXPECT_LE(p.linha, 2) << listagem(cortado).toStdString();
+    EXPECT_TRUE(listagem(cortado).contains("linha 2: falta o registo 999 no fim do ficheiro\n"))
+        << listagem(cortado).toStdString();
 
     // A wrong check digit in a valid tax number: a warning, a problem with --estrito.
     QByteArrayList linhas = linhasDe(original);

@@ -11,6 +11,7 @@
 #include "support/ImpressaoQt.h"
 #include "support/LerFicheiro.h"
 #include "support/ServidorTeste.h"
+#include "support/TextoPdf.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -30,11 +31,11 @@ namespace {
 // What the window of results showed.
 struct FimLote {
     int mostrado = 0;
-    QStringList colunas;
+    QStringList colunas;        // each title on one line
     QList<QStringList> linhas;  // the companies' rows, then the totals
+    QList<QStringList> dicas;   // the companies' cells' tooltips
     QMap<QString, QString> cabecalho;
     QStringList detalhes;  // under the table, each company's row chosen in turn
-    QStringList dicas;     // each company's last cell's tooltip
 };
 
 // Reads the window of results once it shows, lets `depois` act on it, then
@@ -55,8 +56,13 @@ public:
             QTimer::singleShot(0, janela, [this, janela] {
                 ler(*janela);
                 if (depois_) depois_(*janela);
+                // Enter presses the button that has the focus: from the table, "Fechar".
+                janela->tabela->setFocus();
                 ASSERT_TRUE(janela->btFechar->isDefault());
                 teclar(janela, Qt::Key_Return);
+                // Under Wine the window's loop, told to end from inside this
+                // callback, waits for one more event before it sees it.
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
             });
         }
         return false;
@@ -69,23 +75,30 @@ private:
     {
         ++fim.mostrado;
         QTableWidget* t = janela.tabela;
-        for (int c = 0; c < t->columnCount(); ++c) fim.colunas.append(t->horizontalHeaderItem(c)->text());
-        for (int l = 0; l < t->rowCount(); ++l) {
+        for (int c = 0; c < t->columnCount(); ++c)
+            fim.colunas.append(t->horizontalHeaderItem(c)->text().replace('\n', ' '));
+        const auto linha = [](QTableWidget* tabela, int l, bool dicas) {
             QStringList celulas;
-            for (int c = 0; c < t->columnCount(); ++c)
-                celulas.append(t->item(l, c) ? t->item(l, c)->text() : "");
-            fim.linhas.append(celulas);
+            for (int c = 0; c < tabela->columnCount(); ++c) {
+                const QTableWidgetItem* item = tabela->item(l, c);
+                celulas.append(!item ? "" : dicas ? item->toolTip() : item->text());
+            }
+            return celulas;
+        };
+        for (int l = 0; l < t->rowCount(); ++l) {
+            fim.linhas.append(linha(t, l, false));
+            fim.dicas.append(linha(t, l, true));
         }
+        fim.linhas.append(linha(janela.totais, 0, false));
         for (int i = 0; i < janela.cabecalho->rowCount(); ++i) {
             const auto texto = [&](QFormLayout::ItemRole papel) {
                 return qobject_cast<QLabel*>(janela.cabecalho->itemAt(i, papel)->widget())->text();
             };
             fim.cabecalho.insert(texto(QFormLayout::LabelRole), texto(QFormLayout::FieldRole));
         }
-        for (int l = 0; l + 1 < t->rowCount(); ++l) {
+        for (int l = 0; l < t->rowCount(); ++l) {
             t->setCurrentCell(l, 0);
             fim.detalhes.append(janela.detalhe->toPlainText());
-            fim.dicas.append(t->item(l, t->columnCount() - 1)->toolTip());
         }
     }
 
@@ -129,6 +142,11 @@ protected:
 TEST_F(LoteNaJanela, TheButtonTakesAFreePlaceAndKeyAndTheOldOnesKeepTheirs)
 {
     EXPECT_EQ(janela->btLote->text(), "&Declarar cada empresa…");
+    // Each company's own values, not the fields beside it.
+    EXPECT_TRUE(janela->btLote->toolTip().contains(
+        "Os valores de cada empresa (NIF, Rep.Finanças, NIF TOC, NIF Rep.Legal) vêm do registo da própria "
+        "empresa: o ficheiro e os campos ao lado não são usados."))
+        << janela->btLote->toolTip().toStdString();
     const QRect antigos[] = {{8, 272, 73, 24}, {88, 272, 73, 24}, {168, 272, 73, 24}};
     const QPushButton* botoes[] = {janela->btConf, janela->btCancelar, janela->btSair};
     for (int i = 0; i < 3; ++i)
@@ -165,15 +183,26 @@ TEST_F(LoteNaJanela, TheButtonTakesAFreePlaceAndKeyAndTheOldOnesKeepTheirs)
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
-// A year out of range stops the button as it stops Confirmar; a cancelled
-// folder chooser does nothing at all.
+// A year out of range stops the button as it stops Confirmar, a missing one
+// says what to type; a cancelled folder chooser does nothing at all.
 TEST_F(LoteNaJanela, AnInvalidYearOrACancelledChooserRunsNothing)
 {
     VigiaResultado vigia;
-    janela->Campo[0]->setValor("2100");
-    declararCadaEmpresa(saida.path());
-    EXPECT_EQ(mensagens(), QStringList{"Valor inválido!"});
-    EXPECT_FALSE(teste::RespostasTeste::ultimoPedido());
+    const std::pair<const char*, const char*> anos[] = {
+        {"2100", "Valor inválido!"},
+        {"",
+         "Falta o ano das declarações: escreva-o no campo Ano, com quatro algarismos (de 2010 a 2099), e "
+         "prima de novo \"Declarar cada empresa…\"."},
+    };
+    for (const auto& [ano, mensagem] : anos) {
+        SCOPED_TRACE(ano);
+        teste::RespostasTeste::limparMostradas();
+        janela->Campo[0]->setValor(ano);
+        declararCadaEmpresa(saida.path());
+        EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(mensagem)});
+        EXPECT_FALSE(teste::RespostasTeste::ultimoPedido());
+        EXPECT_EQ(campoComFoco(), 0);
+    }
 
     teste::RespostasTeste::limparMostradas();
     janela->Campo[0]->setValor("2024");
@@ -207,8 +236,9 @@ TEST_F(LoteNaJanela, AReadOnlyFolderIsRefusedBeforeAnythingIsRead)
 #endif
 
 // With none chosen every listed database goes; the table holds, cell by
-// cell, what the command line prints for the same server, and each
-// company's whole message is under the table and in its tooltip.
+// cell, what the command line prints for the same server (a company's
+// warnings included), and each company's whole message is under the table
+// and in the tooltips of its file and warnings.
 TEST_F(LoteNaJanela, WithNoneChosenTheTableTellsWhatTheCommandLineTells)
 {
     VigiaResultado vigia;
@@ -232,7 +262,7 @@ TEST_F(LoteNaJanela, WithNoneChosenTheTableTellsWhatTheCommandLineTells)
 
     // The window's rows told the command line's way.
     const FimLote& fim = vigia.fim;
-    ASSERT_EQ(fim.colunas.size(), 8);
+    ASSERT_EQ(fim.colunas.size(), 9);
     QStringList linhasJanela;
     for (qsizetype l = 0; l + 1 < fim.linhas.size(); ++l) {
         const QStringList& c = fim.linhas[l];
@@ -240,23 +270,35 @@ TEST_F(LoteNaJanela, WithNoneChosenTheTableTellsWhatTheCommandLineTells)
         if (c[2].isEmpty()) {
             partes.append(c[7]);
         } else {
-            partes.append(c[2] + " funcionários");
+            partes.append(c[2] + (c[2] == "1" ? " funcionário" : " funcionários"));
             for (int i = 3; i < 7; ++i) partes.append(fim.colunas[i] + " " + c[i] + " €");
             partes.append(QDir::toNativeSeparators(outra.filePath(c[7])));
+            if (!c[8].isEmpty()) partes.append("AVISOS: " + c[8]);
         }
         linhasJanela.append(partes.join(" | "));
     }
-    linhasJanela.append("Bases de dados ignoradas (não são bases de dados de salários desta aplicação): " +
-                        fim.cabecalho.value("Bases de dados ignoradas:"));
+    linhasJanela.append("Bases de dados ignoradas: " + fim.cabecalho.value("Bases de dados ignoradas:"));
     linhasJanela.append(fim.cabecalho.value("Resultado:"));
     EXPECT_EQ(linhasJanela, linhasCli);
     EXPECT_EQ(fim.cabecalho.value("Pasta:"), QDir::toNativeSeparators(saida.path()));
+    EXPECT_EQ(fim.cabecalho.value("Bases de dados ignoradas:"),
+              "OUTRA (não é uma base de dados de salários deste programa)");
+    EXPECT_EQ(fim.cabecalho.value("Resultado:"),
+              "2 empresas declaradas, 2 com avisos, 1 falhou, 1 base de dados ignorada");
     EXPECT_EQ(fim.linhas[0].mid(0, 2), (QStringList{"501234567", "EMPA, EMPA2"}));
+    EXPECT_EQ(fim.linhas[0][8], "NIF inválido");
     EXPECT_EQ(fim.linhas[2][7], "FALHOU: falta NIF do TOC");
+    EXPECT_EQ(fim.linhas[2][8], "");
     EXPECT_EQ(fim.linhas.last()[0], "Totais");
 
+    // The whole message under the table, after what the cell may have cut.
     ASSERT_EQ(fim.detalhes.size(), 3);
-    EXPECT_EQ(fim.detalhes, fim.dicas);
+    for (qsizetype l = 0; l < fim.detalhes.size(); ++l) {
+        for (const int c : {7, 8}) {
+            const QString celula = fim.linhas[l][c];
+            EXPECT_EQ(fim.dicas[l][c], celula.isEmpty() ? fim.detalhes[l] : celula + "\n" + fim.detalhes[l]);
+        }
+    }
     EXPECT_TRUE(fim.detalhes[0].startsWith(QDir::toNativeSeparators(ficheiro("501234567")) + "\n"));
     EXPECT_TRUE(errosCli.contains(fim.detalhes[0].section('\n', 1, -1))) << fim.detalhes[0].toStdString();
     EXPECT_TRUE(fim.detalhes[2].contains("(coluna ")) << fim.detalhes[2].toStdString();
@@ -272,7 +314,7 @@ TEST_F(LoteNaJanela, OnlyTheChosenCompaniesAreDeclaredAndTheWindowStaysAsItWas)
     ASSERT_EQ(vigia.fim.linhas.size(), 2);
     EXPECT_EQ(vigia.fim.linhas[0].mid(0, 3), (QStringList{"509999999", "EMPB", "1"}));
     EXPECT_EQ(vigia.fim.cabecalho.value("Resultado:"),
-              "1 empresas declaradas, 0 falharam, 0 bases de dados ignoradas");
+              "1 empresa declarada, 1 com avisos, 0 falharam, 0 bases de dados ignoradas");
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"modelo10-2024-509999999.txt"});
     EXPECT_EQ(escolhidas(), QStringList{"EMPB"});
     EXPECT_EQ(parametros(), (QStringList{"509999999", "4321", "233333333", "244444444"}));
@@ -322,11 +364,14 @@ TEST_F(LoteNaJanela, ADatabaseOfUnknownCompanyHoldsEveryCompanyBackUntilLeftOut)
               (QStringList{"modelo10-2024-501234567.txt", "modelo10-2024-509999999.txt"}));
 }
 
-// "Guardar resumo…" saves the batch's report as the command line's --resumo
-// does; a file that is not an earlier report is left as it was.
+// "Guardar resumo…" proposes its name in the batch's folder and saves the
+// batch's report as the command line's --resumo does, with why each company
+// failed and its warnings; a file that is not an earlier report is left as
+// it was, said so in an error box, and the chooser opens again on its name.
 TEST_F(LoteNaJanela, GuardarResumoSavesTheBatchReport)
 {
     const QString csv = saida.filePath("resumo.csv");
+    const QString pdf = saida.filePath("resumo.pdf");
     const QString alheio = saida.filePath("alheio.csv");
     {
         QFile f(alheio);
@@ -334,32 +379,53 @@ TEST_F(LoteNaJanela, GuardarResumoSavesTheBatchReport)
         f.write("nome;valor\r\n");
     }
     QString gravadoEm;
+    std::optional<DialogoFicheiro::Pedido> primeiro, denovo;
     VigiaResultado vigia([&](JanelaResultadoLote& fim) {
         teste::RespostasTeste::definirProximoFicheiro(alheio);
+        teste::RespostasTeste::aoMostrar(
+            [&](const CaixaMensagem::Mensagem&) { primeiro = teste::RespostasTeste::ultimoPedido(); });
         clicar(fim.btGuardar);
+        teste::RespostasTeste::aoMostrar({});
+        denovo = teste::RespostasTeste::ultimoPedido();
         EXPECT_TRUE(fim.gravado->isHidden());
         teste::RespostasTeste::definirProximoFicheiro(csv);
         clicar(fim.btGuardar);
         gravadoEm = fim.gravado->isVisible() ? fim.gravado->text() : QString();
+        teste::RespostasTeste::definirProximoFicheiro(pdf);
+        clicar(fim.btGuardar);
     });
     declararCadaEmpresa(saida.path());
     ASSERT_EQ(vigia.fim.mostrado, 1);
 
-    ASSERT_EQ(mensagens().size(), 1);
-    EXPECT_TRUE(mensagens()[0].startsWith("O resumo não foi gravado.\n")) << mensagens()[0].toStdString();
+    const QList<CaixaMensagem::Mensagem> mostradas = teste::RespostasTeste::mostradas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(mostradas[0].texto.startsWith("O resumo não foi gravado.\n"))
+        << mostradas[0].texto.toStdString();
+    EXPECT_EQ(mostradas[0].icone, QMessageBox::Critical);
     EXPECT_EQ(lerFicheiro(alheio), "nome;valor\r\n");
-    const std::optional<DialogoFicheiro::Pedido> pedido = teste::RespostasTeste::ultimoPedido();
-    ASSERT_TRUE(pedido);
-    EXPECT_TRUE(pedido->comoGuardar);
-    EXPECT_EQ(pedido->pastaInicial, saida.path());
+    ASSERT_TRUE(primeiro && denovo);
+    EXPECT_TRUE(primeiro->comoGuardar);
+    EXPECT_EQ(primeiro->pastaInicial, saida.path());
+    EXPECT_EQ(primeiro->nome, "modelo10-2024-resumo.pdf");
+    EXPECT_EQ(QDir(denovo->pastaInicial), QDir(saida.path()));
+    EXPECT_EQ(denovo->nome, "alheio.csv");
     EXPECT_EQ(gravadoEm, "Resumo gravado em: " + QDir::toNativeSeparators(csv));
 
     EXPECT_TRUE(lerFicheiro(csv).startsWith("\xEF\xBB\xBFModelo 10 \xE2\x80\x93 resumo do lote"));
     const QString texto = QString::fromUtf8(lerFicheiro(csv));
-    for (const char* parte : {"501234567;EMPA, EMPA2;", "509999999;EMPB;1;", "FALHOU: falta NIF do TOC",
-                              "modelo10-2024-509999999.txt"}) {
+    for (const char* parte :
+         {"501234567;EMPA, EMPA2;", "509999999;EMPB;1;", "FALHOU: falta NIF do TOC;;\"O registo da empresa",
+          "modelo10-2024-509999999.txt;NIF inválido;\"Atenção: estes NIF não são válidos:",
+          "Resultado;2 empresas declaradas, 2 com avisos, 1 falhou, 1 base de dados ignorada;com falhas e "
+          "avisos"}) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << "\n" << texto.toStdString();
     }
+
+    EXPECT_TRUE(lerFicheiro(pdf).startsWith("%PDF-"));
+    const std::optional<QString> pagina = textoPdf(pdf);
+    if (!pagina) GTEST_SKIP() << "pdftotext não está instalado (scripts/setup.sh)";
+    for (const char* parte : {"FALHOU: falta NIF do TOC", "NIF inválido", "Totais (2 empresas declaradas)"})
+        EXPECT_TRUE(pagina->contains(QString::fromUtf8(parte))) << parte << "\n" << pagina->toStdString();
 }
 
 // What the single run writes for one database, its company's values given.
@@ -454,7 +520,7 @@ TEST_F(JanelaPrincipal, CancelarMidBatchLeavesWholeFilesAndTheOldOnes)
         << vigia.fim.cabecalho.value("Resultado:").toStdString();
     int naoAlcancadas = 0;
     for (const QStringList& linha : vigia.fim.linhas)
-        naoAlcancadas += linha.last() == "NÃO ALCANÇADA" ? 1 : 0;
+        naoAlcancadas += linha.contains("NÃO ALCANÇADA") ? 1 : 0;
     EXPECT_GE(naoAlcancadas, 1);
 
     const int escritos = novos();

@@ -8,8 +8,14 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <thread>
 
 using namespace m10;
 
@@ -71,6 +77,66 @@ TEST(LigacaoRecusada, ServidorMudoFalhaNoTempoDeLigacao)
     EXPECT_EQ(estado.falha().causa, Causa::TempoEsgotado) << estado.falha().descricao.toStdString();
     EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("o servidor não respondeu em 2 segundos")))
         << estado.falha().descricao.toStdString();
+}
+
+// Something at the address that is not a SQL Server: it answers each
+// connection with `resposta` (nothing: it closes at once) and closes it.
+class OutroServico {
+public:
+    explicit OutroServico(QByteArray resposta)
+    {
+        std::promise<quint16> porta;
+        fio_ = std::thread([this, resposta, &porta] {
+            QTcpServer servidor;
+            porta.set_value(servidor.listen(QHostAddress::LocalHost) ? servidor.serverPort() : 0);
+            while (!parar_) {
+                if (!servidor.waitForNewConnection(100)) continue;
+                const std::unique_ptr<QTcpSocket> ligacao(servidor.nextPendingConnection());
+                ligacao->waitForReadyRead(5000);
+                ligacao->readAll();
+                ligacao->write(resposta);
+                ligacao->waitForBytesWritten(5000);
+                ligacao->disconnectFromHost();
+                if (ligacao->state() != QAbstractSocket::UnconnectedState) ligacao->waitForDisconnected(5000);
+            }
+        });
+        porta_ = porta.get_future().get();
+    }
+    ~OutroServico()
+    {
+        parar_ = true;
+        fio_.join();
+    }
+    QString servidor() const { return QStringLiteral("127.0.0.1,%1").arg(porta_); }
+
+private:
+    std::atomic<bool> parar_{false};
+    std::thread fio_;
+    quint16 porta_ = 0;
+};
+
+TEST(LigacaoRecusada, OutroServicoNaPortaDizQueAlgumaCoisaAtendeu)
+{
+    const std::pair<const char*, QByteArray> respostas[] = {
+        {"lixo", QByteArray(64, 'B')},
+        {"nada", QByteArray()},
+        // A TDS packet header whose length is shorter than itself.
+        {"comprimento impossível", QByteArray::fromHex("0401000000000100") + QByteArray(20, '\0')},
+    };
+    for (const auto& [nome, resposta] : respostas) {
+        SCOPED_TRACE(nome);
+        const OutroServico outro(resposta);
+        const auto estado = Abrir(outro.servidor(), 15);
+        ASSERT_FALSE(estado.ok());
+        const QString descricao = estado.falha().descricao;
+        EXPECT_EQ(estado.falha().causa, Causa::OutroServico) << descricao.toStdString();
+        EXPECT_TRUE(
+            descricao.contains(QStringLiteral("alguma coisa atendeu nesse endereço, mas não respondeu como "
+                                              "um SQL Server")))
+            << descricao.toStdString();
+        EXPECT_FALSE(descricao.contains(QStringLiteral("nenhum SQL Server atendeu")))
+            << descricao.toStdString();
+    }
 }
 
 TEST(LigacaoRecusada, OperacoesDoServidorDevolvemAFalha)
@@ -159,10 +225,26 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
          {{QStringLiteral("01000"), 20017, QStringLiteral("Unexpected EOF from the server")}},
          FaseOdbc::Consulta,
          Causa::LigacaoPerdida},
-        {"ligação cortada ao ligar",
-         {{QStringLiteral("01000"), 20017, QStringLiteral("Unexpected EOF from the server")}, semLigacao},
+        // Reached, and closed or answered with what is not a login: something is there.
+        {"ligação fechada pelo outro lado ao ligar",
+         {{QStringLiteral("01000"), 20017, QStringLiteral("Unexpected EOF from the server")},
+          {QStringLiteral("01000"), 20002, QStringLiteral("Adaptive Server connection failed")},
+          semLigacao},
          FaseOdbc::Ligacao,
-         Causa::ServidorInacessivel},
+         Causa::OutroServico},
+        {"resposta de comprimento impossível ao ligar",
+         {{QStringLiteral("01000"), 20002, QStringLiteral("Adaptive Server connection failed")}, semLigacao},
+         FaseOdbc::Ligacao,
+         Causa::OutroServico},
+        {"ligação fechada pelo outro lado ao ligar (Windows)",
+         {{QStringLiteral("08S01"), 10054,
+           QStringLiteral("TCP Provider: An existing connection was forcibly closed by the remote host.")}},
+         FaseOdbc::Ligacao,
+         Causa::OutroServico},
+        {"resposta de comprimento impossível a uma consulta",
+         {{QStringLiteral("S1000"), 0, QStringLiteral("[FreeTDS][SQL Server]Unknown error")}},
+         FaseOdbc::Consulta,
+         Causa::RespostaIlegivel},
         {"resposta ilegível (FreeTDS)",
          {{QStringLiteral("08S01"), 20020,
            QStringLiteral("Bad token from the server: Datastream processing out "

@@ -304,6 +304,33 @@ TEST_P(Motor, ListaAsBasesEVerificaOLogin)
     EXPECT_TRUE(login.ok()) << login.falha().descricao.toStdString();
 }
 
+// A folder of the embedded engine: what is listed opens and what opens is
+// listed, on a system whose file names ignore case as on one that keeps it.
+TEST(PastaEmbutida, SoUmNomeTerminadoEmPontoDbEUmaBaseDeDados)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    for (const char* nome : {"UP.DB", "Misto.Db", "certa.db"})
+        ASSERT_TRUE(criarEmpa(pasta.filePath(QString::fromLatin1(nome))).ok()) << nome;
+    const DefinicoesLigacao definicoes{QStringLiteral("sqlite:") + pasta.path(), {}, {}};
+    const auto bases = listarBasesDados(definicoes);
+    ASSERT_TRUE(bases.ok()) << bases.falha().descricao.toStdString();
+    EXPECT_EQ(*bases, QStringList{QStringLiteral("certa")});
+    EXPECT_EQ(ficheirosBasesDados(definicoes), QStringList{pasta.filePath(QStringLiteral("certa.db"))});
+
+    LigadorServidor ligador(definicoes);
+    auto certa = ligador.LIgarBd(QStringLiteral("certa"));
+    ASSERT_TRUE(certa.ok()) << certa.falha().descricao.toStdString();
+    (*certa)->Fechar();
+    for (const QString& nome : {QStringLiteral("UP"), QStringLiteral("Misto"), QStringLiteral("CERTA")}) {
+        const auto ligacao = ligador.LIgarBd(nome);
+        ASSERT_FALSE(ligacao.ok()) << nome.toStdString();
+        EXPECT_TRUE(
+            ligacao.falha().descricao.startsWith(QStringLiteral("A base de dados %1 não existe").arg(nome)))
+            << ligacao.falha().descricao.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Motor, testing::Values("sqlite", "tds"),
                          [](const testing::TestParamInfo<const char*>& motor) {
                              return std::string(motor.param);

@@ -167,7 +167,7 @@ TEST_F(DefinicoesComPassword, PasswordQueNaoAbre)
     ASSERT_FALSE(lidas.ok());
     EXPECT_EQ(lidas.falha().causa, Causa::PasswordInacessivel);
     EXPECT_TRUE(lidas.falha().descricao.startsWith(
-        QStringLiteral("A password guardada no ficheiro de configuração %1 não pode ser aberta: ")
+        QStringLiteral("A palavra-passe guardada no ficheiro de configuração %1 não pode ser aberta: ")
             .arg(QDir::toNativeSeparators(ficheiro.ficheiro()))))
         << lidas.falha().descricao.toStdString();
 

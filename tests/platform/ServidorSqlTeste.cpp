@@ -62,7 +62,7 @@ TEST_F(ServidorSql, LoginRecusadoExplicadoComONumeroEOTextoDoServidor)
             EXPECT_TRUE(falha.descricao.contains(QStringLiteral("Login failed for user 'm10'")))
                 << falha.descricao.toStdString();
             // Without a password that is the likely cause, and the message says it was left out.
-            EXPECT_EQ(falha.descricao.contains(QStringLiteral("sem password")), password.isEmpty())
+            EXPECT_EQ(falha.descricao.contains(QStringLiteral("sem palavra-passe")), password.isEmpty())
                 << falha.descricao.toStdString();
         }
     }
@@ -110,7 +110,7 @@ TEST_F(ServidorSql, ValorQueODriverNaoLevaIntactoERecusadoSemLigar)
     ASSERT_FALSE(estado.ok());
     EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("\"}\"")))
         << estado.falha().descricao.toStdString();
-    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("password")));
+    EXPECT_TRUE(estado.falha().descricao.contains(QStringLiteral("palavra-passe")));
 }
 #else
 TEST_F(ServidorSql, ChavetaChegaIntactaAoServidor)

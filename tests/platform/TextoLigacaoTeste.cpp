@@ -137,7 +137,7 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
     };
     const Caso recusados[] = {
         {QStringLiteral("EMP}A"), {}, {}, QStringLiteral("base de dados")},
-        {{}, QStringLiteral("sa"), QStringLiteral("a};DRIVER={Outro"), QStringLiteral("password")},
+        {{}, QStringLiteral("sa"), QStringLiteral("a};DRIVER={Outro"), QStringLiteral("palavra-passe")},
         {{}, QStringLiteral("s}a"), {}, QStringLiteral("utilizador")},
         {QStringLiteral("x.DSN"), {}, {}, QStringLiteral(".dsn")},
         {{}, {}, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("nulo")},
@@ -147,7 +147,7 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
          {},
          QStringLiteral("o nome da base de dados tem 200 caracteres e o SQL Server só aceita até 128.")},
         {{}, QString(129, u'u'), {}, QStringLiteral("o utilizador tem 129 caracteres")},
-        {{}, {}, QString(129, u'p'), QStringLiteral("a password tem 129 caracteres")},
+        {{}, {}, QString(129, u'p'), QStringLiteral("a palavra-passe tem 129 caracteres")},
     };
     for (const Caso& caso : recusados) {
         const auto texto =

@@ -3,7 +3,10 @@
 
 #include "platform/TraducaoQt.h"
 
+#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +30,25 @@ TEST(TraducaoQt, TextosDoQtEmPortugues)
         {"QPlatformTheme", "Save", "Gravar"},
         {"QPlatformTheme", "Cancel", "Cancelar"},
         {"QLineEdit", "&Copy", "&Copiar"},
+        // What no catalogue has.
+        {"QAbstractFileIconProvider", "Folder", "Pasta"},
+        {"QAbstractFileIconProvider", "Drive", "Unidade"},
+        {"QAbstractFileIconProvider", "Unknown", "Desconhecido"},
     };
     for (const Caso& t : textos) {
         EXPECT_EQ(QCoreApplication::translate(t.contexto, t.ingles), QString::fromUtf8(t.portugues))
             << t.ingles;
     }
+
+    // As the folder chooser asks it, beside each folder it lists.
+    const QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+#ifdef Q_OS_WIN
+    const QString tipoPasta = QStringLiteral("Pasta de ficheiros");
+#else
+    const QString tipoPasta = QStringLiteral("Pasta");
+#endif
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(pasta.path())), tipoPasta);
 }
 
 }  // namespace

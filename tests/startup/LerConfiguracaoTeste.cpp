@@ -228,10 +228,10 @@ TEST_F(TesteConfiguracao, PasswordQueNaoAbreEPerguntadaDeNovo)
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_EQ(avisos[0].icone, QMessageBox::Warning);
     EXPECT_TRUE(avisos[0].texto.startsWith(
-        QStringLiteral("A password guardada no ficheiro de configuração %1 não pode ser aberta: ")
+        QStringLiteral("A palavra-passe guardada no ficheiro de configuração %1 não pode ser aberta: ")
             .arg(QDir::toNativeSeparators(caminho))))
         << avisos[0].texto.toStdString();
-    EXPECT_TRUE(avisos[0].texto.endsWith("Indique de novo o servidor, o utilizador e a password."))
+    EXPECT_TRUE(avisos[0].texto.endsWith("Indique de novo o servidor, o utilizador e a palavra-passe."))
         << avisos[0].texto.toStdString();
 
     teste::RespostasTeste::limparMostradas();

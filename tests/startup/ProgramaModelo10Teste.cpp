@@ -155,7 +155,7 @@ TEST(ProgramaModelo10, PasswordQueNaoAbreNaoListaNemPergunta)
     const Execucao execucao = executar(programa, QDir::tempPath());
     EXPECT_EQ(execucao.estado, 2) << execucao.erros.toStdString();
     EXPECT_TRUE(execucao.saida.isEmpty()) << execucao.saida.toStdString();
-    EXPECT_TRUE(execucao.erros.startsWith("A password guardada no ficheiro de configuração"))
+    EXPECT_TRUE(execucao.erros.startsWith("A palavra-passe guardada no ficheiro de configuração"))
         << execucao.erros.toStdString();
     EXPECT_FALSE(execucao.erros.contains("Não há servidor configurado")) << execucao.erros.toStdString();
     EXPECT_EQ(teste::lerFicheiro(ficheiro.ficheiro()), antes);

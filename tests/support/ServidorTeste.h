@@ -15,7 +15,7 @@ class ScriptApoio;
 // M10_REGISTO_TDS set to a file name, the server logs every request it receives there.
 // `avarias` are the script's fault options, e.g. {"--silencio-em", "NFunc ='2'"}: on a request that
 // carries that text the server stops answering (--silencio-em, --truncar-em), closes the connection
-// (--fechar-em) or answers what no client can read (--ilegivel-em).
+// (--fechar-em) or answers what no client can read (--ilegivel-em, --comprimento-invalido-em).
 class ServidorTds {
 public:
     static std::unique_ptr<ServidorTds> iniciar(const QString& pasta, const QString& utilizador,

@@ -5,6 +5,7 @@
                     [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
                     [--atraso-ms N]
                     [--silencio-em T] [--truncar-em T] [--fechar-em T] [--ilegivel-em T]
+                    [--comprimento-invalido-em T]
 
 Every DIR/NAME.db is the database NAME, besides master, tempdb, model and msdb,
 which are empty. When listening it prints "PORTA <n>" on standard output; it
@@ -91,6 +92,7 @@ class Configuracao:
         self.truncar_em = opcoes.truncar_em
         self.fechar_em = opcoes.fechar_em
         self.ilegivel_em = opcoes.ilegivel_em
+        self.comprimento_invalido_em = opcoes.comprimento_invalido_em
         self.utilizador = utilizador
         self.password = password
         self.registo = registo
@@ -250,7 +252,8 @@ class Ligacao(socketserver.BaseRequestHandler):
         --silencio-em and --truncar-em stop answering, before or in the middle of a reply packet,
         with the connection left open, as a server process that hangs; --fechar-em closes the
         connection at once, as a server that is stopped or a network that breaks; --ilegivel-em
-        answers with a whole packet that holds no TDS token, as a reply the client cannot read."""
+        answers with a whole packet that holds no TDS token, as a reply the client cannot read;
+        --comprimento-invalido-em with a packet whose header gives a length shorter than itself."""
         if self.config.fechar_em and self.config.fechar_em in texto:
             self.request.shutdown(socket.SHUT_RDWR)
             raise LigacaoFechada()
@@ -259,6 +262,12 @@ class Ligacao(socketserver.BaseRequestHandler):
             self.request.sendall(p.pacotes(p.PACOTE_RESPOSTA, bytes([0x02]) + b"\x00" * 16, self.tamanho_pacote,
                                            self.spid))
             return True
+        if self.config.comprimento_invalido_em and self.config.comprimento_invalido_em in texto:
+            self.registar("comprimento inválido a pedido")
+            corpo = p.done(self.versao, p.DONE_FINAL)
+            self.request.sendall(struct.pack(">BBHHBB", p.PACOTE_RESPOSTA, p.ESTADO_FIM_MENSAGEM, 4, self.spid, 1, 0)
+                                 + corpo)
+            self._calar()
         if self.config.silencio_em and self.config.silencio_em in texto:
             self.registar("silêncio a pedido")
             self._calar()
@@ -352,6 +361,8 @@ def main():
     argumentos.add_argument("--truncar-em", help="responde a um pedido com este texto com um pacote truncado")
     argumentos.add_argument("--fechar-em", help="fecha a ligação ao receber um pedido com este texto")
     argumentos.add_argument("--ilegivel-em", help="responde a um pedido com este texto com um pacote ilegível")
+    argumentos.add_argument("--comprimento-invalido-em",
+                            help="responde a um pedido com este texto com um pacote de comprimento impossível")
     argumentos.add_argument("--atraso-ms", type=float, default=0, help="espera antes de responder a cada pedido")
     opcoes = argumentos.parse_args()
 

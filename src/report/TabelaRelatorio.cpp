@@ -1,0 +1,19 @@
+#include "report/TabelaRelatorio.h"
+
+namespace m10 {
+
+TabelaRelatorio tabelaSemColunasFolha(const TabelaRelatorio& tabela)
+{
+    TabelaRelatorio semFolha = tabela;
+    for (qsizetype c = tabela.colunas.size() - 1; c >= 0; --c) {
+        if (!tabela.colunas[c].soFolha) continue;
+        semFolha.colunas.removeAt(c);
+        for (QList<CelulaRelatorio>& linha : semFolha.linhas) {
+            if (c < linha.size()) linha.removeAt(c);
+        }
+        if (c < semFolha.totais.size()) semFolha.totais.removeAt(c);
+    }
+    return semFolha;
+}
+
+}  // namespace m10
