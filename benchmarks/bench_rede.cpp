@@ -1,6 +1,7 @@
 // Times one company's declaration over the stand-in SQL Server at several
 // round-trip times (the server waits that long before it answers each
-// request, as a distant server would) and counts the requests the run sends;
+// request, as a distant server would), its movement queries sent one per
+// request and several per request, and counts the requests each way sends;
 // checks that every file has the bytes the embedded engine writes from the
 // same database. Prints figures; passes or fails nothing.
 //
@@ -9,6 +10,7 @@
 #include "declaration/ExecucaoDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
+#include "platform/LoteConsultas.h"
 #include "support/BasePagamentos.h"
 #include "support/LerFicheiro.h"
 #include "support/MedidaTempos.h"
@@ -23,6 +25,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace m10;
 
@@ -90,36 +95,60 @@ int main(int argc, char** argv)
     if (!declarar({QStringLiteral("sqlite:") + pasta, {}, {}}, embutido)) return 1;
     const QByteArray esperado = teste::lerFicheiro(embutido);
 
-    std::printf("company: %d employees x %d rows over the stand-in SQL Server (best / median of %d)\n",
-                funcionarios, linhas, repeticoes);
-    double semAtraso = 0;
+    // One query per request, as the run sent them before, and several, side by
+    // side: two servers, so that each log counts one way's requests.
+    struct Forma {
+        const char* nome;
+        LoteConsultas lote;
+    };
+    const Forma formas[] = {{"one query per request", {1, LoteConsultas().bytes}},
+                            {"several per request", LoteConsultas()}};
+    std::printf(
+        "company: %d employees x %d rows over the stand-in SQL Server (best / median of %d; "
+        "several = up to %d queries or %lld bytes)\n",
+        funcionarios, linhas, repeticoes, LoteConsultas().instrucoes,
+        static_cast<long long>(LoteConsultas().bytes));
+    double semAtraso[2] = {0, 0};
     for (const int ms : atrasos) {
-        const QString registo = dir.filePath(QStringLiteral("registo-%1.txt").arg(ms));
-        QString erro;
-        const auto servidor = teste::ServidorTds::iniciar(
-            pasta, QStringLiteral("bench"), QStringLiteral("bench"), &erro, QStringLiteral("127.0.0.1"),
-            {QStringLiteral("--atraso-ms"), QString::number(ms), QStringLiteral("--registo"), registo});
-        if (!servidor) {
-            std::fprintf(stderr, "the stand-in server did not start: %s\n", qPrintable(erro));
-            return 1;
+        std::vector<std::unique_ptr<teste::ServidorTds>> servidores;
+        std::vector<std::function<bool()>> trabalhos;
+        QStringList registos;
+        bool iguais[2] = {true, true};
+        for (int f = 0; f < 2; ++f) {
+            registos.append(dir.filePath(QStringLiteral("registo-%1-%2.txt").arg(ms).arg(f)));
+            QString erro;
+            servidores.push_back(teste::ServidorTds::iniciar(
+                pasta, QStringLiteral("bench"), QStringLiteral("bench"), &erro, QStringLiteral("127.0.0.1"),
+                {QStringLiteral("--atraso-ms"), QString::number(ms), QStringLiteral("--registo"),
+                 registos[f]}));
+            if (!servidores.back()) {
+                std::fprintf(stderr, "the stand-in server did not start: %s\n", qPrintable(erro));
+                return 1;
+            }
+            DefinicoesLigacao definicoes{servidores.back()->nomeServidor(), QStringLiteral("bench"),
+                                         QStringLiteral("bench")};
+            definicoes.lote = formas[f].lote;
+            const QString ficheiro = dir.filePath(QStringLiteral("tds-%1-%2.txt").arg(ms).arg(f));
+            trabalhos.push_back([&, definicoes, ficheiro, f] {
+                QFile::remove(ficheiro);
+                if (!declarar(definicoes, ficheiro)) return false;
+                iguais[f] = iguais[f] && teste::lerFicheiro(ficheiro) == esperado;
+                return true;
+            });
         }
-        const DefinicoesLigacao definicoes{servidor->nomeServidor(), QStringLiteral("bench"),
-                                           QStringLiteral("bench")};
-        const QString ficheiro = dir.filePath(QStringLiteral("tds-%1.txt").arg(ms));
-        bool iguais = true;
-        const std::vector<Tempos> t = mede(repeticoes, {[&] {
-                                               QFile::remove(ficheiro);
-                                               if (!declarar(definicoes, ficheiro)) return false;
-                                               iguais = iguais && teste::lerFicheiro(ficheiro) == esperado;
-                                               return true;
-                                           }});
-        const qsizetype pedidos = pedidosNoRegisto(registo);
-        if (ms == atrasos.first()) semAtraso = t[0].mediana;
-        std::printf("  %3d ms per request: %7.3f s  %7.3f s  %5.1fx  %6.0f requests per run  %s\n", ms,
-                    t[0].melhor, t[0].mediana, semAtraso > 0 ? t[0].mediana / semAtraso : 0.0,
-                    pedidos < 0 ? -1.0 : double(pedidos) / repeticoes,
-                    iguais ? "same bytes as the embedded engine" : "BYTES DIFFER FROM THE EMBEDDED ENGINE");
+        const std::vector<Tempos> t = mede(repeticoes, trabalhos);
+        for (int f = 0; f < 2; ++f) {
+            const qsizetype pedidos = pedidosNoRegisto(registos[f]);
+            if (ms == atrasos.first()) semAtraso[f] = t[f].mediana;
+            std::printf(
+                "  %3d ms per request, %-21s %8.3f s %8.3f s %6.1fx %6.0f requests per run  %s\n", ms,
+                formas[f].nome, t[f].melhor, t[f].mediana,
+                semAtraso[f] > 0 ? t[f].mediana / semAtraso[f] : 0.0,
+                pedidos < 0 ? -1.0 : double(pedidos) / repeticoes,
+                iguais[f] ? "same bytes as the embedded engine" : "BYTES DIFFER FROM THE EMBEDDED ENGINE");
+        }
     }
-    std::printf("goal: at 10 ms per request, at most 2x the time with none\n");
+    std::printf(
+        "(the ratio is to the same way with no wait; goal: several per request at 10 ms within 2x)\n");
     return 0;
 }

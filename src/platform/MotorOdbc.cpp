@@ -395,17 +395,20 @@ std::optional<ErroMotor> lerResultado(SQLHSTMT instrucao, SQLSMALLINT numeroColu
     return std::nullopt;
 }
 
+// The queries of the first request of a sequence, at most.
+constexpr int InstrucoesPrimeiroPedido = 8;
+
 // Between the queries of one request: SQL Server takes it as the end of a statement.
 const QString SeparadorConsultas = QStringLiteral(";\n");
 
-// Where the request that begins with the query at `inicio` ends: as many
-// queries as the limits take, and at least that one.
-qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, const LoteConsultas& lote)
+// Where the request that begins with the query at `inicio` ends: up to
+// `instrucoes` queries within the byte limit, and at least that one.
+qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoes, const LoteConsultas& lote)
 {
     constexpr auto bytesUnidade = static_cast<qsizetype>(sizeof(SQLWCHAR));
     qsizetype fim = inicio + 1;
     qsizetype bytes = textos[inicio].size() * bytesUnidade;
-    while (fim < textos.size() && fim - inicio < lote.instrucoes) {
+    while (fim < textos.size() && fim - inicio < instrucoes) {
         bytes += (SeparadorConsultas.size() + textos[fim].size()) * bytesUnidade;
         if (bytes > lote.bytes) break;
         ++fim;
@@ -592,11 +595,24 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
 
 Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorRegistos& receber)
 {
+    // A slow server must not meet in one request more than the time limit
+    // allowed it for each query: requests start small, grow while they are
+    // quick and shrink when one is not.
+    int instrucoes = std::min(lote_.instrucoes, InstrucoesPrimeiroPedido);
+    const auto ajustar = [&](Relogio::time_point comeco) {
+        const Relogio::duration duracao = Relogio::now() - comeco;
+        if (duracao * 4 > limiteConsulta_)
+            instrucoes = std::max(1, instrucoes / 2);
+        else if (duracao * 16 < limiteConsulta_)
+            instrucoes = std::min(lote_.instrucoes, instrucoes * 2);
+    };
     for (qsizetype inicio = 0; inicio < textos.size();) {
-        const qsizetype fim = fimDoPedido(textos, inicio, lote_);
+        const qsizetype fim = fimDoPedido(textos, inicio, instrucoes, lote_);
+        const Relogio::time_point comeco = Relogio::now();
         if (fim - inicio == 1) {
             Resultado<Registos> registos = consultar(textos[inicio]);
             if (!registos) return registos.falha();
+            ajustar(comeco);
             if (!receber(inicio, *registos)) return {};
         } else {
             const QString pedido = textos.mid(inicio, fim - inicio).join(SeparadorConsultas);
@@ -606,6 +622,7 @@ Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorRegis
                                [pedido, esperados = fim - inicio, resultados](SQLHSTMT instrucao) {
                                    return lerPedido(instrucao, pedido, esperados, *resultados);
                                });
+            ajustar(comeco);
             // Given up on, the thread may still be writing them.
             if (desfecho.feita) {
                 for (std::size_t i = 0; i < resultados->size(); ++i) {

@@ -134,6 +134,30 @@ TEST_F(LoteConsultasTeste, MesmosBytesAQualquerTamanhoDoLote)
     }
 }
 
+// A server slow to answer gets smaller requests, down to one query each, so
+// that a request holds no more than the time limit allows: 300 ms a request
+// against a limit of 1 s halves each one after the first eight.
+TEST_F(LoteConsultasTeste, ServidorLentoRecebePedidosMenores)
+{
+    const QString registo = dir_.filePath(QStringLiteral("registo.txt"));
+    const auto servidor =
+        iniciar({QStringLiteral("--atraso-ms"), QStringLiteral("300"), QStringLiteral("--registo"), registo});
+    ASSERT_TRUE(servidor);
+    teste::BasePagamentos base = empresa();
+    for (int i = 10; i < 22; ++i) {
+        base.func1.append({QString::number(i), QString::number(100000000 + i)});
+        base.mov.append({2024, QString::number(i), "001", "1.00"});
+    }
+    ASSERT_TRUE(teste::criarBasePagamentos(pasta() + QStringLiteral("/EMPA.db"), base).ok());
+    const DefinicoesLigacao definicoes{servidor->nomeServidor(), Utilizador, Password, 1};
+    const QString ficheiro = dir_.filePath(QStringLiteral("lento.txt"));
+    const ResultadoDeclaracao resultado = declarar(definicoes, ficheiro);
+    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito)
+        << resultado.mensagem().toStdString();
+    EXPECT_EQ(resultado.funcionarios, Listados + 12);
+    EXPECT_EQ(pedidosMovimentos(registo), 9);  // 8, 4, 2 and one by one
+}
+
 // The third statement of a request fails in each way a server can: an error
 // after which the server goes on with the batch, one that ends the batch,
 // the connection dropped, an unreadable reply, no answer within the time

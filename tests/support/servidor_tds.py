@@ -118,6 +118,9 @@ class Ligacao(socketserver.BaseRequestHandler):
     """One client connection, from PRELOGIN to close."""
 
     def setup(self):
+        # As the server does: a reply sent in several writes would otherwise wait for the client's
+        # delayed acknowledgement.
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.config = self.server.config
         self.spid = next(self.config.spids)
         self.versao = p.VERSAO_7_4
