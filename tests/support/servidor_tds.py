@@ -302,9 +302,9 @@ class Ligacao(socketserver.BaseRequestHandler):
             return ErroSql(50000, 16, "Erro simulado pelo servidor de teste."), True
         if self.config.abortar_em and self.config.abortar_em in texto:
             self.registar("erro que aborta o lote a pedido")
-            return ErroSql(1205, 13, "Transaction (Process ID %d) was deadlocked on lock resources with another "
-                                     "process and has been chosen as the deadlock victim. Rerun the transaction."
-                           % self.spid), False
+            # The server's own text names the process; this one does not, so that runs compare.
+            return ErroSql(1205, 13, "Transaction was deadlocked on lock resources with another process and has "
+                                     "been chosen as the deadlock victim. Rerun the transaction."), False
         return None
 
     def _calar(self):
