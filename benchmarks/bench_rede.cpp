@@ -119,8 +119,7 @@ int main(int argc, char** argv)
             QString erro;
             servidores.push_back(teste::ServidorTds::iniciar(
                 pasta, QStringLiteral("bench"), QStringLiteral("bench"), &erro, QStringLiteral("127.0.0.1"),
-                {QStringLiteral("--atraso-ms"), QString::number(ms), QStringLiteral("--registo"),
-                 registos[f]}));
+                {QStringLiteral("--atraso-ms"), QString::number(ms)}, registos[f]));
             if (!servidores.back()) {
                 std::fprintf(stderr, "the stand-in server did not start: %s\n", qPrintable(erro));
                 return 1;

@@ -84,11 +84,11 @@ protected:
 
     QString pasta() const { return dir_.filePath(QStringLiteral("servidor")); }
 
-    std::unique_ptr<teste::ServidorTds> iniciar(const QStringList& opcoes)
+    std::unique_ptr<teste::ServidorTds> iniciar(const QStringList& opcoes, const QString& registo = {})
     {
         QString erro;
         auto servidor = teste::ServidorTds::iniciar(pasta(), Utilizador, Password, &erro,
-                                                    QStringLiteral("127.0.0.1"), opcoes);
+                                                    QStringLiteral("127.0.0.1"), opcoes, registo);
         EXPECT_TRUE(servidor) << erro.toStdString();
         return servidor;
     }
@@ -120,7 +120,7 @@ TEST_F(LoteConsultasTeste, MesmosBytesAQualquerTamanhoDoLote)
                      << caso.lote.instrucoes << " consultas, " << caso.lote.bytes << " bytes");
         const QString registo =
             dir_.filePath(QStringLiteral("registo-%1-%2.txt").arg(caso.lote.instrucoes).arg(caso.lote.bytes));
-        const auto servidor = iniciar({QStringLiteral("--registo"), registo});
+        const auto servidor = iniciar({}, registo);
         ASSERT_TRUE(servidor);
         DefinicoesLigacao definicoes{servidor->nomeServidor(), Utilizador, Password};
         definicoes.lote = caso.lote;
@@ -140,8 +140,7 @@ TEST_F(LoteConsultasTeste, MesmosBytesAQualquerTamanhoDoLote)
 TEST_F(LoteConsultasTeste, ServidorLentoRecebePedidosMenores)
 {
     const QString registo = dir_.filePath(QStringLiteral("registo.txt"));
-    const auto servidor =
-        iniciar({QStringLiteral("--atraso-ms"), QStringLiteral("300"), QStringLiteral("--registo"), registo});
+    const auto servidor = iniciar({QStringLiteral("--atraso-ms"), QStringLiteral("300")}, registo);
     ASSERT_TRUE(servidor);
     teste::BasePagamentos base = empresa();
     for (int i = 10; i < 22; ++i) {
