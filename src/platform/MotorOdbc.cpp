@@ -1,6 +1,5 @@
 #include "platform/MotorOdbc.h"
 
-#include "declaration/TextoQuantidade.h"
 #include "platform/DiagnosticoOdbc.h"
 #include "platform/ErroBaseDados.h"
 #include "platform/TextoLigacaoOdbc.h"
@@ -420,20 +419,14 @@ qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoe
 // `resultados`. An error in any of them is the request's failure, whether
 // the server went on with the others or not; `resultados` then keeps those
 // before it. A result without columns answers none of the queries (a
-// message, a count); a number of results other than the queries' is a
-// failure too, and keeps none: which query a result answers is then unknown.
+// message, a count). A number of results other than the queries' leaves
+// `resultados` empty and `emparelhados` false: which query a result answers
+// is then unknown (FreeTDS drops a query's result without rows when the
+// server does not count them, as under SET NOCOUNT ON).
 std::optional<ErroMotor> lerPedido(SQLHSTMT instrucao, const QString& pedido, qsizetype esperados,
-                                   std::vector<Registos>& resultados)
+                                   std::vector<Registos>& resultados, bool& emparelhados)
 {
-    const auto outroNumero = [&] {
-        const qsizetype recebidos = static_cast<qsizetype>(resultados.size());
-        resultados.clear();
-        return ErroMotor{Causa::Outra,
-                         {},
-                         QStringLiteral("O servidor respondeu com %1 a %2 consultas enviadas juntas.")
-                             .arg(textoQuantidade(recebidos, "resultado", "resultados"))
-                             .arg(esperados)};
-    };
+    emparelhados = true;
     SQLRETURN r = SQLExecDirectW(instrucao, textoSql(pedido), comprimentoSql(pedido));
     for (bool primeiro = true;; primeiro = false, r = SQLMoreResults(instrucao)) {
         if (r == SQL_NO_DATA) {
@@ -445,12 +438,15 @@ std::optional<ErroMotor> lerPedido(SQLHSTMT instrucao, const QString& pedido, qs
         if (std::optional<ErroMotor> erro = erroDaChamada(SQLNumResultCols(instrucao, &colunas), instrucao))
             return erro;
         if (colunas == 0) continue;
-        if (static_cast<qsizetype>(resultados.size()) == esperados) return outroNumero();
+        if (static_cast<qsizetype>(resultados.size()) == esperados) break;
         Registos registos;
         if (std::optional<ErroMotor> erro = lerResultado(instrucao, colunas, registos)) return erro;
         resultados.push_back(std::move(registos));
     }
-    if (static_cast<qsizetype>(resultados.size()) != esperados) return outroNumero();
+    if (static_cast<qsizetype>(resultados.size()) != esperados || r != SQL_NO_DATA) {
+        resultados.clear();
+        emparelhados = false;
+    }
     return std::nullopt;
 }
 
@@ -598,12 +594,12 @@ Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorRegis
     // A slow server must not meet in one request more than the time limit
     // allowed it for each query: requests start small, grow while they are
     // quick and shrink when one is not.
-    int instrucoes = std::min(lote_.instrucoes, InstrucoesPrimeiroPedido);
+    int instrucoes = std::min(lotesFiaveis_ ? lote_.instrucoes : 1, InstrucoesPrimeiroPedido);
     const auto ajustar = [&](Relogio::time_point comeco) {
         const Relogio::duration duracao = Relogio::now() - comeco;
         if (duracao * 4 > limiteConsulta_)
             instrucoes = std::max(1, instrucoes / 2);
-        else if (duracao * 16 < limiteConsulta_)
+        else if (duracao * 16 < limiteConsulta_ && lotesFiaveis_)
             instrucoes = std::min(lote_.instrucoes, instrucoes * 2);
     };
     for (qsizetype inicio = 0; inicio < textos.size();) {
@@ -617,12 +613,20 @@ Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorRegis
         } else {
             const QString pedido = textos.mid(inicio, fim - inicio).join(SeparadorConsultas);
             auto resultados = std::make_shared<std::vector<Registos>>();
-            const DesfechoConsulta desfecho =
-                consultarNoFio(*partilhado_, introducaoConsulta_, limiteConsulta_, espera_,
-                               [pedido, esperados = fim - inicio, resultados](SQLHSTMT instrucao) {
-                                   return lerPedido(instrucao, pedido, esperados, *resultados);
-                               });
+            auto emparelhados = std::make_shared<bool>(true);
+            const DesfechoConsulta desfecho = consultarNoFio(
+                *partilhado_, introducaoConsulta_, limiteConsulta_, espera_,
+                [pedido, esperados = fim - inicio, resultados, emparelhados](SQLHSTMT instrucao) {
+                    return lerPedido(instrucao, pedido, esperados, *resultados, *emparelhados);
+                });
             ajustar(comeco);
+            if (desfecho.feita && !*emparelhados) {
+                // Results that cannot be told apart: these queries, and every
+                // later one of this connection, one per request.
+                lotesFiaveis_ = false;
+                instrucoes = 1;
+                continue;
+            }
             // Given up on, the thread may still be writing them.
             if (desfecho.feita) {
                 for (std::size_t i = 0; i < resultados->size(); ++i) {

@@ -37,6 +37,7 @@ private:
     QString introducaoConsulta_;  // which database of which server, for every failure
     std::chrono::seconds limiteConsulta_;
     LoteConsultas lote_;
+    bool lotesFiaveis_ = true;  // false once a request's results could not be told apart
     EsperaBd espera_;
 };
 

@@ -157,6 +157,36 @@ TEST_F(LoteConsultasTeste, ServidorLentoRecebePedidosMenores)
     EXPECT_EQ(pedidosMovimentos(registo), 9);  // 8, 4, 2 and one by one
 }
 
+// A server that does not count rows (SET NOCOUNT ON): FreeTDS then drops
+// the result of a query without rows from a request, and the results left
+// cannot be told apart. The queries are asked again one per request, and so
+// is every later one on that connection; each employee still gets its own.
+TEST_F(LoteConsultasTeste, ServidorQueNaoContaLinhasRecebeUmaConsultaPorPedido)
+{
+    const QString registo = dir_.filePath(QStringLiteral("registo.txt"));
+    const auto servidor = iniciar({QStringLiteral("--sem-contagem")}, registo);
+    ASSERT_TRUE(servidor);
+    auto ligada =
+        LigadorServidor({servidor->nomeServidor(), Utilizador, Password}).LIgarBd(QStringLiteral("EMPA"));
+    ASSERT_TRUE(ligada.ok()) << ligada.falha().descricao.toStdString();
+    const auto movimentos = [](const char* nfunc) {
+        return QStringLiteral("Select *  from MOV where Ano=2024  and NFunc ='%1' ")
+            .arg(QLatin1StringView(nfunc));
+    };
+    QList<int> linhas;
+    for (int vez = 0; vez < 2; ++vez) {
+        const Estado lidas = (*ligada)->ConsultarVarias(
+            {movimentos("1"), movimentos("ninguém"), movimentos("3"), movimentos("2")},
+            [&linhas](qsizetype, Registos& registos) {
+                linhas.append(registos.contagemRegistos());
+                return true;
+            });
+        ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
+    }
+    EXPECT_EQ(linhas, (QList<int>{2, 0, 2, 1, 2, 0, 2, 1}));
+    EXPECT_EQ(pedidosMovimentos(registo), 1 + 4 + 4);
+}
+
 // The third statement of a request fails in each way a server can: an error
 // after which the server goes on with the batch, one that ends the batch,
 // the connection dropped, an unreadable reply, no answer within the time

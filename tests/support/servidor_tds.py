@@ -3,7 +3,7 @@
 
     servidor_tds.py --pasta DIR --utilizador U --password P
                     [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
-                    [--atraso-ms N]
+                    [--atraso-ms N] [--sem-contagem]
                     [--silencio-em T] [--truncar-em T] [--fechar-em T] [--ilegivel-em T]
                     [--falhar-em T] [--abortar-em T]
 
@@ -41,7 +41,8 @@ packets, so the client has the first results before the later statements run.
 A statement that fails ends the batch, as a compile error would.
 With --atraso-ms every request waits that long before it is answered: a
 network round trip, for the benchmarks and for tests that must catch a run
-in the middle.
+in the middle. With --sem-contagem a batch's DONE tokens carry no row count,
+as on a server whose sessions start with SET NOCOUNT ON.
 Faults on request (the tests'): the first statement of a batch whose text
 carries the text given with an option, or an RPC request that carries it,
 meets the fault, after the results of the statements before it were sent:
@@ -108,6 +109,7 @@ class Configuracao:
         self.ilegivel_em = opcoes.ilegivel_em
         self.falhar_em = opcoes.falhar_em
         self.abortar_em = opcoes.abortar_em
+        self.sem_contagem = opcoes.sem_contagem
         self.utilizador = utilizador
         self.password = password
         self.registo = registo
@@ -342,7 +344,7 @@ class Ligacao(socketserver.BaseRequestHandler):
                 passo, continuar = self.sessao.passo_erro(erro[0]), False
             ultimo = indice == len(instrucoes) - 1 or not continuar
             estado_done = 0 if ultimo else p.DONE_MAIS
-            if passo.linhas is not None:
+            if passo.linhas is not None and not self.config.sem_contagem:
                 estado_done |= p.DONE_CONTAGEM
             if passo.erro:
                 estado_done |= p.DONE_ERRO
@@ -437,6 +439,8 @@ def main():
     argumentos.add_argument("--falhar-em", help="responde com um erro a uma instrução com este texto e segue o lote")
     argumentos.add_argument("--abortar-em", help="responde com um erro a uma instrução com este texto e acaba o lote")
     argumentos.add_argument("--atraso-ms", type=float, default=0, help="espera antes de responder a cada pedido")
+    argumentos.add_argument("--sem-contagem", action="store_true",
+                            help="não conta as linhas das instruções de um lote, como SET NOCOUNT ON")
     opcoes = argumentos.parse_args()
 
     if not opcoes.endereco.startswith("127."):
