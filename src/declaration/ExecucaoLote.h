@@ -33,7 +33,7 @@ struct PedidoLote {
     // or a later year, fails its company instead of being a warning.
     bool estrito = false;
     int ligacoes = LigacoesLoteOmissao;  // companies (and, first, databases) read at the same time
-    int ligacoesGuardadas = LigacoesGuardadasOmissao;
+    int ligacoesGuardadas = LigacoesGuardadasOmissao;  // left open from the check to the declaration
 };
 
 // Where a batch is: the `posicao`-th of `total` begun.
@@ -64,8 +64,9 @@ using FabricaLigador = std::function<std::unique_ptr<LigadorBd>(const std::funct
 // thread and a connection of its own; the results are the same whatever
 // the number. The connection that checked a database and read its company
 // record declares it, handed to the thread of its company once every
-// database is checked: a connection is used by one thread at a time. The calling thread only waits: the
-// progress receiver and `enquantoEspera` are called on it, never on a worker.
+// database is checked: a connection is used by one thread at a time. The
+// calling thread only waits: the progress receiver and `enquantoEspera` are
+// called on it, never on a worker.
 class ExecucaoLote {
 public:
     // `gravador` is used from several threads, one call at a time; `relogio`
