@@ -1,6 +1,7 @@
 // Times a whole declaration run over the stand-in SQL Server (FreeTDS's ODBC
 // driver, TDS over loopback) against a bare ODBC loop that sends the same
-// query texts through the same driver and fetches every column as text.
+// query texts one per request through the same driver and fetches every
+// column as text; and the run with one query per request, as it was before.
 // Compares the CPU time of this process only: the stand-in server is a Python
 // program whose own time says nothing of ours. Prints figures; passes or
 // fails nothing.
@@ -145,14 +146,28 @@ int main(int argc, char** argv)
     construtor.Password(definicoes.password);
     const std::string textoOdbc = textoLigacaoOdbc(*construtor.Descricao())->toStdString();
 
-    LigadorServidor ligador(definicoes);
     GravadorFicheiroAtomico gravador({});
     const RelogioSistema relogio;
-    ExecucaoDeclaracao execucao(ligador, gravador, relogio);
     const CamposDeclaracao campos{
         *Ano::deTexto(u"2024"), dir.filePath("modelo10.txt"), "501234567", "0345", "123456789", "987654321"};
+    // The run as it is, and with one movement query per request as it sent them before.
+    DefinicoesLigacao umaAUma = definicoes;
+    umaAUma.lote.instrucoes = 1;
+    const auto declarar = [&](const DefinicoesLigacao& comLote) {
+        return [&, comLote] {
+            LigadorServidor ligador(comLote);
+            ExecucaoDeclaracao execucao(ligador, gravador, relogio);
+            TotaisDeclaracao totais;
+            const ResultadoDeclaracao resultado = execucao.executar(campos, {"EMPA"}, totais);
+            if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
+                std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
+                return false;
+            }
+            return totais.N() == funcionarios;
+        };
+    };
 
-    std::vector<double> cpuNu, realNu, cpuRun, realRun;
+    std::vector<double> cpuNu, realNu, cpuRun, realRun, cpuUma, realUma;
     long long valores = 0;
     for (int r = 0; r < repeticoes; ++r) {
         bool ok = false;
@@ -163,20 +178,14 @@ int main(int argc, char** argv)
         }
         cpuNu.push_back(nu.cpu);
         realNu.push_back(nu.real);
-        TotaisDeclaracao totais;
-        const Medida run = medir(
-            [&] {
-                const ResultadoDeclaracao resultado = execucao.executar(campos, {"EMPA"}, totais);
-                if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
-                    std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
-                    return false;
-                }
-                return totais.N() == funcionarios;
-            },
-            ok);
+        const Medida run = medir(declarar(definicoes), ok);
         if (!ok) return 1;
         cpuRun.push_back(run.cpu);
         realRun.push_back(run.real);
+        const Medida uma = medir(declarar(umaAUma), ok);
+        if (!ok) return 1;
+        cpuUma.push_back(uma.cpu);
+        realUma.push_back(uma.real);
     }
 
     std::printf("company: %d employees x %d rows over the stand-in SQL Server\n", funcionarios, linhas);
@@ -184,7 +193,10 @@ int main(int argc, char** argv)
                 mediana(cpuNu), mediana(realNu), repeticoes);
     std::printf("declaration run:                      CPU %.3f s, elapsed %.3f s\n", mediana(cpuRun),
                 mediana(realRun));
-    std::printf("ratio of this process's CPU time, run/bare loop: %.2f (target <= 1.5)\n",
-                mediana(cpuRun) / mediana(cpuNu));
+    std::printf("the run, one query per request:       CPU %.3f s, elapsed %.3f s\n", mediana(cpuUma),
+                mediana(realUma));
+    std::printf(
+        "ratio of this process's CPU time, run/bare loop: %.2f (target <= 1.5); one per request: %.2f\n",
+        mediana(cpuRun) / mediana(cpuNu), mediana(cpuUma) / mediana(cpuNu));
     return 0;
 }

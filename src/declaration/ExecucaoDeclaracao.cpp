@@ -126,7 +126,9 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
         if (progresso) progresso(estado);
 
         bool ok = true;
-        if (const Estado verificada = VerificaBD(*bd, ok); !verificada) return falhar(verificada.falha());
+        if (!verificadas_.contains(nome)) {
+            if (const Estado verificada = VerificaBD(*bd, ok); !verificada) return falhar(verificada.falha());
+        }
         if (!ok) {
             resultado.ignoradas.append(nome);
             continue;

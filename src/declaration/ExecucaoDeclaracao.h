@@ -66,6 +66,10 @@ public:
     // would; never from a database that is skipped.
     void proporParametrosEmFalta() { proporParametros_ = true; }
 
+    // Databases whose connections, as the LigadorBd hands them, were checked
+    // (VerificaBD) on that same connection: the run does not ask again.
+    void jaVerificadas(QStringList nomes) { verificadas_ = std::move(nomes); }
+
     ResultadoDeclaracao executar(const CamposDeclaracao& campos, const QStringList& escolhidas,
                                  TotaisDeclaracao& totais, const ReceptorProgresso& progresso = {});
 
@@ -74,6 +78,7 @@ private:
     GravadorFicheiro& gravador_;
     const Relogio& relogio_;
     bool proporParametros_ = false;
+    QStringList verificadas_;
 };
 
 }  // namespace m10

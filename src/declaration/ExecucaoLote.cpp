@@ -144,8 +144,9 @@ bool cancelada(const Falha& falha)
 
 // Connects, checks that it is ours and reads its company record. When the
 // check fails the record is still read, so that the failure falls on the
-// company it belongs to.
-LeituraBase lerBase(LigadorBd& ligador, const QString& nome)
+// company it belongs to. With `guardar`, a database read without a failure
+// keeps its connection there, open, for its company's declaration.
+LeituraBase lerBase(LigadorBd& ligador, const QString& nome, std::unique_ptr<FonteDados>* guardar)
 {
     LeituraBase leitura;
     leitura.estado = LeituraBase::Estado::Lida;
@@ -154,11 +155,14 @@ LeituraBase lerBase(LigadorBd& ligador, const QString& nome)
         leitura.falha = ligada.falha();
         return leitura;
     }
-    const std::unique_ptr<FonteDados> bd = std::move(*ligada);
+    std::unique_ptr<FonteDados> bd = std::move(*ligada);
     struct Fecho {
-        FonteDados& bd;
-        ~Fecho() { bd.Fechar(); }
-    } fecho{*bd};
+        std::unique_ptr<FonteDados>& bd;
+        ~Fecho()
+        {
+            if (bd) bd->Fechar();
+        }
+    } fecho{bd};
 
     bool ok = true;
     const Estado verificada = VerificaBD(*bd, ok);
@@ -171,8 +175,52 @@ LeituraBase lerBase(LigadorBd& ligador, const QString& nome)
     // A value missing from the record is named as missing, NULL or empty alike.
     if (const Estado lidos = LerParametros(*bd, parametros, ColunaNula::EmFalta); !lidos && !leitura.falha)
         leitura.falha = lidos.falha();
+    if (guardar && !leitura.falha) *guardar = std::move(bd);
     return leitura;
 }
+
+// Connections left open by the check, each with its database's name.
+using LigacoesVerificadas = std::vector<std::pair<QString, std::unique_ptr<FonteDados>>>;
+
+void fechar(LigacoesVerificadas& ligacoes)
+{
+    for (auto& [nome, ligacao] : ligacoes) {
+        if (ligacao) ligacao->Fechar();
+    }
+    ligacoes.clear();
+}
+
+// A company's databases as their check left them: each handed over once,
+// open; any other opened by the thread's own LigadorBd.
+class LigadorVerificadas final : public LigadorBd {
+public:
+    LigadorVerificadas(LigadorBd& ligador, LigacoesVerificadas abertas)
+        : ligador_(ligador), abertas_(std::move(abertas))
+    {
+    }
+    ~LigadorVerificadas() override { fechar(abertas_); }
+    LigadorVerificadas(const LigadorVerificadas&) = delete;
+    LigadorVerificadas& operator=(const LigadorVerificadas&) = delete;
+
+    QStringList nomes() const
+    {
+        QStringList nomes;
+        for (const auto& [nome, ligacao] : abertas_) nomes.append(nome);
+        return nomes;
+    }
+
+    Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& nome) override
+    {
+        for (auto& [aberta, ligacao] : abertas_) {
+            if (aberta == nome && ligacao) return std::move(ligacao);
+        }
+        return ligador_.LIgarBd(nome);
+    }
+
+private:
+    LigadorBd& ligador_;
+    LigacoesVerificadas abertas_;
+};
 
 // A database of a known company that failed while it was checked and its
 // company record read.
@@ -268,8 +316,8 @@ std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<
 
 // One company through the single run, its file kept back until the whole
 // run is judged.
-void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool estrito, LigadorBd& ligador,
-                     GravadorFicheiro& gravador, const Relogio& relogio)
+void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool estrito,
+                     LigadorVerificadas& ligador, GravadorFicheiro& gravador, const Relogio& relogio)
 {
     const auto falhar = [&](Falha falha, QString razao) {
         empresa.desfecho = EmpresaLote::Desfecho::Falhou;
@@ -278,6 +326,7 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
     };
     GravadorDiferido diferido(gravador);
     ExecucaoDeclaracao execucao(ligador, diferido, relogio);
+    execucao.jaVerificadas(ligador.nomes());
     TotaisDeclaracao totais;
     ResultadoDeclaracao resultado = execucao.executar(campos, empresa.bases, totais);
     // What the run wrote was kept back: on any way out but the last, nothing is on disk.
@@ -489,13 +538,16 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
 
     // Every database checked and its company record read.
     std::vector<LeituraBase> leituras(static_cast<std::size_t>(totalBases));
+    std::vector<std::unique_ptr<FonteDados>> abertas(static_cast<std::size_t>(totalBases));
     {
         LigadoresPorFio ligadores(fabrica_, cancelado, fios);
         executarEmParalelo(
             totalBases, fios,
             [&](int fio, int indice) {
                 fila.comecar(ProgressoLote::Fase::Verificacao, totalBases, nomes.at(indice));
-                leituras[static_cast<std::size_t>(indice)] = lerBase(ligadores.de(fio), nomes.at(indice));
+                const auto i = static_cast<std::size_t>(indice);
+                leituras[i] = lerBase(ligadores.de(fio), nomes.at(indice),
+                                      indice < pedido.ligacoesGuardadas ? &abertas[i] : nullptr);
                 fila.terminar(ProgressoLote::Fase::Verificacao);
             },
             parar, esperar);
@@ -540,6 +592,20 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
     recusarFicheirosPartilhados(empresas, aDeclarar, gravador_);
 
     {
+        // The connections the check left open go to the companies declared; the others are closed.
+        std::vector<LigacoesVerificadas> verificadas(aDeclarar.size());
+        for (std::size_t d = 0; d < aDeclarar.size(); ++d) {
+            for (const QString& base : empresas[aDeclarar[d]].bases) {
+                const qsizetype i = nomes.indexOf(base);
+                if (i >= 0 && abertas[static_cast<std::size_t>(i)])
+                    verificadas[d].emplace_back(base, std::move(abertas[static_cast<std::size_t>(i)]));
+            }
+        }
+        for (std::unique_ptr<FonteDados>& aberta : abertas) {
+            if (aberta) aberta->Fechar();
+            aberta.reset();
+        }
+
         GravadorPartilhado gravador(gravador_);
         const DiaDoLote dia(relogio_.hoje());
         LigadoresPorFio ligadores(fabrica_, cancelado, fios);
@@ -550,10 +616,13 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
                 const std::size_t e = aDeclarar[static_cast<std::size_t>(indice)];
                 EmpresaLote& empresa = empresas[e];
                 fila.comecar(ProgressoLote::Fase::Declaracao, total, empresa.nif, empresa.bases);
-                declararEmpresa(empresa, campos[e], pedido.estrito, ligadores.de(fio), gravador, dia);
+                LigadorVerificadas ligador(ligadores.de(fio),
+                                           std::move(verificadas[static_cast<std::size_t>(indice)]));
+                declararEmpresa(empresa, campos[e], pedido.estrito, ligador, gravador, dia);
                 fila.terminar(ProgressoLote::Fase::Declaracao);
             },
             parar, esperar);
+        for (LigacoesVerificadas& naoUsadas : verificadas) fechar(naoUsadas);
     }
 
     resultado.empresas.reserve(static_cast<qsizetype>(empresas.size()));

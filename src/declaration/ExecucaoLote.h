@@ -18,6 +18,11 @@ namespace m10 {
 // and at most: each is a connection the server must serve.
 inline constexpr int LigacoesLoteOmissao = 4;
 inline constexpr int LigacoesLoteMaximo = 16;
+// How many connections the check of the databases leaves open for their
+// companies' declarations, at most: an office of hundreds of companies
+// would otherwise hold one to each. Beyond, a database is opened and
+// checked again when its company is declared.
+inline constexpr int LigacoesGuardadasOmissao = 64;
 
 // What a batch is asked to declare.
 struct PedidoLote {
@@ -32,6 +37,7 @@ struct PedidoLote {
     // the window or the command line, ending a sentence ("%1" its name);
     // empty where there is no way to.
     QString comoDeixarDeFora;
+    int ligacoesGuardadas = LigacoesGuardadasOmissao;  // left open from the check to the declaration
 };
 
 // Where a batch is: the `posicao`-th of `total` begun, and `terminados` of
@@ -66,8 +72,11 @@ using FabricaLigador = std::function<std::unique_ptr<LigadorBd>(const std::funct
 //
 // Up to `ligacoes` databases, then companies, are read at once, each on a
 // thread and a connection of its own; the results are the same whatever
-// the number. The calling thread only waits: the progress receiver and
-// `enquantoEspera` are called on it, never on a worker.
+// the number. The connection that checked a database and read its company
+// record declares it, handed to the thread of its company once every
+// database is checked: a connection is used by one thread at a time. The
+// calling thread only waits: the progress receiver and `enquantoEspera` are
+// called on it, never on a worker.
 class ExecucaoLote {
 public:
     // `gravador` is used from several threads, one call at a time; `relogio`

@@ -246,6 +246,22 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
     return {};
 }
 
+// One employee's movement rows: a slot of its own when there is any row.
+Estado somarFuncionario(const Funcionario& funcionario, Registos& movimentos, TotaisDeclaracao& totais)
+{
+    if (movimentos.contagemRegistos() <= 0) return {};
+    // Its J02 record takes the tax number as it is: any other length would
+    // move every later column. Said here, where the employee number is known.
+    if (bytesWindows1252(funcionario.nif) != LarguraNif) {
+        return Falha{
+            Origem::Dados,
+            QStringLiteral("o NIF \"%1\" não tem 9 caracteres.").arg(textoAbreviado(funcionario.nif))};
+    }
+    const Resultado<int> slot = totais.AdicionarFuncionario(funcionario.nfunc, funcionario.nif);
+    if (!slot) return slot.falha();
+    return somarMovimentos(movimentos, *slot, totais);
+}
+
 }  // namespace
 
 Estado LerMovimentos(FonteDados& bd, Ano anoDeclarado, TotaisDeclaracao& totais,
@@ -266,33 +282,36 @@ Estado LerMovimentos(FonteDados& bd, Ano anoDeclarado, TotaisDeclaracao& totais,
     if (!funcionarios) return funcionarios.falha();
 
     const int total = static_cast<int>(funcionarios->size());
+    QStringList textos;
+    textos.reserve(total);
+    for (const Funcionario& funcionario : *funcionarios)
+        textos.append(textoMovimentos(ano, funcionario.nfunc));
+
     if (progresso) progresso(0, total);
-    int lidos = 0;
-    for (const Funcionario& funcionario : *funcionarios) {
-        Resultado<Registos> movimentos = bd.Consultar(textoMovimentos(ano, funcionario.nfunc));
-        if (!movimentos) {
-            return comFuncionario({movimentos.falha().origem,
-                                   QStringLiteral("não foi possível ler os movimentos (tabela MOV). ") +
-                                       movimentos.falha().descricao,
-                                   movimentos.falha().numero, movimentos.falha().causa},
-                                  funcionario.nfunc, ano);
-        }
-        if (movimentos->contagemRegistos() > 0) {
-            // Its J02 record takes the tax number as it is: any other length would
-            // move every later column. Said here, where the employee number is known.
-            if (bytesWindows1252(funcionario.nif) != LarguraNif) {
-                return comFuncionario({Origem::Dados, QStringLiteral("o NIF \"%1\" não tem 9 caracteres.")
-                                                          .arg(textoAbreviado(funcionario.nif))},
-                                      funcionario.nfunc, ano);
-            }
-            const Resultado<int> slot = totais.AdicionarFuncionario(funcionario.nfunc, funcionario.nif);
-            if (!slot) return comFuncionario(slot.falha(), funcionario.nfunc, ano);
-            if (Estado somado = somarMovimentos(*movimentos, *slot, totais); !somado) {
-                return comFuncionario(somado.falha(), funcionario.nfunc, ano);
-            }
+    int lidos = 0;  // employees handed over, in list order
+    std::optional<Falha> falhaFuncionario;
+    const Estado consultados = bd.ConsultarVarias(textos, [&](qsizetype indice, Registos& movimentos) {
+        Q_ASSERT(indice == lidos);
+        const Funcionario& funcionario = funcionarios->at(indice);
+        if (Estado somado = somarFuncionario(funcionario, movimentos, totais); !somado) {
+            falhaFuncionario = comFuncionario(somado.falha(), funcionario.nfunc, ano);
+            return false;
         }
         ++lidos;
         if (progresso) progresso(lidos, total);
+        return true;
+    });
+    if (falhaFuncionario) return *falhaFuncionario;
+    if (!consultados) {
+        const Falha& falha = consultados.falha();
+        const Falha lida{
+            falha.origem,
+            QStringLiteral("não foi possível ler os movimentos (tabela MOV). ") + falha.descricao,
+            falha.numero, falha.causa};
+        // The first employee not handed over is the one whose query failed.
+        if (lidos < total) return comFuncionario(lida, funcionarios->at(lidos).nfunc, ano);
+        return Falha{lida.origem, QStringLiteral("Ano %1: %2").arg(ano, lida.descricao), lida.numero,
+                     lida.causa};
     }
     return {};
 }

@@ -19,6 +19,8 @@ public:
     void Password(const QString& password) { descricao_.password = password; }
     // Seconds every query may take.
     void TempoLimiteConsulta(int segundos) { descricao_.limiteConsulta = std::chrono::seconds(segundos); }
+    // Queries per request, where the engine sends several together.
+    void Lote(const LoteConsultas& lote) { descricao_.lote = lote; }
 
     // A failure when the embedded engine's folder or database name will not
     // do. What the ODBC driver cannot be given is found where its connection

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LoteConsultas.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -16,12 +18,14 @@ inline constexpr int TempoLimiteConsultaMaximo = 3600;
 std::optional<int> lerTempoLimiteConsulta(QStringView texto);
 
 // Server, login and password as stored in the settings file, and the time
-// limit of every query.
+// limit of every query; how many queries go in one request is the program's
+// own (tests and benchmarks change it).
 struct DefinicoesLigacao {
     QString servidor;
     QString utilizador;
     QString password;
     int tempoLimiteConsulta = TempoLimiteConsultaOmissao;  // seconds
+    LoteConsultas lote = {};
 };
 
 }  // namespace m10

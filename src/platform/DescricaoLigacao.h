@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DefinicoesLigacao.h"
+#include "platform/LoteConsultas.h"
 
 #include <QString>
 
@@ -24,8 +25,9 @@ struct DescricaoLigacao {
     QString password;
     std::chrono::seconds tempoLigacao{TempoLigacaoOmissao};
     std::chrono::seconds limiteConsulta{TempoLimiteConsultaOmissao};
-    QString ficheiro;     // the embedded engine's database file, an absolute path
-    QString controlador;  // the ODBC driver asked for
+    LoteConsultas lote = {};  // queries per request where the engine sends several
+    QString ficheiro;         // the embedded engine's database file, an absolute path
+    QString controlador;      // the ODBC driver asked for
 };
 
 }  // namespace m10

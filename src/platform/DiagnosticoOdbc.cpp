@@ -78,7 +78,20 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
     return Causa::Outra;
 }
 
+// Class 01 states that still mean a value or a row was not read whole.
+const QStringList AvisosQueSaoErros = {QStringLiteral("01004"), QStringLiteral("01S01")};
+
 }  // namespace
+
+bool soAvisos(const QList<RegistoDiagnostico>& registos)
+{
+    // FreeTDS tells a connection lost between the results of a request as a
+    // warning, and then a result that is not there.
+    return std::all_of(registos.begin(), registos.end(), [](const RegistoDiagnostico& r) {
+        return r.estado.startsWith(u"01") && !AvisosQueSaoErros.contains(r.estado) &&
+               !entre(r.numero, NumerosLigacaoCortada) && r.numero != NumeroRespostaIlegivel;
+    });
+}
 
 ErroMotor erroOdbc(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
 {

@@ -25,4 +25,9 @@ enum class FaseOdbc { Ligacao, Consulta };
 // happens on the client), the first native number, and every text.
 ErroMotor erroOdbc(const QList<RegistoDiagnostico>& registos, FaseOdbc fase);
 
+// Whether the records of a call that succeeded "with information" are only
+// warnings (SQLSTATE class 01: a server's informational messages) and not a
+// failure a driver passed on that way.
+bool soAvisos(const QList<RegistoDiagnostico>& registos);
+
 }  // namespace m10

@@ -19,11 +19,25 @@ Estado Ligacao::Abrir(const DescricaoLigacao& descricao, const EsperaBd& espera)
     return {};
 }
 
+namespace {
+
+Falha naoAberta()
+{
+    return Falha{Origem::BaseDados, QStringLiteral("A ligação à base de dados não está aberta.")};
+}
+
+}  // namespace
+
 Resultado<Registos> Ligacao::Consultar(const QString& sql)
 {
-    if (!motor_)
-        return Falha{Origem::BaseDados, QStringLiteral("A ligação à base de dados não está aberta.")};
+    if (!motor_) return naoAberta();
     return motor_->consultar(sql);
+}
+
+Estado Ligacao::ConsultarVarias(const QStringList& textos, const ReceptorRegistos& receber)
+{
+    if (!motor_) return naoAberta();
+    return motor_->consultarVarias(textos, receber);
 }
 
 void Ligacao::Fechar()

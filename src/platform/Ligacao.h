@@ -25,6 +25,7 @@ public:
     // names; `espera` says what the caller does while it waits.
     Estado Abrir(const DescricaoLigacao& descricao, const EsperaBd& espera = {});
     Resultado<Registos> Consultar(const QString& sql) override;
+    Estado ConsultarVarias(const QStringList& textos, const ReceptorRegistos& receber) override;
     void Fechar() override;
 
 private:

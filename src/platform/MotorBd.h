@@ -1,9 +1,11 @@
 #pragma once
 
+#include "declaration/FonteDados.h"
 #include "declaration/Registos.h"
 #include "declaration/Resultado.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace m10 {
 
@@ -14,6 +16,12 @@ public:
     // Every row of the query, read whole; a value that cannot be read intact
     // fails the query.
     virtual Resultado<Registos> consultar(const QString& sql) = 0;
+    // FonteDados::ConsultarVarias; each query in turn unless the engine gains
+    // by sending several together.
+    virtual Estado consultarVarias(const QStringList& textos, const ReceptorRegistos& receber)
+    {
+        return consultarUmaAUma(textos, receber, [this](const QString& sql) { return consultar(sql); });
+    }
 };
 
 }  // namespace m10

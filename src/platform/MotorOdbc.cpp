@@ -14,7 +14,9 @@
 
 #include <array>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace m10 {
@@ -47,9 +49,8 @@ QString deLargo(const SQLWCHAR* texto, qsizetype unidades)
     return QString(reinterpret_cast<const QChar*>(texto), unidades);
 }
 
-// Every diagnostic record of a handle, read as what they say together.
-// `primeiroEstado` gets the first record's SQLSTATE.
-ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* primeiroEstado = nullptr)
+// Every diagnostic record of a handle.
+QList<RegistoDiagnostico> registosDiagnostico(SQLSMALLINT tipo, SQLHANDLE alca)
 {
     QList<RegistoDiagnostico> registos;
     for (SQLSMALLINT registo = 1;; ++registo) {
@@ -63,8 +64,28 @@ ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* 
         registos.append({deLargo(estado.data(), 5), numero,
                          deLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1))});
     }
+    return registos;
+}
+
+// Every diagnostic record of a handle, read as what they say together.
+// `primeiroEstado` gets the first record's SQLSTATE.
+ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* primeiroEstado = nullptr)
+{
+    const QList<RegistoDiagnostico> registos = registosDiagnostico(tipo, alca);
     if (primeiroEstado && !registos.isEmpty()) *primeiroEstado = registos.first().estado;
     return erroOdbc(registos, fase);
+}
+
+// What a statement's call that did not end in SQL_NO_DATA says: nothing when
+// it succeeded or only warned, its error otherwise. A driver may pass on a
+// server's error as a success "with information" (FreeTDS does, for an
+// error after a row it has fetched).
+std::optional<ErroMotor> erroDaChamada(SQLRETURN r, SQLHSTMT instrucao)
+{
+    if (r == SQL_SUCCESS) return std::nullopt;
+    const QList<RegistoDiagnostico> registos = registosDiagnostico(SQL_HANDLE_STMT, instrucao);
+    if (r == SQL_SUCCESS_WITH_INFO && soAvisos(registos)) return std::nullopt;
+    return erroOdbc(registos, FaseOdbc::Consulta);
 }
 
 // How a column's values are fetched and kept.
@@ -327,6 +348,153 @@ bool lerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const Coluna& coluna, Re
     return false;
 }
 
+// A query's text as ODBC's wide functions take it, with its length: a NUL
+// inside an employee number must not end the request early.
+SQLWCHAR* textoSql(const QString& sql)
+{
+    return const_cast<SQLWCHAR*>(largo(sql));
+}
+
+SQLINTEGER comprimentoSql(const QString& sql)
+{
+    return static_cast<SQLINTEGER>(sql.size());
+}
+
+// Reads the current result, of `numeroColunas` columns, whole into
+// `registos`.
+std::optional<ErroMotor> lerResultado(SQLHSTMT instrucao, SQLSMALLINT numeroColunas, Registos& registos)
+{
+    QStringList nomes;
+    std::vector<Coluna> colunas;
+    for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
+        std::array<SQLWCHAR, 256> nome{};
+        SQLSMALLINT comprimento = 0, tipo = 0, casas = 0, nulo = 0;
+        SQLULEN tamanho = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(instrucao, c, nome.data(), static_cast<SQLSMALLINT>(nome.size()),
+                                           &comprimento, &tipo, &tamanho, &casas, &nulo)))
+            return diagnostico(SQL_HANDLE_STMT, instrucao, FaseOdbc::Consulta);
+        nomes << deLargo(nome.data(), std::min<qsizetype>(comprimento, nome.size() - 1));
+        colunas.push_back(colunaDoTipo(tipo));
+    }
+    Registos lidos(nomes);
+    SQLRETURN r = SQL_SUCCESS;
+    while ((r = SQLFetch(instrucao)) != SQL_NO_DATA) {
+        if (std::optional<ErroMotor> erro = erroDaChamada(r, instrucao)) return erro;
+        for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
+            if (!lerCelula(instrucao, c, colunas[c - 1], lidos)) {
+                ErroMotor erro = diagnostico(SQL_HANDLE_STMT, instrucao, FaseOdbc::Consulta);
+                erro.texto = QStringLiteral("Não foi possível ler intacto o valor da coluna %1. %2")
+                                 .arg(nomes[c - 1], erro.texto)
+                                 .trimmed();
+                return erro;
+            }
+        }
+    }
+    registos = std::move(lidos);
+    return std::nullopt;
+}
+
+// The queries of the first request of a sequence, at most.
+constexpr int InstrucoesPrimeiroPedido = 8;
+
+// Between the queries of one request: SQL Server takes it as the end of a statement.
+const QString SeparadorConsultas = QStringLiteral(";\n");
+
+// Where the request that begins with the query at `inicio` ends: up to
+// `instrucoes` queries within the byte limit, and at least that one.
+qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoes, const LoteConsultas& lote)
+{
+    constexpr auto bytesUnidade = static_cast<qsizetype>(sizeof(SQLWCHAR));
+    qsizetype fim = inicio + 1;
+    qsizetype bytes = textos[inicio].size() * bytesUnidade;
+    while (fim < textos.size() && fim - inicio < instrucoes) {
+        bytes += (SeparadorConsultas.size() + textos[fim].size()) * bytesUnidade;
+        if (bytes > lote.bytes) break;
+        ++fim;
+    }
+    return fim;
+}
+
+// The rows of each of the `esperados` queries of `pedido`, in order, into
+// `resultados`. An error in any of them is the request's failure, whether
+// the server went on with the others or not; `resultados` then keeps those
+// before it. A result without columns answers none of the queries (a
+// message, a count). A number of results other than the queries' leaves
+// `resultados` empty and `emparelhados` false: which query a result answers
+// is then unknown (FreeTDS drops a query's result without rows when the
+// server does not count them, as under SET NOCOUNT ON).
+std::optional<ErroMotor> lerPedido(SQLHSTMT instrucao, const QString& pedido, qsizetype esperados,
+                                   std::vector<Registos>& resultados, bool& emparelhados)
+{
+    emparelhados = true;
+    SQLRETURN r = SQLExecDirectW(instrucao, textoSql(pedido), comprimentoSql(pedido));
+    for (bool primeiro = true;; primeiro = false, r = SQLMoreResults(instrucao)) {
+        if (r == SQL_NO_DATA) {
+            if (primeiro) continue;  // the first statement changed rows; others may follow
+            break;
+        }
+        if (std::optional<ErroMotor> erro = erroDaChamada(r, instrucao)) return erro;
+        SQLSMALLINT colunas = 0;
+        if (std::optional<ErroMotor> erro = erroDaChamada(SQLNumResultCols(instrucao, &colunas), instrucao))
+            return erro;
+        if (colunas == 0) continue;
+        if (static_cast<qsizetype>(resultados.size()) == esperados) break;
+        Registos registos;
+        if (std::optional<ErroMotor> erro = lerResultado(instrucao, colunas, registos)) return erro;
+        resultados.push_back(std::move(registos));
+    }
+    if (static_cast<qsizetype>(resultados.size()) != esperados || r != SQL_NO_DATA) {
+        resultados.clear();
+        emparelhados = false;
+    }
+    return std::nullopt;
+}
+
+// How a query on the connection's thread ended: `feita` when the thread
+// finished it (and what it wrote may be read), the failure if there is one.
+struct DesfechoConsulta {
+    bool feita = false;
+    std::optional<Falha> falha;
+};
+
+// Runs `ler` on a new statement of the connection, on its thread, and waits
+// for it within `limite`; the caller may cancel the statement meanwhile.
+DesfechoConsulta consultarNoFio(MotorOdbc::Partilhado& partilhado, const QString& introducao,
+                                std::chrono::seconds limite, const EsperaBd& espera,
+                                std::function<std::optional<ErroMotor>(SQLHSTMT)> ler)
+{
+    if (!partilhado.fio.joinable())
+        return {false, falhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao)};
+    if (espera.cancelado && espera.cancelado())
+        return {false, falhaBaseDados({Causa::Cancelada, {}, {}}, introducao)};
+
+    auto erro = std::make_shared<std::optional<ErroMotor>>();
+    MotorOdbc::Partilhado* p = &partilhado;
+    const MotorOdbc::Partilhado::Fim fim = p->executar(
+        [p, erro, limite, ler = std::move(ler)] {
+            Instrucao instrucao;
+            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, p->ligacao, &instrucao.alca))) {
+                instrucao.alca = SQL_NULL_HSTMT;
+                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, FaseOdbc::Consulta);
+                return;
+            }
+            SQLSetStmtAttr(instrucao.alca, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(limite.count())), 0);
+            p->definirInstrucao(instrucao.alca);
+            *erro = ler(instrucao.alca);
+            p->definirInstrucao(SQL_NULL_HSTMT);
+        },
+        limite, espera);
+
+    const ContextoErro contexto{limite, {}, false};
+    if (fim == MotorOdbc::Partilhado::Fim::Cancelada)
+        return {false, falhaBaseDados({Causa::Cancelada, {}, {}}, introducao)};
+    if (fim == MotorOdbc::Partilhado::Fim::TempoEsgotado)
+        return {false, falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, contexto)};
+    if (*erro) return {true, falhaBaseDados(**erro, introducao, contexto)};
+    return {true, std::nullopt};
+}
+
 }  // namespace
 
 Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& descricao, EsperaBd espera)
@@ -383,16 +551,17 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
         if (*estado == u"IM002") (*erro)->texto = ControladorEmFalta + (*erro)->texto;
         return falhaBaseDados(**erro, introducao, contexto);
     }
-    return std::unique_ptr<MotorBd>(new MotorOdbc(std::move(partilhado),
-                                                  introducaoConsulta(descricao.baseDados, descricao.servidor),
-                                                  descricao.limiteConsulta, std::move(espera)));
+    return std::unique_ptr<MotorBd>(
+        new MotorOdbc(std::move(partilhado), introducaoConsulta(descricao.baseDados, descricao.servidor),
+                      descricao.limiteConsulta, descricao.lote, std::move(espera)));
 }
 
 MotorOdbc::MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString introducaoConsulta,
-                     std::chrono::seconds limiteConsulta, EsperaBd espera)
+                     std::chrono::seconds limiteConsulta, LoteConsultas lote, EsperaBd espera)
     : partilhado_(std::move(partilhado)),
       introducaoConsulta_(std::move(introducaoConsulta)),
       limiteConsulta_(limiteConsulta),
+      lote_(lote),
       espera_(std::move(espera))
 {
 }
@@ -404,79 +573,71 @@ MotorOdbc::~MotorOdbc()
 
 Resultado<Registos> MotorOdbc::consultar(const QString& sql)
 {
-    const QString& introducao = introducaoConsulta_;
-    if (!partilhado_->fio.joinable()) return falhaBaseDados({Causa::LigacaoPerdida, {}, {}}, introducao);
-    if (espera_.cancelado && espera_.cancelado())
-        return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
+    auto registos = std::make_shared<Registos>();
+    const DesfechoConsulta desfecho =
+        consultarNoFio(*partilhado_, introducaoConsulta_, limiteConsulta_, espera_,
+                       [sql, registos](SQLHSTMT instrucao) -> std::optional<ErroMotor> {
+                           const SQLRETURN r = SQLExecDirectW(instrucao, textoSql(sql), comprimentoSql(sql));
+                           if (r == SQL_NO_DATA) return std::nullopt;  // a statement without rows
+                           if (std::optional<ErroMotor> erro = erroDaChamada(r, instrucao)) return erro;
+                           SQLSMALLINT colunas = 0;
+                           if (!SQL_SUCCEEDED(SQLNumResultCols(instrucao, &colunas)))
+                               return diagnostico(SQL_HANDLE_STMT, instrucao, FaseOdbc::Consulta);
+                           return lerResultado(instrucao, colunas, *registos);
+                       });
+    if (desfecho.falha) return *desfecho.falha;
+    return std::move(*registos);
+}
 
-    struct Saida {
-        Registos registos;
-        std::optional<ErroMotor> erro;
+Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorRegistos& receber)
+{
+    // A slow server must not meet in one request more than the time limit
+    // allowed it for each query: requests start small, grow while they are
+    // quick and shrink when one is not.
+    int instrucoes = std::min(lotesFiaveis_ ? lote_.instrucoes : 1, InstrucoesPrimeiroPedido);
+    const auto ajustar = [&](Relogio::time_point comeco) {
+        const Relogio::duration duracao = Relogio::now() - comeco;
+        if (duracao * 4 > limiteConsulta_)
+            instrucoes = std::max(1, instrucoes / 2);
+        else if (duracao * 16 < limiteConsulta_ && lotesFiaveis_)
+            instrucoes = std::min(lote_.instrucoes, instrucoes * 2);
     };
-    auto saida = std::make_shared<Saida>();
-    Partilhado* p = partilhado_.get();
-    const auto limite = limiteConsulta_;
-    const Partilhado::Fim fim = p->executar(
-        [p, saida, sql, limite] {
-            Instrucao instrucao;
-            if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, p->ligacao, &instrucao.alca))) {
-                instrucao.alca = SQL_NULL_HSTMT;
-                saida->erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, FaseOdbc::Consulta);
-                return;
+    for (qsizetype inicio = 0; inicio < textos.size();) {
+        const qsizetype fim = fimDoPedido(textos, inicio, instrucoes, lote_);
+        const Relogio::time_point comeco = Relogio::now();
+        if (fim - inicio == 1) {
+            Resultado<Registos> registos = consultar(textos[inicio]);
+            if (!registos) return registos.falha();
+            ajustar(comeco);
+            if (!receber(inicio, *registos)) return {};
+        } else {
+            const QString pedido = textos.mid(inicio, fim - inicio).join(SeparadorConsultas);
+            auto resultados = std::make_shared<std::vector<Registos>>();
+            auto emparelhados = std::make_shared<bool>(true);
+            const DesfechoConsulta desfecho = consultarNoFio(
+                *partilhado_, introducaoConsulta_, limiteConsulta_, espera_,
+                [pedido, esperados = fim - inicio, resultados, emparelhados](SQLHSTMT instrucao) {
+                    return lerPedido(instrucao, pedido, esperados, *resultados, *emparelhados);
+                });
+            ajustar(comeco);
+            if (desfecho.feita && !*emparelhados) {
+                // Results that cannot be told apart: these queries, and every
+                // later one of this connection, one per request.
+                lotesFiaveis_ = false;
+                instrucoes = 1;
+                continue;
             }
-            SQLSetStmtAttr(instrucao.alca, SQL_ATTR_QUERY_TIMEOUT,
-                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(limite.count())), 0);
-            p->definirInstrucao(instrucao.alca);
-            struct Limpeza {
-                Partilhado* p;
-                ~Limpeza() { p->definirInstrucao(SQL_NULL_HSTMT); }
-            } limpeza{p};
-            auto falhar = [&] {
-                saida->erro = diagnostico(SQL_HANDLE_STMT, instrucao.alca, FaseOdbc::Consulta);
-            };
-
-            SQLRETURN r = SQLExecDirectW(instrucao.alca, const_cast<SQLWCHAR*>(largo(sql)), SQL_NTS);
-            if (r == SQL_NO_DATA) return;  // a statement without rows
-            if (!SQL_SUCCEEDED(r)) return falhar();
-
-            SQLSMALLINT numeroColunas = 0;
-            if (!SQL_SUCCEEDED(SQLNumResultCols(instrucao.alca, &numeroColunas))) return falhar();
-            QStringList nomes;
-            std::vector<Coluna> colunas;
-            for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
-                std::array<SQLWCHAR, 256> nome{};
-                SQLSMALLINT comprimento = 0, tipo = 0, casas = 0, nulo = 0;
-                SQLULEN tamanho = 0;
-                if (!SQL_SUCCEEDED(SQLDescribeColW(instrucao.alca, c, nome.data(),
-                                                   static_cast<SQLSMALLINT>(nome.size()), &comprimento, &tipo,
-                                                   &tamanho, &casas, &nulo)))
-                    return falhar();
-                nomes << deLargo(nome.data(), std::min<qsizetype>(comprimento, nome.size() - 1));
-                colunas.push_back(colunaDoTipo(tipo));
-            }
-            Registos registos(nomes);
-            while ((r = SQLFetch(instrucao.alca)) != SQL_NO_DATA) {
-                if (!SQL_SUCCEEDED(r)) return falhar();
-                for (SQLUSMALLINT c = 1; c <= numeroColunas; ++c) {
-                    if (!lerCelula(instrucao.alca, c, colunas[c - 1], registos)) {
-                        falhar();
-                        saida->erro->texto =
-                            QStringLiteral("Não foi possível ler intacto o valor da coluna %1. %2")
-                                .arg(nomes[c - 1], saida->erro->texto)
-                                .trimmed();
-                        return;
-                    }
+            // Given up on, the thread may still be writing them.
+            if (desfecho.feita) {
+                for (std::size_t i = 0; i < resultados->size(); ++i) {
+                    if (!receber(inicio + static_cast<qsizetype>(i), (*resultados)[i])) return {};
                 }
             }
-            saida->registos = std::move(registos);
-        },
-        limite, espera_);
-
-    if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
-    if (fim == Partilhado::Fim::TempoEsgotado)
-        return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, {limite, {}, false});
-    if (saida->erro) return falhaBaseDados(*saida->erro, introducao, {limite, {}, false});
-    return std::move(saida->registos);
+            if (desfecho.falha) return *desfecho.falha;
+        }
+        inicio = fim;
+    }
+    return {};
 }
 
 }  // namespace m10

@@ -2,6 +2,7 @@
 
 #include "platform/DescricaoLigacao.h"
 #include "platform/EsperaBd.h"
+#include "platform/LoteConsultas.h"
 #include "platform/MotorBd.h"
 
 #include <memory>
@@ -23,16 +24,20 @@ public:
     MotorOdbc& operator=(const MotorOdbc&) = delete;
 
     Resultado<Registos> consultar(const QString& sql) override;
+    // The queries of a sequence go to the server several in a request.
+    Estado consultarVarias(const QStringList& textos, const ReceptorRegistos& receber) override;
 
     struct Partilhado;
 
 private:
     MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString introducaoConsulta,
-              std::chrono::seconds limiteConsulta, EsperaBd espera);
+              std::chrono::seconds limiteConsulta, LoteConsultas lote, EsperaBd espera);
 
     std::shared_ptr<Partilhado> partilhado_;
     QString introducaoConsulta_;  // which database of which server, for every failure
     std::chrono::seconds limiteConsulta_;
+    LoteConsultas lote_;
+    bool lotesFiaveis_ = true;  // false once a request's results could not be told apart
     EsperaBd espera_;
 };
 

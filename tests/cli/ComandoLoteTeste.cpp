@@ -537,12 +537,14 @@ TEST_F(ComandoLoteTeste, PastaEResumoJulgadosAntesDeSeLerUmaBase)
 
 // The server fails in the middle of one company while others are read at
 // the same time (the connection lost, no answer within the time limit, an
-// answer no client can read): that company fails with the single run's
+// answer no client can read, an error after which it goes on with the
+// request or one that ends it): that company fails with the single run's
 // message and keeps its previous file; the others are written.
 TEST_F(ComandoLoteTeste, ServidorQueFalhaAMeioDeUmaEmpresaSoFazFalharEssa)
 {
     const QString pasta = dir.filePath("servidor");
-    // Only EMPB has an employee 7, so only its reading meets the fault.
+    // Only EMPB has an employee 7, so only its reading meets the fault, at the
+    // third query of the request that carries EMPB's movement queries.
     criar(pasta, {{"EMPA", A},
                   {"EMPB", com(B,
                                [](BasePagamentos& b) {
@@ -551,9 +553,9 @@ TEST_F(ComandoLoteTeste, ServidorQueFalhaAMeioDeUmaEmpresaSoFazFalharEssa)
                                })},
                   {"EMPC", C}});
     const std::pair<const char*, const char*> casos[] = {
-        {"--fechar-em", "ligação perdida"},
-        {"--silencio-em", "tempo limite esgotado"},
-        {"--ilegivel-em", "resposta ilegível"},
+        {"--fechar-em", "ligação perdida"},        {"--silencio-em", "tempo limite esgotado"},
+        {"--ilegivel-em", "resposta ilegível"},    {"--falhar-em", "erro da base de dados"},
+        {"--abortar-em", "erro da base de dados"},
     };
     for (const auto& [avaria, razao] : casos) {
         SCOPED_TRACE(avaria);

@@ -121,7 +121,8 @@ protected:
 
     ResultadoLote executar(const QStringList& bases, int ligacoes = 4,
                            const std::function<bool()>& cancelado = {},
-                           const ReceptorProgressoLote& progresso = {})
+                           const ReceptorProgressoLote& progresso = {},
+                           int guardadas = LigacoesGuardadasOmissao)
     {
         GravadorFicheiroAtomico gravador(ficheirosBasesDados(servidor.definicoes()));
         ExecucaoLote lote(
@@ -133,8 +134,9 @@ protected:
             },
             gravador, relogio);
         lote.aoProgredir(progresso);
-        return lote.executar({bases, *Ano::deTexto(u"2024"), pasta(), false, ligacoes, "deixe %1 de fora"},
-                             cancelado);
+        return lote.executar(
+            {bases, *Ano::deTexto(u"2024"), pasta(), false, ligacoes, "deixe %1 de fora", guardadas},
+            cancelado);
     }
 
     // What the single run writes from those databases with that company's values.
@@ -164,16 +166,38 @@ const CamposDeclaracao ValoresB{{}, "", "509999999", "0345", "123456789", "98765
 
 // Grouped by tax number in list order, each company's file what the single
 // run writes from its databases; a foreign database is named and left out.
-// The same results and files whatever the number of connections.
+// The same results and files whatever the number of connections, and
+// whether the connection that checked a database declares it (each database
+// then connected once) or the first few only (the others connected again).
 TEST_F(ExecucaoLoteTeste, EmpresasAgrupadasPorNifComOsBytesDaExecucaoUnica)
 {
     const QByteArray esperadoA = declaracaoUnica({"EMPA", "EMPA2"}, ValoresA);
     const QByteArray esperadoB = declaracaoUnica({"EMPB"}, ValoresB);
-    for (const int ligacoes : {1, 3, 8}) {
-        SCOPED_TRACE(ligacoes);
+    std::mutex trinco;
+    QMap<QString, int> ligacoesPorBase;
+    avarias.aoLigar = [&](const QString& base) {
+        const std::lock_guard<std::mutex> l(trinco);
+        ++ligacoesPorBase[base];
+    };
+    struct Caso {
+        int ligacoes;
+        int guardadas;
+        QMap<QString, int> ligacoesPorBase;
+    };
+    const Caso casos[] = {
+        {1, LigacoesGuardadasOmissao, {{"EMPA", 1}, {"OUTRA", 1}, {"EMPB", 1}, {"EMPA2", 1}}},
+        {3, LigacoesGuardadasOmissao, {{"EMPA", 1}, {"OUTRA", 1}, {"EMPB", 1}, {"EMPA2", 1}}},
+        {8, 2, {{"EMPA", 1}, {"OUTRA", 1}, {"EMPB", 2}, {"EMPA2", 2}}},
+        {3, 0, {{"EMPA", 2}, {"OUTRA", 1}, {"EMPB", 2}, {"EMPA2", 2}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.ligacoes << " ligações, " << caso.guardadas << " guardadas");
         QDir(pasta()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(pasta()));
-        const ResultadoLote r = executar({"EMPA", "OUTRA", "EMPB", "EMPA2"}, ligacoes);
+        ligacoesPorBase.clear();
+        const ResultadoLote r =
+            executar({"EMPA", "OUTRA", "EMPB", "EMPA2"}, caso.ligacoes, {}, {}, caso.guardadas);
+        EXPECT_EQ(ligacoesPorBase, caso.ligacoesPorBase);
 
         ASSERT_EQ(r.empresas.size(), 2);
         const EmpresaLote& a = r.empresas[0];
@@ -435,7 +459,8 @@ TEST_F(ExecucaoLoteTeste, BaseQueDeixaDeSerNossaAMeioFalhaAEmpresa)
         outra.paramApl = QList<LinhaParamApl>{{1, "2ABC0100"}};
         servidor.criar("EMPA2", outra);
     };
-    const ResultadoLote r = executar({"EMPA", "EMPA2", "EMPB"}, 1);
+    // Only a database opened again when its company is declared is checked again.
+    const ResultadoLote r = executar({"EMPA", "EMPA2", "EMPB"}, 1, {}, {}, 0);
     ASSERT_EQ(r.empresas.size(), 2);
     EXPECT_EQ(r.empresas[0].desfecho, Desfecho::Falhou);
     EXPECT_TRUE(contem(r.empresas[0].falha.descricao, "EMPA2 foi ignorada"));
@@ -582,7 +607,9 @@ TEST_F(ExecucaoLoteTeste, CancelarDeixaOQueFoiGravadoENaoComecaMais)
             const std::lock_guard<std::mutex> l(trinco);
             if (base == "EMPB" && ++ligacoes[base] == cancelarNaLigacao) cancelado = true;
         };
-        const ResultadoLote r = executar({"EMPA", "EMPB", "EMPC"}, 1, [&] { return cancelado.load(); });
+        // Each database connected again when declared, so that the second connection is EMPB's declaration.
+        const ResultadoLote r = executar(
+            {"EMPA", "EMPB", "EMPC"}, 1, [&] { return cancelado.load(); }, {}, 0);
 
         EXPECT_TRUE(r.cancelado);
         ASSERT_EQ(r.empresas.size(), cancelarNaLigacao == 2 ? 3 : 1);

@@ -218,6 +218,58 @@ TEST_P(Motor, DoisResultadosVivosNaMesmaLigacao)
     EXPECT_TRUE(vazio->temColuna(u"id"));
 }
 
+// Several queries at once: each one's rows handed over in order under its
+// own index, whatever request carried it (two a request on SQL Server, so
+// that the five go in three), a query without rows among others, a quote
+// inside a literal. The receiver may stop the sequence; a query that fails
+// stops it there, with its own failure, after the rows of those before it.
+TEST_P(Motor, VariasConsultasChegamPorOrdemCadaUmaComOsSeusRegistos)
+{
+    DefinicoesLigacao porPedido = definicoes();
+    porPedido.lote = {2, 64 * 1024};
+    auto ligada = LigadorServidor(porPedido).LIgarBd(QStringLiteral("EMPA"));
+    ASSERT_TRUE(ligada.ok()) << ligada.falha().descricao.toStdString();
+    FonteDados& bd = **ligada;
+    const auto consulta = [](const QString& condicao) {
+        return QStringLiteral("SELECT Id, Nome FROM VALORES WHERE %1 ORDER BY Id").arg(condicao);
+    };
+    const QStringList textos = {consulta("Id = 2"), consulta("Id < 0"), consulta("Id IN (1, 3)"),
+                                consulta("Nome <> 'a''b;c' AND Id = 4"), consulta("Id = 5")};
+
+    QList<std::pair<qsizetype, QList<qint64>>> recebidos;
+    const auto receber = [&recebidos](qsizetype indice, Registos& registos) {
+        QList<qint64> ids;
+        for (; !registos.fim(); registos.seguinte()) ids.append(registos.valor(u"Id")->valorInteiro());
+        recebidos.append({indice, ids});
+        return true;
+    };
+    const Estado todas = bd.ConsultarVarias(textos, receber);
+    ASSERT_TRUE(todas.ok()) << todas.falha().descricao.toStdString();
+    const QList<std::pair<qsizetype, QList<qint64>>> esperados = {
+        {0, {2}}, {1, {}}, {2, {1, 3}}, {3, {4}}, {4, {5}}};
+    EXPECT_EQ(recebidos, esperados);
+
+    // Stopped by the receiver after the third.
+    recebidos.clear();
+    const Estado paradas = bd.ConsultarVarias(textos, [&](qsizetype indice, Registos& registos) {
+        receber(indice, registos);
+        return indice < 2;
+    });
+    ASSERT_TRUE(paradas.ok()) << paradas.falha().descricao.toStdString();
+    EXPECT_EQ(recebidos, esperados.first(3));
+
+    // The fourth fails: three handed over, its failure told, the connection still usable.
+    recebidos.clear();
+    QStringList comFalha = textos;
+    comFalha[3] = QStringLiteral("SELECT Id FROM MOVX");
+    const Estado falhada = bd.ConsultarVarias(comFalha, receber);
+    ASSERT_FALSE(falhada.ok());
+    EXPECT_TRUE(falhada.falha().descricao.contains(QStringLiteral("MOVX")))
+        << falhada.falha().descricao.toStdString();
+    EXPECT_EQ(recebidos, esperados.first(3));
+    EXPECT_TRUE(bd.Consultar(QStringLiteral("SELECT Id FROM VALORES")).ok());
+}
+
 TEST_P(Motor, TabelaDesconhecidaChegaComONomeDaBaseEOTextoDoMotor)
 {
     auto bd = ligar(QStringLiteral("EMPA"));

@@ -31,6 +31,25 @@ Falha falhaEmpresaGrande(const QString& caminho, sqlite3* bd)
                 .arg(QDir::toNativeSeparators(caminho), QString::fromUtf8(sqlite3_errmsg(bd)))};
 }
 
+// The stand-in SQL Server compares text as the server's usual collation does
+// (trailing blanks and case ignored) through a collation of its own, in
+// Python: without indexes in it, each employee's query and the join with
+// FUNC1 read every row of a large company through Python, and a benchmark
+// times the stand-in rather than the program. The same rule, for the digits
+// written here; the embedded engine never uses these indexes, which compare
+// otherwise than its queries.
+const char* const ColacaoServidor = "Latin1_General_CI_AS";
+
+int compararComoServidor(void*, int bytesA, const void* a, int bytesB, const void* b)
+{
+    const auto aparado = [](const void* texto, int bytes) {
+        QStringView vista(static_cast<const char16_t*>(texto), bytes / 2);
+        while (vista.endsWith(u' ')) vista.chop(1);
+        return vista;
+    };
+    return aparado(a, bytesA).compare(aparado(b, bytesB), Qt::CaseInsensitive);
+}
+
 QList<TabelaBase> tabelasDe(const BasePagamentos& base)
 {
     QList<TabelaBase> tabelas = tabelasPagamentos();
@@ -119,8 +138,8 @@ Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, 
     const int abertura = sqlite3_open(caminho.toUtf8().constData(), &aberta);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> bd(aberta, sqlite3_close);
     if (abertura != SQLITE_OK) return falhaEmpresaGrande(caminho, bd.get());
-    const auto executar = [&](const char* sql) {
-        return sqlite3_exec(bd.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const auto executar = [&](const QByteArray& sql) {
+        return sqlite3_exec(bd.get(), sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
     // One transaction without a journal, the index built once after the rows:
     // millions of rows in seconds.
@@ -153,6 +172,12 @@ Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, 
         }
     }
     if (!executar("COMMIT") || !executar("CREATE INDEX IX_MOV ON MOV (Ano, NFunc)"))
+        return falhaEmpresaGrande(caminho, bd.get());
+    const QByteArray colacao = QByteArray(" COLLATE ") + ColacaoServidor;
+    if (sqlite3_create_collation(bd.get(), ColacaoServidor, SQLITE_UTF16, nullptr, compararComoServidor) !=
+            SQLITE_OK ||
+        !executar("CREATE INDEX IX_MOV_SERVIDOR ON MOV (NFunc" + colacao + ", Ano)") ||
+        !executar("CREATE INDEX IX_FUNC1_SERVIDOR ON FUNC1 (NFUNC" + colacao + ")"))
         return falhaEmpresaGrande(caminho, bd.get());
     return {};
 }

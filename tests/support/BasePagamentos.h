@@ -85,7 +85,8 @@ enum class FormaTabelas { Usuais, Estreitas };
 // amounts of two decimals), its company record and the application code.
 // The rows are written as they are made, never all held in memory, so that
 // a benchmark's peak memory is its run's. `nif` is the company's own, so
-// that an office of several is several companies.
+// that an office of several is several companies. Indexes in the stand-in
+// SQL Server's collation let it find an employee's rows as a server would.
 m10::Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas,
                                FormaTabelas forma = FormaTabelas::Usuais, qint64 nif = 501234567);
 

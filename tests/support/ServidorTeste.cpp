@@ -216,15 +216,17 @@ Arranque iniciarScript(const char* nome, QStringList argumentos, QString* erro)
 
 std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QString& utilizador,
                                                   const QString& password, QString* erro,
-                                                  const QString& endereco, const QStringList& avarias)
+                                                  const QString& endereco, const QStringList& avarias,
+                                                  const QString& registo)
 {
     QStringList argumentos{QStringLiteral("--pasta"),      caminhoParaScript(pasta),
                            QStringLiteral("--utilizador"), utilizador,
                            QStringLiteral("--password"),   password,
                            QStringLiteral("--endereco"),   endereco,
                            QStringLiteral("--porta"),      QStringLiteral("0")};
-    const QString registo = qEnvironmentVariable("M10_REGISTO_TDS");
-    if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << caminhoParaScript(registo);
+    const QString ficheiroRegisto = registo.isEmpty() ? qEnvironmentVariable("M10_REGISTO_TDS") : registo;
+    if (!ficheiroRegisto.isEmpty())
+        argumentos << QStringLiteral("--registo") << caminhoParaScript(ficheiroRegisto);
     argumentos << avarias;
 
     Arranque arranque = iniciarScript("servidor_tds.py", argumentos, erro);

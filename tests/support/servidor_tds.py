@@ -3,9 +3,9 @@
 
     servidor_tds.py --pasta DIR --utilizador U --password P
                     [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
-                    [--atraso-ms N]
+                    [--atraso-ms N] [--sem-contagem]
                     [--silencio-em T] [--truncar-em T] [--fechar-em T] [--ilegivel-em T]
-                    [--comprimento-invalido-em T]
+                    [--comprimento-invalido-em T] [--falhar-em T] [--abortar-em T]
 
 Every DIR/NAME.db is the database NAME, besides master, tempdb, model and msdb,
 which are empty. When listening it prints "PORTA <n>" on standard output; it
@@ -34,9 +34,25 @@ What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
   sp_cursoroption, sp_cursorclose); see tds_rpc.py.
 - Transaction manager requests: acknowledged; nothing is transactional.
 - ATTENTION: answered with DONE carrying the attention flag.
+A batch of several statements is answered as the server answers it: each
+statement's result (its COLMETADATA and rows, or its error) and its DONE with
+DONE_MORE, the last DONE without; the reply is sent as it is made, in whole
+packets, so the client has the first results before the later statements run.
+A statement that fails ends the batch, as a compile error would.
 With --atraso-ms every request waits that long before it is answered: a
 network round trip, for the benchmarks and for tests that must catch a run
-in the middle.
+in the middle. With --sem-contagem a batch's DONE tokens carry no row count,
+as on a server whose sessions start with SET NOCOUNT ON.
+Faults on request (the tests'): the first statement of a batch whose text
+carries the text given with an option, or an RPC request that carries it,
+meets the fault, after the results of the statements before it were sent:
+--silencio-em and --truncar-em stop answering (before or in the middle of a
+packet), --fechar-em closes the connection, --ilegivel-em sends what no
+client can read, --comprimento-invalido-em a packet whose header gives a
+length shorter than the header itself, --falhar-em sends that statement's rows and then an error and
+goes on with the batch (as an error met on a later row of a statement),
+--abortar-em answers it with an error alone and ends the batch (as a
+batch-aborting error).
 Anything else (other packet types, TDS 4.2/5.0 or 7.0 logins, MARS, TLS, a
 packet left unfinished for 5 s) gets error 4002 and the connection is closed.
 """
@@ -93,6 +109,9 @@ class Configuracao:
         self.fechar_em = opcoes.fechar_em
         self.ilegivel_em = opcoes.ilegivel_em
         self.comprimento_invalido_em = opcoes.comprimento_invalido_em
+        self.falhar_em = opcoes.falhar_em
+        self.abortar_em = opcoes.abortar_em
+        self.sem_contagem = opcoes.sem_contagem
         self.utilizador = utilizador
         self.password = password
         self.registo = registo
@@ -103,6 +122,9 @@ class Ligacao(socketserver.BaseRequestHandler):
     """One client connection, from PRELOGIN to close."""
 
     def setup(self):
+        # As the server does: a reply sent in several writes would otherwise wait for the client's
+        # delayed acknowledgement.
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.config = self.server.config
         self.spid = next(self.config.spids)
         self.versao = p.VERSAO_7_4
@@ -247,32 +269,34 @@ class Ligacao(socketserver.BaseRequestHandler):
 
     # --- faults on request ---------------------------------------------------
 
-    def _avariar_se_pedido(self, texto):
-        """Plays a faulty server when a request carries the text given with an option:
-        --silencio-em and --truncar-em stop answering, before or in the middle of a reply packet,
-        with the connection left open, as a server process that hangs; --fechar-em closes the
-        connection at once, as a server that is stopped or a network that breaks; --ilegivel-em
-        answers with a whole packet that holds no TDS token, as a reply the client cannot read;
-        --comprimento-invalido-em with a packet whose header gives a length shorter than itself."""
+    def _avariar_se_pedido(self, texto, resposta):
+        """Plays a faulty server when a statement or request carries the text given with an option
+        (see the module's help). What `resposta` holds so far is sent first, as a server that
+        streams its results would have sent it. True: the request ends here (its reply, if any,
+        was sent); False: it goes on."""
         if self.config.fechar_em and self.config.fechar_em in texto:
+            resposta.descarregar()
             self.request.shutdown(socket.SHUT_RDWR)
             raise LigacaoFechada()
         if self.config.ilegivel_em and self.config.ilegivel_em in texto:
             self.registar("resposta ilegível a pedido")
-            self.request.sendall(p.pacotes(p.PACOTE_RESPOSTA, bytes([0x02]) + b"\x00" * 16, self.tamanho_pacote,
-                                           self.spid))
+            resposta.escrever(bytes([0x02]) + b"\x00" * 16)
+            resposta.terminar()
             return True
         if self.config.comprimento_invalido_em and self.config.comprimento_invalido_em in texto:
             self.registar("comprimento inválido a pedido")
+            resposta.descarregar()
             corpo = p.done(self.versao, p.DONE_FINAL)
             self.request.sendall(struct.pack(">BBHHBB", p.PACOTE_RESPOSTA, p.ESTADO_FIM_MENSAGEM, 4, self.spid, 1, 0)
                                  + corpo)
             self._calar()
         if self.config.silencio_em and self.config.silencio_em in texto:
             self.registar("silêncio a pedido")
+            resposta.descarregar()
             self._calar()
         if self.config.truncar_em and self.config.truncar_em in texto:
             self.registar("pacote truncado a pedido")
+            resposta.descarregar()
             corpo = p.done(self.versao, p.DONE_FINAL)
             # The header promises more than follows.
             cabecalho = struct.pack(">BBHHBB", p.PACOTE_RESPOSTA, p.ESTADO_FIM_MENSAGEM, 8 + len(corpo) + 100,
@@ -280,6 +304,19 @@ class Ligacao(socketserver.BaseRequestHandler):
             self.request.sendall(cabecalho + corpo)
             self._calar()
         return False
+
+    def _erro_pedido(self, texto):
+        """The error a statement carrying a --falhar-em or --abortar-em text meets, and whether the
+        batch goes on after it; None for any other statement."""
+        if self.config.falhar_em and self.config.falhar_em in texto:
+            self.registar("erro a pedido")
+            return ErroSql(50000, 16, "Erro simulado pelo servidor de teste."), True
+        if self.config.abortar_em and self.config.abortar_em in texto:
+            self.registar("erro que aborta o lote a pedido")
+            # The server's own text names the process; this one does not, so that runs compare.
+            return ErroSql(1205, 13, "Transaction was deadlocked on lock resources with another process and has "
+                                     "been chosen as the deadlock victim. Rerun the transaction."), False
+        return None
 
     def _calar(self):
         while True:
@@ -298,22 +335,35 @@ class Ligacao(socketserver.BaseRequestHandler):
     def _lote(self, estado, dados):
         texto = self._sem_cabecalhos(dados).decode("utf-16-le", errors="replace")
         self.registar("SQL%s %s" % (" (repor)" if estado & p.ESTADO_REPOR_LIGACAO else "", texto))
-        if self._avariar_se_pedido(texto):
-            return
-        passos = self.sessao.executar(texto)
-        saida = []
-        for indice, passo in enumerate(passos):
-            estado_done = 0 if indice == len(passos) - 1 else p.DONE_MAIS
-            if passo.linhas is not None:
+        resposta = Resposta(self)
+        instrucoes = self.sessao.instrucoes(texto)
+        for indice, instrucao in enumerate(instrucoes):
+            if self._avariar_se_pedido(instrucao.texto, resposta):
+                return
+            erro = self._erro_pedido(instrucao.texto)
+            if erro is None:
+                passo = instrucao.executar()
+                continuar = not passo.erro
+            elif erro[1]:
+                # After its rows, as an error met on a later row would come.
+                feito = instrucao.executar()
+                passo = feito._replace(tokens=feito.tokens + self.sessao.passo_erro(erro[0]).tokens, erro=True)
+                continuar = True
+            else:
+                passo, continuar = self.sessao.passo_erro(erro[0]), False
+            ultimo = indice == len(instrucoes) - 1 or not continuar
+            estado_done = 0 if ultimo else p.DONE_MAIS
+            if passo.linhas is not None and not self.config.sem_contagem:
                 estado_done |= p.DONE_CONTAGEM
             if passo.erro:
                 estado_done |= p.DONE_ERRO
                 self.registar("  erro: %r" % passo.tokens)
-            saida.append(passo.tokens)
-            saida.append(p.done(self.versao, estado_done, passo.linhas or 0, passo.comando))
-        if not passos:
-            saida.append(p.done(self.versao, p.DONE_FINAL))
-        self.enviar(b"".join(saida))
+            resposta.escrever(passo.tokens + p.done(self.versao, estado_done, passo.linhas or 0, passo.comando))
+            if ultimo:
+                break
+        if not instrucoes:
+            resposta.escrever(p.done(self.versao, p.DONE_FINAL))
+        resposta.terminar()
 
     def _rpc(self, dados):
         try:
@@ -323,11 +373,13 @@ class Ligacao(socketserver.BaseRequestHandler):
             self.enviar(self.sessao.passo_erro(e).tokens + p.done(self.versao, p.DONE_ERRO, 0, 0,
                                                                    p.TOKEN_DONEPROC))
             return
+        resposta = Resposta(self)
         for pedido in pedidos:
             self.registar("RPC %s" % tds_rpc.descrever(pedido))
-            if self._avariar_se_pedido(tds_rpc.descrever(pedido)):
+            if self._avariar_se_pedido(tds_rpc.descrever(pedido), resposta):
                 return
-        self.enviar(tds_rpc.executar(self.sessao, self.manipuladores, pedidos, self.versao))
+        resposta.escrever(tds_rpc.executar(self.sessao, self.manipuladores, pedidos, self.versao))
+        resposta.terminar()
 
     def _transacao(self, dados):
         leitor = Leitor(self._sem_cabecalhos(dados))
@@ -342,6 +394,38 @@ class Ligacao(socketserver.BaseRequestHandler):
         elif pedido == 8:  # rollback
             tokens = p.envchange_binario(p.ENV_ANULACAO_TRANSACAO, b"", descritor)
         self.enviar(tokens + p.done(self.versao, p.DONE_FINAL))
+
+
+class Resposta:
+    """One reply, sent as it is made: a packet whenever one is full, the rest (the message's last
+    packet) at the end."""
+
+    def __init__(self, ligacao):
+        self._ligacao = ligacao
+        self._carga = ligacao.tamanho_pacote - 8
+        self._pendente = b""
+        self._numero = 0
+
+    def escrever(self, tokens):
+        self._pendente += tokens
+        while len(self._pendente) > self._carga:
+            self._enviar(self._pendente[:self._carga], 0)
+            self._pendente = self._pendente[self._carga:]
+
+    def descarregar(self):
+        """What is held goes out in a packet that does not end the message: the client has it all."""
+        if self._pendente:
+            self._enviar(self._pendente, 0)
+            self._pendente = b""
+
+    def terminar(self):
+        self._enviar(self._pendente, p.ESTADO_FIM_MENSAGEM)
+        self._pendente = b""
+
+    def _enviar(self, bloco, estado):
+        self._numero += 1
+        self._ligacao.request.sendall(struct.pack(">BBHHBB", p.PACOTE_RESPOSTA, estado, len(bloco) + 8,
+                                                  self._ligacao.spid, self._numero % 256, 0) + bloco)
 
 
 class Servidor(socketserver.ThreadingTCPServer):
@@ -363,7 +447,11 @@ def main():
     argumentos.add_argument("--ilegivel-em", help="responde a um pedido com este texto com um pacote ilegível")
     argumentos.add_argument("--comprimento-invalido-em",
                             help="responde a um pedido com este texto com um pacote de comprimento impossível")
+    argumentos.add_argument("--falhar-em", help="responde com um erro a uma instrução com este texto e segue o lote")
+    argumentos.add_argument("--abortar-em", help="responde com um erro a uma instrução com este texto e acaba o lote")
     argumentos.add_argument("--atraso-ms", type=float, default=0, help="espera antes de responder a cada pedido")
+    argumentos.add_argument("--sem-contagem", action="store_true",
+                            help="não conta as linhas das instruções de um lote, como SET NOCOUNT ON")
     opcoes = argumentos.parse_args()
 
     if not opcoes.endereco.startswith("127."):

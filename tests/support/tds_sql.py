@@ -229,15 +229,18 @@ class Sessao:
 
     def executar(self, sql, parametros=None):
         """Runs a batch; stops at the first failing statement, as a compile error would."""
-        mascarado, literais = mascarar(sql)
         passos = []
-        for instrucao in dividir(mascarado):
-            try:
-                passos.append(self._instrucao(instrucao, literais, parametros or {}))
-            except ErroSql as e:
-                passos.append(self.passo_erro(e))
+        for instrucao in self.instrucoes(sql, parametros):
+            passos.append(instrucao.executar())
+            if passos[-1].erro:
                 break
         return passos
+
+    def instrucoes(self, sql, parametros=None):
+        """The statements of a batch in order, each run only when asked (Instrucao.executar), so
+        that a caller can send each one's result before the next runs, as the server does."""
+        mascarado, literais = mascarar(sql)
+        return [Instrucao(self, instrucao, literais, parametros or {}) for instrucao in dividir(mascarado)]
 
     def passo_erro(self, erro):
         tokens = p.mensagem(p.TOKEN_ERROR, self.versao, erro.numero, erro.estado, erro.classe, erro.texto,
@@ -448,6 +451,24 @@ class Sessao:
             "CREATE TEMP TABLE bases_servidor (name NVARCHAR(128), dbid SMALLINT, database_id SMALLINT)")
         self.ligacao.executemany("INSERT INTO temp.bases_servidor VALUES (?, ?, ?)",
                                  [(nome, i + 1, i + 1) for i, nome in enumerate(bases)])
+
+
+class Instrucao:
+    """One statement of a batch: its text as the client wrote it, and running it."""
+
+    def __init__(self, sessao, mascarada, literais, parametros):
+        self.texto = restaurar(mascarada, literais)
+        self._sessao = sessao
+        self._mascarada = mascarada
+        self._literais = literais
+        self._parametros = parametros
+
+    def executar(self):
+        """Its Passo; a failure is a Passo too."""
+        try:
+            return self._sessao._instrucao(self._mascarada, self._literais, self._parametros)
+        except ErroSql as e:
+            return self._sessao.passo_erro(e)
 
 
 def metadados_colunas(colunas, versao):
