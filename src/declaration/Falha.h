@@ -32,6 +32,7 @@ enum class Causa {
     ServidorDesconhecido,  // the server's name is not known on the network
     RespostaIlegivel,      // the driver could not read what the server sent
     PasswordInacessivel,   // the stored password is under a key this user, here, does not have
+    CifraRecusada,         // the encrypted connection (TLS) failed, or the server's certificate was refused
 };
 
 // A failure as it reaches the user: where it comes from, a description in

@@ -29,6 +29,8 @@ QString razaoBreve(const Falha& falha)
             return QStringLiteral("resposta ilegível");
         case Causa::PasswordInacessivel:
             return QStringLiteral("password guardada ilegível");
+        case Causa::CifraRecusada:
+            return QStringLiteral("ligação cifrada impossível");
         case Causa::Outra:
             break;
     }

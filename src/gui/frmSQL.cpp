@@ -106,7 +106,11 @@ void frmSQL::aoMostrar(std::function<void(frmSQL&)> accao)
 
 DefinicoesLigacao frmSQL::definicoes() const
 {
-    return {cbServidores->currentText(), Campo[0]->valor(), Campo[1]->valor()};
+    DefinicoesLigacao definicoes = propostas_;
+    definicoes.servidor = cbServidores->currentText();
+    definicoes.utilizador = Campo[0]->valor();
+    definicoes.password = Campo[1]->valor();
+    return definicoes;
 }
 
 void frmSQL::Mostra(const DefinicoesLigacao& propostas)
@@ -129,6 +133,7 @@ void frmSQL::Mostra(const DefinicoesLigacao& propostas)
 
 void frmSQL::propor(const DefinicoesLigacao& propostas)
 {
+    propostas_ = propostas;
     if (!propostas.servidor.isEmpty()) cbServidores->setEditText(propostas.servidor);
     if (!propostas.utilizador.isEmpty()) Campo[0]->setValor(propostas.utilizador);
 }

@@ -47,7 +47,8 @@ public:
     QPushButton* btSair;
     std::array<QLabel*, 3> Titulo{};  // "Servidor", "Username", "Password"
 
-    // What the dialog holds now: the server combo's text, user, password.
+    // What the dialog holds now: the server combo's text, user, password;
+    // what it does not ask for (the encryption, the time limit) as proposed.
     DefinicoesLigacao definicoes() const;
 
     // For tests: replaces the network search.
@@ -67,6 +68,7 @@ private:
 
     OpcoesDescoberta descoberta_;
     Procura procura_;
+    DefinicoesLigacao propostas_;
 };
 
 }  // namespace m10

@@ -19,6 +19,7 @@ public:
     void Password(const QString& password) { descricao_.password = password; }
     // Seconds every query may take.
     void TempoLimiteConsulta(int segundos) { descricao_.limiteConsulta = std::chrono::seconds(segundos); }
+    void Encriptacao(ModoEncriptacao modo) { descricao_.encriptacao = modo; }
 
     // A failure when the embedded engine's folder or database name will not
     // do. What the ODBC driver cannot be given is found where its connection

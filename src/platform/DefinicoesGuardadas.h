@@ -18,12 +18,13 @@ QString caminhoConfiguracao(const QString& pastaPrograma);
 
 // Server, login and password as stored in section "SQL" ("Servidor",
 // "UserName" through CodificadorTexto, "PassWord" through ProtecaoPassword),
-// and the queries' time limit ("TempoLimiteConsulta", plain seconds, written
-// by hand). Missing keys read as empty (the limit as its default); a value
-// that does not decode or a limit out of its range is a failure naming its
-// key; a password this user cannot open here, one of cause
-// PasswordInacessivel. A limit or a password given (`tempoLimite`,
-// `password`) takes the stored one's place, which is then not read.
+// the queries' time limit ("TempoLimiteConsulta", plain seconds) and the
+// encryption ("Encriptacao", plain text), both written by hand. Missing keys
+// read as empty (the limit and the encryption as their defaults); a value
+// that does not decode or read is a failure naming its key; a password this
+// user cannot open here, one of cause PasswordInacessivel. A limit or a
+// password given (`tempoLimite`, `password`) takes the stored one's place,
+// which is then not read.
 Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro,
                                                     std::optional<int> tempoLimite = std::nullopt,
                                                     const std::optional<QString>& password = std::nullopt);

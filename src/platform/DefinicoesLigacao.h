@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ModoEncriptacao.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -15,13 +17,14 @@ inline constexpr int TempoLimiteConsultaMaximo = 3600;
 // A time limit as the user writes it: whole seconds within the range.
 std::optional<int> lerTempoLimiteConsulta(QStringView texto);
 
-// Server, login and password as stored in the settings file, and the time
-// limit of every query.
+// Server, login and password as stored in the settings file, the time
+// limit of every query and how the connection is encrypted.
 struct DefinicoesLigacao {
     QString servidor;
     QString utilizador;
     QString password;
     int tempoLimiteConsulta = TempoLimiteConsultaOmissao;  // seconds
+    ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
 };
 
 }  // namespace m10

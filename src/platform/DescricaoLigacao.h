@@ -24,6 +24,7 @@ struct DescricaoLigacao {
     QString password;
     std::chrono::seconds tempoLigacao{TempoLigacaoOmissao};
     std::chrono::seconds limiteConsulta{TempoLimiteConsultaOmissao};
+    ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
     QString ficheiro;     // the embedded engine's database file, an absolute path
     QString controlador;  // the ODBC driver asked for
 };

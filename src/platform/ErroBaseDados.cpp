@@ -1,6 +1,7 @@
 #include "platform/ErroBaseDados.h"
 
 #include "declaration/TextoQuantidade.h"
+#include "platform/ControladorOdbc.h"
 
 #include <QRegularExpression>
 
@@ -24,6 +25,33 @@ QString textoLogin(const ContextoErro& contexto)
     if (!contexto.utilizador.isEmpty())
         texto += QStringLiteral(" do utilizador \"%1\"").arg(contexto.utilizador);
     if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem password");
+    return texto;
+}
+
+QString textoCifra(const ContextoErro& contexto)
+{
+    const QString linha = linhaEncriptacaoObrigatoria();
+    if (contexto.encriptacao == ModoEncriptacao::Obrigatoria)
+        return QStringLiteral(
+                   "a ligação cifrada que %1, no ficheiro de configuração, exige não se fez: o servidor não "
+                   "a "
+                   "aceita, ou o seu certificado não vem de uma autoridade em que este computador confia. "
+                   "Sem "
+                   "essa linha, a ligação é cifrada quando o servidor o pede e o certificado do próprio "
+                   "gabinete é aceite")
+            .arg(linha);
+    QString texto =
+        QStringLiteral(
+            "a ligação cifrada que o servidor pede não se fez: o controlador ODBC e o servidor não "
+            "têm uma versão de TLS em comum, ou o certificado do servidor não foi aceite (sem %1 no "
+            "ficheiro de configuração, o certificado do próprio gabinete é aceite)")
+            .arg(linha);
+    // The old driver knows no TLS newer than its Windows does.
+    if (familiaControlador(contexto.controlador) == FamiliaControlador::SqlServer &&
+        versaoControlador(contexto.controlador) == 0)
+        texto += QStringLiteral(
+            ". Instale o \"ODBC Driver 18 for SQL Server\", que sabe cifrar como os "
+            "servidores atuais");
     return texto;
 }
 
@@ -55,6 +83,8 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
             return QStringLiteral("o nome do servidor não é conhecido na rede: confirme-o");
         case Causa::RespostaIlegivel:
             return QStringLiteral("o controlador ODBC não conseguiu ler a resposta do servidor");
+        case Causa::CifraRecusada:
+            return textoCifra(contexto);
         case Causa::ObjetoInexistente:
         case Causa::PasswordInacessivel:
         case Causa::Outra:

@@ -18,6 +18,7 @@ Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& e
     construtor.Utilizador(definicoes_.utilizador);
     construtor.Password(definicoes_.password);
     construtor.TempoLimiteConsulta(definicoes_.tempoLimiteConsulta);
+    construtor.Encriptacao(definicoes_.encriptacao);
     auto descricao = construtor.Descricao();
     if (!descricao) return descricao.falha();
 

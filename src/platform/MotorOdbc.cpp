@@ -373,7 +373,8 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     // Which driver was asked for: a Windows machine may have several, or none.
     if (!descricao.controlador.isEmpty())
         introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(descricao.controlador);
-    const ContextoErro contexto{tempoLigacao, descricao.utilizador, descricao.password.isEmpty()};
+    const ContextoErro contexto{tempoLigacao, descricao.utilizador, descricao.password.isEmpty(),
+                                descricao.encriptacao, descricao.controlador};
     if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
         return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, contexto);

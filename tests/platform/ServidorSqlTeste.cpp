@@ -126,6 +126,29 @@ TEST_F(ServidorSql, ChavetaChegaIntactaAoServidor)
 }
 #endif
 
+#ifndef Q_OS_WIN
+// FreeTDS told to encrypt (Encriptacao=Obrigatoria), and a server that
+// cannot: no connection, and a message that names the setting rather than
+// one that says nothing answered. (The Windows drivers' text is checked in
+// TextoLigacao: under Wine FreeTDS takes their attributes for none of its own.)
+TEST_F(ServidorSql, EncriptacaoObrigatoriaSemCifraNoServidorNaoLiga)
+{
+    iniciar(Utilizador, Password);
+    DefinicoesLigacao definicoes{servidor_->nomeServidor(), Utilizador, Password};
+    definicoes.encriptacao = ModoEncriptacao::Obrigatoria;
+    const Estado estado = verificarLogin(definicoes);
+    ASSERT_FALSE(estado.ok());
+    EXPECT_EQ(estado.falha().causa, Causa::CifraRecusada) << estado.falha().descricao.toStdString();
+    EXPECT_TRUE(
+        estado.falha().descricao.contains(QStringLiteral("a ligação cifrada que Encriptacao=Obrigatoria")))
+        << estado.falha().descricao.toStdString();
+    EXPECT_FALSE(estado.falha().descricao.contains(QStringLiteral("nenhum SQL Server atendeu")));
+
+    definicoes.encriptacao = ModoEncriptacao::Opcional;
+    EXPECT_TRUE(verificarLogin(definicoes).ok());
+}
+#endif
+
 TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
 {
     const QString endereco = teste::enderecoLoopbackAleatorio();
