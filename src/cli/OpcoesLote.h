@@ -3,6 +3,7 @@
 #include "declaration/Ano.h"
 #include "declaration/ExecucaoLote.h"
 #include "declaration/Resultado.h"
+#include "platform/ModoAutenticacao.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct OpcoesLote {
     QStringList bases;  // in the order given; empty: every database the server lists
     QString servidor;   // empty: the one in the settings file
     QString utilizador;
+    std::optional<ModoAutenticacao> autenticacao;  // nothing: the settings file's choice
     std::optional<int> tempoLimite;
     int ligacoes = LigacoesLoteOmissao;
     bool estrito = false;

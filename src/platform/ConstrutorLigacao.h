@@ -20,6 +20,7 @@ public:
     // Seconds every query may take.
     void TempoLimiteConsulta(int segundos) { descricao_.limiteConsulta = std::chrono::seconds(segundos); }
     void Encriptacao(ModoEncriptacao modo) { descricao_.encriptacao = modo; }
+    void Autenticacao(ModoAutenticacao modo) { descricao_.autenticacao = modo; }
 
     // A failure when the embedded engine's folder or database name will not
     // do. What the ODBC driver cannot be given is found where its connection

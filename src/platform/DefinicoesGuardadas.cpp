@@ -113,6 +113,9 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
         if (!limite) return limite.falha();
         if (*limite) definicoes.tempoLimiteConsulta = **limite;
     }
+    auto autenticacao = lerAutenticacaoGuardada(ficheiro);
+    if (!autenticacao) return autenticacao.falha();
+    definicoes.autenticacao = *autenticacao;
     // Added by hand, where the office's server has a certificate from an authority.
     auto encriptacao = lerValorSimples<ModoEncriptacao>(
         ficheiro, ChaveEncriptacao.toString(), lerModoEncriptacao,
@@ -120,6 +123,16 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
     if (!encriptacao) return encriptacao.falha();
     if (*encriptacao) definicoes.encriptacao = **encriptacao;
     return definicoes;
+}
+
+Resultado<ModoAutenticacao> lerAutenticacaoGuardada(const FicheiroConfiguracao& ficheiro)
+{
+    auto autenticacao = lerValorSimples<ModoAutenticacao>(
+        ficheiro, ChaveAutenticacao.toString(), lerModoAutenticacao,
+        QStringLiteral("indique %1 (autenticação do Windows) ou %2 (autenticação do SQL Server)")
+            .arg(TextoAutenticacaoWindows, TextoAutenticacaoSql));
+    if (!autenticacao) return autenticacao.falha();
+    return autenticacao->value_or(ModoAutenticacao::SqlServer);
 }
 
 Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes)
@@ -137,6 +150,8 @@ Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao
         }
         valores.append({chave.nome.toString(), *texto});
     }
+    // In plain text: it is no secret, and it may be changed by hand.
+    valores.append({ChaveAutenticacao.toString(), textoModoAutenticacao(definicoes.autenticacao)});
     return ficheiro.GravarValores(SeccaoDefinicoes.toString(), valores);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ModoAutenticacao.h"
 #include "platform/ModoEncriptacao.h"
 
 #include <QString>
@@ -18,13 +19,15 @@ inline constexpr int TempoLimiteConsultaMaximo = 3600;
 std::optional<int> lerTempoLimiteConsulta(QStringView texto);
 
 // Server, login and password as stored in the settings file, the time
-// limit of every query and how the connection is encrypted.
+// limit of every query, how the connection is encrypted and how the login is
+// made.
 struct DefinicoesLigacao {
     QString servidor;
     QString utilizador;
     QString password;
     int tempoLimiteConsulta = TempoLimiteConsultaOmissao;  // seconds
     ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
+    ModoAutenticacao autenticacao = ModoAutenticacao::SqlServer;
 };
 
 }  // namespace m10

@@ -25,6 +25,7 @@ struct DescricaoLigacao {
     std::chrono::seconds tempoLigacao{TempoLigacaoOmissao};
     std::chrono::seconds limiteConsulta{TempoLimiteConsultaOmissao};
     ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
+    ModoAutenticacao autenticacao = ModoAutenticacao::SqlServer;
     QString ficheiro;     // the embedded engine's database file, an absolute path
     QString controlador;  // the ODBC driver asked for
 };

@@ -21,7 +21,8 @@ QString textoMotor(QString texto)
 
 QString textoLogin(const ContextoErro& contexto)
 {
-    QString texto = QStringLiteral("o servidor recusou o início de sessão");
+    QString texto = contexto.loginWindows ? QStringLiteral("o servidor recusou o início de sessão do Windows")
+                                          : QStringLiteral("o servidor recusou o início de sessão");
     if (!contexto.utilizador.isEmpty())
         texto += QStringLiteral(" do utilizador \"%1\"").arg(contexto.utilizador);
     if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem password");

@@ -131,6 +131,22 @@ Resultado<QString> atributosEncriptacao(FamiliaControlador familia, const QStrin
             .arg(linhaEncriptacaoObrigatoria(), controlador)};
 }
 
+// FreeTDS makes a Windows login with NTLM from an account's domain, name and
+// password; it has no signed-in user to borrow, and the program gives it no
+// Kerberos ticket to use instead.
+Estado verificarContaDominio(const QString& utilizador)
+{
+    const qsizetype barra = utilizador.indexOf(u'\\');
+    if (barra > 0 && barra < utilizador.size() - 1) return {};
+    QString texto = QStringLiteral(
+        "No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o utilizador na "
+        "forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua palavra-passe. ");
+    texto += utilizador.isEmpty() ? QStringLiteral("Não foi indicado nenhum utilizador")
+                                  : QStringLiteral("\"%1\" não diz o domínio").arg(utilizador);
+    return Falha{Origem::Configuracao,
+                 texto + QStringLiteral(", e o programa não usa bilhetes Kerberos, que o dispensariam.")};
+}
+
 }  // namespace
 
 Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
@@ -138,15 +154,23 @@ Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
     const FamiliaControlador familia = familiaControlador(descricao.controlador);
     auto destino = lerServidor(descricao.servidor, familia);
     if (!destino) return destino.falha();
+    const bool windows = descricao.autenticacao == ModoAutenticacao::Windows;
+    // SQL Server's own drivers log the signed-in Windows user in themselves.
+    const bool daSessao = windows && familia == FamiliaControlador::SqlServer;
+    if (windows && !daSessao) {
+        if (const Estado conta = verificarContaDominio(descricao.utilizador); !conta) return conta.falha();
+    }
 
     const QString nomeServidor = QStringLiteral("o nome do servidor");
-    const std::pair<QString, QString> valores[] = {
+    QList<std::pair<QString, QString>> valores = {
         {nomeServidor, destino->anfitriao + u'\\' + destino->instancia},
         {QStringLiteral("o nome da base de dados"),
          descricao.baseDados.isEmpty() ? QStringLiteral("master") : descricao.baseDados},
-        {QStringLiteral("o utilizador"), descricao.utilizador},
-        {QStringLiteral("a password"), descricao.password},
     };
+    if (!daSessao) {
+        valores.append({QStringLiteral("o utilizador"), descricao.utilizador});
+        valores.append({QStringLiteral("a password"), descricao.password});
+    }
     QStringList chavetas;
     for (const auto& [nome, valor] : valores) {
         if (valor.contains(QChar(0)))
@@ -178,9 +202,12 @@ Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
     if (!servidor) return servidor.falha();
     auto encriptacao = atributosEncriptacao(familia, descricao.controlador, descricao.encriptacao);
     if (!encriptacao) return encriptacao.falha();
-    return QStringLiteral("DRIVER={%1};").arg(descricao.controlador) + *servidor + *encriptacao +
-           QStringLiteral("Database=") + chavetas[1] + QStringLiteral(";UID=") + chavetas[2] +
-           QStringLiteral(";PWD=") + chavetas[3] + u';';
+    QString texto = QStringLiteral("DRIVER={%1};").arg(descricao.controlador) + *servidor + *encriptacao;
+    // FreeTDS answers a domain's challenge with NTLMv2; older ones default to version 1.
+    if (windows && !daSessao) texto += QStringLiteral("UseNTLMv2=Yes;");
+    texto += QStringLiteral("Database=") + chavetas[1] + u';';
+    if (daSessao) return texto + QStringLiteral("Trusted_Connection=Yes;");
+    return texto + QStringLiteral("UID=") + chavetas[2] + QStringLiteral(";PWD=") + chavetas[3] + u';';
 }
 
 }  // namespace m10

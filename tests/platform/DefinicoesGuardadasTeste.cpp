@@ -62,4 +62,46 @@ TEST_F(DefinicoesGuardadas, EncriptacaoEscritaAMao)
     }
 }
 
+// "Autenticacao": absent or SQL, Windows, in any case; anything else stops.
+// What is stored is read back, in plain text.
+TEST_F(DefinicoesGuardadas, AutenticacaoGuardadaELida)
+{
+    EXPECT_EQ(lerDefinicoesGuardadas(ficheiro_)->autenticacao, ModoAutenticacao::SqlServer);
+    struct Caso {
+        const char* texto;
+        std::optional<ModoAutenticacao> lida;
+    };
+    const Caso casos[] = {
+        {"Windows", ModoAutenticacao::Windows},
+        {" windows", ModoAutenticacao::Windows},
+        {"SQL", ModoAutenticacao::SqlServer},
+        {"sql", ModoAutenticacao::SqlServer},
+        {"Kerberos", std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        ASSERT_TRUE(ficheiro_.GravarValor("SQL", "Autenticacao", QString::fromUtf8(caso.texto)).ok());
+        const Resultado<DefinicoesLigacao> lidas = lerDefinicoesGuardadas(ficheiro_);
+        if (caso.lida) {
+            ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
+            EXPECT_EQ(lidas->autenticacao, *caso.lida);
+        } else {
+            ASSERT_FALSE(lidas.ok());
+            EXPECT_TRUE(lidas.falha().descricao.endsWith(
+                "não é válido: indique Windows (autenticação do Windows) ou SQL (autenticação do SQL "
+                "Server)."))
+                << lidas.falha().descricao.toStdString();
+        }
+    }
+
+    for (const ModoAutenticacao modo : {ModoAutenticacao::Windows, ModoAutenticacao::SqlServer}) {
+        DefinicoesLigacao definicoes{"SRV", "GABINETE\\ana", "x"};
+        definicoes.autenticacao = modo;
+        ASSERT_TRUE(guardarDefinicoes(ficheiro_, definicoes).ok());
+        EXPECT_EQ(*ficheiro_.LerValor("SQL", "Autenticacao"),
+                  modo == ModoAutenticacao::Windows ? "Windows" : "SQL");
+        EXPECT_EQ(lerDefinicoesGuardadas(ficheiro_)->autenticacao, modo);
+    }
+}
+
 }  // namespace

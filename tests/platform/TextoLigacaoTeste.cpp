@@ -225,47 +225,90 @@ TEST(TextoLigacao, OWindowsRecebeQualquerCaracterPelaRegraDoOdbc)
                      .ok());
 }
 
-// Each driver with each encryption: what it is told, whole. Opcional is
-// what every driver did before version 18 (encrypted when the server asks,
-// its certificate not checked); Obrigatoria asks for a checked certificate,
-// which the old driver cannot check and FreeTDS is given no authority for.
-TEST(TextoLigacao, CadaControladorComCadaEncriptacao)
+// Each driver with each login and each encryption: what it is told, whole.
+// Opcional is what every driver did before version 18 (encrypted when the
+// server asks, its certificate not checked); Obrigatoria asks for a checked
+// certificate, which the old driver cannot check and FreeTDS is given no
+// authority for. A Windows login is the signed-in user's with SQL Server's
+// drivers (no name or password goes), and a domain account's, name and
+// password, with FreeTDS.
+TEST(TextoLigacao, CadaControladorComCadaAutenticacaoEEncriptacao)
 {
-    const QString resto = QStringLiteral("Database={EMPA};UID={sa};PWD={x};");
+    const auto windows = ModoAutenticacao::Windows;
+    const auto sql = ModoAutenticacao::SqlServer;
+    const auto opcional = ModoEncriptacao::Opcional;
+    const auto obrigatoria = ModoEncriptacao::Obrigatoria;
+    const QString v18 = QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};Server={SRV01};");
+    const QString v17 = QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};Server={SRV01};");
+    const QString antigo = QStringLiteral("DRIVER={SQL Server};Server={SRV01};");
+    const QString freeTds =
+        QStringLiteral("DRIVER={FreeTDS};Server={SRV01};TDS_Version=7.4;ClientCharset=UTF-8;");
+    const QString sessao = QStringLiteral("Database={EMPA};Trusted_Connection=Yes;");
+    const QString cifraAntigo = QStringLiteral(
+        "Encriptacao=Obrigatoria, no ficheiro de configuração, pede que o certificado do "
+        "servidor seja verificado, e o controlador ODBC \"SQL Server\" não o sabe verificar.");
+    const QString semDominio = QStringLiteral(
+        "No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o utilizador na "
+        "forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua palavra-passe.");
     struct Caso {
         QString controlador;
+        ModoAutenticacao autenticacao;
         ModoEncriptacao encriptacao;
-        QString esperado;  // the whole text, or what the refusal says
+        QString utilizador, password;
+        QString esperado;  // the whole text, or how the refusal begins
     };
     const Caso casos[] = {
-        {Versao18, ModoEncriptacao::Opcional,
-         "DRIVER={ODBC Driver 18 for SQL "
-         "Server};Server={SRV01};Encrypt=Optional;TrustServerCertificate=Yes;" +
-             resto},
-        {Versao18, ModoEncriptacao::Obrigatoria,
-         "DRIVER={ODBC Driver 18 for SQL "
-         "Server};Server={SRV01};Encrypt=Mandatory;TrustServerCertificate=No;" +
-             resto},
-        {Versao17, ModoEncriptacao::Opcional,
-         "DRIVER={ODBC Driver 17 for SQL Server};Server={SRV01};" + resto},
-        {Versao17, ModoEncriptacao::Obrigatoria,
-         "DRIVER={ODBC Driver 17 for SQL Server};Server={SRV01};Encrypt=Yes;TrustServerCertificate=No;" +
-             resto},
-        {Antigo, ModoEncriptacao::Opcional, "DRIVER={SQL Server};Server={SRV01};" + resto},
-        {Antigo, ModoEncriptacao::Obrigatoria,
-         QStringLiteral(
-             "Encriptacao=Obrigatoria, no ficheiro de configuração, pede que o certificado do "
-             "servidor seja verificado, e o controlador ODBC \"SQL Server\" não o sabe verificar.")},
-        {FreeTds, ModoEncriptacao::Opcional,
-         "DRIVER={FreeTDS};Server={SRV01};TDS_Version=7.4;ClientCharset=UTF-8;" + resto},
-        {FreeTds, ModoEncriptacao::Obrigatoria,
-         "DRIVER={FreeTDS};Server={SRV01};TDS_Version=7.4;ClientCharset=UTF-8;Encryption=require;" + resto},
+        {Versao18, sql, opcional, "sa", "x",
+         v18 + "Encrypt=Optional;TrustServerCertificate=Yes;Database={EMPA};UID={sa};PWD={x};"},
+        {Versao18, sql, obrigatoria, "sa", "x",
+         v18 + "Encrypt=Mandatory;TrustServerCertificate=No;Database={EMPA};UID={sa};PWD={x};"},
+        {Versao18, windows, opcional, "ana", "x",
+         v18 + "Encrypt=Optional;TrustServerCertificate=Yes;" + sessao},
+        {Versao18,
+         windows,
+         obrigatoria,
+         {},
+         {},
+         v18 + "Encrypt=Mandatory;TrustServerCertificate=No;" + sessao},
+        {Versao17, sql, opcional, "sa", "x", v17 + "Database={EMPA};UID={sa};PWD={x};"},
+        {Versao17, sql, obrigatoria, "sa", "x",
+         v17 + "Encrypt=Yes;TrustServerCertificate=No;Database={EMPA};UID={sa};PWD={x};"},
+        {Versao17, windows, opcional, {}, {}, v17 + sessao},
+        {Versao17, windows, obrigatoria, {}, {}, v17 + "Encrypt=Yes;TrustServerCertificate=No;" + sessao},
+        {Antigo, sql, opcional, "sa", "x", antigo + "Database={EMPA};UID={sa};PWD={x};"},
+        {Antigo, sql, obrigatoria, "sa", "x", cifraAntigo},
+        {Antigo, windows, opcional, {}, {}, antigo + sessao},
+        {Antigo, windows, obrigatoria, {}, {}, cifraAntigo},
+        {FreeTds, sql, opcional, "sa", "x", freeTds + "Database={EMPA};UID={sa};PWD={x};"},
+        {FreeTds, sql, obrigatoria, "sa", "x",
+         freeTds + "Encryption=require;Database={EMPA};UID={sa};PWD={x};"},
+        {FreeTds, windows, opcional, "GABINETE\\ana", "x",
+         freeTds + "UseNTLMv2=Yes;Database={EMPA};UID={GABINETE\\ana};PWD={x};"},
+        {FreeTds, windows, obrigatoria, "GABINETE\\ana", "x",
+         freeTds + "Encryption=require;UseNTLMv2=Yes;Database={EMPA};UID={GABINETE\\ana};PWD={x};"},
+        {FreeTds, windows, opcional, "ana", "x", semDominio + " \"ana\" não diz o domínio"},
+        {FreeTds, windows, opcional, {}, {}, semDominio + " Não foi indicado nenhum utilizador"},
+        {FreeTds, windows, opcional, "GABINETE\\", "x", semDominio},
+        {FreeTds, windows, opcional, "\\ana", "x", semDominio},
+        // Values that need quoting, by each family's rule.
+        {Versao18, sql, opcional, "u};UID=x", " p}}w{ ",
+         v18 +
+             "Encrypt=Optional;TrustServerCertificate=Yes;Database={EMPA};UID={u}};UID=x};PWD={ p}}}}w{ };"},
+        {FreeTds, windows, opcional, "GABINETE\\a;na",
+         "p;PWD={w=", freeTds + "UseNTLMv2=Yes;Database={EMPA};UID={GABINETE\\a;na};PWD={p;PWD={w=};"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.controlador.toStdString() +
-                     (caso.encriptacao == ModoEncriptacao::Obrigatoria ? " obrigatória" : " opcional"));
-        const auto texto = Texto(caso.controlador, QStringLiteral("SRV01"), QStringLiteral("EMPA"),
-                                 QStringLiteral("sa"), QStringLiteral("x"), caso.encriptacao);
+                     (caso.autenticacao == windows ? ", Windows" : ", SQL Server") +
+                     (caso.encriptacao == obrigatoria ? ", obrigatória" : ", opcional") + ", " +
+                     caso.utilizador.toStdString());
+        auto descricao =
+            Descricao(QStringLiteral("SRV01"), QStringLiteral("EMPA"), caso.utilizador, caso.password);
+        ASSERT_TRUE(descricao.ok()) << descricao.falha().descricao.toStdString();
+        descricao->controlador = caso.controlador;
+        descricao->autenticacao = caso.autenticacao;
+        descricao->encriptacao = caso.encriptacao;
+        const auto texto = textoLigacaoOdbc(*descricao);
         if (caso.esperado.startsWith(QStringLiteral("DRIVER="))) {
             ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
             EXPECT_EQ(*texto, caso.esperado);

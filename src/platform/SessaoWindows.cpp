@@ -1,0 +1,44 @@
+#include "platform/SessaoWindows.h"
+
+#ifdef Q_OS_WIN
+#define SECURITY_WIN32
+#include <security.h>
+#include <windows.h>
+
+#include <array>
+#endif
+
+namespace m10 {
+
+bool loginWindowsDaSessao()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool loginDaSessao(const DefinicoesLigacao& definicoes)
+{
+    return definicoes.autenticacao == ModoAutenticacao::Windows && loginWindowsDaSessao();
+}
+
+QString utilizadorSessaoWindows()
+{
+#ifdef Q_OS_WIN
+    std::array<wchar_t, 512> nome{};
+    ULONG tamanho = static_cast<ULONG>(nome.size());
+    if (GetUserNameExW(NameSamCompatible, nome.data(), &tamanho))
+        return QString::fromWCharArray(nome.data(), static_cast<qsizetype>(tamanho));
+    // What Windows puts in every session's environment, should the call fail.
+    const QString dominio = qEnvironmentVariable("USERDOMAIN");
+    const QString utilizador = qEnvironmentVariable("USERNAME");
+    if (utilizador.isEmpty()) return {};
+    return dominio.isEmpty() ? utilizador : dominio + u'\\' + utilizador;
+#else
+    return {};
+#endif
+}
+
+}  // namespace m10
