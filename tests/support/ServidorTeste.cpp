@@ -216,7 +216,7 @@ Arranque iniciarScript(const char* nome, QStringList argumentos, QString* erro)
 
 std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QString& utilizador,
                                                   const QString& password, QString* erro,
-                                                  const QString& endereco, const QStringList& avarias)
+                                                  const QString& endereco, const QStringList& opcoes)
 {
     QStringList argumentos{QStringLiteral("--pasta"),      caminhoParaScript(pasta),
                            QStringLiteral("--utilizador"), utilizador,
@@ -225,7 +225,7 @@ std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QS
                            QStringLiteral("--porta"),      QStringLiteral("0")};
     const QString registo = qEnvironmentVariable("M10_REGISTO_TDS");
     if (!registo.isEmpty()) argumentos << QStringLiteral("--registo") << caminhoParaScript(registo);
-    argumentos << avarias;
+    argumentos << opcoes;
 
     Arranque arranque = iniciarScript("servidor_tds.py", argumentos, erro);
     if (!arranque.script) return nullptr;

@@ -13,15 +13,16 @@ class ScriptApoio;
 // Starts tests/support/servidor_tds.py on a free port of `endereco`; stops it (SIGTERM, wait) when
 // destroyed. Every NAME.db in `pasta` is the database NAME. With the environment variable
 // M10_REGISTO_TDS set to a file name, the server logs every request it receives there.
-// `avarias` are the script's fault options, e.g. {"--silencio-em", "NFunc ='2'"}: on a request that
-// carries that text the server stops answering (--silencio-em, --truncar-em), closes the connection
-// (--fechar-em) or answers what no client can read (--ilegivel-em).
+// `opcoes` are the script's other options: {"--dominio", "GABINETE"} makes the account a Windows one,
+// GABINETE\USER, which logs in by NTLMv2 only; the faults, e.g. {"--silencio-em", "NFunc ='2'"}: on a
+// request that carries that text the server stops answering (--silencio-em, --truncar-em), closes the
+// connection (--fechar-em) or answers what no client can read (--ilegivel-em).
 class ServidorTds {
 public:
     static std::unique_ptr<ServidorTds> iniciar(const QString& pasta, const QString& utilizador,
                                                 const QString& password, QString* erro,
                                                 const QString& endereco = "127.0.0.1",
-                                                const QStringList& avarias = {});
+                                                const QStringList& opcoes = {});
     ~ServidorTds();
     ServidorTds(const ServidorTds&) = delete;
     ServidorTds& operator=(const ServidorTds&) = delete;
