@@ -27,6 +27,8 @@ enum class Causa {
     BaseDanificada,        // not a database, or a damaged one
     LigacaoPerdida,        // an open connection dropped
     LoginRecusado,         // the server refused the user or the password
+    DominioNaoConfiavel,   // a Windows login from a domain the server does not trust
+    ContextoSeguranca,     // Windows could not make the security context of a Windows login
     BaseInacessivel,       // the server has no such database, or will not open it for this login
     ServidorInacessivel,   // nothing answered at the server's address (a connection never opened)
     ServidorDesconhecido,  // the server's name is not known on the network

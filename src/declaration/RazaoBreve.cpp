@@ -19,6 +19,10 @@ QString razaoBreve(const Falha& falha)
             return QStringLiteral("falta uma tabela ou coluna");
         case Causa::LoginRecusado:
             return QStringLiteral("login recusado");
+        case Causa::DominioNaoConfiavel:
+            return QStringLiteral("login do Windows recusado");
+        case Causa::ContextoSeguranca:
+            return QStringLiteral("login do Windows impossível");
         case Causa::BaseInacessivel:
             return QStringLiteral("base de dados inacessível");
         case Causa::ServidorInacessivel:

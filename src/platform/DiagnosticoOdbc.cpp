@@ -9,9 +9,14 @@ namespace m10 {
 
 namespace {
 
-// SQL Server refusing a login: failed, from an untrusted domain, account
-// disabled or locked, password expired or to be changed.
-constexpr qint64 NumerosLoginRecusado[] = {18456, 18452, 18470, 18486, 18487, 18488};
+// SQL Server refusing a login: failed, account disabled or locked, password
+// expired or to be changed.
+constexpr qint64 NumerosLoginRecusado[] = {18456, 18470, 18486, 18487, 18488};
+// SQL Server refusing a Windows login that comes from a domain it does not trust.
+constexpr qint64 NumeroDominioNaoConfiavel = 18452;
+// Windows could not make a Windows login's security context (Kerberos):
+// the drivers say so in words alone, with no number of their own.
+const QString TextoContextoSeguranca = QStringLiteral("Cannot generate SSPI context");
 // SQL Server not opening a database: the one asked for, the login's default
 // one, one that does not exist, one the login may not enter.
 constexpr qint64 NumerosBaseInacessivel[] = {4060, 4062, 4064, 911, 916};
@@ -61,6 +66,10 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
     // Most telling first: every failed login also carries the generic
     // "unable to connect" record, and a lost connection a timeout's.
     if (algum([](const auto& r) { return r.estado == u"HY008"; })) return Causa::Cancelada;
+    if (algum([](const auto& r) { return r.numero == NumeroDominioNaoConfiavel; }))
+        return Causa::DominioNaoConfiavel;
+    if (algum([](const auto& r) { return r.texto.contains(TextoContextoSeguranca); }))
+        return Causa::ContextoSeguranca;
     if (algum([](const auto& r) { return r.estado == u"28000" || entre(r.numero, NumerosLoginRecusado); }))
         return Causa::LoginRecusado;
     if (algum([](const auto& r) { return entre(r.numero, NumerosBaseInacessivel); }))

@@ -72,6 +72,20 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
             return QStringLiteral("a ligação ao servidor perdeu-se");
         case Causa::LoginRecusado:
             return textoLogin(contexto);
+        case Causa::DominioNaoConfiavel:
+            return QStringLiteral(
+                "o servidor recusou o início de sessão do Windows, que vem de um domínio em que não confia. "
+                "É o "
+                "que acontece num computador fora do domínio do gabinete, ou com o servidor indicado pelo "
+                "endereço IP, com que o Windows não consegue usar o Kerberos e recorre a um método que o "
+                "servidor recusa: indique o servidor pelo nome, num computador do domínio, ou use a "
+                "autenticação do SQL Server");
+        case Causa::ContextoSeguranca:
+            return QStringLiteral(
+                "o Windows não conseguiu criar o contexto de segurança do início de sessão do Windows "
+                "(Kerberos). É o que acontece quando o nome de serviço (SPN) do SQL Server falta ou está "
+                "repetido no domínio, ou quando a hora deste computador difere da do domínio: peça ao "
+                "administrador do domínio que o confirme, ou use a autenticação do SQL Server");
         case Causa::BaseInacessivel:
             return QStringLiteral(
                 "o servidor não abriu a base de dados: não existe nesse servidor, ou o utilizador não tem "

@@ -6,6 +6,7 @@
 #include "platform/ErroBaseDados.h"
 #include "platform/Ligacao.h"
 #include "platform/OperacoesServidor.h"
+#include "platform/TextoLigacaoOdbc.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -119,6 +120,21 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
          {{QStringLiteral("28000"), 18456, QStringLiteral("Login failed for user 'sa'.")}},
          FaseOdbc::Ligacao,
          Causa::LoginRecusado},
+        {"domínio não confiável (Windows)",
+         {{QStringLiteral("28000"), 18452,
+           QStringLiteral("Login failed. The login is from an untrusted domain and cannot be used with "
+                          "Integrated authentication.")}},
+         FaseOdbc::Ligacao,
+         Causa::DominioNaoConfiavel},
+        {"contexto de segurança (Windows)",
+         {{QStringLiteral("HY000"), -2146893022,
+           QStringLiteral(
+               "[Microsoft][ODBC Driver 17 for SQL Server]SQL Server Network Interfaces: The target "
+               "principal name is incorrect.")},
+          {QStringLiteral("HY000"), 0,
+           QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server]Cannot generate SSPI context")}},
+         FaseOdbc::Ligacao,
+         Causa::ContextoSeguranca},
         {"password expirada",
          {{QStringLiteral("28000"), 18487,
            QStringLiteral("Login failed for user 'sa'. Reason: The password of "
@@ -247,7 +263,50 @@ TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
     obrigatoria.encriptacao = ModoEncriptacao::Obrigatoria;
     ContextoErro antigo;
     antigo.controlador = QStringLiteral("SQL Server");
+    ContextoErro sql;
+    sql.utilizador = QStringLiteral("sa");
+    ContextoErro windows;
+    windows.utilizador = QStringLiteral("GABINETE\\ana");
+    windows.loginWindows = true;
     const Caso casos[] = {
+        {"login do SQL Server recusado",
+         {{QStringLiteral("28000"), 18456,
+           QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server][SQL "
+                          "Server]Login failed for user 'sa'.")}},
+         sql,
+         QStringLiteral("o servidor recusou o início de sessão do utilizador \"sa\". Login failed for user "
+                        "'sa'.")},
+        {"login do Windows recusado",
+         {{QStringLiteral("28000"), 18456, QStringLiteral("Login failed for user 'GABINETE\\ana'.")}},
+         windows,
+         QStringLiteral("o servidor recusou o início de sessão do Windows do utilizador \"GABINETE\\ana\". "
+                        "Login failed for user 'GABINETE\\ana'.")},
+        {"login do Windows de um domínio em que o servidor não confia",
+         {{QStringLiteral("28000"), 18452,
+           QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Login failed. The login is "
+                          "from an untrusted domain and cannot be used with Integrated authentication.")}},
+         windows,
+         QStringLiteral(
+             "o servidor recusou o início de sessão do Windows, que vem de um domínio em que não "
+             "confia. É o que acontece num computador fora do domínio do gabinete, ou com o "
+             "servidor indicado pelo endereço IP, com que o Windows não consegue usar o Kerberos e "
+             "recorre a um método que o servidor recusa: indique o servidor pelo nome, num "
+             "computador do domínio, ou use a autenticação do SQL Server.")},
+        {"contexto de segurança que o Windows não criou",
+         {{QStringLiteral("HY000"), -2146893022,
+           QStringLiteral(
+               "[Microsoft][ODBC Driver 17 for SQL Server]SQL Server Network Interfaces: The target "
+               "principal name is incorrect.")},
+          {QStringLiteral("HY000"), 0,
+           QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server]Cannot generate SSPI context")}},
+         windows,
+         QStringLiteral(
+             "o Windows não conseguiu criar o contexto de segurança do início de sessão do Windows "
+             "(Kerberos). É o que acontece quando o nome de serviço (SPN) do SQL Server falta ou "
+             "está repetido no domínio, ou quando a hora deste computador difere da do domínio: peça "
+             "ao administrador do domínio que o confirme, ou use a autenticação do SQL Server. SQL "
+             "Server Network Interfaces: The target principal name is incorrect. Cannot generate "
+             "SSPI context")},
         {"certificado recusado com Encriptacao=Obrigatoria",
          {{QStringLiteral("08001"), -2146893019,
            QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]SSL Provider: The certificate chain was "
@@ -287,6 +346,22 @@ TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
         EXPECT_FALSE(falha.descricao.contains(QStringLiteral("nenhum SQL Server atendeu")))
             << falha.descricao.toStdString();
     }
+
+    // On Linux a Windows login without its domain, where FreeTDS would need a
+    // Kerberos ticket, is refused before any driver is asked, saying the form.
+    DescricaoLigacao semDominio;
+    semDominio.servidor = QStringLiteral("SRV01");
+    semDominio.controlador = QStringLiteral("FreeTDS");
+    semDominio.autenticacao = ModoAutenticacao::Windows;
+    semDominio.utilizador = QStringLiteral("ana");
+    const auto texto = textoLigacaoOdbc(semDominio);
+    ASSERT_FALSE(texto.ok());
+    EXPECT_EQ(
+        texto.falha().descricao,
+        QStringLiteral("No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o "
+                       "utilizador na forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua "
+                       "palavra-passe. \"ana\" não diz o domínio, e o programa não usa bilhetes Kerberos, "
+                       "que o dispensariam."));
 }
 
 }  // namespace
