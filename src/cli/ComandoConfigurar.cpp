@@ -6,8 +6,8 @@
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/DefinicoesLigacao.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/LoginDaSessao.h"
 #include "platform/ServidorEmbutido.h"
-#include "platform/SessaoWindows.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "cli/DefinicoesCli.h"
 
 #include "platform/DefinicoesGuardadas.h"
-#include "platform/SessaoWindows.h"
+#include "platform/LoginDaSessao.h"
 
 #include <QDir>
 

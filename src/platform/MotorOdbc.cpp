@@ -3,7 +3,7 @@
 #include "platform/ControladorOdbc.h"
 #include "platform/DiagnosticoOdbc.h"
 #include "platform/ErroBaseDados.h"
-#include "platform/SessaoWindows.h"
+#include "platform/LoginDaSessao.h"
 #include "platform/TextoLigacaoOdbc.h"
 
 #ifdef _WIN32

@@ -2,7 +2,7 @@
 #include "cli/DefinicoesCli.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
-#include "platform/SessaoWindows.h"
+#include "platform/LoginDaSessao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

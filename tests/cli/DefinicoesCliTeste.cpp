@@ -3,7 +3,7 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
-#include "platform/SessaoWindows.h"
+#include "platform/LoginDaSessao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/SessaoWindows.h"
+#include "platform/LoginDaSessao.h"
 
 #ifdef Q_OS_WIN
 #define SECURITY_WIN32
