@@ -82,8 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
 {
     FuzzedDataProvider dados(bytes, tamanho);
     DescricaoLigacao descricao;
-    const QString controladores[] = {QStringLiteral("FreeTDS"), QStringLiteral("ODBC Driver 18 for SQL Server"),
-                                     QStringLiteral("ODBC Driver 17 for SQL Server"), QStringLiteral("SQL Server")};
+    const QString controladores[] = {
+        QStringLiteral("FreeTDS"), QStringLiteral("ODBC Driver 18 for SQL Server"),
+        QStringLiteral("ODBC Driver 17 for SQL Server"), QStringLiteral("SQL Server")};
     const int escolhido = dados.ConsumeIntegralInRange(0, 3);
     descricao.controlador = controladores[escolhido];
     const bool freeTds = escolhido == 0;

@@ -54,11 +54,10 @@ Resultado<std::optional<T>> lerValorSimples(const FicheiroConfiguracao& ficheiro
     if (texto->isEmpty()) return std::optional<T>();
     const std::optional<T> valor = ler(*texto);
     if (!valor) {
-        return Falha{
-            Origem::Configuracao,
-            QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
-                           "válido: %4.")
-                .arg(chave, SeccaoDefinicoes, nomeFicheiro(ficheiro), aceite)};
+        return Falha{Origem::Configuracao,
+                     QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
+                                    "válido: %4.")
+                         .arg(chave, SeccaoDefinicoes, nomeFicheiro(ficheiro), aceite)};
     }
     return valor;
 }
