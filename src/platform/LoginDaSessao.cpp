@@ -1,9 +1,10 @@
 #include "platform/LoginDaSessao.h"
 
 #ifdef Q_OS_WIN
+#include <windows.h>
+// Only after windows.h, whose types it takes.
 #define SECURITY_WIN32
 #include <security.h>
-#include <windows.h>
 
 #include <array>
 #endif
