@@ -1,8 +1,12 @@
 // Server, database, login and password quoted into the ODBC connection text,
-// read back by a strict reader of that text's grammar: each value is refused
-// or comes back intact, and none adds an attribute of its own.
+// for each driver the text is written for (FreeTDS and SQL Server's own, each
+// login and encryption), read back by a strict reader of that text's
+// grammar: each value is refused or comes back intact, and none adds an
+// attribute of its own.
 
 #include "platform/DescricaoLigacao.h"
+#include "platform/ModoAutenticacao.h"
+#include "platform/ModoEncriptacao.h"
 #include "platform/TextoLigacaoOdbc.h"
 
 #include <QList>
@@ -78,7 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
 {
     FuzzedDataProvider dados(bytes, tamanho);
     DescricaoLigacao descricao;
-    descricao.controlador = QStringLiteral("FreeTDS");
+    const QString controladores[] = {
+        QStringLiteral("FreeTDS"), QStringLiteral("ODBC Driver 18 for SQL Server"),
+        QStringLiteral("ODBC Driver 17 for SQL Server"), QStringLiteral("SQL Server")};
+    const int escolhido = dados.ConsumeIntegralInRange(0, 3);
+    descricao.controlador = controladores[escolhido];
+    const bool freeTds = escolhido == 0;
+    descricao.autenticacao = dados.ConsumeBool() ? ModoAutenticacao::Windows : ModoAutenticacao::SqlServer;
+    descricao.encriptacao = dados.ConsumeBool() ? ModoEncriptacao::Obrigatoria : ModoEncriptacao::Opcional;
     descricao.servidor = texto(dados);
     descricao.baseDados = texto(dados);
     descricao.utilizador = texto(dados);
@@ -102,19 +113,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
 
     QStringList chaves;
     for (const auto& [chave, valor] : *atributos) chaves.append(chave.toUpper());
+    const bool windows = descricao.autenticacao == ModoAutenticacao::Windows;
+    const bool obrigatoria = descricao.encriptacao == ModoEncriptacao::Obrigatoria;
     QStringList esperadas{QStringLiteral("DRIVER"), QStringLiteral("SERVER")};
-    if (chaves.contains(QStringLiteral("PORT"))) esperadas.append(QStringLiteral("PORT"));
-    esperadas += QStringList{QStringLiteral("TDS_VERSION"), QStringLiteral("CLIENTCHARSET"),
-                             QStringLiteral("DATABASE"), QStringLiteral("UID"), QStringLiteral("PWD")};
+    if (freeTds) {
+        if (chaves.contains(QStringLiteral("PORT"))) esperadas.append(QStringLiteral("PORT"));
+        esperadas += QStringList{QStringLiteral("TDS_VERSION"), QStringLiteral("CLIENTCHARSET")};
+        if (obrigatoria) esperadas.append(QStringLiteral("ENCRYPTION"));
+        if (windows) esperadas.append(QStringLiteral("USENTLMV2"));
+    } else if (escolhido == 1 || obrigatoria) {
+        esperadas += QStringList{QStringLiteral("ENCRYPT"), QStringLiteral("TRUSTSERVERCERTIFICATE")};
+    }
+    esperadas.append(QStringLiteral("DATABASE"));
+    // SQL Server's drivers log the signed-in Windows user in: no name or password goes.
+    const bool daSessao = windows && !freeTds;
+    esperadas += daSessao ? QStringList{QStringLiteral("TRUSTED_CONNECTION")}
+                          : QStringList{QStringLiteral("UID"), QStringLiteral("PWD")};
     if (chaves != esperadas) std::abort();
     const auto valorDe = [&](const QString& chave) { return (*atributos)[chaves.indexOf(chave)].second; };
     const QString base = descricao.baseDados.isEmpty() ? QStringLiteral("master") : descricao.baseDados;
-    if (valorDe(QStringLiteral("DATABASE")) != base ||
-        valorDe(QStringLiteral("UID")) != descricao.utilizador ||
-        valorDe(QStringLiteral("PWD")) != descricao.password)
+    if (valorDe(QStringLiteral("DATABASE")) != base) std::abort();
+    if (!daSessao && (valorDe(QStringLiteral("UID")) != descricao.utilizador ||
+                      valorDe(QStringLiteral("PWD")) != descricao.password))
         std::abort();
-    // The server is one of the names in what was given (or this machine's own address).
-    const QString anfitriao = valorDe(QStringLiteral("SERVER"));
+    // The server is one of the names in what was given (or this machine's own
+    // address); SQL Server's drivers get the instance and port after it.
+    QString anfitriao = valorDe(QStringLiteral("SERVER"));
+    if (!freeTds) anfitriao = anfitriao.section(u',', 0, 0).section(u'\\', 0, 0);
     if (anfitriao.isEmpty() || (!descricao.servidor.contains(anfitriao) && anfitriao != u"127.0.0.1"))
         std::abort();
     return 0;

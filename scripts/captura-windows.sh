@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The Windows zip as a user meets it, under Wine on a virtual X display of its
 # own: unzipped into an empty Wine prefix, modelo10.exe asks for the server on
-# its first start (the sample server made by modelo10-cli.exe amostra is typed
-# in), opens its window, the two sample companies are chosen, the file is
-# picked in the file dialog and the declaration is made. The declaration must
-# have the same bytes as the Linux command line's. Saves two pictures in
-# FOLDER (docs by default), for the README:
+# its first start, and is given the office's SQL Server as an office would
+# give it: the stand-in SQL Server (tests/support/servidor_tds.py) serving the
+# sample companies made by modelo10-cli.exe amostra, reached through the
+# host's FreeTDS registered as "ODBC Driver 18 for SQL Server" (Wine's ODBC
+# is the host's), with a SQL Server login and its password. The window
+# opens, the two sample companies are chosen, the file is picked in the file
+# dialog and the declaration is made. The declaration must have the same
+# bytes as the Linux command line's. Saves two pictures in FOLDER (docs by
+# default), for the README:
 #
 #   windows-servidor.png         the first start's question
 #   windows-janela-principal.png the window, ready to declare
@@ -20,6 +24,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ecra-virtual.sh
+. scripts/sql-wine.sh
 
 fotos=${1:-docs}
 zip=build/modelo10-windows-x64.zip
@@ -46,6 +51,7 @@ cmake --build build --target modelo10-cli >/dev/null
 tmp=$(mktemp -d /tmp/modelo10-captura.XXXXXX)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 terminar() {
+  terminar_servidor_tds
   wineserver -k 2>/dev/null || true
   terminar_ecra_virtual
   rm -rf "$tmp"
@@ -68,6 +74,10 @@ mkdir -p "$fotos"
 unzip -q "$zip" -d "$c"
 wine 'C:\modelo10\modelo10-cli.exe' amostra --pasta 'C:\amostra' >/dev/null ||
   falhar "modelo10-cli.exe amostra falhou."
+registar_freetds "$tmp/odbc" "ODBC Driver 18 for SQL Server" || falhar "o FreeTDS não ficou registado."
+utilizador=gabinete
+password='S3gr;do=1'
+iniciar_servidor_tds "$c/amostra" "$utilizador" "$password" || falhar "o servidor SQL de teste não arrancou."
 
 espera_max=180  # seconds: generous, for a loaded machine
 
@@ -125,8 +135,13 @@ desktop=$(esperar "modelo10 - Wine desktop")
 pergunta=$(esperar "^Pesquisa de Servidor$")
 esperar_quieta "$pergunta" "a pergunta do servidor"
 xdotool windowfocus "$desktop"
-xdotool type --delay 20 'sqlite:C:\amostra'
-esperar_quieta "$pergunta" "a pergunta do servidor, com o servidor escrito,"
+# The server, then (past "Autenticação do SQL Server", as proposed) the login.
+xdotool type --delay 20 "$servidor_tds"
+xdotool key Tab Tab
+xdotool type --delay 20 "$utilizador"
+xdotool key Tab
+xdotool type --delay 20 "$password"
+esperar_quieta "$pergunta" "a pergunta do servidor, com o servidor e o utilizador escritos,"
 fotografar "$pergunta" "$fotos/windows-servidor.png"
 xdotool key alt+c
 
@@ -144,8 +159,12 @@ clicar 110 81 "a janela, no ano,"
 xdotool key ctrl+a
 xdotool type --delay 20 2025
 esperar_quieta "$janela" "a janela, com o ano escrito,"
-clicar 100 152 "a janela, com EMPA escolhida,"  # its record fills the company's fields
-clicar 100 170 "a janela, com EMPB escolhida,"
+# The list, by the keyboard: the server's own databases (master, tempdb,
+# model, msdb) come first, then the companies in name order. Space chooses.
+xdotool key Tab Home Down Down Down Down space
+esperar_quieta "$janela" "a janela, com EMPA escolhida,"  # its record fills the company's fields
+xdotool key Down space
+esperar_quieta "$janela" "a janela, com EMPB escolhida,"
 # The file button: Wine's file dialog, with the name field ready.
 antes=$(visiveis)
 xdotool mousemove --window "$desktop" $((cx + 490)) $((cy + 114)) click 1
@@ -169,4 +188,4 @@ build/bin/modelo10-cli --servidor "sqlite:$c/amostra" --ano 2025 --ficheiro "$tm
   falhar "o programa do Linux não declarou a amostra: $(tr '\n' ' ' <"$tmp/linux.err")"
 cmp -s "$tmp/linux.txt" "$c/declaracao.txt" ||
   falhar "a declaração da janela não tem os bytes da do Linux."
-echo "A janela declarou EMPA e EMPB em C:\\declaracao.txt: os mesmos $(wc -c <"$tmp/linux.txt") bytes que no Linux."
+echo "A janela declarou EMPA e EMPB pelo SQL Server $servidor_tds em C:\\declaracao.txt: os mesmos $(wc -c <"$tmp/linux.txt") bytes que no Linux."

@@ -3,9 +3,10 @@
 # SQLite, Qt and GoogleTest for 64-bit Windows once into a cache folder outside
 # the clone (later runs reuse them), cross-builds the project in build-windows,
 # runs every test under Wine and makes build/modelo10-windows-x64.zip, which it
-# then tries in an empty Wine prefix against the Linux program, and the
-# installer build/modelo10-instalar.exe from the same files, which it installs,
-# tries and uninstalls in another (scripts/instalador-windows.sh).
+# then tries in an empty Wine prefix against the Linux program, through the
+# embedded engine and through the stand-in SQL Server, and the installer
+# build/modelo10-instalar.exe from the same files, which it installs, tries and
+# uninstalls in another (scripts/instalador-windows.sh).
 #
 #   bash scripts/windows.sh
 #
@@ -20,6 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$(pwd)
+. scripts/sql-wine.sh
 
 cache=${MODELO10_CACHE_WINDOWS:-/var/cache/modelo10-windows}
 build=$raiz/build-windows
@@ -250,18 +252,8 @@ prefixo_wine() {
 # The driver names the Windows programs ask for, given to the host's FreeTDS
 # (Wine's ODBC goes to the host's unixODBC), in a driver list of the tests' own.
 odbc_testes() {
-  local pasta=$build/odbc driver nome
-  driver=$(dpkg -L tdsodbc | grep -E '/libtdsodbc\.so$' | head -n 1)
-  mkdir -p "$pasta"
-  {
-    for nome in "FreeTDS" "ODBC Driver 18 for SQL Server"; do
-      echo "[$nome]"
-      echo "Driver=$driver"
-      echo
-    done
-  } >"$pasta/odbcinst.ini"
-  : >"$pasta/odbc.ini"
-  export ODBCSYSINI=$pasta ODBCINI=$pasta/odbc.ini
+  registar_freetds "$build/odbc" "FreeTDS" "ODBC Driver 18 for SQL Server" ||
+    falhar "o FreeTDS não ficou registado para os testes."
 }
 
 testes() {
@@ -345,13 +337,17 @@ pacote() {
 # Unzipped into an empty Wine prefix (no search path of ours), the command line
 # declares the sample server through a drive letter, C: and Z:, with the same
 # bytes as the Linux program, and the window program lists its databases.
+# Then, as in an office, through a SQL Server: the stand-in serves the sample
+# companies, and the host's FreeTDS answers as "ODBC Driver 18 for SQL
+# Server", the driver the program prefers; the declaration and a batch of
+# every company have the Linux program's bytes.
 prova() {
   [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build --target modelo10-cli >/dev/null
   local tmp
   tmp=$(mktemp -d /tmp/modelo10-prova.XXXXXX)
   (
-    trap 'wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
+    trap 'terminar_servidor_tds; wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
     unset WINEPATH ODBCSYSINI ODBCINI
     prefixo_wine "$tmp/wine"
     local c=$WINEPREFIX/drive_c
@@ -375,6 +371,24 @@ prova() {
     esperadas=$(cd "$tmp/servidor" && ls *.db | sed 's/\.db$//' | tr '\n' ' ')
     [ "$bases" = "$esperadas" ] || falhar "modelo10.exe --listar-bases deu \"$bases\" em vez de \"$esperadas\"."
     echo "modelo10.exe --listar-bases: $bases"
+
+    registar_freetds "$tmp/odbc" "ODBC Driver 18 for SQL Server" || falhar "o FreeTDS não ficou registado."
+    iniciar_servidor_tds "$tmp/servidor" gabinete 'S3gr;do=1' || falhar "o servidor SQL de teste não arrancou."
+    export MODELO10_PASSWORD='S3gr;do=1'
+    local erros=$tmp/erros.txt
+    wine "$cli" --servidor "$servidor_tds" --utilizador gabinete --ano 2025 --ficheiro 'C:\decl-sql.txt' \
+      --base-dados EMPA --base-dados EMPB >/dev/null 2>"$erros" ||
+      falhar "a declaração pelo SQL Server falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
+    cmp -s "$tmp/linux.txt" "$c/decl-sql.txt" || falhar "a declaração pelo SQL Server difere da do Linux."
+    echo "Declaração pelo SQL Server ($servidor_tds, \"ODBC Driver 18 for SQL Server\"): os mesmos bytes que no Linux."
+    build/bin/modelo10-cli lote --servidor "sqlite:$tmp/servidor" --ano 2025 --pasta "$tmp/lote-linux" >/dev/null ||
+      falhar "o lote do Linux falhou."
+    wine "$cli" lote --servidor "$servidor_tds" --utilizador gabinete --ano 2025 --pasta 'C:\lote' \
+      >"$tmp/lote.txt" 2>"$erros" ||
+      falhar "o lote pelo SQL Server falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
+    diff -r -q "$tmp/lote-linux" "$c/lote" >/dev/null ||
+      falhar "os ficheiros do lote pelo SQL Server diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote" | tr '\n' ' ')"
+    echo "Lote pelo SQL Server: $(ls "$c/lote" | wc -l) ficheiros, os mesmos bytes que no Linux."
   )
 }
 

@@ -2,9 +2,11 @@
 
 #include "cli/CodigoSaida.h"
 #include "cli/OpcoesLinha.h"
+#include "cli/OpcoesPartilhadas.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/DefinicoesLigacao.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/LoginDaSessao.h"
 #include "platform/ServidorEmbutido.h"
 
 #include <QDir>
@@ -35,6 +37,13 @@ QString ajudaConfigurar()
         "Opções:\n"
         "  --servidor NOME     HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.\n"
         "  --utilizador NOME   Utilizador do SQL Server.\n"
+        "  --autenticacao windows|sql\n"
+        "                      Como se inicia sessão no SQL Server: windows (autenticação do Windows)\n"
+        "                      ou sql (autenticação do SQL Server). Sem esta opção, fica a do ficheiro\n"
+        "                      de configuração (sql, quando não diz nenhuma). No Windows, a\n"
+        "                      autenticação do Windows é a do utilizador com sessão iniciada: não se\n"
+        "                      grava utilizador nem palavra-passe. No Linux, é uma conta do domínio,\n"
+        "                      --utilizador DOMINIO\\utilizador, com a sua palavra-passe.\n"
         "  -h, --help          Mostra esta ajuda.\n");
 }
 
@@ -43,7 +52,8 @@ Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, c
     QCommandLineParser parser;
     const QCommandLineOption servidor(QStringLiteral("servidor"), {}, QStringLiteral("NOME"));
     const QCommandLineOption utilizador(QStringLiteral("utilizador"), {}, QStringLiteral("NOME"));
-    parser.addOptions({servidor, utilizador});
+    const QCommandLineOption autenticacao = opcaoAutenticacao();
+    parser.addOptions({servidor, utilizador, autenticacao});
     const Resultado<bool> ajuda = analisarSubcomando(parser, argumentos, vejaAjuda);
     if (!ajuda) return ajuda.falha();
     OpcoesConfigurar lidas;
@@ -53,6 +63,9 @@ Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, c
     if (lidas.servidor.isEmpty())
         return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar o servidor (--servidor).")};
     lidas.utilizador = parser.value(utilizador);
+    const auto modo = lerOpcaoAutenticacao(parser, autenticacao);
+    if (!modo) return modo.falha();
+    lidas.autenticacao = *modo;
     return lidas;
 }
 
@@ -66,14 +79,29 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
     const QString caminho = caminhoConfiguracao(chamada.ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
-    const DefinicoesLigacao definicoes{servidorAGuardar(opcoes->servidor), opcoes->utilizador,
-                                       chamada.ambiente.passwordAmbiente.value_or(QString())};
+    DefinicoesLigacao definicoes{servidorAGuardar(opcoes->servidor), opcoes->utilizador,
+                                 chamada.ambiente.passwordAmbiente.value_or(QString())};
+    if (opcoes->autenticacao) {
+        definicoes.autenticacao = *opcoes->autenticacao;
+    } else {
+        const Resultado<ModoAutenticacao> guardada = lerAutenticacaoGuardada(ficheiro);
+        if (!guardada) {
+            erros << guardada.falha().descricao << "\n";
+            return SaidaFalha;
+        }
+        definicoes.autenticacao = *guardada;
+    }
+    // The signed-in Windows user's login: no name or password to keep.
+    if (loginDaSessao(definicoes)) definicoes.utilizador = definicoes.password = QString();
     if (const Estado gravado = guardarDefinicoes(ficheiro, definicoes); !gravado) {
         erros << gravado.falha().descricao << "\n";
         return SaidaFalha;
     }
     saida << "Configuração gravada em " << QDir::toNativeSeparators(caminho) << ": servidor "
-          << definicoes.servidor << ".\n";
+          << definicoes.servidor
+          << (definicoes.autenticacao == ModoAutenticacao::Windows ? ", autenticação do Windows"
+                                                                   : ", autenticação do SQL Server")
+          << ".\n";
     return SaidaEscrito;
 }
 

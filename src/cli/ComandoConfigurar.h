@@ -2,9 +2,12 @@
 
 #include "cli/Subcomando.h"
 #include "declaration/Resultado.h"
+#include "platform/ModoAutenticacao.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace m10 {
 
@@ -12,14 +15,18 @@ struct OpcoesConfigurar {
     bool ajuda = false;  // --help: nothing else was read
     QString servidor;
     QString utilizador;
+    std::optional<ModoAutenticacao> autenticacao;  // nothing: as the settings file says
 };
 
 Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, const QString& vejaAjuda);
 
-// "modelo10-cli configurar --servidor NOME [--utilizador NOME]": stores the
-// server and login in the settings file next to the programs, as the first
-// start of the window does, so that the window opens straight onto that
-// server. The password comes from MODELO10_PASSWORD (empty when unset).
+// "modelo10-cli configurar --servidor NOME [--utilizador NOME]
+// [--autenticacao windows|sql]": stores the server and login in the settings
+// file next to the programs, as the first start of the window does, so that
+// the window opens straight onto that server. The password comes from
+// MODELO10_PASSWORD (empty when unset); the signed-in Windows user's login
+// stores neither name nor password. Without --autenticacao the file's
+// choice stays.
 int comandoConfigurar(const ChamadaSubcomando& chamada);
 QString ajudaConfigurar();
 

@@ -4,6 +4,7 @@
 #include "cli/DeclaracaoCli.h"
 #include "cli/OpcoesDeclaracao.h"
 #include "cli/OpcoesLinha.h"
+#include "cli/OpcoesPartilhadas.h"
 #include "cli/RelatoDeclaracao.h"
 #include "declaration/Ano.h"
 #include "platform/DefinicoesLigacao.h"
@@ -30,6 +31,7 @@ QString ajudaDeclarar()
                "                        utilizador e a palavra-passe vêm do ficheiro de configuração\n"
                "                        Viduva10.zan, na pasta do programa.\n"
                "  --utilizador NOME     Utilizador do servidor.\n"
+               "%5"
                "  --tempo-limite SEGUNDOS\n"
                "                        Tempo máximo de cada consulta, de 1 a %3 segundos. Sem esta\n"
                "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou %4.\n"
@@ -62,7 +64,8 @@ QString ajudaDeclarar()
         .arg(Ano::Minimo)
         .arg(Ano::Maximo)
         .arg(TempoLimiteConsultaMaximo)
-        .arg(TempoLimiteConsultaOmissao);
+        .arg(TempoLimiteConsultaOmissao)
+        .arg(ajudaOpcaoAutenticacao());
 }
 
 int comandoDeclarar(const ChamadaSubcomando& chamada)

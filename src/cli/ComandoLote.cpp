@@ -3,6 +3,7 @@
 #include "cli/LoteCli.h"
 #include "cli/OpcoesLinha.h"
 #include "cli/OpcoesLote.h"
+#include "cli/OpcoesPartilhadas.h"
 #include "cli/RelatoLote.h"
 #include "declaration/ExecucaoLote.h"
 #include "platform/DefinicoesLigacao.h"
@@ -44,6 +45,7 @@ QString ajudaLote()
                "                        utilizador e a palavra-passe vêm do ficheiro de configuração\n"
                "                        Viduva10.zan, na pasta do programa.\n"
                "  --utilizador NOME     Utilizador do servidor.\n"
+               "%6"
                "  --tempo-limite SEGUNDOS\n"
                "                        Tempo máximo de cada consulta, de 1 a %3 segundos. Sem esta\n"
                "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou 120.\n"
@@ -84,7 +86,8 @@ QString ajudaLote()
         .arg(Ano::Maximo)
         .arg(TempoLimiteConsultaMaximo)
         .arg(LigacoesLoteMaximo)
-        .arg(LigacoesLoteOmissao);
+        .arg(LigacoesLoteOmissao)
+        .arg(ajudaOpcaoAutenticacao());
 }
 
 int comandoLote(const ChamadaSubcomando& chamada)

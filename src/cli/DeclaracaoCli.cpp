@@ -20,7 +20,7 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
     declaracao.resumo = opcoes.resumo;
     Resultado<DefinicoesLigacao> definicoes =
         definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma,
-                      opcoes.tempoLimite);
+                      opcoes.tempoLimite, opcoes.autenticacao);
     if (!definicoes) {
         declaracao.paragem = definicoes.falha();
         return declaracao;

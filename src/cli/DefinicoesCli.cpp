@@ -1,14 +1,30 @@
 #include "cli/DefinicoesCli.h"
 
 #include "platform/DefinicoesGuardadas.h"
+#include "platform/LoginDaSessao.h"
 
 #include <QDir>
 
 namespace m10 {
 
+namespace {
+
+// The signed-in Windows user logs in as such: a name or password given would not be used.
+DefinicoesLigacao semContaDigitada(DefinicoesLigacao definicoes)
+{
+    if (loginDaSessao(definicoes)) {
+        definicoes.utilizador.clear();
+        definicoes.password.clear();
+    }
+    return definicoes;
+}
+
+}  // namespace
+
 Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
-                                           const QString& pastaPrograma, std::optional<int> tempoLimite)
+                                           const QString& pastaPrograma, std::optional<int> tempoLimite,
+                                           std::optional<ModoAutenticacao> autenticacao)
 {
     DefinicoesLigacao definicoes;
     if (!servidor.isEmpty()) {
@@ -16,7 +32,8 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
         definicoes.utilizador = utilizador;
         definicoes.password = passwordAmbiente.value_or(QString());
         if (tempoLimite) definicoes.tempoLimiteConsulta = *tempoLimite;
-        return definicoes;
+        definicoes.autenticacao = autenticacao.value_or(ModoAutenticacao::SqlServer);
+        return semContaDigitada(definicoes);
     }
 
     const QString caminho = caminhoConfiguracao(pastaPrograma);
@@ -46,13 +63,14 @@ Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QStrin
                 .arg(QDir::toNativeSeparators(caminho))};
     }
     if (!utilizador.isEmpty()) definicoes.utilizador = utilizador;
-    return definicoes;
+    if (autenticacao) definicoes.autenticacao = *autenticacao;
+    return semContaDigitada(definicoes);
 }
 
 QString origemPasswordEmFalta(const QString& servidor, const std::optional<QString>& passwordAmbiente,
                               const DefinicoesLigacao& definicoes, const QString& pastaPrograma)
 {
-    if (passwordAmbiente || !definicoes.password.isEmpty()) return {};
+    if (passwordAmbiente || !definicoes.password.isEmpty() || loginDaSessao(definicoes)) return {};
     if (!servidor.isEmpty())
         return QStringLiteral(
             "A variável de ambiente MODELO10_PASSWORD não está definida, e com --servidor a palavra-passe só "

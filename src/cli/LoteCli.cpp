@@ -80,7 +80,8 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
     LoteCli lote;
     lote.resumo = opcoes.resumo;
     Resultado<DefinicoesLigacao> definicoes =
-        definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma);
+        definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma,
+                      std::nullopt, opcoes.autenticacao);
     if (!definicoes) {
         lote.paragem = definicoes.falha();
         return lote;

@@ -19,6 +19,7 @@ struct Opcoes {
     QCommandLineOption baseDados{QStringLiteral("base-dados"), {}, QStringLiteral("NOME")};
     QCommandLineOption servidor{QStringLiteral("servidor"), {}, QStringLiteral("NOME")};
     QCommandLineOption utilizador{QStringLiteral("utilizador"), {}, QStringLiteral("NOME")};
+    QCommandLineOption autenticacao = opcaoAutenticacao();
     QCommandLineOption tempoLimite{QStringLiteral("tempo-limite"), {}, QStringLiteral("SEGUNDOS")};
     QCommandLineOption nif{QStringLiteral("nif"), {}, QStringLiteral("N")};
     QCommandLineOption repFinancas{QStringLiteral("rep-financas"), {}, QStringLiteral("C")};
@@ -30,8 +31,8 @@ struct Opcoes {
 
     QList<const QCommandLineOption*> comValor() const
     {
-        return {&ano, &ficheiro,    &baseDados, &servidor,    &utilizador, &tempoLimite,
-                &nif, &repFinancas, &nifToc,    &nifRepLegal, &resumo};
+        return {&ano,         &ficheiro, &baseDados,   &servidor, &utilizador,  &autenticacao,
+                &tempoLimite, &nif,      &repFinancas, &nifToc,   &nifRepLegal, &resumo};
     }
 
     void registar(QCommandLineParser& parser) const
@@ -92,6 +93,9 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
         if (!tempoLimite) return tempoLimite.falha();
         lidas.tempoLimite = *tempoLimite;
     }
+    const auto autenticacao = lerOpcaoAutenticacao(parser, o.autenticacao);
+    if (!autenticacao) return autenticacao.falha();
+    lidas.autenticacao = *autenticacao;
     lidas.servidor = parser.value(o.servidor);
     lidas.utilizador = parser.value(o.utilizador);
     return lidas;

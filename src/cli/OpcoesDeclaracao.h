@@ -2,6 +2,7 @@
 
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/Resultado.h"
+#include "platform/ModoAutenticacao.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ struct OpcoesDeclaracao {
     QStringList bases;        // the databases, in the order given
     QString servidor;         // empty: the one in the settings file
     QString utilizador;       // empty: the one in the settings file
+    std::optional<ModoAutenticacao> autenticacao;  // nothing: the settings file's choice
     std::optional<int> tempoLimite;
     bool estrito = false;
     QString resumo;  // the report's file (absolute); empty without --resumo

@@ -19,6 +19,7 @@ struct Opcoes {
     QCommandLineOption excluir{QStringLiteral("excluir"), {}, QStringLiteral("NOME")};
     QCommandLineOption servidor{QStringLiteral("servidor"), {}, QStringLiteral("NOME")};
     QCommandLineOption utilizador{QStringLiteral("utilizador"), {}, QStringLiteral("NOME")};
+    QCommandLineOption autenticacao = opcaoAutenticacao();
     QCommandLineOption tempoLimite{QStringLiteral("tempo-limite"), {}, QStringLiteral("SEGUNDOS")};
     QCommandLineOption ligacoes{QStringLiteral("ligacoes"), {}, QStringLiteral("N")};
     QCommandLineOption resumo{QStringLiteral("resumo"), {}, QStringLiteral("FICHEIRO")};
@@ -27,7 +28,8 @@ struct Opcoes {
 
     QList<const QCommandLineOption*> comValor() const
     {
-        return {&ano, &pasta, &baseDados, &excluir, &servidor, &utilizador, &tempoLimite, &ligacoes, &resumo};
+        return {&ano,          &pasta,       &baseDados, &excluir, &servidor, &utilizador,
+                &autenticacao, &tempoLimite, &ligacoes, &resumo};
     }
 
     void registar(QCommandLineParser& parser) const
@@ -92,6 +94,9 @@ Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString
         if (!tempoLimite) return tempoLimite.falha();
         lidas.tempoLimite = *tempoLimite;
     }
+    const auto autenticacao = lerOpcaoAutenticacao(parser, o.autenticacao);
+    if (!autenticacao) return autenticacao.falha();
+    lidas.autenticacao = *autenticacao;
     lidas.servidor = parser.value(o.servidor);
     lidas.utilizador = parser.value(o.utilizador);
     return lidas;

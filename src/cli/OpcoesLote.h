@@ -3,6 +3,7 @@
 #include "declaration/Ano.h"
 #include "declaration/ExecucaoLote.h"
 #include "declaration/Resultado.h"
+#include "platform/ModoAutenticacao.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct OpcoesLote {
     QStringList excluidas;
     QString servidor;  // empty: the one in the settings file
     QString utilizador;
+    std::optional<ModoAutenticacao> autenticacao;  // nothing: the settings file's choice
     std::optional<int> tempoLimite;
     int ligacoes = LigacoesLoteOmissao;
     bool estrito = false;

@@ -65,6 +65,35 @@ Resultado<int> lerOpcaoTempoLimite(const QString& valor)
             .arg(TempoLimiteConsultaMaximo)};
 }
 
+QCommandLineOption opcaoAutenticacao()
+{
+    return QCommandLineOption(QStringLiteral("autenticacao"), {}, QStringLiteral("windows|sql"));
+}
+
+QString ajudaOpcaoAutenticacao()
+{
+    return QString::fromUtf8(
+        "  --autenticacao windows|sql\n"
+        "                        Como se inicia sessão no SQL Server: windows (autenticação do\n"
+        "                        Windows) ou sql (autenticação do SQL Server). Sem esta opção, a do\n"
+        "                        ficheiro de configuração; com --servidor, sql. No Windows, a\n"
+        "                        autenticação do Windows é a do utilizador com sessão iniciada:\n"
+        "                        --utilizador e MODELO10_PASSWORD não são usados. No Linux, é uma\n"
+        "                        conta do domínio, --utilizador DOMINIO\\utilizador, com a sua\n"
+        "                        palavra-passe.\n");
+}
+
+Resultado<std::optional<ModoAutenticacao>> lerOpcaoAutenticacao(const QCommandLineParser& parser,
+                                                                const QCommandLineOption& opcao)
+{
+    if (!parser.isSet(opcao)) return std::optional<ModoAutenticacao>();
+    const std::optional<ModoAutenticacao> modo = lerModoAutenticacao(parser.value(opcao));
+    if (modo) return modo;
+    return Falha{Origem::Utilizacao,
+                 QStringLiteral("O valor de --autenticacao não é válido: indique windows (autenticação do "
+                                "Windows) ou sql (autenticação do SQL Server).")};
+}
+
 QString recusaBasesRepetidas(const QStringList& bases)
 {
     const qsizetype i = repetida(bases);

@@ -2,7 +2,10 @@
 
 #include "declaration/Ano.h"
 #include "declaration/Resultado.h"
+#include "platform/ModoAutenticacao.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +25,15 @@ Resultado<Ano> lerOpcaoAno(const QString& valor);
 
 // --tempo-limite: whole seconds within the range the settings allow.
 Resultado<int> lerOpcaoTempoLimite(const QString& valor);
+
+// --autenticacao windows|sql, which the declaration, the batch and
+// configurar take, and its value when given; anything else is refused,
+// naming the choices. Not given: the settings file's choice.
+QCommandLineOption opcaoAutenticacao();
+// Its lines in the help of the declaration and of the batch.
+QString ajudaOpcaoAutenticacao();
+Resultado<std::optional<ModoAutenticacao>> lerOpcaoAutenticacao(const QCommandLineParser& parser,
+                                                                const QCommandLineOption& opcao);
 
 // --base-dados given twice, as the server compares names (case and trailing
 // blanks ignored; a leading blank makes another name): its employees would

@@ -27,12 +27,15 @@ enum class Causa {
     BaseDanificada,        // not a database, or a damaged one
     LigacaoPerdida,        // an open connection dropped
     LoginRecusado,         // the server refused the user or the password
+    DominioNaoConfiavel,   // a Windows login from a domain the server does not trust
+    ContextoSeguranca,     // Windows could not make the security context of a Windows login
     BaseInacessivel,       // the server has no such database, or will not open it for this login
     ServidorInacessivel,   // nothing answered at the server's address (a connection never opened)
     ServidorDesconhecido,  // the server's name is not known on the network
     RespostaIlegivel,      // the driver could not read what the server sent
     PasswordInacessivel,   // the stored password is under a key this user, here, does not have
     OutroServico,          // something answered at the server's address, but not as a SQL Server does
+    CifraRecusada,         // the encrypted connection (TLS) failed, or the server's certificate was refused
 };
 
 // A failure as it reaches the user: where it comes from, a description in

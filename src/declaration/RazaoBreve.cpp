@@ -19,6 +19,10 @@ QString razaoBreve(const Falha& falha)
             return QStringLiteral("falta uma tabela ou coluna");
         case Causa::LoginRecusado:
             return QStringLiteral("login recusado");
+        case Causa::DominioNaoConfiavel:
+            return QStringLiteral("login do Windows recusado");
+        case Causa::ContextoSeguranca:
+            return QStringLiteral("login do Windows impossível");
         case Causa::BaseInacessivel:
             return QStringLiteral("base de dados inacessível");
         case Causa::ServidorInacessivel:
@@ -31,6 +35,8 @@ QString razaoBreve(const Falha& falha)
             return QStringLiteral("palavra-passe guardada ilegível");
         case Causa::OutroServico:
             return QStringLiteral("não respondeu como um SQL Server");
+        case Causa::CifraRecusada:
+            return QStringLiteral("ligação cifrada impossível");
         case Causa::Outra:
             break;
     }

@@ -5,11 +5,13 @@
 #include "gui/CursorOcupado.h"
 #include "gui/FonteVerdana.h"
 #include "gui/Twips.h"
+#include "platform/LoginDaSessao.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -49,7 +51,8 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     : QDialog(parent), descoberta_(std::move(descoberta)), procura_(procurarServidores)
 {
     setWindowTitle(QStringLiteral("Pesquisa de Servidor"));
-    setFixedSize(emPixeis(5025), emPixeis(1950));
+    // One row more than the window first had: how to log in, under the server.
+    setFixedSize(emPixeis(5025), emPixeis(2340));
 
     cbServidores = new QComboBox(this);
     cbServidores->setObjectName(QStringLiteral("cbServidores"));
@@ -59,21 +62,29 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     cbServidores->setToolTip(
         QStringLiteral("Formas aceites: SERVIDOR, SERVIDOR\\INSTÂNCIA, SERVIDOR,PORTA ou sqlite:PASTA"));
 
+    cbAutenticacao = new QComboBox(this);
+    cbAutenticacao->setObjectName(QStringLiteral("cbAutenticacao"));
+    cbAutenticacao->addItem(QStringLiteral("Autenticação do Windows"),
+                            QVariant::fromValue(static_cast<int>(ModoAutenticacao::Windows)));
+    cbAutenticacao->addItem(QStringLiteral("Autenticação do SQL Server"),
+                            QVariant::fromValue(static_cast<int>(ModoAutenticacao::SqlServer)));
+    cbAutenticacao->setGeometry(emPixeis(1500, 600, 3495, 315));
+
     for (int i = 0; i < 2; ++i) {
         Campo[i] = new CampoEntrada(i, this);
         Campo[i]->setObjectName(QStringLiteral("Campo%1").arg(i));
     }
-    Campo[0]->setGeometry(emPixeis(1500, 600, 3495, 315));
-    Campo[1]->setGeometry(emPixeis(1500, 990, 3495, 315));
+    Campo[0]->setGeometry(emPixeis(1500, 990, 3495, 315));
+    Campo[1]->setGeometry(emPixeis(1500, 1380, 3495, 315));
     Campo[1]->setTipoCampo(2);
 
     btConf = new QPushButton(QStringLiteral("&Confirmar"), this);
     btConf->setObjectName(QStringLiteral("btConf"));
-    btConf->setGeometry(emPixeis(120, 1470, 1095, 360));
+    btConf->setGeometry(emPixeis(120, 1860, 1095, 360));
 
     const QStringList titulos{QStringLiteral("Servidor"), QStringLiteral("Username"),
                               QStringLiteral("Password")};
-    const int topos[] = {210, 600, 990};
+    const int topos[] = {210, 990, 1380};
     QFont letra = fonteVerdana(8.25);
     letra.setBold(true);
     for (int i = 0; i < 3; ++i) {
@@ -82,17 +93,24 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
         Titulo[i]->setFont(letra);
         Titulo[i]->setGeometry(emPixeis(135, topos[i], 1950, 315));
     }
+    TituloAutenticacao = new QLabel(QStringLiteral("Autenticação"), this);
+    TituloAutenticacao->setObjectName(QStringLiteral("TituloAutenticacao"));
+    TituloAutenticacao->setFont(letra);
+    TituloAutenticacao->setGeometry(emPixeis(135, 600, 1950, 315));
 
     btSair = new QPushButton(QStringLiteral("&Sair"), this);
     btSair->setObjectName(QStringLiteral("btSair"));
-    btSair->setGeometry(emPixeis(3870, 1470, 1095, 360));
+    btSair->setGeometry(emPixeis(3870, 1860, 1095, 360));
     naoCausaValidacao(btSair);
 
-    setTabOrder(cbServidores, Campo[0]);
+    setTabOrder(cbServidores, cbAutenticacao);
+    setTabOrder(cbAutenticacao, Campo[0]);
     setTabOrder(Campo[0], Campo[1]);
     setTabOrder(Campo[1], btConf);
     setTabOrder(btConf, btSair);
 
+    escolherAutenticacao(ModoAutenticacao::SqlServer);
+    connect(cbAutenticacao, &QComboBox::currentIndexChanged, this, &frmSQL::cbAutenticacao_Change);
     connect(btConf, &QPushButton::clicked, this, &frmSQL::btConf_Click);
     connect(btSair, &QPushButton::clicked, this, &frmSQL::btSair_Click);
 
@@ -104,9 +122,48 @@ void frmSQL::aoMostrar(std::function<void(frmSQL&)> accao)
     AccaoAoMostrar() = std::move(accao);
 }
 
+ModoAutenticacao frmSQL::autenticacao() const
+{
+    return static_cast<ModoAutenticacao>(cbAutenticacao->currentData().toInt());
+}
+
 DefinicoesLigacao frmSQL::definicoes() const
 {
-    return {cbServidores->currentText(), Campo[0]->valor(), Campo[1]->valor()};
+    DefinicoesLigacao definicoes = propostas_;
+    definicoes.servidor = cbServidores->currentText();
+    definicoes.autenticacao = autenticacao();
+    // The fields show who logs in, which is not to be stored.
+    definicoes.utilizador = camposDaSessao_ ? QString() : Campo[0]->valor();
+    definicoes.password = camposDaSessao_ ? QString() : Campo[1]->valor();
+    return definicoes;
+}
+
+void frmSQL::escolherAutenticacao(ModoAutenticacao modo)
+{
+    cbAutenticacao->setCurrentIndex(cbAutenticacao->findData(static_cast<int>(modo)));
+    cbAutenticacao_Change();
+}
+
+void frmSQL::cbAutenticacao_Change()
+{
+    DefinicoesLigacao escolhidas;
+    escolhidas.autenticacao = autenticacao();
+    const bool daSessao = loginDaSessao(escolhidas);
+    if (daSessao && !camposDaSessao_) {
+        utilizadorEscrito_ = Campo[0]->valor();
+        passwordEscrita_ = Campo[1]->valor();
+        Campo[0]->setValor(utilizadorSessaoWindows());
+        Campo[1]->setValor(QString());
+    } else if (!daSessao && camposDaSessao_) {
+        Campo[0]->setValor(utilizadorEscrito_);
+        Campo[1]->setValor(passwordEscrita_);
+    }
+    camposDaSessao_ = daSessao;
+    for (CampoEntrada* campo : Campo) campo->setEnabled(!daSessao);
+    // Away from Windows a Windows login is a domain account, typed with its domain.
+    Campo[0]->editor()->setPlaceholderText(escolhidas.autenticacao == ModoAutenticacao::Windows && !daSessao
+                                               ? QStringLiteral("DOMINIO\\utilizador")
+                                               : QString());
 }
 
 void frmSQL::Mostra(const DefinicoesLigacao& propostas)
@@ -129,14 +186,17 @@ void frmSQL::Mostra(const DefinicoesLigacao& propostas)
 
 void frmSQL::propor(const DefinicoesLigacao& propostas)
 {
+    propostas_ = propostas;
     if (!propostas.servidor.isEmpty()) cbServidores->setEditText(propostas.servidor);
     if (!propostas.utilizador.isEmpty()) Campo[0]->setValor(propostas.utilizador);
+    escolherAutenticacao(propostas.autenticacao);
 }
 
 void frmSQL::Limpaform()
 {
     cbServidores->clear();
     cbServidores->clearEditText();
+    escolherAutenticacao(ModoAutenticacao::SqlServer);
     Campo[0]->setValor(QString());
     Campo[1]->setValor(QString());
 }

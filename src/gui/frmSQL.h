@@ -16,8 +16,11 @@ class QPushButton;
 namespace m10 {
 
 // The small modal dialog that asks for the server and its login when none is
-// stored. It offers the servers found on the network and lets the user go on
-// only after a connection with the three values has succeeded (or leave).
+// stored. It offers the servers found on the network, asks how to log in (a
+// Windows or a SQL Server login, as SQL Server's own tools do) and lets the
+// user go on only after a connection with these values has succeeded (or
+// leave). On Windows a Windows login is the signed-in user's: the user and
+// password fields are then disabled and show who logs in.
 class frmSQL : public QDialog {
     Q_OBJECT
 public:
@@ -42,13 +45,18 @@ public:
     int Saida = 0;
 
     QComboBox* cbServidores;
+    QComboBox* cbAutenticacao;             // "Autenticação do Windows", "Autenticação do SQL Server"
     std::array<CampoEntrada*, 2> Campo{};  // 0 user name, 1 password
     QPushButton* btConf;
     QPushButton* btSair;
     std::array<QLabel*, 3> Titulo{};  // "Servidor", "Username", "Password"
+    QLabel* TituloAutenticacao;       // "Autenticação"
 
-    // What the dialog holds now: the server combo's text, user, password.
+    // What the dialog holds now: the server combo's text, the login chosen,
+    // user and password (none for the signed-in Windows user); what it does
+    // not ask for (the encryption, the time limit) as proposed.
     DefinicoesLigacao definicoes() const;
+    ModoAutenticacao autenticacao() const;
 
     // For tests: replaces the network search.
     void definirProcura(Procura procura) { procura_ = std::move(procura); }
@@ -61,12 +69,20 @@ public:
 
 private:
     void propor(const DefinicoesLigacao& propostas);
+    void escolherAutenticacao(ModoAutenticacao modo);
+    void cbAutenticacao_Change();
     void btConf_Click();
     void btSair_Click();
     void centrar();
 
     OpcoesDescoberta descoberta_;
     Procura procura_;
+    DefinicoesLigacao propostas_;
+    // What was typed in the user and password fields while they show the
+    // signed-in Windows user instead, to give it back.
+    QString utilizadorEscrito_;
+    QString passwordEscrita_;
+    bool camposDaSessao_ = false;
 };
 
 }  // namespace m10

@@ -21,6 +21,8 @@ public:
     void TempoLimiteConsulta(int segundos) { descricao_.limiteConsulta = std::chrono::seconds(segundos); }
     // Queries per request, where the engine sends several together.
     void Lote(const LoteConsultas& lote) { descricao_.lote = lote; }
+    void Encriptacao(ModoEncriptacao modo) { descricao_.encriptacao = modo; }
+    void Autenticacao(ModoAutenticacao modo) { descricao_.autenticacao = modo; }
 
     // A failure when the embedded engine's folder or database name will not
     // do. What the ODBC driver cannot be given is found where its connection

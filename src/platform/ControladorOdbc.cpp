@@ -6,6 +6,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 
@@ -18,6 +20,22 @@ QString controladorOdbc()
 #else
     return QStringLiteral("FreeTDS");
 #endif
+}
+
+FamiliaControlador familiaControlador(const QString& controlador)
+{
+    return controlador.compare(QStringLiteral("SQL Server"), Qt::CaseInsensitive) == 0 ||
+                   versaoControlador(controlador)
+               ? FamiliaControlador::SqlServer
+               : FamiliaControlador::FreeTds;
+}
+
+int versaoControlador(const QString& controlador)
+{
+    static const QRegularExpression versao(QStringLiteral("^ODBC Driver (\\d+) for SQL Server$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch encontrado = versao.match(controlador);
+    return encontrado.hasMatch() ? encontrado.captured(1).toInt() : 0;
 }
 
 QStringList controladoresOdbcInstalados()

@@ -9,6 +9,15 @@ namespace m10 {
 // set-up) away from Windows; on Windows the one chosen among those installed.
 QString controladorOdbc();
 
+// The drivers whose connection strings are written alike: SQL Server's own
+// (the Windows drivers, by their names) and FreeTDS (any other name).
+enum class FamiliaControlador { SqlServer, FreeTds };
+FamiliaControlador familiaControlador(const QString& controlador);
+
+// The major version of a SQL Server driver by its name ("ODBC Driver 18 for
+// SQL Server": 18); 0 for the old "SQL Server" driver or any other.
+int versaoControlador(const QString& controlador);
+
 // The ODBC drivers the driver manager knows, by name (SQLDrivers); empty when
 // it cannot be asked.
 QStringList controladoresOdbcInstalados();

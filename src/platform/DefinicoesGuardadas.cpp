@@ -43,6 +43,25 @@ QString nomeFicheiro(const FicheiroConfiguracao& ficheiro)
     return QDir::toNativeSeparators(ficheiro.ficheiro());
 }
 
+// A key written in plain text: nothing when it is missing or empty, a
+// failure that names it and says what it takes (`aceite`) when it does not read.
+template <typename T>
+Resultado<std::optional<T>> lerValorSimples(const FicheiroConfiguracao& ficheiro, const QString& chave,
+                                            std::optional<T> (*ler)(QStringView), const QString& aceite)
+{
+    const Resultado<QString> texto = ficheiro.LerValor(SeccaoDefinicoes.toString(), chave);
+    if (!texto) return texto.falha();
+    if (texto->isEmpty()) return std::optional<T>();
+    const std::optional<T> valor = ler(*texto);
+    if (!valor) {
+        return Falha{Origem::Configuracao,
+                     QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
+                                    "válido: %4.")
+                         .arg(chave, SeccaoDefinicoes, nomeFicheiro(ficheiro), aceite)};
+    }
+    return valor;
+}
+
 }  // namespace
 
 QString caminhoConfiguracao(const QString& pastaPrograma)
@@ -86,25 +105,34 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
     }
     if (tempoLimite) {
         definicoes.tempoLimiteConsulta = *tempoLimite;
-        return definicoes;
+    } else {
+        // Added by hand, in plain text, where the office's server is slow.
+        auto limite = lerValorSimples<int>(
+            ficheiro, QStringLiteral("TempoLimiteConsulta"), lerTempoLimiteConsulta,
+            QStringLiteral("indique um número de segundos, de 1 a %1").arg(TempoLimiteConsultaMaximo));
+        if (!limite) return limite.falha();
+        if (*limite) definicoes.tempoLimiteConsulta = **limite;
     }
-    // Added by hand, in plain text, where the office's server is slow.
-    const QString chaveLimite = QStringLiteral("TempoLimiteConsulta");
-    const Resultado<QString> limite = ficheiro.LerValor(SeccaoDefinicoes.toString(), chaveLimite);
-    if (!limite) return limite.falha();
-    if (!limite->isEmpty()) {
-        const std::optional<int> segundos = lerTempoLimiteConsulta(*limite);
-        if (!segundos) {
-            return Falha{
-                Origem::Configuracao,
-                QStringLiteral("O valor \"%1\" da secção \"%2\" do ficheiro de configuração %3 não é "
-                               "válido: indique um número de segundos, de 1 a %4.")
-                    .arg(chaveLimite, SeccaoDefinicoes, nomeFicheiro(ficheiro))
-                    .arg(TempoLimiteConsultaMaximo)};
-        }
-        definicoes.tempoLimiteConsulta = *segundos;
-    }
+    auto autenticacao = lerAutenticacaoGuardada(ficheiro);
+    if (!autenticacao) return autenticacao.falha();
+    definicoes.autenticacao = *autenticacao;
+    // Added by hand, where the office's server has a certificate from an authority.
+    auto encriptacao = lerValorSimples<ModoEncriptacao>(
+        ficheiro, ChaveEncriptacao.toString(), lerModoEncriptacao,
+        QStringLiteral("indique %1 ou %2").arg(TextoEncriptacaoOpcional, TextoEncriptacaoObrigatoria));
+    if (!encriptacao) return encriptacao.falha();
+    if (*encriptacao) definicoes.encriptacao = **encriptacao;
     return definicoes;
+}
+
+Resultado<ModoAutenticacao> lerAutenticacaoGuardada(const FicheiroConfiguracao& ficheiro)
+{
+    auto autenticacao = lerValorSimples<ModoAutenticacao>(
+        ficheiro, ChaveAutenticacao.toString(), lerModoAutenticacao,
+        QStringLiteral("indique %1 (autenticação do Windows) ou %2 (autenticação do SQL Server)")
+            .arg(TextoAutenticacaoWindows, TextoAutenticacaoSql));
+    if (!autenticacao) return autenticacao.falha();
+    return autenticacao->value_or(ModoAutenticacao::SqlServer);
 }
 
 Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes)
@@ -122,6 +150,8 @@ Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao
         }
         valores.append({chave.nome.toString(), *texto});
     }
+    // In plain text: it is no secret, and it may be changed by hand.
+    valores.append({ChaveAutenticacao.toString(), textoModoAutenticacao(definicoes.autenticacao)});
     return ficheiro.GravarValores(SeccaoDefinicoes.toString(), valores);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/LoteConsultas.h"
+#include "platform/ModoAutenticacao.h"
+#include "platform/ModoEncriptacao.h"
 
 #include <QString>
 #include <QStringView>
@@ -17,14 +19,17 @@ inline constexpr int TempoLimiteConsultaMaximo = 3600;
 // A time limit as the user writes it: whole seconds within the range.
 std::optional<int> lerTempoLimiteConsulta(QStringView texto);
 
-// Server, login and password as stored in the settings file, and the time
-// limit of every query; how many queries go in one request is the program's
-// own (tests and benchmarks change it).
+// Server, login and password as stored in the settings file, the time
+// limit of every query, how the connection is encrypted and how the login is
+// made; how many queries go in one request is the program's own (tests and
+// benchmarks change it).
 struct DefinicoesLigacao {
     QString servidor;
     QString utilizador;
     QString password;
     int tempoLimiteConsulta = TempoLimiteConsultaOmissao;  // seconds
+    ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
+    ModoAutenticacao autenticacao = ModoAutenticacao::SqlServer;
     LoteConsultas lote = {};
 };
 

@@ -26,8 +26,10 @@ struct DescricaoLigacao {
     std::chrono::seconds tempoLigacao{TempoLigacaoOmissao};
     std::chrono::seconds limiteConsulta{TempoLimiteConsultaOmissao};
     LoteConsultas lote = {};  // queries per request where the engine sends several
-    QString ficheiro;         // the embedded engine's database file, an absolute path
-    QString controlador;      // the ODBC driver asked for
+    ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
+    ModoAutenticacao autenticacao = ModoAutenticacao::SqlServer;
+    QString ficheiro;     // the embedded engine's database file, an absolute path
+    QString controlador;  // the ODBC driver asked for
 };
 
 }  // namespace m10

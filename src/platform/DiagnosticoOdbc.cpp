@@ -9,9 +9,14 @@ namespace m10 {
 
 namespace {
 
-// SQL Server refusing a login: failed, from an untrusted domain, account
-// disabled or locked, password expired or to be changed.
-constexpr qint64 NumerosLoginRecusado[] = {18456, 18452, 18470, 18486, 18487, 18488};
+// SQL Server refusing a login: failed, account disabled or locked, password
+// expired or to be changed.
+constexpr qint64 NumerosLoginRecusado[] = {18456, 18470, 18486, 18487, 18488};
+// SQL Server refusing a Windows login that comes from a domain it does not trust.
+constexpr qint64 NumeroDominioNaoConfiavel = 18452;
+// Windows could not make a Windows login's security context (Kerberos):
+// the drivers say so in words alone, with no number of their own.
+const QString TextoContextoSeguranca = QStringLiteral("Cannot generate SSPI context");
 // SQL Server not opening a database: the one asked for, the login's default
 // one, one that does not exist, one the login may not enter.
 constexpr qint64 NumerosBaseInacessivel[] = {4060, 4062, 4064, 911, 916};
@@ -21,6 +26,27 @@ constexpr qint64 NumerosServidorDesconhecido[] = {20013, 11001};
 // The connection broken under the client: FreeTDS's read failed, write
 // failed and end of stream, which may come alone, as a warning's SQLSTATE.
 constexpr qint64 NumerosLigacaoCortada[] = {20004, 20006, 20017};
+// The encrypted connection (TLS) failing on Windows, as SQL Server's drivers
+// pass on what the system said: no protocol or algorithm in common, a broken
+// message, a certificate that is untrusted, expired or for another name.
+constexpr qint64 NumerosCifra[] = {
+    -2146893054,  // SEC_E_UNSUPPORTED_FUNCTION
+    -2146893048,  // SEC_E_INVALID_TOKEN
+    -2146893022,  // SEC_E_WRONG_PRINCIPAL
+    -2146893019,  // SEC_E_UNTRUSTED_ROOT
+    -2146893018,  // SEC_E_ILLEGAL_MESSAGE
+    -2146893017,  // SEC_E_CERT_UNKNOWN
+    -2146893016,  // SEC_E_CERT_EXPIRED
+    -2146893007,  // SEC_E_ALGORITHM_MISMATCH
+    -2146762495,  // CERT_E_EXPIRED
+    -2146762487,  // CERT_E_UNTRUSTEDROOT
+    -2146762481,  // CERT_E_CN_NO_MATCH
+};
+// FreeTDS's "connection failed" when it stands alone: the server answered
+// the pre-login, and the login never went out. FreeTDS says nothing more when
+// the encryption (TLS) fails there; a server that refuses a login, or goes
+// away, adds its own records.
+constexpr qint64 NumeroLigacaoFalhou = 20002;
 // FreeTDS: a token it does not know, so the rest of the reply cannot be read.
 constexpr qint64 NumeroRespostaIlegivel = 20020;
 // Microsoft's drivers give no number of their own for a broken reply; FreeTDS
@@ -47,10 +73,21 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
     // Most telling first: every failed login also carries the generic
     // "unable to connect" record, and a lost connection a timeout's.
     if (algum([](const auto& r) { return r.estado == u"HY008"; })) return Causa::Cancelada;
+    if (algum([](const auto& r) { return r.numero == NumeroDominioNaoConfiavel; }))
+        return Causa::DominioNaoConfiavel;
+    if (algum([](const auto& r) { return r.texto.contains(TextoContextoSeguranca); }))
+        return Causa::ContextoSeguranca;
     if (algum([](const auto& r) { return r.estado == u"28000" || entre(r.numero, NumerosLoginRecusado); }))
         return Causa::LoginRecusado;
     if (algum([](const auto& r) { return entre(r.numero, NumerosBaseInacessivel); }))
         return Causa::BaseInacessivel;
+    if (algum([](const auto& r) { return r.estado.startsWith(u"08") && entre(r.numero, NumerosCifra); }))
+        return Causa::CifraRecusada;
+    if (fase == FaseOdbc::Ligacao &&
+        std::all_of(registos.begin(), registos.end(),
+                    [](const auto& r) { return r.numero == 0 || r.numero == NumeroLigacaoFalhou; }) &&
+        algum([](const auto& r) { return r.numero == NumeroLigacaoFalhou; }))
+        return Causa::CifraRecusada;
     if (algum([](const auto& r) { return r.estado == u"HYT00" || r.estado == u"HYT01"; }))
         return Causa::TempoEsgotado;
     if (fase == FaseOdbc::Ligacao &&

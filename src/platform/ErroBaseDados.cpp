@@ -1,6 +1,7 @@
 #include "platform/ErroBaseDados.h"
 
 #include "declaration/TextoQuantidade.h"
+#include "platform/ControladorOdbc.h"
 
 #include <QRegularExpression>
 
@@ -20,10 +21,38 @@ QString textoMotor(QString texto)
 
 QString textoLogin(const ContextoErro& contexto)
 {
-    QString texto = QStringLiteral("o servidor recusou o início de sessão");
+    QString texto = contexto.loginWindows ? QStringLiteral("o servidor recusou o início de sessão do Windows")
+                                          : QStringLiteral("o servidor recusou o início de sessão");
     if (!contexto.utilizador.isEmpty())
         texto += QStringLiteral(" do utilizador \"%1\"").arg(contexto.utilizador);
     if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem palavra-passe");
+    return texto;
+}
+
+QString textoCifra(const ContextoErro& contexto)
+{
+    const QString linha = linhaEncriptacaoObrigatoria();
+    if (contexto.encriptacao == ModoEncriptacao::Obrigatoria)
+        return QStringLiteral(
+                   "a ligação cifrada que %1, no ficheiro de configuração, exige não se fez: o servidor não "
+                   "a "
+                   "aceita, ou o seu certificado não vem de uma autoridade em que este computador confia. "
+                   "Sem "
+                   "essa linha, a ligação é cifrada quando o servidor o pede e o certificado do próprio "
+                   "gabinete é aceite")
+            .arg(linha);
+    QString texto =
+        QStringLiteral(
+            "a ligação cifrada que o servidor pede não se fez: o controlador ODBC e o servidor não "
+            "têm uma versão de TLS em comum, ou o certificado do servidor não foi aceite (sem %1 no "
+            "ficheiro de configuração, o certificado do próprio gabinete é aceite)")
+            .arg(linha);
+    // The old driver knows no TLS newer than its Windows does.
+    if (familiaControlador(contexto.controlador) == FamiliaControlador::SqlServer &&
+        versaoControlador(contexto.controlador) == 0)
+        texto += QStringLiteral(
+            ". Instale o \"ODBC Driver 18 for SQL Server\", que sabe cifrar como os "
+            "servidores atuais");
     return texto;
 }
 
@@ -43,6 +72,20 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
             return QStringLiteral("a ligação ao servidor perdeu-se");
         case Causa::LoginRecusado:
             return textoLogin(contexto);
+        case Causa::DominioNaoConfiavel:
+            return QStringLiteral(
+                "o servidor recusou o início de sessão do Windows, que vem de um domínio em que não confia. "
+                "É o "
+                "que acontece num computador fora do domínio do gabinete, ou com o servidor indicado pelo "
+                "endereço IP, com que o Windows não consegue usar o Kerberos e recorre a um método que o "
+                "servidor recusa: indique o servidor pelo nome, num computador do domínio, ou use a "
+                "autenticação do SQL Server");
+        case Causa::ContextoSeguranca:
+            return QStringLiteral(
+                "o Windows não conseguiu criar o contexto de segurança do início de sessão do Windows "
+                "(Kerberos). É o que acontece quando o nome de serviço (SPN) do SQL Server falta ou está "
+                "repetido no domínio, ou quando a hora deste computador difere da do domínio: peça ao "
+                "administrador do domínio que o confirme, ou use a autenticação do SQL Server");
         case Causa::BaseInacessivel:
             return QStringLiteral(
                 "o servidor não abriu a base de dados: não existe nesse servidor, ou o utilizador não tem "
@@ -61,6 +104,8 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
                 "confirme o "
                 "nome do servidor e a porta (pode ser a de outro serviço), e que o SQL Server está a "
                 "funcionar");
+        case Causa::CifraRecusada:
+            return textoCifra(contexto);
         case Causa::ObjetoInexistente:
         case Causa::PasswordInacessivel:
         case Causa::Outra:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declaration/Resultado.h"
+#include "platform/ModoEncriptacao.h"
 
 #include <QString>
 
@@ -18,11 +19,16 @@ struct ErroMotor {
 };
 
 // What the explanation of a cause may name: the time limit a TempoEsgotado
-// refers to, and the login a LoginRecusado tried.
+// refers to, the login a LoginRecusado tried (a Windows one, or a SQL
+// Server one), and the encryption and the ODBC driver a CifraRecusada was
+// asked for.
 struct ContextoErro {
     std::chrono::seconds limite{};
     QString utilizador;
     bool semPassword = false;
+    ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
+    QString controlador{};
+    bool loginWindows = false;
 };
 
 // The leads of a failure to open a database and to query it, naming the

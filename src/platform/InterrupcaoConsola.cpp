@@ -29,6 +29,16 @@ namespace {
 
 std::atomic<bool> execucaoTerminada{false};
 
+// Runs on a thread of its own, which the system starts for each event (Wine
+// too, where a SIGINT to the process is delivered as CTRL_C_EVENT).
+//
+// Logging off and shutting down are not among them: Windows sends
+// CTRL_LOGOFF_EVENT and CTRL_SHUTDOWN_EVENT only to console programs that
+// have not loaded user32.dll, and the command line links Qt Gui (for its PDF
+// reports), which loads it. Such a program is told by window messages, and
+// this one has no window: the system ends it, as a second Ctrl-C does. No
+// file is left half-written then either (each is written whole and renamed
+// into place), and a lock file left behind is taken over by the next run.
 BOOL WINAPI aoControlar(DWORD evento)
 {
     switch (evento) {
@@ -37,10 +47,9 @@ BOOL WINAPI aoControlar(DWORD evento)
             // The second one goes to the system's handler, which ends the process.
             return interrupcaoPedida.exchange(true) ? FALSE : TRUE;
         case CTRL_CLOSE_EVENT:
-        case CTRL_LOGOFF_EVENT:
-        case CTRL_SHUTDOWN_EVENT:
-            // The process ends when this returns: the run gets the few
-            // seconds the system allows to finish what it is writing.
+            // The console window was closed. The process ends when this
+            // returns: the run gets the few seconds the system allows to
+            // finish what it is writing.
             interrupcaoPedida = true;
             for (int i = 0; i < 90 && !execucaoTerminada.load(); ++i) Sleep(50);
             return TRUE;

@@ -19,6 +19,8 @@ Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& e
     construtor.Password(definicoes_.password);
     construtor.TempoLimiteConsulta(definicoes_.tempoLimiteConsulta);
     construtor.Lote(definicoes_.lote);
+    construtor.Encriptacao(definicoes_.encriptacao);
+    construtor.Autenticacao(definicoes_.autenticacao);
     auto descricao = construtor.Descricao();
     if (!descricao) return descricao.falha();
 

@@ -1,7 +1,9 @@
 #include "platform/MotorOdbc.h"
 
+#include "platform/ControladorOdbc.h"
 #include "platform/DiagnosticoOdbc.h"
 #include "platform/ErroBaseDados.h"
+#include "platform/LoginDaSessao.h"
 #include "platform/TextoLigacaoOdbc.h"
 
 #ifdef _WIN32
@@ -541,7 +543,16 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     // Which driver was asked for: a Windows machine may have several, or none.
     if (!descricao.controlador.isEmpty())
         introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(descricao.controlador);
-    const ContextoErro contexto{tempoLigacao, descricao.utilizador, descricao.password.isEmpty()};
+    // A Windows login of the signed-in user: that user, and no password left out.
+    const bool loginWindows = descricao.autenticacao == ModoAutenticacao::Windows;
+    const bool daSessao =
+        loginWindows && familiaControlador(descricao.controlador) == FamiliaControlador::SqlServer;
+    const ContextoErro contexto{tempoLigacao,
+                                daSessao ? utilizadorSessaoWindows() : descricao.utilizador,
+                                !daSessao && descricao.password.isEmpty(),
+                                descricao.encriptacao,
+                                descricao.controlador,
+                                loginWindows};
     if (fim == Partilhado::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == Partilhado::Fim::TempoEsgotado)
         return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, contexto);

@@ -1,5 +1,6 @@
 #include "platform/TextoLigacaoOdbc.h"
 
+#include "platform/ControladorOdbc.h"
 #include "platform/ResolucaoInstancias.h"
 
 #include <QStringList>
@@ -17,7 +18,7 @@ struct Destino {
     QString porta;
 };
 
-Resultado<Destino> lerServidor(const QString& servidor)
+Resultado<Destino> lerServidor(const QString& servidor, FamiliaControlador familia)
 {
     QString texto = servidor.trimmed();
     if (texto.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive)) texto = texto.mid(4);
@@ -43,47 +44,31 @@ Resultado<Destino> lerServidor(const QString& servidor)
             return Falha{Origem::Configuracao,
                          QStringLiteral("Falta o nome da instância no servidor \"%1\".").arg(servidor)};
     }
-#ifndef Q_OS_WIN
-    // FreeTDS knows no name for this machine; Windows' drivers do, and reach a
-    // local server by shared memory too, where TCP may well be switched off.
-    if (texto == u'.' || texto.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0)
+    // FreeTDS knows no name for this machine; SQL Server's drivers do, and
+    // reach a local server by shared memory too, where TCP may well be off.
+    if (familia == FamiliaControlador::FreeTds &&
+        (texto == u'.' || texto.compare(QStringLiteral("(local)"), Qt::CaseInsensitive) == 0))
         texto = QStringLiteral("127.0.0.1");
-#endif
     if (texto.isEmpty())
         return Falha{Origem::Configuracao, QStringLiteral("Não foi indicado o servidor SQL Server.")};
     destino.anfitriao = texto;
     return destino;
 }
 
-#ifdef Q_OS_WIN
-// ODBC's own rule: braces, with "}" doubled. Every character can be carried.
-Resultado<QString> entreChavetas(const QString&, const QString& valor)
+// SQL Server's drivers take ODBC's own rule: braces, with "}" doubled, and
+// every character can be carried. The driver manager in front of FreeTDS ends
+// a braced value at the first "}" that is not doubled and reads "}}" as one
+// "}"; this FreeTDS ends it at the first "};" and keeps "}}" as it is, while
+// newer ones undouble it. Only a value without "}" reads the same everywhere,
+// so there one with "}" is refused rather than risk a different password, or
+// an attribute smuggled in.
+Resultado<QString> entreChavetas(FamiliaControlador familia, const QString& nome, const QString& valor)
 {
-    QString dobrado = valor;
-    dobrado.replace(u'}', QStringLiteral("}}"));
-    return u'{' + dobrado + u'}';
-}
-
-Resultado<QString> atributosServidor(const QString& controlador, const QString& nome, const Destino& destino,
-                                     std::chrono::seconds)
-{
-    QString servidor = destino.anfitriao;
-    if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
-    if (!destino.porta.isEmpty()) servidor += u',' + destino.porta;
-    QString texto = QStringLiteral("Server=") + *entreChavetas(nome, servidor) + u';';
-    // Version 18 insists on an encrypted, verified connection by default;
-    // office servers usually carry a certificate of their own making.
-    if (controlador.contains(QStringLiteral(" 18 "))) texto += QStringLiteral("Encrypt=Optional;");
-    return texto;
-}
-#else
-// The driver manager ends a braced value at the first "}" that is not doubled
-// and reads "}}" as one "}"; this FreeTDS ends it at the first "};" and keeps
-// "}}" as it is, while newer ones undouble it. Only a value without "}" reads
-// the same everywhere, so one with "}" is refused rather than risk a
-// different password, or an attribute smuggled in.
-Resultado<QString> entreChavetas(const QString& nome, const QString& valor)
-{
+    if (familia == FamiliaControlador::SqlServer) {
+        QString dobrado = valor;
+        dobrado.replace(u'}', QStringLiteral("}}"));
+        return u'{' + dobrado + u'}';
+    }
     if (valor.contains(u'}'))
         return Falha{
             Origem::Configuracao,
@@ -93,9 +78,17 @@ Resultado<QString> entreChavetas(const QString& nome, const QString& valor)
     return u'{' + valor + u'}';
 }
 
-Resultado<QString> atributosServidor(const QString&, const QString& nome, const Destino& destino,
+Resultado<QString> atributosServidor(FamiliaControlador familia, const QString& nome, const Destino& destino,
                                      std::chrono::seconds tempoLigacao)
 {
+    if (familia == FamiliaControlador::SqlServer) {
+        // The name goes as the user wrote it: the driver finds an instance's port, and a local server,
+        // itself.
+        QString servidor = destino.anfitriao;
+        if (!destino.instancia.isEmpty()) servidor += u'\\' + destino.instancia;
+        if (!destino.porta.isEmpty()) servidor += u',' + destino.porta;
+        return QStringLiteral("Server=") + *entreChavetas(familia, nome, servidor) + u';';
+    }
     QString porta = destino.porta;
     if (!destino.instancia.isEmpty()) {
         // FreeTDS would ask for the port itself, but it keeps asking for some
@@ -105,27 +98,79 @@ Resultado<QString> atributosServidor(const QString&, const QString& nome, const 
         if (!resolvida) return resolvida.falha();
         porta = QString::number(*resolvida);
     }
-    QString texto = QStringLiteral("Server=") + *entreChavetas(nome, destino.anfitriao) + u';';
+    QString texto = QStringLiteral("Server=") + *entreChavetas(familia, nome, destino.anfitriao) + u';';
     if (!porta.isEmpty()) texto += QStringLiteral("Port=") + porta + u';';
     return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
 }
-#endif
+
+// Opcional: encrypted when the server asks for it, the office's own
+// certificate accepted, which version 17 and the old driver do by
+// themselves; version 18 would check that certificate unless told to trust
+// it. Obrigatoria: always encrypted, and the certificate checked where the
+// driver can check one. FreeTDS, as Debian ships it, takes no certificate
+// authority in a connection string: there the connection is encrypted and
+// the certificate is not checked.
+Resultado<QString> atributosEncriptacao(FamiliaControlador familia, const QString& controlador,
+                                        ModoEncriptacao modo)
+{
+    const bool obrigatoria = modo == ModoEncriptacao::Obrigatoria;
+    if (familia == FamiliaControlador::FreeTds)
+        return obrigatoria ? QStringLiteral("Encryption=require;") : QString();
+    const int versao = versaoControlador(controlador);
+    if (versao >= 18)
+        return obrigatoria ? QStringLiteral("Encrypt=Mandatory;TrustServerCertificate=No;")
+                           : QStringLiteral("Encrypt=Optional;TrustServerCertificate=Yes;");
+    if (!obrigatoria) return QString();
+    if (versao > 0) return QStringLiteral("Encrypt=Yes;TrustServerCertificate=No;");
+    return Falha{
+        Origem::Configuracao,
+        QStringLiteral("%1, no ficheiro de configuração, pede que o certificado do servidor seja "
+                       "verificado, e o controlador ODBC \"%2\" não o sabe verificar. Instale o \"ODBC "
+                       "Driver 18 for SQL Server\", ou retire essa linha para que a ligação seja cifrada "
+                       "só quando o servidor o pede, sem verificar o certificado.")
+            .arg(linhaEncriptacaoObrigatoria(), controlador)};
+}
+
+// FreeTDS makes a Windows login with NTLM from an account's domain, name and
+// password; it has no signed-in user to borrow, and the program gives it no
+// Kerberos ticket to use instead.
+Estado verificarContaDominio(const QString& utilizador)
+{
+    const qsizetype barra = utilizador.indexOf(u'\\');
+    if (barra > 0 && barra < utilizador.size() - 1) return {};
+    QString texto = QStringLiteral(
+        "No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o utilizador na "
+        "forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua palavra-passe. ");
+    texto += utilizador.isEmpty() ? QStringLiteral("Não foi indicado nenhum utilizador")
+                                  : QStringLiteral("\"%1\" não diz o domínio").arg(utilizador);
+    return Falha{Origem::Configuracao,
+                 texto + QStringLiteral(", e o programa não usa bilhetes Kerberos, que o dispensariam.")};
+}
 
 }  // namespace
 
 Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
 {
-    auto destino = lerServidor(descricao.servidor);
+    const FamiliaControlador familia = familiaControlador(descricao.controlador);
+    auto destino = lerServidor(descricao.servidor, familia);
     if (!destino) return destino.falha();
+    const bool windows = descricao.autenticacao == ModoAutenticacao::Windows;
+    // SQL Server's own drivers log the signed-in Windows user in themselves.
+    const bool daSessao = windows && familia == FamiliaControlador::SqlServer;
+    if (windows && !daSessao) {
+        if (const Estado conta = verificarContaDominio(descricao.utilizador); !conta) return conta.falha();
+    }
 
     const QString nomeServidor = QStringLiteral("o nome do servidor");
-    const std::pair<QString, QString> valores[] = {
+    QList<std::pair<QString, QString>> valores = {
         {nomeServidor, destino->anfitriao + u'\\' + destino->instancia},
         {QStringLiteral("o nome da base de dados"),
          descricao.baseDados.isEmpty() ? QStringLiteral("master") : descricao.baseDados},
-        {QStringLiteral("o utilizador"), descricao.utilizador},
-        {QStringLiteral("a palavra-passe"), descricao.password},
     };
+    if (!daSessao) {
+        valores.append({QStringLiteral("o utilizador"), descricao.utilizador});
+        valores.append({QStringLiteral("a palavra-passe"), descricao.password});
+    }
     QStringList chavetas;
     for (const auto& [nome, valor] : valores) {
         if (valor.contains(QChar(0)))
@@ -148,16 +193,21 @@ Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
                              .arg(valor.size())
                              .arg(ComprimentoMaximoSqlServer)};
         }
-        auto chaveta = entreChavetas(nome, valor);
+        auto chaveta = entreChavetas(familia, nome, valor);
         if (!chaveta) return chaveta.falha();
         chavetas.append(*chaveta);
     }
 
-    auto servidor = atributosServidor(descricao.controlador, nomeServidor, *destino, descricao.tempoLigacao);
+    auto servidor = atributosServidor(familia, nomeServidor, *destino, descricao.tempoLigacao);
     if (!servidor) return servidor.falha();
-    return QStringLiteral("DRIVER={%1};").arg(descricao.controlador) + *servidor +
-           QStringLiteral("Database=") + chavetas[1] + QStringLiteral(";UID=") + chavetas[2] +
-           QStringLiteral(";PWD=") + chavetas[3] + u';';
+    auto encriptacao = atributosEncriptacao(familia, descricao.controlador, descricao.encriptacao);
+    if (!encriptacao) return encriptacao.falha();
+    QString texto = QStringLiteral("DRIVER={%1};").arg(descricao.controlador) + *servidor + *encriptacao;
+    // FreeTDS answers a domain's challenge with NTLMv2; older ones default to version 1.
+    if (windows && !daSessao) texto += QStringLiteral("UseNTLMv2=Yes;");
+    texto += QStringLiteral("Database=") + chavetas[1] + u';';
+    if (daSessao) return texto + QStringLiteral("Trusted_Connection=Yes;");
+    return texto + QStringLiteral("UID=") + chavetas[2] + QStringLiteral(";PWD=") + chavetas[3] + u';';
 }
 
 }  // namespace m10

@@ -80,7 +80,9 @@ Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& camin
     std::optional<DefinicoesLigacao> resposta = perguntar(propostas);
     if (!resposta) return std::optional<DefinicoesLigacao>();
     if (const Estado gravado = guardarDefinicoes(ficheiro, *resposta); !gravado) return gravado.falha();
+    // What the dialog does not ask for stays as the file says.
     resposta->tempoLimiteConsulta = propostas.tempoLimiteConsulta;
+    resposta->encriptacao = propostas.encriptacao;
     return resposta;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/DefinicoesCli.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/LoginDaSessao.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -78,4 +79,45 @@ TEST(ConfigurarTeste, SemServidorOuSemPoderGravar)
 }
 
 }  // namespace
+// --autenticacao is stored in plain text and read back; without it the
+// file's choice stays. The signed-in Windows user's login stores neither name
+// nor password.
+TEST(ConfigurarTeste, AutenticacaoGuardadaOuMantida)
+{
+    QTemporaryDir dir;
+    AmbienteCli ambiente;
+    ambiente.pastaPrograma = dir.path();
+    ambiente.passwordAmbiente = "s3gr#do";
+    FicheiroConfiguracao configuracao;
+    configuracao.DefinirFicheiro(caminhoConfiguracao(dir.path()));
+
+    ExecucaoCli execucao = executarCli(
+        {"configurar", "--servidor", "SRV", "--utilizador", "GABINETE\\ana", "--autenticacao", "windows"},
+        ambiente);
+    ASSERT_EQ(execucao.estado, SaidaEscrito) << execucao.erros.toStdString();
+    EXPECT_TRUE(execucao.saida.contains("autenticação do Windows")) << execucao.saida.toStdString();
+    EXPECT_EQ(*configuracao.LerValor("SQL", "Autenticacao"), "Windows");
+    Resultado<DefinicoesLigacao> lidas = definicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
+    EXPECT_EQ(lidas->autenticacao, ModoAutenticacao::Windows);
+    EXPECT_EQ(lidas->utilizador, loginWindowsDaSessao() ? QString() : QStringLiteral("GABINETE\\ana"));
+    EXPECT_EQ(lidas->password, loginWindowsDaSessao() ? QString() : QStringLiteral("s3gr#do"));
+
+    execucao = executarCli({"configurar", "--servidor", "SRV2"}, ambiente);
+    ASSERT_EQ(execucao.estado, SaidaEscrito) << execucao.erros.toStdString();
+    EXPECT_EQ(*configuracao.LerValor("SQL", "Autenticacao"), "Windows");
+
+    execucao = executarCli({"configurar", "--servidor", "SRV3", "--autenticacao", "sql"}, ambiente);
+    ASSERT_EQ(execucao.estado, SaidaEscrito) << execucao.erros.toStdString();
+    EXPECT_EQ(*configuracao.LerValor("SQL", "Autenticacao"), "SQL");
+
+    execucao = executarCli({"configurar", "--servidor", "SRV4", "--autenticacao", "ntlm"}, ambiente);
+    EXPECT_EQ(execucao.estado, SaidaUtilizacao);
+    EXPECT_TRUE(execucao.erros.contains("indique windows (autenticação do Windows) ou sql"))
+        << execucao.erros.toStdString();
+    lidas = definicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_TRUE(lidas.ok());
+    EXPECT_EQ(lidas->servidor, "SRV3");
+}
+
 }  // namespace m10::teste

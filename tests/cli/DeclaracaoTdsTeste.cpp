@@ -1,6 +1,7 @@
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
+#include "support/LerFicheiro.h"
 #include "support/ServidorTeste.h"
 
 #include <QDir>
@@ -93,6 +94,69 @@ TEST(DeclaracaoTdsTeste, MesmoFicheiroQuePeloMotorEmbutido)
         EXPECT_FALSE(QFile::exists(dir.filePath("x.txt")));
     }
 }
+
+#ifndef Q_OS_WIN
+// A server that takes Windows logins only, reached from Linux with a domain
+// account: FreeTDS logs in by NTLMv2 and the same bytes are declared; a
+// wrong password is refused by the server, and a name without its domain by
+// the program, before anything is sent. (On Windows the login is the
+// signed-in user's, which the host's FreeTDS under Wine cannot stand in for.)
+TEST(DeclaracaoTdsTeste, UmaContaDoDominioDeclaraPeloWindows)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("servidor");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    BasePagamentos a;
+    a.func1 = {{"1", "100000001"}, {"2", "100000002"}};
+    a.mov = {{2024, "1", "001", "1000.00"}, {2024, "2", "001", "2500.50"}, {2024, "2", "053", "10.00"}};
+    a.empresa = {{"501234560", "0345", "123456789", "987654322"}};
+    ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", a).ok());
+    QString erro;
+    const auto servidorTds =
+        ServidorTds::iniciar(pasta, "ana", "Segr3do!", &erro, "127.0.0.1", {"--dominio", "GABINETE"});
+    ASSERT_TRUE(servidorTds) << erro.toStdString();
+
+    RelogioFixo relogio;
+    const auto declarar = [&](const QString& servidor, const QString& utilizador, const QString& ficheiro,
+                              const QString& password) {
+        const AmbienteCli ambiente{dir.path(), password, &relogio};
+        return executarCli({"--servidor", servidor, "--autenticacao", "windows", "--utilizador", utilizador,
+                            "--ano", "2024", "--ficheiro", ficheiro, "--base-dados", "EMPA"},
+                           ambiente);
+    };
+    const ExecucaoCli porSqlite =
+        declarar("sqlite:" + pasta, "GABINETE\\ana", dir.filePath("sqlite.txt"), {});
+    ASSERT_EQ(porSqlite.estado, SaidaEscrito) << porSqlite.erros.toStdString();
+    const ExecucaoCli porTds =
+        declarar(servidorTds->nomeServidor(), "GABINETE\\ana", dir.filePath("tds.txt"), "Segr3do!");
+    ASSERT_EQ(porTds.estado, SaidaEscrito) << porTds.erros.toStdString();
+    EXPECT_EQ(lerFicheiro(dir.filePath("tds.txt")), lerFicheiro(dir.filePath("sqlite.txt")));
+
+    struct Caso {
+        const char* nome;
+        QString utilizador, password, mensagem;
+    };
+    const Caso casos[] = {
+        {"palavra-passe errada", "GABINETE\\ana", "Segr3do",
+         "o servidor recusou o início de sessão do Windows do utilizador \"GABINETE\\ana\". Login failed for "
+         "user 'GABINETE\\ana'."},
+        {"outro domínio", "OUTRO\\ana", "Segr3do!", "Login failed for user 'OUTRO\\ana'."},
+        {"sem domínio", "ana", "Segr3do!",
+         "indique o utilizador na forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua "
+         "palavra-passe. "
+         "\"ana\" não diz o domínio"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const ExecucaoCli recusado =
+            declarar(servidorTds->nomeServidor(), caso.utilizador, dir.filePath("x.txt"), caso.password);
+        EXPECT_EQ(recusado.estado, SaidaFalha);
+        EXPECT_TRUE(recusado.erros.contains(caso.mensagem)) << recusado.erros.toStdString();
+        EXPECT_FALSE(recusado.erros.contains("nenhum SQL Server atendeu")) << recusado.erros.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("x.txt")));
+    }
+}
+#endif
 
 // SQL Server compares and groups text without regard to case or to trailing
 // blanks, and the stand-in does as it does. The program's list of employees

@@ -3,6 +3,7 @@
 #include "platform/CodificadorTexto.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/FicheiroConfiguracao.h"
+#include "platform/LoginDaSessao.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -98,4 +99,51 @@ TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)
 }
 
 }  // namespace
+// How the login is made: the file's choice unless the line says otherwise,
+// and with a server on the line a SQL Server login unless it says otherwise.
+// The signed-in Windows user (Windows) takes no name or password, nor asks
+// for one; a domain account elsewhere keeps both.
+TEST(DefinicoesCliTeste, AutenticacaoDoFicheiroOuDaLinha)
+{
+    QTemporaryDir dir;
+    FicheiroConfiguracao configuracao;
+    configuracao.DefinirFicheiro(caminhoConfiguracao(dir.path()));
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "Servidor", CodificadorTexto::Codificar("SRV")).ok());
+    ASSERT_TRUE(
+        configuracao.GravarValor("SQL", "UserName", CodificadorTexto::Codificar("GABINETE\\ana")).ok());
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", CodificadorTexto::Codificar("")).ok());
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "Autenticacao", "Windows").ok());
+    const auto windows = ModoAutenticacao::Windows;
+    const auto sql = ModoAutenticacao::SqlServer;
+
+    struct Caso {
+        const char* nome;
+        QString servidor;
+        std::optional<ModoAutenticacao> linha;
+        ModoAutenticacao esperada;
+    };
+    const Caso casos[] = {
+        {"do ficheiro", {}, std::nullopt, windows},
+        {"da linha", {}, sql, sql},
+        {"servidor da linha", "SRV2", std::nullopt, sql},
+        {"servidor e autenticação da linha", "SRV2", windows, windows},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const Resultado<DefinicoesLigacao> d =
+            definicoesCli(caso.servidor, "GABINETE\\ana", std::nullopt, dir.path(), std::nullopt, caso.linha);
+        ASSERT_TRUE(d.ok()) << d.falha().descricao.toStdString();
+        EXPECT_EQ(d->autenticacao, caso.esperada);
+        const bool daSessao = caso.esperada == windows && loginWindowsDaSessao();
+        EXPECT_EQ(d->utilizador, daSessao ? QString() : QStringLiteral("GABINETE\\ana"));
+        // Nothing to leave out when nothing is wanted; a domain account wants its password.
+        const QString origem = origemPasswordEmFalta(caso.servidor, std::nullopt, *d, dir.path());
+        EXPECT_EQ(origem.isEmpty(), daSessao) << origem.toStdString();
+    }
+    const Resultado<DefinicoesLigacao> comAmbiente =
+        definicoesCli({}, {}, QStringLiteral("doambiente"), dir.path());
+    ASSERT_TRUE(comAmbiente.ok());
+    EXPECT_EQ(comAmbiente->password, loginWindowsDaSessao() ? QString() : QStringLiteral("doambiente"));
+}
+
 }  // namespace m10::teste

@@ -15,13 +15,53 @@
 
 #include <gtest/gtest.h>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/types.h>
 #endif
 
+#include <functional>
+
 namespace m10::teste {
 namespace {
+
+// How a run is interrupted from outside: a name, and what sends it.
+struct Interrupcao {
+    const char* nome;
+    std::function<bool(const QProcess&)> enviar;
+};
+
+#ifdef Q_OS_WIN
+// Ctrl-C as a console sends it: to every process of the child's console (a
+// hidden one of its own, since this test has none), with this test attached
+// to it for the moment and deaf to it until the child is gone. Under Wine the
+// server turns it into a SIGINT to the child's process, which arrives as
+// CTRL_C_EVENT on a thread of its own, as Windows delivers it.
+bool enviarCtrlC(const QProcess& processo)
+{
+    FreeConsole();
+    if (!AttachConsole(static_cast<DWORD>(processo.processId()))) return false;
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    const bool enviado = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    FreeConsole();
+    return enviado;
+}
+
+const Interrupcao Interrupcoes[] = {{"Ctrl-C", enviarCtrlC}};
+#else
+bool enviarSinal(const QProcess& processo, int sinal)
+{
+    return ::kill(static_cast<pid_t>(processo.processId()), sinal) == 0;
+}
+
+const Interrupcao Interrupcoes[] = {
+    {"SIGINT", [](const QProcess& p) { return enviarSinal(p, SIGINT); }},
+    {"SIGTERM", [](const QProcess& p) { return enviarSinal(p, SIGTERM); }},
+    {"SIGHUP", [](const QProcess& p) { return enviarSinal(p, SIGHUP); }},
+};
+#endif
 
 // A tax number that passes its check: eight digits and the one they call for.
 // (Unused where the test is skipped.)
@@ -37,9 +77,6 @@ namespace {
 // the old one or a whole new one, and no lock or temporary file is left.
 TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
 {
-#ifdef Q_OS_WIN
-    GTEST_SKIP() << "Ctrl-C chega por um sinal POSIX neste teste";
-#else
     QTemporaryDir dir;
     const QString servidor = dir.filePath("servidor");
     const QString pasta = dir.filePath("declaracoes");
@@ -78,10 +115,8 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
     }
     QFile::remove(dir.filePath("unica.txt"));
 
-    const std::pair<int, const char*> sinais[] = {
-        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
-    for (const auto& [sinal, nomeSinal] : sinais) {
-        SCOPED_TRACE(nomeSinal);
+    for (const Interrupcao& interrupcao : Interrupcoes) {
+        SCOPED_TRACE(interrupcao.nome);
         for (const QString& nif : nifs) {
             QFile anterior(ficheiro(nif));
             ASSERT_TRUE(anterior.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -91,12 +126,18 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("MODELO10_PASSWORD", "pw");
         processo.setProcessEnvironment(ambiente);
+#ifdef Q_OS_WIN
+        // A console of its own, so that its Ctrl-C reaches nobody else.
+        processo.setCreateProcessArgumentsModifier(
+            [](QProcess::CreateProcessArguments* argumentos) { argumentos->flags |= CREATE_NO_WINDOW; });
+#else
         // Tests started in the background or under nohup ignore these signals, and the
         // program rightly keeps a signal it was started ignoring: the child starts with
         // the defaults.
         processo.setChildProcessModifier([] {
             for (const int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
         });
+#endif
         processo.start(caminhoPrograma("modelo10-cli"),
                        {"lote", "--servidor", tds->nomeServidor(), "--utilizador", "gabinete", "--ano",
                         "2024", "--pasta", pasta, "--ligacoes", "2"});
@@ -112,8 +153,11 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
         while (novos() == 0 && processo.state() == QProcess::Running && !prazo.hasExpired())
             QThread::msleep(5);
         ASSERT_EQ(processo.state(), QProcess::Running) << processo.readAllStandardError().toStdString();
-        ASSERT_EQ(::kill(static_cast<pid_t>(processo.processId()), sinal), 0);
+        ASSERT_TRUE(interrupcao.enviar(processo));
         ASSERT_TRUE(processo.waitForFinished(60000));
+#ifdef Q_OS_WIN
+        SetConsoleCtrlHandler(nullptr, FALSE);  // the child, the only other one on that console, is gone
+#endif
 
         EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(processo.exitCode(), SaidaFalha);
@@ -137,7 +181,6 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
         esperados.sort();
         EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), esperados);
     }
-#endif
 }
 
 }  // namespace

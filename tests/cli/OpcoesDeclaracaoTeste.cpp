@@ -1,11 +1,15 @@
 // The declaration's options read into their structure, before anything is
 // opened: what the batch of companies reads the same way.
 
+#include "cli/ComandoConfigurar.h"
 #include "cli/OpcoesDeclaracao.h"
+#include "cli/OpcoesLote.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace m10::teste {
 namespace {
@@ -53,4 +57,71 @@ TEST(OpcoesDeclaracao, AjudaAntesDosValoresEAIndicacaoSoNosErrosDeSintaxe)
 }
 
 }  // namespace
+// --autenticacao is read alike by the declaration, the batch and configurar:
+// windows or sql in any case, nothing when not given (the settings file's
+// choice), and anything else refused with status 2, naming the choices.
+TEST(OpcoesDeclaracao, AutenticacaoLidaAssimNosTresComandos)
+{
+    using Leitura = std::function<Resultado<std::optional<ModoAutenticacao>>(const QStringList&)>;
+    const std::pair<const char*, Leitura> comandos[] = {
+        {"declaração",
+         [](const QStringList& extra) -> Resultado<std::optional<ModoAutenticacao>> {
+             auto lidas = lerOpcoesDeclaracao(
+                 QStringList{"modelo10-cli", "--ano", "2024", "--ficheiro", "d.txt", "--base-dados", "EMPA"} +
+                     extra,
+                 "Veja a ajuda.");
+             if (!lidas) return lidas.falha();
+             return lidas->autenticacao;
+         }},
+        {"lote",
+         [](const QStringList& extra) -> Resultado<std::optional<ModoAutenticacao>> {
+             auto lidas =
+                 lerOpcoesLote(QStringList{"lote", "--ano", "2024", "--pasta", "p"} + extra, "Veja.");
+             if (!lidas) return lidas.falha();
+             return lidas->autenticacao;
+         }},
+        {"configurar",
+         [](const QStringList& extra) -> Resultado<std::optional<ModoAutenticacao>> {
+             auto lidas =
+                 lerOpcoesConfigurar(QStringList{"configurar", "--servidor", "SRV"} + extra, "Veja.");
+             if (!lidas) return lidas.falha();
+             return lidas->autenticacao;
+         }},
+    };
+    struct Caso {
+        QStringList argumentos;
+        std::optional<ModoAutenticacao> lida;
+        bool recusada = false;
+    };
+    const Caso casos[] = {
+        {{}, std::nullopt},
+        {{"--autenticacao", "windows"}, ModoAutenticacao::Windows},
+        {{"--autenticacao", "Windows"}, ModoAutenticacao::Windows},
+        {{"--autenticacao", "sql"}, ModoAutenticacao::SqlServer},
+        {{"--autenticacao", "kerberos"}, std::nullopt, true},
+        {{"--autenticacao", ""}, std::nullopt, true},
+        {{"--autenticacao", "sql", "--autenticacao", "windows"}, std::nullopt, true},
+    };
+    for (const auto& [nome, ler] : comandos) {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(std::string(nome) + ": " + caso.argumentos.join(u' ').toStdString());
+            const auto lida = ler(caso.argumentos);
+            if (caso.recusada) {
+                ASSERT_FALSE(lida.ok());
+                EXPECT_EQ(lida.falha().origem, Origem::Utilizacao);
+                EXPECT_TRUE(lida.falha().descricao.contains("--autenticacao"))
+                    << lida.falha().descricao.toStdString();
+            } else {
+                ASSERT_TRUE(lida.ok()) << lida.falha().descricao.toStdString();
+                EXPECT_EQ(*lida, caso.lida);
+            }
+        }
+        const auto errada = ler({"--autenticacao", "kerberos"});
+        ASSERT_FALSE(errada.ok());
+        EXPECT_EQ(errada.falha().descricao,
+                  "O valor de --autenticacao não é válido: indique windows (autenticação do Windows) ou sql "
+                  "(autenticação do SQL Server).");
+    }
+}
+
 }  // namespace m10::teste

@@ -1,6 +1,7 @@
 #include "controls/CaixaMensagem.h"
 #include "controls/Validacao.h"
 #include "gui/frmSQL.h"
+#include "platform/LoginDaSessao.h"
 #include "support/RespostasTeste.h"
 #include "support/ServidorTeste.h"
 
@@ -31,7 +32,12 @@ TEST_F(TesteFrmSQL, DisposicaoTeclasEValidacao)
 {
     frmSQL dialogo;
     EXPECT_EQ(dialogo.windowTitle(), "Pesquisa de Servidor");
-    EXPECT_EQ(dialogo.size(), QSize(335, 130));  // 5025 x 1950 twips
+    EXPECT_EQ(dialogo.size(), QSize(335, 156));  // 5025 x 2340 twips: a row for the login's kind
+    EXPECT_EQ(dialogo.TituloAutenticacao->text(), "Autenticação");
+    EXPECT_EQ(dialogo.cbAutenticacao->count(), 2);
+    EXPECT_EQ(dialogo.cbAutenticacao->itemText(0), "Autenticação do Windows");
+    EXPECT_EQ(dialogo.cbAutenticacao->itemText(1), "Autenticação do SQL Server");
+    EXPECT_EQ(dialogo.cbAutenticacao->currentText(), "Autenticação do SQL Server");
     EXPECT_TRUE(dialogo.cbServidores->isEditable());
     EXPECT_EQ(dialogo.Campo[1]->tipoCampo(), 2);
     EXPECT_EQ(dialogo.Campo[1]->editor()->echoMode(), QLineEdit::Password);
@@ -43,21 +49,21 @@ TEST_F(TesteFrmSQL, DisposicaoTeclasEValidacao)
     EXPECT_EQ(dialogo.Titulo[1]->text(), "Username");
     EXPECT_TRUE(dialogo.Titulo[2]->font().bold());
 
-    // Tab goes server, user, password, confirm, exit and round again.
+    // Tab goes server, login's kind, user, password, confirm, exit and round again.
     dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
     QList<QWidget*> visitados;
     frmSQL::aoMostrar([&](frmSQL& d) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         d.cbServidores->setFocus();
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             visitados.append(QApplication::focusWidget());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
     });
     dialogo.Mostra();
     const QList<QWidget*> esperado{
-        dialogo.cbServidores, dialogo.Campo[0]->editor(), dialogo.Campo[1]->editor(), dialogo.btConf,
-        dialogo.btSair,       dialogo.cbServidores};
+        dialogo.cbServidores, dialogo.cbAutenticacao, dialogo.Campo[0]->editor(), dialogo.Campo[1]->editor(),
+        dialogo.btConf,       dialogo.btSair,         dialogo.cbServidores};
     EXPECT_EQ(visitados, esperado);
 }
 
@@ -307,6 +313,60 @@ TEST_F(TesteFrmSQL, OQueSeEscreveDuranteAPesquisaFica)
     dialogo.Mostra();
     EXPECT_EQ(texto, "sqlite:C:\\amostra");
     EXPECT_EQ(encontrados, 1);
+}
+
+// How to log in, as SQL Server's own tools ask it. A Windows login on
+// Windows is the signed-in user's: the fields show who, take no typing, and
+// nothing is kept as a name or password; what was typed comes back with a
+// SQL Server login. Elsewhere it is a domain account, typed with its domain.
+// The stored choice is proposed.
+TEST_F(TesteFrmSQL, AutenticacaoDoWindowsOuDoSqlServer)
+{
+    frmSQL dialogo;
+    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    bool ativos = true;
+    QString mostrado, dica;
+    DefinicoesLigacao comWindows, devolta;
+    frmSQL::aoMostrar([&](frmSQL& d) {
+        QTest::keyClicks(d.Campo[0]->editor(), "contabilista");
+        QTest::keyClicks(d.Campo[1]->editor(), "C0ntas!");
+        d.cbAutenticacao->setCurrentIndex(0);
+        ativos = d.Campo[0]->isEnabled() && d.Campo[1]->isEnabled();
+        mostrado = d.Campo[0]->valor();
+        dica = d.Campo[0]->editor()->placeholderText();
+        comWindows = d.definicoes();
+        d.cbAutenticacao->setCurrentIndex(1);
+        devolta = d.definicoes();
+        d.btSair->click();
+    });
+    dialogo.Mostra();
+
+    EXPECT_EQ(comWindows.autenticacao, ModoAutenticacao::Windows);
+    if (loginWindowsDaSessao()) {
+        EXPECT_FALSE(ativos);
+        EXPECT_EQ(mostrado, utilizadorSessaoWindows());
+        EXPECT_TRUE(mostrado.contains(u'\\')) << mostrado.toStdString();
+        EXPECT_EQ(comWindows.utilizador, "");
+        EXPECT_EQ(comWindows.password, "");
+    } else {
+        EXPECT_TRUE(ativos);
+        EXPECT_EQ(mostrado, "contabilista");
+        EXPECT_EQ(dica, "DOMINIO\\utilizador");
+        EXPECT_EQ(comWindows.password, "C0ntas!");
+    }
+    EXPECT_EQ(devolta.autenticacao, ModoAutenticacao::SqlServer);
+    EXPECT_EQ(devolta.utilizador, "contabilista");
+    EXPECT_EQ(devolta.password, "C0ntas!");
+
+    DefinicoesLigacao guardadas{"GUARDADO,1433", "GABINETE\\ana", "segredo"};
+    guardadas.autenticacao = ModoAutenticacao::Windows;
+    QString proposta;
+    frmSQL::aoMostrar([&](frmSQL& d) {
+        proposta = d.cbAutenticacao->currentText();
+        d.btSair->click();
+    });
+    dialogo.Mostra(guardadas);
+    EXPECT_EQ(proposta, "Autenticação do Windows");
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 
 #include "platform/ConstrutorLigacao.h"
 #include "platform/DiagnosticoOdbc.h"
+#include "platform/ErroBaseDados.h"
 #include "platform/Ligacao.h"
 #include "platform/OperacoesServidor.h"
+#include "platform/TextoLigacaoOdbc.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <memory>
@@ -33,6 +37,12 @@ Estado Abrir(const QString& servidor, int segundos)
     descricao->tempoLigacao = std::chrono::seconds(segundos);
     Ligacao ligacao;
     return ligacao.Abrir(*descricao);
+}
+
+// A driver's text as messages show it, without its "[...]" tags.
+QString textoSemEtiquetas(QString texto)
+{
+    return texto.remove(QRegularExpression(QStringLiteral("\\[[^\\]]*\\]")));
 }
 
 // "127.0.0.1,PORT" where nothing listens: a port the system gave and took back.
@@ -175,6 +185,21 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
          {{QStringLiteral("28000"), 18456, QStringLiteral("Login failed for user 'sa'.")}},
          FaseOdbc::Ligacao,
          Causa::LoginRecusado},
+        {"domínio não confiável (Windows)",
+         {{QStringLiteral("28000"), 18452,
+           QStringLiteral("Login failed. The login is from an untrusted domain and cannot be used with "
+                          "Integrated authentication.")}},
+         FaseOdbc::Ligacao,
+         Causa::DominioNaoConfiavel},
+        {"contexto de segurança (Windows)",
+         {{QStringLiteral("HY000"), -2146893022,
+           QStringLiteral(
+               "[Microsoft][ODBC Driver 17 for SQL Server]SQL Server Network Interfaces: The target "
+               "principal name is incorrect.")},
+          {QStringLiteral("HY000"), 0,
+           QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server]Cannot generate SSPI context")}},
+         FaseOdbc::Ligacao,
+         Causa::ContextoSeguranca},
         {"password expirada",
          {{QStringLiteral("28000"), 18487,
            QStringLiteral("Login failed for user 'sa'. Reason: The password of "
@@ -256,6 +281,25 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
          {{QStringLiteral("08S01"), 0, QStringLiteral("Protocol error in TDS stream")}},
          FaseOdbc::Consulta,
          Causa::RespostaIlegivel},
+        {"certificado recusado (controlador 18)",
+         {{QStringLiteral("08001"), -2146893019,
+           QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]SSL Provider: The certificate chain was "
+                          "issued by an authority that is not trusted.")},
+          {QStringLiteral("08001"), -2146893019,
+           QStringLiteral(
+               "[Microsoft][ODBC Driver 18 for SQL Server]Client unable to establish connection")}},
+         FaseOdbc::Ligacao,
+         Causa::CifraRecusada},
+        {"sem versão de TLS em comum (controlador 17)",
+         {{QStringLiteral("08001"), -2146893007,
+           QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server]SSL Provider: The client and server "
+                          "cannot communicate, because they do not possess a common algorithm.")}},
+         FaseOdbc::Ligacao,
+         Causa::CifraRecusada},
+        {"cifra exigida e recusada (FreeTDS)",
+         {semLigacao, {QStringLiteral("01000"), 20002, QStringLiteral("Adaptive Server connection failed")}},
+         FaseOdbc::Ligacao,
+         Causa::CifraRecusada},
         {"tabela desconhecida",
          {{QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name 'X'.")}},
          FaseOdbc::Consulta,
@@ -274,10 +318,131 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
         const ErroMotor erro = erroOdbc(caso.registos, caso.fase);
         EXPECT_EQ(erro.causa, caso.causa);
         // The first number given, and every text, to be shown after the explanation.
-        EXPECT_EQ(erro.numero.value_or(0), caso.registos.first().numero);
+        const auto numerado = std::find_if(caso.registos.begin(), caso.registos.end(),
+                                           [](const RegistoDiagnostico& r) { return r.numero != 0; });
+        EXPECT_EQ(erro.numero.value_or(0), numerado == caso.registos.end() ? 0 : numerado->numero);
         for (const RegistoDiagnostico& registo : caso.registos)
             EXPECT_TRUE(erro.texto.contains(registo.texto)) << erro.texto.toStdString();
     }
+}
+
+// What the user reads for each: the lead, what happened in Portuguese (told
+// by the number or state, never by the English text where there is one),
+// then the driver's own words. None says that nothing answered: something did.
+TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
+{
+    const QString introducao = QStringLiteral("Não foi possível ligar ao servidor SRV01");
+    const RegistoDiagnostico semLigacao{
+        QStringLiteral("08001"), 0, QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source")};
+    struct Caso {
+        const char* nome;
+        QList<RegistoDiagnostico> registos;
+        ContextoErro contexto;
+        QString explicacao;  // what follows the lead
+    };
+    ContextoErro obrigatoria;
+    obrigatoria.encriptacao = ModoEncriptacao::Obrigatoria;
+    ContextoErro antigo;
+    antigo.controlador = QStringLiteral("SQL Server");
+    ContextoErro sql;
+    sql.utilizador = QStringLiteral("sa");
+    ContextoErro windows;
+    windows.utilizador = QStringLiteral("GABINETE\\ana");
+    windows.loginWindows = true;
+    const Caso casos[] = {
+        {"login do SQL Server recusado",
+         {{QStringLiteral("28000"), 18456,
+           QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server][SQL "
+                          "Server]Login failed for user 'sa'.")}},
+         sql,
+         QStringLiteral("o servidor recusou o início de sessão do utilizador \"sa\". Login failed for user "
+                        "'sa'.")},
+        {"login do Windows recusado",
+         {{QStringLiteral("28000"), 18456, QStringLiteral("Login failed for user 'GABINETE\\ana'.")}},
+         windows,
+         QStringLiteral("o servidor recusou o início de sessão do Windows do utilizador \"GABINETE\\ana\". "
+                        "Login failed for user 'GABINETE\\ana'.")},
+        {"login do Windows de um domínio em que o servidor não confia",
+         {{QStringLiteral("28000"), 18452,
+           QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Login failed. The login is "
+                          "from an untrusted domain and cannot be used with Integrated authentication.")}},
+         windows,
+         QStringLiteral(
+             "o servidor recusou o início de sessão do Windows, que vem de um domínio em que não "
+             "confia. É o que acontece num computador fora do domínio do gabinete, ou com o "
+             "servidor indicado pelo endereço IP, com que o Windows não consegue usar o Kerberos e "
+             "recorre a um método que o servidor recusa: indique o servidor pelo nome, num "
+             "computador do domínio, ou use a autenticação do SQL Server.")},
+        {"contexto de segurança que o Windows não criou",
+         {{QStringLiteral("HY000"), -2146893022,
+           QStringLiteral(
+               "[Microsoft][ODBC Driver 17 for SQL Server]SQL Server Network Interfaces: The target "
+               "principal name is incorrect.")},
+          {QStringLiteral("HY000"), 0,
+           QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server]Cannot generate SSPI context")}},
+         windows,
+         QStringLiteral(
+             "o Windows não conseguiu criar o contexto de segurança do início de sessão do Windows "
+             "(Kerberos). É o que acontece quando o nome de serviço (SPN) do SQL Server falta ou "
+             "está repetido no domínio, ou quando a hora deste computador difere da do domínio: peça "
+             "ao administrador do domínio que o confirme, ou use a autenticação do SQL Server. SQL "
+             "Server Network Interfaces: The target principal name is incorrect. Cannot generate "
+             "SSPI context")},
+        {"certificado recusado com Encriptacao=Obrigatoria",
+         {{QStringLiteral("08001"), -2146893019,
+           QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server]SSL Provider: The certificate chain was "
+                          "issued by an authority that is not trusted.")}},
+         obrigatoria,
+         QStringLiteral(
+             "a ligação cifrada que Encriptacao=Obrigatoria, no ficheiro de configuração, exige não "
+             "se fez: o servidor não a aceita, ou o seu certificado não vem de uma autoridade em que "
+             "este computador confia. Sem essa linha, a ligação é cifrada quando o servidor o pede e "
+             "o certificado do próprio gabinete é aceite. SSL Provider: The certificate chain was "
+             "issued by an authority that is not trusted.")},
+        {"cifra exigida pelo FreeTDS e recusada pelo servidor",
+         {semLigacao, {QStringLiteral("01000"), 20002, QStringLiteral("Adaptive Server connection failed")}},
+         obrigatoria,
+         QStringLiteral("a ligação cifrada que Encriptacao=Obrigatoria")},
+        {"sem versão de TLS em comum no controlador antigo",
+         {{QStringLiteral("08001"), -2146893054,
+           QStringLiteral("[Microsoft][ODBC SQL Server Driver]SSL Provider: The function requested is not "
+                          "supported")}},
+         antigo,
+         QStringLiteral(
+             "a ligação cifrada que o servidor pede não se fez: o controlador ODBC e o servidor não "
+             "têm uma versão de TLS em comum, ou o certificado do servidor não foi aceite (sem "
+             "Encriptacao=Obrigatoria no ficheiro de configuração, o certificado do próprio gabinete "
+             "é aceite). Instale o \"ODBC Driver 18 for SQL Server\", que sabe cifrar como os "
+             "servidores atuais.")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const Falha falha =
+            falhaBaseDados(erroOdbc(caso.registos, FaseOdbc::Ligacao), introducao, caso.contexto);
+        EXPECT_EQ(falha.origem, Origem::BaseDados);
+        EXPECT_TRUE(falha.descricao.startsWith(introducao + QStringLiteral(": ") + caso.explicacao))
+            << falha.descricao.toStdString();
+        EXPECT_TRUE(falha.descricao.contains(textoSemEtiquetas(caso.registos.last().texto)))
+            << falha.descricao.toStdString();
+        EXPECT_FALSE(falha.descricao.contains(QStringLiteral("nenhum SQL Server atendeu")))
+            << falha.descricao.toStdString();
+    }
+
+    // On Linux a Windows login without its domain, where FreeTDS would need a
+    // Kerberos ticket, is refused before any driver is asked, saying the form.
+    DescricaoLigacao semDominio;
+    semDominio.servidor = QStringLiteral("SRV01");
+    semDominio.controlador = QStringLiteral("FreeTDS");
+    semDominio.autenticacao = ModoAutenticacao::Windows;
+    semDominio.utilizador = QStringLiteral("ana");
+    const auto texto = textoLigacaoOdbc(semDominio);
+    ASSERT_FALSE(texto.ok());
+    EXPECT_EQ(
+        texto.falha().descricao,
+        QStringLiteral("No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o "
+                       "utilizador na forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua "
+                       "palavra-passe. \"ana\" não diz o domínio, e o programa não usa bilhetes Kerberos, "
+                       "que o dispensariam."));
 }
 
 }  // namespace

@@ -126,6 +126,63 @@ TEST_F(ServidorSql, ChavetaChegaIntactaAoServidor)
 }
 #endif
 
+#ifndef Q_OS_WIN
+// FreeTDS told to encrypt (Encriptacao=Obrigatoria), and a server that
+// cannot: no connection, and a message that names the setting rather than
+// one that says nothing answered. (The Windows drivers' text is checked in
+// TextoLigacao: under Wine FreeTDS takes their attributes for none of its own.)
+TEST_F(ServidorSql, EncriptacaoObrigatoriaSemCifraNoServidorNaoLiga)
+{
+    iniciar(Utilizador, Password);
+    DefinicoesLigacao definicoes{servidor_->nomeServidor(), Utilizador, Password};
+    definicoes.encriptacao = ModoEncriptacao::Obrigatoria;
+    const Estado estado = verificarLogin(definicoes);
+    ASSERT_FALSE(estado.ok());
+    EXPECT_EQ(estado.falha().causa, Causa::CifraRecusada) << estado.falha().descricao.toStdString();
+    EXPECT_TRUE(
+        estado.falha().descricao.contains(QStringLiteral("a ligação cifrada que Encriptacao=Obrigatoria")))
+        << estado.falha().descricao.toStdString();
+    EXPECT_FALSE(estado.falha().descricao.contains(QStringLiteral("nenhum SQL Server atendeu")));
+
+    definicoes.encriptacao = ModoEncriptacao::Opcional;
+    EXPECT_TRUE(verificarLogin(definicoes).ok());
+}
+#endif
+
+#ifndef Q_OS_WIN
+// A domain account (FreeTDS, NTLMv2) at a server outside any domain is
+// refused as from an untrusted domain; a SQL Server login at a server that
+// takes Windows logins only is refused with the server's reason. Neither
+// message says that nothing answered. (Under Wine the Windows login is the
+// signed-in user's, for which the host's FreeTDS has no stand-in.)
+TEST_F(ServidorSql, LoginsQueOServidorNaoAceita)
+{
+    iniciar(Utilizador, Password);
+    DefinicoesLigacao windows{servidor_->nomeServidor(), QStringLiteral("GABINETE\\m10"), Password};
+    windows.autenticacao = ModoAutenticacao::Windows;
+    const Falha semDominio = verificarLogin(windows).falha();
+    EXPECT_EQ(semDominio.causa, Causa::DominioNaoConfiavel) << semDominio.descricao.toStdString();
+    EXPECT_EQ(semDominio.numero, 18452);
+    EXPECT_TRUE(semDominio.descricao.contains(QStringLiteral("vem de um domínio em que não confia")))
+        << semDominio.descricao.toStdString();
+
+    QString erro;
+    const auto soWindows =
+        teste::ServidorTds::iniciar(pasta_.path(), Utilizador, Password, &erro, QStringLiteral("127.0.0.1"),
+                                    {QStringLiteral("--dominio"), QStringLiteral("GABINETE")});
+    ASSERT_TRUE(soWindows) << erro.toStdString();
+    const Falha sql = verificarLogin({soWindows->nomeServidor(), Utilizador, Password}).falha();
+    EXPECT_EQ(sql.causa, Causa::LoginRecusado);
+    EXPECT_TRUE(
+        sql.descricao.contains(QStringLiteral("Server is configured for Windows authentication only.")))
+        << sql.descricao.toStdString();
+    windows.servidor = soWindows->nomeServidor();
+    EXPECT_TRUE(verificarLogin(windows).ok());
+    for (const Falha& falha : {semDominio, sql})
+        EXPECT_FALSE(falha.descricao.contains(QStringLiteral("nenhum SQL Server atendeu")));
+}
+#endif
+
 TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
 {
     const QString endereco = teste::enderecoLoopbackAleatorio();

@@ -28,13 +28,23 @@ Resultado<DescricaoLigacao> Descricao(const QString& servidor, const QString& ba
     return construtor.Descricao();
 }
 
-// The connection string the driver would be given.
-Resultado<QString> Texto(const QString& servidor, const QString& base = QStringLiteral("EMPA"),
+const QString FreeTds = QStringLiteral("FreeTDS");
+const QString Versao18 = QStringLiteral("ODBC Driver 18 for SQL Server");
+const QString Versao17 = QStringLiteral("ODBC Driver 17 for SQL Server");
+const QString Antigo = QStringLiteral("SQL Server");
+
+// The connection string a driver would be given; each driver's rules are
+// checked on every system.
+Resultado<QString> Texto(const QString& controlador, const QString& servidor,
+                         const QString& base = QStringLiteral("EMPA"),
                          const QString& utilizador = QStringLiteral("sa"),
-                         const QString& password = QStringLiteral("x"))
+                         const QString& password = QStringLiteral("x"),
+                         ModoEncriptacao encriptacao = ModoEncriptacao::Opcional)
 {
-    const auto descricao = Descricao(servidor, base, utilizador, password);
+    auto descricao = Descricao(servidor, base, utilizador, password);
     if (!descricao) return descricao.falha();
+    descricao->controlador = controlador;
+    descricao->encriptacao = encriptacao;
     return textoLigacaoOdbc(*descricao);
 }
 
@@ -84,7 +94,6 @@ TEST(TextoLigacao, BaseEmbutidaNaoSaiDaPasta)
     }
 }
 
-#ifndef Q_OS_WIN
 TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
 {
     struct Caso {
@@ -99,7 +108,7 @@ TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
         {QStringLiteral("(local)"), QStringLiteral("Server={127.0.0.1};TDS_Version")},
     };
     for (const Caso& caso : casos) {
-        const auto texto = Texto(caso.servidor);
+        const auto texto = Texto(FreeTds, caso.servidor);
         ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": "
                                 << texto.falha().descricao.toStdString();
         EXPECT_TRUE(texto->contains(caso.esperado)) << texto->toStdString();
@@ -108,14 +117,14 @@ TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
             << texto->toStdString();
     }
     // No database: the server itself, through its master database.
-    const auto servidor = Texto(QStringLiteral("SRV01"), QString());
+    const auto servidor = Texto(FreeTds, QStringLiteral("SRV01"), QString());
     ASSERT_TRUE(servidor.ok()) << servidor.falha().descricao.toStdString();
     EXPECT_TRUE(servidor->contains(QStringLiteral(";Database={master};"))) << servidor->toStdString();
     // (A named instance asks its host for the port: see the SQL Server tests.)
     for (const QString& errado :
          {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"), QStringLiteral("SRV,abc"),
           QStringLiteral("SRV\\"), QStringLiteral(",1433")}) {
-        const auto texto = Texto(errado);
+        const auto texto = Texto(FreeTds, errado);
         EXPECT_FALSE(texto.ok()) << errado.toStdString();
         EXPECT_FALSE(texto.falha().descricao.isEmpty());
     }
@@ -125,8 +134,8 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
 {
     // Braced values carry ";", "=", "{" and quotes; "}" reads differently in the
     // driver manager and in FreeTDS, and ".dsn" turns the text into a file name.
-    const auto aceite = Texto(QStringLiteral("SRV"), QStringLiteral("E;M=P{A'"), QStringLiteral("u;UID=x"),
-                              QStringLiteral(" p;PWD={y;DRIVER=z= 'ç€ "));
+    const auto aceite = Texto(FreeTds, QStringLiteral("SRV"), QStringLiteral("E;M=P{A'"),
+                              QStringLiteral("u;UID=x"), QStringLiteral(" p;PWD={y;DRIVER=z= 'ç€ "));
     ASSERT_TRUE(aceite.ok()) << aceite.falha().descricao.toStdString();
     EXPECT_TRUE(
         aceite->endsWith(QStringLiteral("Database={E;M=P{A'};UID={u;UID=x};PWD={ p;PWD={y;DRIVER=z= 'ç€ };")))
@@ -151,17 +160,16 @@ TEST(TextoLigacao, ValoresQueODriverNaoRecebeIntactosSaoRecusados)
     };
     for (const Caso& caso : recusados) {
         const auto texto =
-            Texto(QStringLiteral("SRV"), caso.base.isNull() ? QStringLiteral("EMPA") : caso.base,
+            Texto(FreeTds, QStringLiteral("SRV"), caso.base.isNull() ? QStringLiteral("EMPA") : caso.base,
                   caso.utilizador, caso.password);
         ASSERT_FALSE(texto.ok()) << texto->toStdString();
         EXPECT_TRUE(texto.falha().descricao.contains(caso.mencao)) << texto.falha().descricao.toStdString();
     }
     EXPECT_TRUE(
-        Texto(QStringLiteral("SRV"), QString(128, u'E'), QString(128, u'u'), QString(128, u'p')).ok());
+        Texto(FreeTds, QStringLiteral("SRV"), QString(128, u'E'), QString(128, u'u'), QString(128, u'p'))
+            .ok());
 }
-#endif
 
-#ifdef Q_OS_WIN
 TEST(TextoLigacao, NomesDeServidorComoOsDriversDoWindowsOsLeem)
 {
     // The name goes to the driver as the user wrote it: the driver finds an
@@ -178,24 +186,26 @@ TEST(TextoLigacao, NomesDeServidorComoOsDriversDoWindowsOsLeem)
         {QStringLiteral("tcp:SRV01, 1433"), QStringLiteral(";Server={SRV01,1433};")},
         {QStringLiteral("(local)\\SQLEXPRESS"), QStringLiteral(";Server={(local)\\SQLEXPRESS};")},
     };
-    const QString controlador = escolherControladorSqlServer(controladoresOdbcInstalados());
-    for (const Caso& caso : casos) {
-        const auto texto = Texto(caso.servidor);
-        ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": "
-                                << texto.falha().descricao.toStdString();
-        EXPECT_TRUE(texto->contains(caso.esperado)) << texto->toStdString();
-        // The driver first, as every ODBC text names it.
-        EXPECT_TRUE(texto->startsWith(QStringLiteral("DRIVER={%1};").arg(controlador)))
-            << texto->toStdString();
-        // Version 18 would refuse a server certificate of the office's own making.
-        EXPECT_EQ(texto->contains(QStringLiteral("Encrypt=Optional;")),
-                  controlador.contains(QStringLiteral(" 18 ")))
-            << texto->toStdString();
-    }
-    for (const QString& errado :
-         {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"), QStringLiteral("SRV,abc"),
-          QStringLiteral("SRV\\"), QStringLiteral(",1433")}) {
-        EXPECT_FALSE(Texto(errado).ok()) << errado.toStdString();
+    for (const QString& controlador : {Versao18, Versao17, Antigo}) {
+        SCOPED_TRACE(controlador.toStdString());
+        for (const Caso& caso : casos) {
+            const auto texto = Texto(controlador, caso.servidor);
+            ASSERT_TRUE(texto.ok()) << caso.servidor.toStdString() << ": "
+                                    << texto.falha().descricao.toStdString();
+            EXPECT_TRUE(texto->contains(caso.esperado)) << texto->toStdString();
+            // The driver first, as every ODBC text names it.
+            EXPECT_TRUE(texto->startsWith(QStringLiteral("DRIVER={%1};").arg(controlador)))
+                << texto->toStdString();
+            // Version 18 would refuse a server certificate of the office's own making.
+            EXPECT_EQ(texto->contains(QStringLiteral("Encrypt=Optional;")),
+                      controlador.contains(QStringLiteral(" 18 ")))
+                << texto->toStdString();
+        }
+        for (const QString& errado :
+             {QStringLiteral(""), QStringLiteral("SRV,0"), QStringLiteral("SRV,70000"),
+              QStringLiteral("SRV,abc"), QStringLiteral("SRV\\"), QStringLiteral(",1433")}) {
+            EXPECT_FALSE(Texto(controlador, errado).ok()) << errado.toStdString();
+        }
     }
 }
 
@@ -203,18 +213,113 @@ TEST(TextoLigacao, OWindowsRecebeQualquerCaracterPelaRegraDoOdbc)
 {
     // Braces around every value, "}" doubled: nothing is refused but a null
     // character and ".dsn", which Qt's driver would take for a file name.
-    const auto texto = Texto(QStringLiteral("SRV"), QStringLiteral("E}M;P"), QStringLiteral("u};UID=x"),
-                             QStringLiteral(" p}}w{ "));
+    const auto texto = Texto(Versao18, QStringLiteral("SRV"), QStringLiteral("E}M;P"),
+                             QStringLiteral("u};UID=x"), QStringLiteral(" p}}w{ "));
     ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
     EXPECT_TRUE(texto->endsWith(QStringLiteral("Database={E}}M;P};UID={u}};UID=x};PWD={ p}}}}w{ };")))
         << texto->toStdString();
     EXPECT_EQ(atributoTextoLigacao(*texto, u"PWD"), QStringLiteral(" p}}w{ "));
-    EXPECT_FALSE(Texto(QStringLiteral("SRV"), QStringLiteral("x.DSN")).ok());
-    EXPECT_FALSE(Texto(QStringLiteral("SRV"), QStringLiteral("EMPA"), QStringLiteral("sa"),
+    EXPECT_FALSE(Texto(Versao18, QStringLiteral("SRV"), QStringLiteral("x.DSN")).ok());
+    EXPECT_FALSE(Texto(Versao18, QStringLiteral("SRV"), QStringLiteral("EMPA"), QStringLiteral("sa"),
                        QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
                      .ok());
 }
-#endif
+
+// Each driver with each login and each encryption: what it is told, whole.
+// Opcional is what every driver did before version 18 (encrypted when the
+// server asks, its certificate not checked); Obrigatoria asks for a checked
+// certificate, which the old driver cannot check and FreeTDS is given no
+// authority for. A Windows login is the signed-in user's with SQL Server's
+// drivers (no name or password goes), and a domain account's, name and
+// password, with FreeTDS.
+TEST(TextoLigacao, CadaControladorComCadaAutenticacaoEEncriptacao)
+{
+    const auto windows = ModoAutenticacao::Windows;
+    const auto sql = ModoAutenticacao::SqlServer;
+    const auto opcional = ModoEncriptacao::Opcional;
+    const auto obrigatoria = ModoEncriptacao::Obrigatoria;
+    const QString v18 = QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};Server={SRV01};");
+    const QString v17 = QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};Server={SRV01};");
+    const QString antigo = QStringLiteral("DRIVER={SQL Server};Server={SRV01};");
+    const QString freeTds =
+        QStringLiteral("DRIVER={FreeTDS};Server={SRV01};TDS_Version=7.4;ClientCharset=UTF-8;");
+    const QString sessao = QStringLiteral("Database={EMPA};Trusted_Connection=Yes;");
+    const QString cifraAntigo = QStringLiteral(
+        "Encriptacao=Obrigatoria, no ficheiro de configuração, pede que o certificado do "
+        "servidor seja verificado, e o controlador ODBC \"SQL Server\" não o sabe verificar.");
+    const QString semDominio = QStringLiteral(
+        "No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o utilizador na "
+        "forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua palavra-passe.");
+    struct Caso {
+        QString controlador;
+        ModoAutenticacao autenticacao;
+        ModoEncriptacao encriptacao;
+        QString utilizador, password;
+        QString esperado;  // the whole text, or how the refusal begins
+    };
+    const Caso casos[] = {
+        {Versao18, sql, opcional, "sa", "x",
+         v18 + "Encrypt=Optional;TrustServerCertificate=Yes;Database={EMPA};UID={sa};PWD={x};"},
+        {Versao18, sql, obrigatoria, "sa", "x",
+         v18 + "Encrypt=Mandatory;TrustServerCertificate=No;Database={EMPA};UID={sa};PWD={x};"},
+        {Versao18, windows, opcional, "ana", "x",
+         v18 + "Encrypt=Optional;TrustServerCertificate=Yes;" + sessao},
+        {Versao18,
+         windows,
+         obrigatoria,
+         {},
+         {},
+         v18 + "Encrypt=Mandatory;TrustServerCertificate=No;" + sessao},
+        {Versao17, sql, opcional, "sa", "x", v17 + "Database={EMPA};UID={sa};PWD={x};"},
+        {Versao17, sql, obrigatoria, "sa", "x",
+         v17 + "Encrypt=Yes;TrustServerCertificate=No;Database={EMPA};UID={sa};PWD={x};"},
+        {Versao17, windows, opcional, {}, {}, v17 + sessao},
+        {Versao17, windows, obrigatoria, {}, {}, v17 + "Encrypt=Yes;TrustServerCertificate=No;" + sessao},
+        {Antigo, sql, opcional, "sa", "x", antigo + "Database={EMPA};UID={sa};PWD={x};"},
+        {Antigo, sql, obrigatoria, "sa", "x", cifraAntigo},
+        {Antigo, windows, opcional, {}, {}, antigo + sessao},
+        {Antigo, windows, obrigatoria, {}, {}, cifraAntigo},
+        {FreeTds, sql, opcional, "sa", "x", freeTds + "Database={EMPA};UID={sa};PWD={x};"},
+        {FreeTds, sql, obrigatoria, "sa", "x",
+         freeTds + "Encryption=require;Database={EMPA};UID={sa};PWD={x};"},
+        {FreeTds, windows, opcional, "GABINETE\\ana", "x",
+         freeTds + "UseNTLMv2=Yes;Database={EMPA};UID={GABINETE\\ana};PWD={x};"},
+        {FreeTds, windows, obrigatoria, "GABINETE\\ana", "x",
+         freeTds + "Encryption=require;UseNTLMv2=Yes;Database={EMPA};UID={GABINETE\\ana};PWD={x};"},
+        {FreeTds, windows, opcional, "ana", "x", semDominio + " \"ana\" não diz o domínio"},
+        {FreeTds, windows, opcional, {}, {}, semDominio + " Não foi indicado nenhum utilizador"},
+        {FreeTds, windows, opcional, "GABINETE\\", "x", semDominio},
+        {FreeTds, windows, opcional, "\\ana", "x", semDominio},
+        // Values that need quoting, by each family's rule.
+        {Versao18, sql, opcional, "u};UID=x", " p}}w{ ",
+         v18 +
+             "Encrypt=Optional;TrustServerCertificate=Yes;Database={EMPA};UID={u}};UID=x};PWD={ p}}}}w{ };"},
+        {FreeTds, windows, opcional, "GABINETE\\a;na",
+         "p;PWD={w=", freeTds + "UseNTLMv2=Yes;Database={EMPA};UID={GABINETE\\a;na};PWD={p;PWD={w=};"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.controlador.toStdString() +
+                     (caso.autenticacao == windows ? ", Windows" : ", SQL Server") +
+                     (caso.encriptacao == obrigatoria ? ", obrigatória" : ", opcional") + ", " +
+                     caso.utilizador.toStdString());
+        auto descricao =
+            Descricao(QStringLiteral("SRV01"), QStringLiteral("EMPA"), caso.utilizador, caso.password);
+        ASSERT_TRUE(descricao.ok()) << descricao.falha().descricao.toStdString();
+        descricao->controlador = caso.controlador;
+        descricao->autenticacao = caso.autenticacao;
+        descricao->encriptacao = caso.encriptacao;
+        const auto texto = textoLigacaoOdbc(*descricao);
+        if (caso.esperado.startsWith(QStringLiteral("DRIVER="))) {
+            ASSERT_TRUE(texto.ok()) << texto.falha().descricao.toStdString();
+            EXPECT_EQ(*texto, caso.esperado);
+        } else {
+            ASSERT_FALSE(texto.ok()) << texto->toStdString();
+            EXPECT_EQ(texto.falha().origem, Origem::Configuracao);
+            EXPECT_TRUE(texto.falha().descricao.startsWith(caso.esperado))
+                << texto.falha().descricao.toStdString();
+        }
+    }
+}
 
 TEST(TextoLigacao, ControladorSqlServerPreferidoEntreOsInstalados)
 {

@@ -252,6 +252,19 @@ TEST_F(TesteConfiguracao, PasswordQueNaoAbreEPerguntadaDeNovo)
     teste::RespostasTeste::desativar();
 }
 
+// What the dialog does not ask for, written by hand, is kept and used.
+TEST_F(TesteConfiguracao, AEncriptacaoEscritaAMaoFica)
+{
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", "Encriptacao", "Obrigatoria").ok());
+    const auto lido = LerConfiguracao(caminho, pergunta());
+    ASSERT_TRUE(lido.ok() && lido->has_value()) << lido.falha().descricao.toStdString();
+    EXPECT_EQ(propostas.encriptacao, ModoEncriptacao::Obrigatoria);
+    EXPECT_EQ((*lido)->encriptacao, ModoEncriptacao::Obrigatoria);
+    EXPECT_EQ(bruto(caminho, "Encriptacao"), "Obrigatoria");
+}
+
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)
 {
     const QString inexistente = caminhoConfiguracao(pasta.filePath("nao/existe"));

@@ -216,7 +216,7 @@ Arranque iniciarScript(const char* nome, QStringList argumentos, QString* erro)
 
 std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QString& utilizador,
                                                   const QString& password, QString* erro,
-                                                  const QString& endereco, const QStringList& avarias,
+                                                  const QString& endereco, const QStringList& opcoes,
                                                   const QString& registo)
 {
     QStringList argumentos{QStringLiteral("--pasta"),      caminhoParaScript(pasta),
@@ -227,7 +227,7 @@ std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QS
     const QString ficheiroRegisto = registo.isEmpty() ? qEnvironmentVariable("M10_REGISTO_TDS") : registo;
     if (!ficheiroRegisto.isEmpty())
         argumentos << QStringLiteral("--registo") << caminhoParaScript(ficheiroRegisto);
-    argumentos << avarias;
+    argumentos << opcoes;
 
     Arranque arranque = iniciarScript("servidor_tds.py", argumentos, erro);
     if (!arranque.script) return nullptr;

@@ -14,18 +14,19 @@ class ScriptApoio;
 // destroyed. Every NAME.db in `pasta` is the database NAME. The server logs every request it
 // receives in the file `registo`, or, without one, in the file the environment variable
 // M10_REGISTO_TDS names, if any.
-// `avarias` are the script's other options, e.g. {"--silencio-em", "NFunc ='2'"}: on the first statement
-// of a batch (or the RPC request) that carries that text, after the results of the statements before
-// it, the server stops answering (--silencio-em, --truncar-em), closes the connection (--fechar-em),
-// answers what no client can read (--ilegivel-em, --comprimento-invalido-em), or answers that
-// statement with an error and goes on with the batch (--falhar-em) or ends it (--abortar-em);
-// {"--atraso-ms", "10"} delays every answer.
+// `opcoes` are the script's other options: {"--dominio", "GABINETE"} makes the account a Windows one,
+// GABINETE\USER, which logs in by NTLMv2 only; {"--atraso-ms", "10"} delays every answer; the faults,
+// e.g. {"--silencio-em", "NFunc ='2'"}: on the first statement of a batch (or the RPC request) that
+// carries that text, after the results of the statements before it, the server stops answering
+// (--silencio-em, --truncar-em), closes the connection (--fechar-em), answers what no client can read
+// (--ilegivel-em, --comprimento-invalido-em), or answers that statement with an error and goes on with
+// the batch (--falhar-em) or ends it (--abortar-em).
 class ServidorTds {
 public:
     static std::unique_ptr<ServidorTds> iniciar(const QString& pasta, const QString& utilizador,
                                                 const QString& password, QString* erro,
                                                 const QString& endereco = "127.0.0.1",
-                                                const QStringList& avarias = {}, const QString& registo = {});
+                                                const QStringList& opcoes = {}, const QString& registo = {});
     ~ServidorTds();
     ServidorTds(const ServidorTds&) = delete;
     ServidorTds& operator=(const ServidorTds&) = delete;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A stand-in SQL Server for the tests: a TDS server backed by SQLite files.
 
-    servidor_tds.py --pasta DIR --utilizador U --password P
+    servidor_tds.py --pasta DIR --utilizador U --password P [--dominio D]
                     [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
                     [--atraso-ms N] [--sem-contagem]
                     [--silencio-em T] [--truncar-em T] [--fechar-em T] [--ilegivel-em T]
@@ -15,7 +15,13 @@ never leaves it behind. It listens on loopback addresses only.
 What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
 - PRELOGIN: answers "encryption not supported" and no MARS.
 - LOGIN7: one SQL login (user name ignoring case, exact password); a wrong
-  login gets error 18456, an unknown database error 4060. The reply carries
+  login gets error 18456, an unknown database error 4060. With --dominio the
+  account is a Windows one, DOMAIN\\USER, and only Windows logins are taken
+  (a SQL login gets 18456): the client's NTLM NEGOTIATE in LOGIN7's SSPI
+  field is answered with a CHALLENGE in an SSPI token (0xED), and its
+  AUTHENTICATE (a packet of type 0x11) must carry an NTLMv2 response made
+  with the password (tds_ntlm.py); any other gets 18456. Without --dominio a
+  Windows login gets 18452, as from an untrusted domain. The reply carries
   the database, collation, language and packet-size ENVCHANGEs and LOGINACK
   as "Microsoft SQL Server" 15.0.2000.
 - SQL batches: SET, BEGIN/COMMIT/ROLLBACK and USE are answered here, and
@@ -71,6 +77,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import tds_ntlm  # noqa: E402
 import tds_protocolo as p  # noqa: E402
 import tds_rpc  # noqa: E402
 from tds_sql import Sessao  # noqa: E402
@@ -103,6 +110,7 @@ class LigacaoFechada(Exception):
 class Configuracao:
     def __init__(self, pasta, utilizador, password, registo, opcoes):
         self.pasta = pasta
+        self.dominio = opcoes.dominio
         self.atraso = opcoes.atraso_ms / 1000.0
         self.silencio_em = opcoes.silencio_em
         self.truncar_em = opcoes.truncar_em
@@ -130,6 +138,7 @@ class Ligacao(socketserver.BaseRequestHandler):
         self.versao = p.VERSAO_7_4
         self.tamanho_pacote = p.TAMANHO_PACOTE_INICIAL
         self.sessao = None
+        self.ntlm_pendente = None  # (LOGIN7, challenge) while a Windows login awaits its AUTHENTICATE
         self.manipuladores = tds_rpc.Manipuladores()
 
     def registar(self, texto):
@@ -144,7 +153,7 @@ class Ligacao(socketserver.BaseRequestHandler):
             self._servir()
         except LigacaoFechada:
             self.registar("ligação fechada a pedido")
-        except p.ErroProtocolo as e:
+        except (p.ErroProtocolo, tds_ntlm.ErroNtlm) as e:
             self.registar("protocolo: %s; a fechar" % e)
             self._erro_fatal(4002, "The incoming tabular data stream (TDS) protocol stream is incorrect: %s." % e)
         except (ConnectionError, OSError) as e:
@@ -193,8 +202,10 @@ class Ligacao(socketserver.BaseRequestHandler):
             self.registar("PRELOGIN %r" % p.ler_prelogin(dados))
             self.enviar(p.resposta_prelogin())
             return True
-        if tipo == p.PACOTE_LOGIN7 and self.sessao is None:
+        if tipo == p.PACOTE_LOGIN7 and self.sessao is None and self.ntlm_pendente is None:
             return self._login(dados)
+        if tipo == p.PACOTE_SSPI and self.sessao is None and self.ntlm_pendente is not None:
+            return self._autenticar_ntlm(dados)
         if self.sessao is not None:
             if tipo == p.PACOTE_SQL:
                 self._lote(estado, dados)
@@ -226,21 +237,61 @@ class Ligacao(socketserver.BaseRequestHandler):
     def _login(self, dados):
         pedido = p.ler_login7(dados)
         self.registar("LOGIN7 versão=0x%08X pacote=%d anfitrião=%r utilizador=%r aplicação=%r servidor=%r "
-                      "biblioteca=%r idioma=%r base=%r extensões=%s"
+                      "biblioteca=%r idioma=%r base=%r extensões=%s integrada=%s"
                       % (pedido.versao, pedido.tamanho_pacote, pedido.anfitriao, pedido.utilizador,
                          pedido.aplicacao, pedido.servidor, pedido.biblioteca, pedido.idioma,
-                         pedido.base_dados, pedido.extensoes))
+                         pedido.base_dados, pedido.extensoes, pedido.seguranca_integrada))
         if pedido.versao < p.VERSAO_MINIMA:
             self._erro_fatal(4002, "TDS version 0x%08X is not supported by this server; use 7.1 or later."
                              % pedido.versao)
             return False
         self.versao = min(pedido.versao, p.VERSAO_7_4)
+        if pedido.seguranca_integrada:
+            return self._pedir_ntlm(pedido)
+        if self.config.dominio:
+            self.registar("login SQL recusado: só logins do Windows")
+            self._erro_fatal(18456, "Login failed for user '%s'. Reason: An attempt to login using SQL "
+                                    "authentication failed. Server is configured for Windows authentication only."
+                             % pedido.utilizador, classe=14)
+            return False
         if (pedido.utilizador.lower() != self.config.utilizador.lower()
                 or pedido.password != self.config.password):
             self.registar("login recusado")
             self._erro_fatal(18456, "Login failed for user '%s'." % pedido.utilizador, classe=14)
             return False
-        sessao = Sessao(self.config.pasta, NOME_SERVIDOR, pedido.utilizador, self.spid, self.versao)
+        return self._concluir_login(pedido, pedido.utilizador)
+
+    def _pedir_ntlm(self, pedido):
+        """A Windows login: answers the client's NEGOTIATE with a CHALLENGE; its AUTHENTICATE
+        comes in the next packet. A server outside any domain (no --dominio) cannot take one."""
+        if not self.config.dominio:
+            self.registar("login do Windows recusado: servidor sem domínio")
+            self._erro_fatal(18452, "Login failed. The login is from an untrusted domain and cannot be used "
+                                    "with Integrated authentication.", classe=14)
+            return False
+        tds_ntlm.ler_negotiate(pedido.sspi)
+        desafio = tds_ntlm.novo_desafio()
+        self.ntlm_pendente = (pedido, desafio)
+        self.enviar(p.token_sspi(tds_ntlm.challenge(self.config.dominio, NOME_SERVIDOR, desafio)))
+        return True
+
+    def _autenticar_ntlm(self, dados):
+        pedido, desafio = self.ntlm_pendente
+        self.ntlm_pendente = None
+        autenticacao = tds_ntlm.ler_authenticate(dados)
+        self.registar("NTLM AUTHENTICATE domínio=%r utilizador=%r estação=%r resposta=%d bytes"
+                      % (autenticacao.dominio, autenticacao.utilizador, autenticacao.estacao,
+                         len(autenticacao.resposta_nt)))
+        if (autenticacao.dominio.lower() != self.config.dominio.lower()
+                or autenticacao.utilizador.lower() != self.config.utilizador.lower()
+                or not tds_ntlm.verificar(autenticacao, desafio, self.config.password)):
+            self.registar("login do Windows recusado")
+            self._erro_fatal(18456, "Login failed for user '%s'." % autenticacao.nome, classe=14)
+            return False
+        return self._concluir_login(pedido, autenticacao.nome)
+
+    def _concluir_login(self, pedido, utilizador):
+        sessao = Sessao(self.config.pasta, NOME_SERVIDOR, utilizador, self.spid, self.versao)
         tokens = []
         if pedido.base_dados:
             try:
@@ -441,6 +492,7 @@ def main():
     argumentos.add_argument("--endereco", default="127.0.0.1")
     argumentos.add_argument("--porta", type=int, default=0)
     argumentos.add_argument("--registo")
+    argumentos.add_argument("--dominio", help="a conta é do Windows, DOMINIO\\UTILIZADOR: só logins do Windows (NTLMv2)")
     argumentos.add_argument("--silencio-em", help="deixa de responder a um pedido com este texto")
     argumentos.add_argument("--truncar-em", help="responde a um pedido com este texto com um pacote truncado")
     argumentos.add_argument("--fechar-em", help="fecha a ligação ao receber um pedido com este texto")

@@ -16,10 +16,11 @@ PACOTE_RESPOSTA = 0x04
 PACOTE_ATENCAO = 0x06
 PACOTE_TRANSACAO = 0x0E
 PACOTE_LOGIN7 = 0x10
+PACOTE_SSPI = 0x11
 PACOTE_PRELOGIN = 0x12
 
 TIPOS_CONHECIDOS = {PACOTE_SQL, PACOTE_LOGIN_ANTIGO, PACOTE_RPC, PACOTE_RESPOSTA, PACOTE_ATENCAO, 0x07,
-                     PACOTE_TRANSACAO, PACOTE_LOGIN7, 0x11, PACOTE_PRELOGIN}
+                     PACOTE_TRANSACAO, PACOTE_LOGIN7, PACOTE_SSPI, PACOTE_PRELOGIN}
 
 ESTADO_FIM_MENSAGEM = 0x01
 ESTADO_REPOR_LIGACAO = 0x08
@@ -34,6 +35,7 @@ TOKEN_LOGINACK = 0xAD
 TOKEN_FEATUREEXTACK = 0xAE
 TOKEN_ROW = 0xD1
 TOKEN_ENVCHANGE = 0xE3
+TOKEN_SSPI = 0xED
 TOKEN_DONE = 0xFD
 TOKEN_DONEPROC = 0xFE
 TOKEN_DONEINPROC = 0xFF
@@ -183,6 +185,9 @@ class PedidoLogin:
         self.idioma = ""
         self.base_dados = ""
         self.extensoes = False
+        # A Windows (integrated) login: no user or password, an SSPI message instead.
+        self.seguranca_integrada = False
+        self.sspi = b""
 
 
 def desofuscar_password(dados):
@@ -196,8 +201,9 @@ def ler_login7(corpo):
         raise ErroProtocolo("LOGIN7 truncado")
     pedido = PedidoLogin()
     pedido.versao, pedido.tamanho_pacote = struct.unpack("<II", corpo[4:12])
-    flags3 = corpo[27]
+    flags2, flags3 = corpo[25], corpo[27]
     pedido.extensoes = bool(flags3 & 0x10)
+    pedido.seguranca_integrada = bool(flags2 & 0x80)
 
     def texto(posicao):
         deslocamento, comprimento = struct.unpack("<HH", corpo[posicao:posicao + 4])
@@ -211,6 +217,10 @@ def ler_login7(corpo):
     pedido.biblioteca = texto(60).decode("utf-16-le", errors="replace")
     pedido.idioma = texto(64).decode("utf-16-le", errors="replace")
     pedido.base_dados = texto(68).decode("utf-16-le", errors="replace")
+    deslocamento_sspi, comprimento_sspi = struct.unpack("<HH", corpo[78:82])
+    if comprimento_sspi == 0xFFFF and len(corpo) >= 94:
+        comprimento_sspi = struct.unpack("<I", corpo[90:94])[0]
+    pedido.sspi = corpo[deslocamento_sspi:deslocamento_sspi + comprimento_sspi]
     return pedido
 
 
@@ -250,6 +260,10 @@ def mensagem(token, versao, numero, estado, classe, texto, servidor, procediment
 def loginack(versao, programa, versao_programa):
     corpo = bytes([1]) + struct.pack(">I", versao) + b_varchar(programa) + bytes(versao_programa)
     return _com_comprimento(TOKEN_LOGINACK, corpo)
+
+
+def token_sspi(dados):
+    return bytes([TOKEN_SSPI]) + struct.pack("<H", len(dados)) + dados
 
 
 def featureextack_vazio():
