@@ -28,8 +28,8 @@ struct Opcoes {
 
     QList<const QCommandLineOption*> comValor() const
     {
-        return {&ano,          &pasta,       &baseDados, &excluir, &servidor, &utilizador,
-                &autenticacao, &tempoLimite, &ligacoes, &resumo};
+        return {&ano,        &pasta,        &baseDados,   &excluir,  &servidor,
+                &utilizador, &autenticacao, &tempoLimite, &ligacoes, &resumo};
     }
 
     void registar(QCommandLineParser& parser) const

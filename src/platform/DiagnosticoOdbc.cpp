@@ -44,8 +44,10 @@ constexpr qint64 NumerosCifra[] = {
 };
 // FreeTDS's "connection failed" when it stands alone: the server answered
 // the pre-login, and the login never went out. FreeTDS says nothing more when
-// the encryption (TLS) fails there; a server that refuses a login, or goes
-// away, adds its own records.
+// the encryption (TLS) fails there, nor when what answered was no SQL Server
+// (a reply of impossible length); a server that refuses a login, or goes
+// away, adds its own records. Only where the connection had to be encrypted
+// is it told as the encryption's failure.
 constexpr qint64 NumeroLigacaoFalhou = 20002;
 // FreeTDS: a token it does not know, so the rest of the reply cannot be read.
 constexpr qint64 NumeroRespostaIlegivel = 20020;
@@ -83,14 +85,14 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
         return Causa::BaseInacessivel;
     if (algum([](const auto& r) { return r.estado.startsWith(u"08") && entre(r.numero, NumerosCifra); }))
         return Causa::CifraRecusada;
-    if (fase == FaseOdbc::Ligacao &&
+    if (fase == FaseOdbc::LigacaoCifrada &&
         std::all_of(registos.begin(), registos.end(),
                     [](const auto& r) { return r.numero == 0 || r.numero == NumeroLigacaoFalhou; }) &&
         algum([](const auto& r) { return r.numero == NumeroLigacaoFalhou; }))
         return Causa::CifraRecusada;
     if (algum([](const auto& r) { return r.estado == u"HYT00" || r.estado == u"HYT01"; }))
         return Causa::TempoEsgotado;
-    if (fase == FaseOdbc::Ligacao &&
+    if (fase != FaseOdbc::Consulta &&
         algum([](const auto& r) { return entre(r.numero, NumerosServidorDesconhecido); }))
         return Causa::ServidorDesconhecido;
     if (algum([](const auto& r) {
@@ -99,14 +101,14 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
                                [&r](const QString& texto) { return r.texto.contains(texto); });
         }))
         return Causa::RespostaIlegivel;
-    if (fase == FaseOdbc::Ligacao && algum([](const auto& r) { return entre(r.numero, NumerosSemLogin); }) &&
+    if (fase != FaseOdbc::Consulta && algum([](const auto& r) { return entre(r.numero, NumerosSemLogin); }) &&
         !algum([](const auto& r) { return r.numero == NumeroServidorIndisponivel; }))
         return Causa::OutroServico;
     // Class 08 is the connection itself: one being opened was never there to lose.
     if (algum([](const auto& r) {
             return r.estado.startsWith(u"08") || entre(r.numero, NumerosLigacaoCortada);
         }))
-        return fase == FaseOdbc::Ligacao ? Causa::ServidorInacessivel : Causa::LigacaoPerdida;
+        return fase != FaseOdbc::Consulta ? Causa::ServidorInacessivel : Causa::LigacaoPerdida;
     // SQL Server: invalid object name, invalid column name.
     if (algum([](const auto& r) {
             return r.estado == u"42S02" || r.estado == u"42S22" || r.numero == 208 || r.numero == 207;

@@ -17,8 +17,9 @@ struct RegistoDiagnostico {
 };
 
 // When the records were given: while a connection was being opened (nothing
-// can have been lost yet), or while an open one was used.
-enum class FaseOdbc { Ligacao, Consulta };
+// can have been lost yet), one that had to be encrypted throughout, or while
+// an open one was used.
+enum class FaseOdbc { Ligacao, LigacaoCifrada, Consulta };
 
 // What a call's records say, as an engine failure: its kind told by the
 // SQLSTATEs and native numbers (SQL Server's, and the drivers' own for what

@@ -505,6 +505,8 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     if (!texto) return texto.falha();
     const QString textoLigacao = std::move(*texto);
     const std::chrono::seconds tempoLigacao = descricao.tempoLigacao;
+    const FaseOdbc faseLigacao =
+        descricao.encriptacao == ModoEncriptacao::Obrigatoria ? FaseOdbc::LigacaoCifrada : FaseOdbc::Ligacao;
 
     auto partilhado = std::make_shared<Partilhado>();
     Partilhado* p = partilhado.get();
@@ -513,7 +515,7 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     auto erro = std::make_shared<std::optional<ErroMotor>>();
     auto estado = std::make_shared<QString>();
     const Partilhado::Fim fim = p->executar(
-        [p, erro, estado, textoLigacao, tempoLigacao] {
+        [p, erro, estado, textoLigacao, tempoLigacao, faseLigacao] {
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &p->ambiente))) {
                 *erro = ErroMotor{
                     Causa::Outra, {}, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
@@ -532,7 +534,7 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
                 SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(largo(textoLigacao)), SQL_NTS,
                                   nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             if (!SQL_SUCCEEDED(r)) {
-                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, FaseOdbc::Ligacao, estado.get());
+                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, faseLigacao, estado.get());
                 return;
             }
             p->ligada = true;

@@ -298,7 +298,7 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
          Causa::CifraRecusada},
         {"cifra exigida e recusada (FreeTDS)",
          {semLigacao, {QStringLiteral("01000"), 20002, QStringLiteral("Adaptive Server connection failed")}},
-         FaseOdbc::Ligacao,
+         FaseOdbc::LigacaoCifrada,
          Causa::CifraRecusada},
         {"tabela desconhecida",
          {{QStringLiteral("42S02"), 208, QStringLiteral("Invalid object name 'X'.")}},
@@ -417,8 +417,11 @@ TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        const Falha falha =
-            falhaBaseDados(erroOdbc(caso.registos, FaseOdbc::Ligacao), introducao, caso.contexto);
+        // As the engine tells them: a connection that had to be encrypted is one phase of its own.
+        const FaseOdbc fase = caso.contexto.encriptacao == ModoEncriptacao::Obrigatoria
+                                  ? FaseOdbc::LigacaoCifrada
+                                  : FaseOdbc::Ligacao;
+        const Falha falha = falhaBaseDados(erroOdbc(caso.registos, fase), introducao, caso.contexto);
         EXPECT_EQ(falha.origem, Origem::BaseDados);
         EXPECT_TRUE(falha.descricao.startsWith(introducao + QStringLiteral(": ") + caso.explicacao))
             << falha.descricao.toStdString();
