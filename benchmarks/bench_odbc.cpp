@@ -21,7 +21,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 // The bare loop calls ODBC's narrow functions, as on Linux.
 #undef UNICODE
 #include <windows.h>

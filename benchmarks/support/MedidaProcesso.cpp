@@ -1,6 +1,8 @@
 #include "support/MedidaProcesso.h"
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <windows.h>
 // After windows.h, which it needs.
 #include <psapi.h>
@@ -10,7 +12,7 @@
 
 namespace m10 {
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 
 long memoriaMaximaKb()
 {

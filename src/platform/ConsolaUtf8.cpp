@@ -1,12 +1,14 @@
 #include "platform/ConsolaUtf8.h"
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
 namespace m10 {
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 
 ConsolaUtf8::ConsolaUtf8()
 {

@@ -1,6 +1,8 @@
 #include "platform/ControladorOdbc.h"
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 #include <sql.h>

@@ -1,6 +1,8 @@
 #include "platform/ErrosNoTerminal.h"
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <io.h>
 
 #include <cstdio>
@@ -12,7 +14,7 @@ namespace m10 {
 
 bool errosNoTerminal()
 {
-#ifdef _WIN32
+#ifdef Q_OS_WIN
     return _isatty(_fileno(stderr)) != 0;
 #else
     return isatty(STDERR_FILENO) == 1;

@@ -2,7 +2,9 @@
 
 #include "platform/ErroSistema.h"
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <QDir>
 #include <QRandomGenerator>
 
@@ -15,7 +17,7 @@
 
 namespace m10 {
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 
 namespace {
 

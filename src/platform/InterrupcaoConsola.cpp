@@ -2,7 +2,9 @@
 
 #include <atomic>
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <csignal>
@@ -23,7 +25,7 @@ bool InterrupcaoConsola::pedida()
     return interrupcaoPedida.load();
 }
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include "platform/LoginDaSessao.h"
 #include "platform/TextoLigacaoOdbc.h"
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 #include <sql.h>
@@ -33,7 +35,7 @@ constexpr auto IntervaloEventos = std::chrono::milliseconds(50);
 // The driver gives up a login on its own; this is only a last resort.
 constexpr auto FolgaLigacao = std::chrono::seconds(5);
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 const QString ControladorEmFalta = QStringLiteral(
     "Esse controlador não está instalado neste computador: instale o \"ODBC Driver 18 for SQL Server\". ");
 #else

@@ -2,7 +2,9 @@
 
 #include "platform/ErroSistema.h"
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <QDir>
 #include <QFileDevice>
 
@@ -16,7 +18,7 @@
 
 namespace m10 {
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 
 ProtecaoFicheiro ProtecaoFicheiro::ler(const QString& caminho)
 {

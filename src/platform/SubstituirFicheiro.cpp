@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <cerrno>
@@ -16,7 +16,7 @@ namespace m10 {
 
 Estado substituirFicheiro(const QString& origem, const QString& destino)
 {
-#ifdef _WIN32
+#ifdef Q_OS_WIN
     const QString de = QDir::toNativeSeparators(origem);
     const QString para = QDir::toNativeSeparators(destino);
     if (MoveFileExW(reinterpret_cast<const wchar_t*>(de.utf16()),
