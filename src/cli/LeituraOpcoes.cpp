@@ -29,7 +29,7 @@ bool LeituraOpcoes::ajuda() const
     return parser_.isSet(opcaoAjuda());
 }
 
-bool LeituraOpcoes::toma(const OpcaoComando& opcao) const
+bool LeituraOpcoes::prevista(const OpcaoComando& opcao) const
 {
     for (const OpcaoComando& tomada : opcoes_) {
         if (tomada.nome == opcao.nome) return true;
@@ -39,7 +39,7 @@ bool LeituraOpcoes::toma(const OpcaoComando& opcao) const
 
 bool LeituraOpcoes::indicada(const OpcaoComando& opcao) const
 {
-    return toma(opcao) && parser_.isSet(opcao.nome);
+    return prevista(opcao) && parser_.isSet(opcao.nome);
 }
 
 QString LeituraOpcoes::valor(const OpcaoComando& opcao) const

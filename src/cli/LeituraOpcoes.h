@@ -23,7 +23,7 @@ public:
 
     bool ajuda() const;
     // Whether the subcommand takes the option at all.
-    bool toma(const OpcaoComando& opcao) const;
+    bool prevista(const OpcaoComando& opcao) const;
     bool indicada(const OpcaoComando& opcao) const;
     QString valor(const OpcaoComando& opcao) const;  // empty when not given
     QStringList valores(const OpcaoComando& opcao) const;

@@ -87,7 +87,7 @@ Resultado<OpcoesComuns> lerOpcoesComuns(LeituraOpcoes& leitura, const QStringLis
     }
     if (const Estado vazios = leitura.recusarValoresVazios(); !vazios) return vazios.falha();
 
-    if (leitura.toma(opcaoComum(OpcaoComum::Ano))) {
+    if (leitura.prevista(opcaoComum(OpcaoComum::Ano))) {
         const Resultado<Ano> ano = lerAno(leitura.valor(opcaoComum(OpcaoComum::Ano)));
         if (!ano) return ano.falha();
         lidas.ano = *ano;

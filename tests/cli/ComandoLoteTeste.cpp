@@ -670,8 +670,8 @@ TEST_F(ComandoLoteTeste, TempoLimiteDadoComoNaDeclaracao)
     ASSERT_TRUE(configuracao.GravarValor("SQL", "TempoLimiteConsulta", "dois minutos").ok());
 
     const QStringList comandos[] = {
-        {"--ficheiro", dir.filePath("unica.txt"), "--base-dados", "EMPA", "--nif", "501234560", "--rep-financas",
-         RepFinancas, "--nif-toc", Toc, "--nif-rep-legal", RepLegal},
+        {"--ficheiro", dir.filePath("unica.txt"), "--base-dados", "EMPA", "--nif", "501234560",
+         "--rep-financas", RepFinancas, "--nif-toc", Toc, "--nif-rep-legal", RepLegal},
         {"lote", "--pasta", declaracoes()},
     };
     for (const QStringList& comando : comandos) {
