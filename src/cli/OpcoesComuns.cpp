@@ -6,44 +6,12 @@
 
 #include <QFileInfo>
 
-#include <array>
-
 namespace m10 {
 namespace {
 
 Falha recusa(const QString& descricao)
 {
     return Falha{Origem::Utilizacao, descricao};
-}
-
-// In the order of OpcaoComum.
-std::array<OpcaoComando, 8> criarTabela()
-{
-    return {{
-        {QStringLiteral("ano"), QStringLiteral("AAAA"), {}},
-        {QStringLiteral("base-dados"), QStringLiteral("NOME"), {}, true},
-        {QStringLiteral("servidor"), QStringLiteral("NOME"),
-         QString::fromUtf8("Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
-                           "ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
-                           "utilizador e a palavra-passe vêm do ficheiro de configuração\n"
-                           "Viduva10.zan, na pasta do programa.")},
-        {QStringLiteral("utilizador"), QStringLiteral("NOME"), QStringLiteral("Utilizador do servidor.")},
-        {QStringLiteral("autenticacao"), QStringLiteral("windows|sql"),
-         QString::fromUtf8("Como se inicia sessão no SQL Server: windows (autenticação do\n"
-                           "Windows) ou sql (autenticação do SQL Server). Sem esta opção, a do\n"
-                           "ficheiro de configuração; com --servidor, sql. No Windows, a\n"
-                           "autenticação do Windows é a do utilizador com sessão iniciada:\n"
-                           "--utilizador e MODELO10_PASSWORD não são usados. No Linux, é uma\n"
-                           "conta do domínio, --utilizador DOMINIO\\utilizador, com a sua\n"
-                           "palavra-passe.")},
-        {QStringLiteral("tempo-limite"), QStringLiteral("SEGUNDOS"),
-         QString::fromUtf8("Tempo máximo de cada consulta, de 1 a %1 segundos. Sem esta\n"
-                           "opção: TempoLimiteConsulta do ficheiro de configuração, ou %2.")
-             .arg(TempoLimiteConsultaMaximo)
-             .arg(TempoLimiteConsultaOmissao)},
-        {QStringLiteral("estrito"), {}, {}},
-        {QStringLiteral("resumo"), QStringLiteral("FICHEIRO"), {}},
-    }};
 }
 
 Resultado<Ano> lerAno(const QString& valor)
@@ -69,10 +37,45 @@ Resultado<int> lerTempoLimite(const QString& valor)
 
 }  // namespace
 
-const OpcaoComando& opcaoComum(OpcaoComum opcao)
+OpcaoComando opcaoComum(OpcaoComum opcao)
 {
-    static const std::array<OpcaoComando, 8> tabela = criarTabela();
-    return tabela[static_cast<std::size_t>(opcao)];
+    // A switch, so that an option added to OpcaoComum without its row does not build.
+    switch (opcao) {
+        case OpcaoComum::Ano:
+            return {QStringLiteral("ano"), QStringLiteral("AAAA"), {}};
+        case OpcaoComum::BaseDados:
+            return {QStringLiteral("base-dados"), QStringLiteral("NOME"), {}, true};
+        case OpcaoComum::Servidor:
+            return {QStringLiteral("servidor"), QStringLiteral("NOME"),
+                    QString::fromUtf8(
+                        "Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
+                        "ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
+                        "utilizador e a palavra-passe vêm do ficheiro de configuração\n"
+                        "Viduva10.zan, na pasta do programa.")};
+        case OpcaoComum::Utilizador:
+            return {QStringLiteral("utilizador"), QStringLiteral("NOME"),
+                    QStringLiteral("Utilizador do servidor.")};
+        case OpcaoComum::Autenticacao:
+            return {QStringLiteral("autenticacao"), QStringLiteral("windows|sql"),
+                    QString::fromUtf8("Como se inicia sessão no SQL Server: windows (autenticação do\n"
+                                      "Windows) ou sql (autenticação do SQL Server). Sem esta opção, a do\n"
+                                      "ficheiro de configuração; com --servidor, sql. No Windows, a\n"
+                                      "autenticação do Windows é a do utilizador com sessão iniciada:\n"
+                                      "--utilizador e MODELO10_PASSWORD não são usados. No Linux, é uma\n"
+                                      "conta do domínio, --utilizador DOMINIO\\utilizador, com a sua\n"
+                                      "palavra-passe.")};
+        case OpcaoComum::TempoLimite:
+            return {QStringLiteral("tempo-limite"), QStringLiteral("SEGUNDOS"),
+                    QString::fromUtf8("Tempo máximo de cada consulta, de 1 a %1 segundos. Sem esta\n"
+                                      "opção: TempoLimiteConsulta do ficheiro de configuração, ou %2.")
+                        .arg(TempoLimiteConsultaMaximo)
+                        .arg(TempoLimiteConsultaOmissao)};
+        case OpcaoComum::Estrito:
+            return {QStringLiteral("estrito"), {}, {}};
+        case OpcaoComum::Resumo:
+            return {QStringLiteral("resumo"), QStringLiteral("FICHEIRO"), {}};
+    }
+    Q_UNREACHABLE();
 }
 
 Resultado<OpcoesComuns> lerOpcoesComuns(LeituraOpcoes& leitura, const QStringList& argumentos,

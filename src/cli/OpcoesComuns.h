@@ -22,7 +22,7 @@ enum class OpcaoComum { Ano, BaseDados, Servidor, Utilizador, Autenticacao, Temp
 // Its name, value and help. Where it means more in one command than in
 // another (the year, the databases, --estrito, --resumo) the help is empty:
 // each command describes it in its own words (OpcaoComando::comAjuda).
-const OpcaoComando& opcaoComum(OpcaoComum opcao);
+OpcaoComando opcaoComum(OpcaoComum opcao);
 
 // What the common options a command takes were given; read and checked
 // before anything is opened.

@@ -13,7 +13,7 @@ namespace m10 {
 // What "modelo10-cli --ano ..." asks for, read and checked before anything
 // is opened.
 struct OpcoesDeclaracao : OpcoesComuns {
-    CamposDeclaracao campos;  // the year, the file (absolute) and the company values given
+    CamposDeclaracao campos;  // the year (`ano`), the file (absolute) and the company values given
 };
 
 // The options the declaration takes, in the order its help lists them.
