@@ -10,6 +10,7 @@ namespace m10 {
 
 QString ajudaDeclarar()
 {
+    const QList<OpcaoComando> opcoes = opcoesDeclaracao();
     return QString::fromUtf8(
                "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
                "salários indicadas, pela ordem dada. Com várias bases de dados, o ficheiro tem os\n"
@@ -20,7 +21,7 @@ QString ajudaDeclarar()
                "\n"
                "Os parâmetros da empresa que não forem indicados são lidos do registo da empresa da\n"
                "primeira base de dados indicada que seja uma base de dados de salários desta aplicação; o\n"
-               "resumo mostra os valores usados. Cada opção, exceto --base-dados, só pode ser indicada uma\n"
+               "resumo mostra os valores usados. Cada opção, exceto %2, só pode ser indicada uma\n"
                "vez, e nunca sem valor. A palavra-passe nunca é dada na linha de comandos: vem do\n"
                "ficheiro de configuração ou da variável de ambiente MODELO10_PASSWORD.\n"
                "\n"
@@ -30,7 +31,7 @@ QString ajudaDeclarar()
                "aplicação\n"
                "  2  comando ou valores inválidos\n"
                "  3  falha ao ligar, ler ou gravar\n")
-        .arg(ajudaOpcoes(opcoesDeclaracao()));
+        .arg(ajudaOpcoes(opcoes), textoRepetiveis(opcoes));
 }
 
 int comandoDeclarar(const ChamadaSubcomando& chamada)

@@ -11,6 +11,7 @@ namespace m10 {
 
 QString ajudaLote()
 {
+    const QList<OpcaoComando> opcoes = opcoesLote();
     return QString::fromUtf8(
                "Declara cada empresa do servidor num ficheiro seu, PASTA/modelo10-ANO-NIF.txt. A empresa\n"
                "de uma base de dados é o NIF do seu registo da empresa; as bases de dados com o mesmo NIF\n"
@@ -33,7 +34,7 @@ QString ajudaLote()
                "os quatro totais e o ficheiro, e AVISOS: com o tipo de cada aviso; ou FALHOU: e o motivo;\n"
                "ou NÃO DECLARADA: e a base de dados de empresa desconhecida que a reteve), as bases de\n"
                "dados ignoradas e as contagens; no erro, a mensagem completa de cada falha e de cada aviso.\n"
-               "Cada opção, exceto --base-dados e --excluir, só pode ser indicada uma vez, e nunca sem\n"
+               "Cada opção, exceto %2, só pode ser indicada uma vez, e nunca sem\n"
                "valor. A palavra-passe vem do ficheiro de configuração ou da variável de ambiente\n"
                "MODELO10_PASSWORD.\n"
                "\n"
@@ -49,7 +50,7 @@ QString ajudaLote()
                "  2  comando ou valores inválidos\n"
                "  3  pelo menos uma empresa falhou, não foi declarada por causa de outra base de dados\n"
                "     ou não foi alcançada (as outras foram declaradas)\n")
-        .arg(ajudaOpcoes(opcoesLote()));
+        .arg(ajudaOpcoes(opcoes), textoRepetiveis(opcoes));
 }
 
 int comandoLote(const ChamadaSubcomando& chamada)

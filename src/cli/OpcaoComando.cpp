@@ -1,5 +1,7 @@
 #include "cli/OpcaoComando.h"
 
+#include <QStringList>
+
 namespace m10 {
 namespace {
 
@@ -35,6 +37,17 @@ QString ajudaOpcoes(const QList<OpcaoComando>& opcoes)
         texto += linhasOpcao(opcao.valor.isEmpty() ? nome : nome + u' ' + opcao.valor, opcao.ajuda);
     }
     return texto + linhasOpcao(QStringLiteral("-h, --help"), QStringLiteral("Mostra esta ajuda."));
+}
+
+QString textoRepetiveis(const QList<OpcaoComando>& opcoes)
+{
+    QStringList nomes;
+    for (const OpcaoComando& opcao : opcoes) {
+        if (opcao.repetivel) nomes.append(QStringLiteral("--") + opcao.nome);
+    }
+    if (nomes.size() < 2) return nomes.join(QString());
+    const QString ultimo = nomes.takeLast();
+    return nomes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo;
 }
 
 }  // namespace m10

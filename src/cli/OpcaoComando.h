@@ -23,4 +23,8 @@ struct OpcaoComando {
 // subcommand takes.
 QString ajudaOpcoes(const QList<OpcaoComando>& opcoes);
 
+// The options that may be repeated, as the help names them: "--a",
+// "--a e --b", "--a, --b e --c".
+QString textoRepetiveis(const QList<OpcaoComando>& opcoes);
+
 }  // namespace m10
