@@ -1,6 +1,8 @@
 #include "cli/ComandoAmostra.h"
 
 #include "cli/CodigoSaida.h"
+#include "cli/LeituraOpcoes.h"
+#include "cli/OpcaoComando.h"
 #include "cli/OpcoesLinha.h"
 #include "sample/AmostraPagamentos.h"
 
@@ -8,36 +10,49 @@
 
 namespace m10 {
 
+namespace {
+
+struct Opcoes {
+    OpcaoComando pasta{QStringLiteral("pasta"), QStringLiteral("PASTA"),
+                       QString::fromUtf8("Pasta onde criar as bases de dados (criada se não existir).")};
+    OpcaoComando substituir{
+        QStringLiteral("substituir"),
+        {},
+        QString::fromUtf8("Substitui as bases de dados EMPA, EMPB e OUTRA que já existam na pasta;\n"
+                          "sem esta opção, são deixadas como estão e nada é criado. As novas só\n"
+                          "tomam o lugar das antigas depois de completas.")};
+
+    QList<OpcaoComando> todas() const { return {pasta, substituir}; }
+};
+
+}  // namespace
+
 QString ajudaAmostra()
 {
     return QString::fromUtf8(
-        "Cria na pasta um servidor de exemplo para o motor embutido: EMPA.db e EMPB.db, duas empresas\n"
-        "com três anos de salários, e OUTRA.db, uma base de dados de outra aplicação. Declare-as com\n"
-        "--servidor sqlite:PASTA.\n"
-        "\n"
-        "Opções:\n"
-        "  --pasta PASTA   Pasta onde criar as bases de dados (criada se não existir).\n"
-        "  --substituir    Substitui as bases de dados EMPA, EMPB e OUTRA que já existam na pasta;\n"
-        "                  sem esta opção, são deixadas como estão e nada é criado. As novas só\n"
-        "                  tomam o lugar das antigas depois de completas.\n"
-        "  -h, --help      Mostra esta ajuda.\n");
+               "Cria na pasta um servidor de exemplo para o motor embutido: EMPA.db e EMPB.db, duas "
+               "empresas\n"
+               "com três anos de salários, e OUTRA.db, uma base de dados de outra aplicação. Declare-as com\n"
+               "--servidor sqlite:PASTA.\n"
+               "\n"
+               "Opções:\n"
+               "%1")
+        .arg(ajudaOpcoes(Opcoes().todas()));
 }
 
 Resultado<OpcoesAmostra> lerOpcoesAmostra(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption pasta(QStringLiteral("pasta"), {}, QStringLiteral("PASTA"));
-    const QCommandLineOption substituir(QStringLiteral("substituir"));
-    parser.addOptions({pasta, substituir});
-    const Resultado<bool> ajuda = analisarSubcomando(parser, argumentos, vejaAjuda);
-    if (!ajuda) return ajuda.falha();
+    const Opcoes o;
+    LeituraOpcoes leitura(o.todas());
+    if (const Estado analisadas = leitura.analisar(argumentos, vejaAjuda); !analisadas)
+        return analisadas.falha();
     OpcoesAmostra lidas;
-    lidas.ajuda = *ajuda;
+    lidas.ajuda = leitura.ajuda();
     if (lidas.ajuda) return lidas;
-    lidas.pasta = parser.value(pasta);
+    lidas.pasta = leitura.valor(o.pasta);
     if (lidas.pasta.isEmpty())
         return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar a pasta (--pasta).")};
-    lidas.substituir = parser.isSet(substituir);
+    lidas.substituir = leitura.indicada(o.substituir);
     return lidas;
 }
 

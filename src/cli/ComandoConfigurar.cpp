@@ -1,8 +1,9 @@
 #include "cli/ComandoConfigurar.h"
 
 #include "cli/CodigoSaida.h"
+#include "cli/LeituraOpcoes.h"
+#include "cli/OpcoesComuns.h"
 #include "cli/OpcoesLinha.h"
-#include "cli/OpcoesPartilhadas.h"
 #include "platform/DefinicoesGuardadas.h"
 #include "platform/DefinicoesLigacao.h"
 #include "platform/FicheiroConfiguracao.h"
@@ -23,47 +24,54 @@ QString servidorAGuardar(const QString& servidor)
            QDir::toNativeSeparators(QDir(pastaEmbutida(servidor)).absolutePath());
 }
 
+// The server and the login, as the declaration takes them, in words of what is stored.
+QList<OpcaoComando> opcoesConfigurar()
+{
+    return {
+        opcaoComum(OpcaoComum::Servidor)
+            .comAjuda(QStringLiteral("HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.")),
+        opcaoComum(OpcaoComum::Utilizador).comAjuda(QStringLiteral("Utilizador do SQL Server.")),
+        opcaoComum(OpcaoComum::Autenticacao)
+            .comAjuda(
+                QString::fromUtf8("Como se inicia sessão no SQL Server: windows (autenticação do Windows)\n"
+                                  "ou sql (autenticação do SQL Server). Sem esta opção, fica a do ficheiro\n"
+                                  "de configuração (sql, quando não diz nenhuma). No Windows, a\n"
+                                  "autenticação do Windows é a do utilizador com sessão iniciada: não se\n"
+                                  "grava utilizador nem palavra-passe. No Linux, é uma conta do domínio,\n"
+                                  "--utilizador DOMINIO\\utilizador, com a sua palavra-passe.")),
+    };
+}
+
 }  // namespace
 
 QString ajudaConfigurar()
 {
     return QString::fromUtf8(
-        "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
-        "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A\n"
-        "palavra-passe vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A\n"
-        "ligação não é verificada. No Windows a palavra-passe fica protegida com a chave do\n"
-        "utilizador do Windows: só esse utilizador, neste computador, a consegue ler.\n"
-        "\n"
-        "Opções:\n"
-        "  --servidor NOME     HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.\n"
-        "  --utilizador NOME   Utilizador do SQL Server.\n"
-        "  --autenticacao windows|sql\n"
-        "                      Como se inicia sessão no SQL Server: windows (autenticação do Windows)\n"
-        "                      ou sql (autenticação do SQL Server). Sem esta opção, fica a do ficheiro\n"
-        "                      de configuração (sql, quando não diz nenhuma). No Windows, a\n"
-        "                      autenticação do Windows é a do utilizador com sessão iniciada: não se\n"
-        "                      grava utilizador nem palavra-passe. No Linux, é uma conta do domínio,\n"
-        "                      --utilizador DOMINIO\\utilizador, com a sua palavra-passe.\n"
-        "  -h, --help          Mostra esta ajuda.\n");
+               "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
+               "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A\n"
+               "palavra-passe vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A\n"
+               "ligação não é verificada. No Windows a palavra-passe fica protegida com a chave do\n"
+               "utilizador do Windows: só esse utilizador, neste computador, a consegue ler.\n"
+               "\n"
+               "Opções:\n"
+               "%1")
+        .arg(ajudaOpcoes(opcoesConfigurar()));
 }
 
+// Unlike the declaration, an empty --utilizador is taken: it stores no name.
 Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption servidor(QStringLiteral("servidor"), {}, QStringLiteral("NOME"));
-    const QCommandLineOption utilizador(QStringLiteral("utilizador"), {}, QStringLiteral("NOME"));
-    const QCommandLineOption autenticacao = opcaoAutenticacao();
-    parser.addOptions({servidor, utilizador, autenticacao});
-    const Resultado<bool> ajuda = analisarSubcomando(parser, argumentos, vejaAjuda);
-    if (!ajuda) return ajuda.falha();
+    LeituraOpcoes leitura(opcoesConfigurar());
+    if (const Estado analisadas = leitura.analisar(argumentos, vejaAjuda); !analisadas)
+        return analisadas.falha();
     OpcoesConfigurar lidas;
-    lidas.ajuda = *ajuda;
+    lidas.ajuda = leitura.ajuda();
     if (lidas.ajuda) return lidas;
-    lidas.servidor = parser.value(servidor);
+    lidas.servidor = leitura.valor(opcaoComum(OpcaoComum::Servidor));
     if (lidas.servidor.isEmpty())
         return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar o servidor (--servidor).")};
-    lidas.utilizador = parser.value(utilizador);
-    const auto modo = lerOpcaoAutenticacao(parser, autenticacao);
+    lidas.utilizador = leitura.valor(opcaoComum(OpcaoComum::Utilizador));
+    const auto modo = lerOpcaoAutenticacao(leitura);
     if (!modo) return modo.falha();
     lidas.autenticacao = *modo;
     return lidas;

@@ -3,16 +3,15 @@
 #include "cli/LoteCli.h"
 #include "cli/OpcoesLinha.h"
 #include "cli/OpcoesLote.h"
-#include "cli/OpcoesPartilhadas.h"
 #include "cli/RelatoLote.h"
 #include "declaration/ExecucaoLote.h"
-#include "platform/DefinicoesLigacao.h"
 #include "platform/InterrupcaoConsola.h"
 
 namespace m10 {
 
 QString ajudaLote()
 {
+    const QList<OpcaoComando> opcoes = opcoesLote();
     return QString::fromUtf8(
                "Declara cada empresa do servidor num ficheiro seu, PASTA/modelo10-ANO-NIF.txt. A empresa\n"
                "de uma base de dados é o NIF do seu registo da empresa; as bases de dados com o mesmo NIF\n"
@@ -29,44 +28,13 @@ QString ajudaLote()
                "Os nomes das bases de dados contam tal como o servidor os mostra, com os espaços.\n"
                "\n"
                "Opções:\n"
-               "  --ano AAAA            Ano das declarações, de %1 a %2.\n"
-               "  --pasta PASTA         Pasta das declarações; é criada se não existir (só ela, não as\n"
-               "                        pastas acima), e deve aceitar ficheiros antes de se ler qualquer\n"
-               "                        base de dados. Só uma declaração que já lá esteja é substituída.\n"
-               "  --base-dados NOME     Base de dados a declarar; repita a opção para várias. Sem esta\n"
-               "                        opção: todas as bases de dados do servidor, pela ordem dele.\n"
-               "  --excluir NOME        Base de dados a deixar de fora, com o nome exatamente como o\n"
-               "                        servidor o mostra; repita a opção para várias. Se for de uma\n"
-               "                        empresa com outras bases de dados, essa empresa é declarada sem\n"
-               "                        ela.\n"
-               "  --servidor NOME       Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL "
-               "Server),\n"
-               "                        ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
-               "                        utilizador e a palavra-passe vêm do ficheiro de configuração\n"
-               "                        Viduva10.zan, na pasta do programa.\n"
-               "  --utilizador NOME     Utilizador do servidor.\n"
-               "%6"
-               "  --tempo-limite SEGUNDOS\n"
-               "                        Tempo máximo de cada consulta, de 1 a %3 segundos. Sem esta\n"
-               "                        opção: TempoLimiteConsulta do ficheiro de configuração, ou 120.\n"
-               "  --ligacoes N          Empresas lidas ao mesmo tempo, cada uma pela sua ligação, de 1 a\n"
-               "                        %4 (por omissão, %5). Os ficheiros e o resumo são os mesmos com\n"
-               "                        qualquer número.\n"
-               "  --estrito             Um NIF da empresa ou de um funcionário que não passa a verificação\n"
-               "                        do algarismo de controlo (ou um código de Repartição de Finanças\n"
-               "                        que não tem 4 algarismos, ou um ano posterior ao da data de\n"
-               "                        gravação) faz falhar a empresa. Sem esta opção, são só avisos.\n"
-               "  --resumo FICHEIRO     Grava também o resumo do lote, em PDF ou CSV (pela extensão: .pdf\n"
-               "                        ou .csv): uma linha por empresa e os totais das declaradas. Só um\n"
-               "                        resumo anterior deste programa, ou um ficheiro vazio, é\n"
-               "                        substituído.\n"
-               "  -h, --help            Mostra esta ajuda.\n"
+               "%1"
                "\n"
                "Na saída, uma linha por empresa, pela ordem da lista (NIF, bases de dados, funcionários,\n"
                "os quatro totais e o ficheiro, e AVISOS: com o tipo de cada aviso; ou FALHOU: e o motivo;\n"
                "ou NÃO DECLARADA: e a base de dados de empresa desconhecida que a reteve), as bases de\n"
                "dados ignoradas e as contagens; no erro, a mensagem completa de cada falha e de cada aviso.\n"
-               "Cada opção, exceto --base-dados e --excluir, só pode ser indicada uma vez, e nunca sem\n"
+               "Cada opção, exceto %2, só pode ser indicada uma vez, e nunca sem\n"
                "valor. A palavra-passe vem do ficheiro de configuração ou da variável de ambiente\n"
                "MODELO10_PASSWORD.\n"
                "\n"
@@ -82,12 +50,7 @@ QString ajudaLote()
                "  2  comando ou valores inválidos\n"
                "  3  pelo menos uma empresa falhou, não foi declarada por causa de outra base de dados\n"
                "     ou não foi alcançada (as outras foram declaradas)\n")
-        .arg(Ano::Minimo)
-        .arg(Ano::Maximo)
-        .arg(TempoLimiteConsultaMaximo)
-        .arg(LigacoesLoteMaximo)
-        .arg(LigacoesLoteOmissao)
-        .arg(ajudaOpcaoAutenticacao());
+        .arg(ajudaOpcoes(opcoes), textoRepetiveis(opcoes));
 }
 
 int comandoLote(const ChamadaSubcomando& chamada)

@@ -2,10 +2,10 @@
 
 #include "cli/ConferenciaCli.h"
 #include "cli/DefinicoesCli.h"
+#include "cli/PreparacaoCli.h"
 #include "declaration/GravadorDiferido.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoConferencia.h"
-#include "platform/DestinoDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
@@ -18,29 +18,17 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
     DeclaracaoCli declaracao;
     declaracao.dados = opcoes.campos;
     declaracao.resumo = opcoes.resumo;
-    Resultado<DefinicoesLigacao> definicoes =
-        definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma,
-                      opcoes.tempoLimite, opcoes.autenticacao);
-    if (!definicoes) {
-        declaracao.paragem = definicoes.falha();
+    const Resultado<PreparacaoCli> preparacao = PreparacaoCli::preparar(opcoes, ambiente);
+    if (!preparacao) {
+        declaracao.paragem = preparacao.falha();
         return declaracao;
     }
-
-    // The report's path is judged before anything is read, as the
-    // declaration's is: found wanting only after the run, the declaration
-    // would already be written without it.
-    if (!opcoes.resumo.isEmpty()) {
-        if (const Estado destino =
-                verificarDestino(opcoes.resumo, tipoResumoConferencia(), ficheirosBasesDados(*definicoes));
-            !destino) {
-            declaracao.paragem = destino.falha();
-            declaracao.paragem->descricao += u'\n' + TextoNadaGravado;
-            return declaracao;
-        }
+    if (const Estado resumo = preparacao->verificarResumo(tipoResumoConferencia()); !resumo) {
+        declaracao.paragem = resumo.falha();
+        return declaracao;
     }
-
-    const RelogioSistema relogioSistema;
-    const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
+    const DefinicoesLigacao& definicoes = preparacao->definicoes();
+    const Relogio& relogio = preparacao->relogio();
     // Values given here are judged before any database is opened; those the
     // company record proposes, once the run has read them.
     if (opcoes.estrito && parametrosEmFalta(opcoes.campos).isEmpty()) {
@@ -48,8 +36,8 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
         if (declaracao.paragem) return declaracao;
     }
 
-    LigadorServidor ligador(*definicoes);
-    GravadorFicheiroAtomico gravador(ficheirosBasesDados(*definicoes));
+    LigadorServidor ligador(definicoes);
+    GravadorFicheiroAtomico gravador(ficheirosBasesDados(definicoes));
     // With --estrito nothing reaches the disk before the whole run is judged.
     GravadorDiferido diferido(gravador);
     ExecucaoDeclaracao execucao(ligador, opcoes.estrito ? static_cast<GravadorFicheiro&>(diferido) : gravador,
@@ -57,7 +45,7 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
     execucao.proporParametrosEmFalta();
     declaracao.resultado = execucao.executar(opcoes.campos, opcoes.bases, declaracao.totais);
     if (Falha& falha = declaracao.resultado.falha; falha.causa == Causa::LoginRecusado) {
-        const QString origem = origemPasswordEmFalta(opcoes.servidor, ambiente.passwordAmbiente, *definicoes,
+        const QString origem = origemPasswordEmFalta(opcoes.servidor, ambiente.passwordAmbiente, definicoes,
                                                      ambiente.pastaPrograma);
         if (!origem.isEmpty()) falha.descricao += u'\n' + origem;
     }

@@ -1,7 +1,7 @@
 #include "cli/LoteCli.h"
 
-#include "cli/DefinicoesCli.h"
-#include "cli/OpcoesPartilhadas.h"
+#include "cli/NomesBasesDados.h"
+#include "cli/PreparacaoCli.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoLote.h"
@@ -79,15 +79,13 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
 {
     LoteCli lote;
     lote.resumo = opcoes.resumo;
-    Resultado<DefinicoesLigacao> definicoes =
-        definicoesCli(opcoes.servidor, opcoes.utilizador, ambiente.passwordAmbiente, ambiente.pastaPrograma,
-                      std::nullopt, opcoes.autenticacao);
-    if (!definicoes) {
-        lote.paragem = definicoes.falha();
+    const Resultado<PreparacaoCli> preparacao = PreparacaoCli::preparar(opcoes, ambiente);
+    if (!preparacao) {
+        lote.paragem = preparacao.falha();
         return lote;
     }
-    if (opcoes.tempoLimite) definicoes->tempoLimiteConsulta = *opcoes.tempoLimite;
-    const QStringList basesServidor = ficheirosBasesDados(*definicoes);
+    const DefinicoesLigacao& definicoes = preparacao->definicoes();
+    const QStringList basesServidor = ficheirosBasesDados(definicoes);
 
     // What is left out must be what the server lists: a name it does not
     // would leave out nothing, and the database meant would be read.
@@ -95,7 +93,7 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
     if (bases.isEmpty() || !opcoes.excluidas.isEmpty()) {
         EsperaBd espera;
         espera.cancelado = interromper;
-        Resultado<QStringList> listadas = listarBasesDados(*definicoes, espera);
+        Resultado<QStringList> listadas = listarBasesDados(definicoes, espera);
         if (!listadas) {
             lote.paragem = listadas.falha();
             return lote;
@@ -118,24 +116,19 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
         lote.paragem = pastaFeita.falha();
         return lote;
     }
-    if (!opcoes.resumo.isEmpty()) {
-        if (const Estado destino = verificarDestino(opcoes.resumo, tipoResumoLote(), basesServidor);
-            !destino) {
-            if (*pastaFeita) QDir().rmdir(opcoes.pasta);
-            lote.paragem = destino.falha();
-            lote.paragem->descricao += u'\n' + TextoNadaGravado;
-            return lote;
-        }
+    if (const Estado resumo = preparacao->verificarResumo(tipoResumoLote()); !resumo) {
+        if (*pastaFeita) QDir().rmdir(opcoes.pasta);
+        lote.paragem = resumo.falha();
+        return lote;
     }
 
     GravadorFicheiroAtomico gravador(basesServidor);
-    const RelogioSistema relogioSistema;
-    const Relogio& relogio = ambiente.relogio ? *ambiente.relogio : relogioSistema;
+    const Relogio& relogio = preparacao->relogio();
     ExecucaoLote execucao(
         [&](const std::function<bool()>& cancelado) {
             EsperaBd espera;
             espera.cancelado = cancelado;
-            return std::make_unique<LigadorServidor>(*definicoes, espera);
+            return std::make_unique<LigadorServidor>(definicoes, espera);
         },
         gravador, relogio);
     execucao.aoProgredir(progresso);

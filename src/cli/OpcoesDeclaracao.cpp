@@ -1,47 +1,34 @@
 #include "cli/OpcoesDeclaracao.h"
 
 #include "cli/ConferenciaCli.h"
-#include "cli/OpcoesLinha.h"
-#include "cli/OpcoesPartilhadas.h"
 #include "declaration/ExecucaoDeclaracao.h"
-#include "platform/DefinicoesLigacao.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace m10 {
 namespace {
 
-struct Opcoes {
-    QCommandLineOption ano{QStringLiteral("ano"), {}, QStringLiteral("AAAA")};
-    QCommandLineOption ficheiro{QStringLiteral("ficheiro"), {}, QStringLiteral("FICHEIRO")};
-    QCommandLineOption baseDados{QStringLiteral("base-dados"), {}, QStringLiteral("NOME")};
-    QCommandLineOption servidor{QStringLiteral("servidor"), {}, QStringLiteral("NOME")};
-    QCommandLineOption utilizador{QStringLiteral("utilizador"), {}, QStringLiteral("NOME")};
-    QCommandLineOption autenticacao = opcaoAutenticacao();
-    QCommandLineOption tempoLimite{QStringLiteral("tempo-limite"), {}, QStringLiteral("SEGUNDOS")};
-    QCommandLineOption nif{QStringLiteral("nif"), {}, QStringLiteral("N")};
-    QCommandLineOption repFinancas{QStringLiteral("rep-financas"), {}, QStringLiteral("C")};
-    QCommandLineOption nifToc{QStringLiteral("nif-toc"), {}, QStringLiteral("N")};
-    QCommandLineOption nifRepLegal{QStringLiteral("nif-rep-legal"), {}, QStringLiteral("N")};
-    QCommandLineOption ajuda = opcaoAjuda();
-    QCommandLineOption estrito{QStringLiteral("estrito")};
-    QCommandLineOption resumo{QStringLiteral("resumo"), {}, QStringLiteral("FICHEIRO")};
-
-    QList<const QCommandLineOption*> comValor() const
-    {
-        return {&ano,         &ficheiro, &baseDados,   &servidor, &utilizador,  &autenticacao,
-                &tempoLimite, &nif,      &repFinancas, &nifToc,   &nifRepLegal, &resumo};
-    }
-
-    void registar(QCommandLineParser& parser) const
-    {
-        for (const QCommandLineOption* o : comValor()) parser.addOption(*o);
-        parser.addOption(ajuda);
-        parser.addOption(estrito);
-    }
+// The declaration's own options.
+struct Proprias {
+    OpcaoComando ficheiro{
+        QStringLiteral("ficheiro"), QStringLiteral("FICHEIRO"),
+        QString::fromUtf8("Ficheiro da declaração. Só uma declaração que já lá esteja (ou um\n"
+                          "ficheiro vazio) é substituída: um texto, um relatório, uma folha de\n"
+                          "cálculo, uma base de dados, uma pasta ou um ficheiro especial são\n"
+                          "recusados.")};
+    OpcaoComando nif{QStringLiteral("nif"), QStringLiteral("N"), QStringLiteral("NIF da empresa.")};
+    OpcaoComando repFinancas{QStringLiteral("rep-financas"), QStringLiteral("C"),
+                             QString::fromUtf8("Código da Repartição de Finanças.")};
+    OpcaoComando nifToc{QStringLiteral("nif-toc"), QStringLiteral("N"), QStringLiteral("NIF do TOC.")};
+    OpcaoComando nifRepLegal{QStringLiteral("nif-rep-legal"), QStringLiteral("N"),
+                             QStringLiteral("NIF do Representante Legal.")};
 };
+
+const Proprias& proprias()
+{
+    static const Proprias opcoes;
+    return opcoes;
+}
 
 Falha recusa(const QString& descricao)
 {
@@ -50,54 +37,63 @@ Falha recusa(const QString& descricao)
 
 }  // namespace
 
+QList<OpcaoComando> opcoesDeclaracao()
+{
+    const Proprias& o = proprias();
+    return {
+        opcaoComum(OpcaoComum::Ano)
+            .comAjuda(QString::fromUtf8("Ano da declaração, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo)),
+        o.ficheiro,
+        opcaoComum(OpcaoComum::BaseDados)
+            .comAjuda(
+                QString::fromUtf8("Base de dados de uma empresa; repita a opção para declarar várias.")),
+        opcaoComum(OpcaoComum::Servidor),
+        opcaoComum(OpcaoComum::Utilizador),
+        opcaoComum(OpcaoComum::Autenticacao),
+        opcaoComum(OpcaoComum::TempoLimite),
+        o.nif,
+        o.repFinancas,
+        o.nifToc,
+        o.nifRepLegal,
+        opcaoComum(OpcaoComum::Estrito)
+            .comAjuda(QString::fromUtf8("Um NIF que não passa a verificação do algarismo de controlo (ou um\n"
+                                        "código de Repartição de Finanças que não tem 4 algarismos, ou um\n"
+                                        "ano posterior ao da data de gravação) é um erro: nada é gravado. O\n"
+                                        "ficheiro só é gravado depois de lidas todas as bases de dados. Sem\n"
+                                        "esta opção, são só avisos.")),
+        opcaoComum(OpcaoComum::Resumo)
+            .comAjuda(QString::fromUtf8("Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
+                                        "(pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
+                                        "Só um resumo anterior deste programa é substituído.")),
+    };
+}
+
 Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QCommandLineParser parser;
-    const Opcoes o;
-    o.registar(parser);
-    if (const QString erro = analisarOpcoes(parser, argumentos, {o.baseDados.names()}); !erro.isEmpty()) {
-        return recusa(erro + u'\n' + vejaAjuda);
-    }
+    LeituraOpcoes leitura(opcoesDeclaracao());
+    const Resultado<OpcoesComuns> comuns = lerOpcoesComuns(leitura, argumentos, vejaAjuda);
+    if (!comuns) return comuns.falha();
     OpcoesDeclaracao lidas;
-    if (parser.isSet(o.ajuda)) {
-        lidas.ajuda = true;
-        return lidas;
-    }
-    if (const QString vazia = recusaValorVazio(parser, o.comValor()); !vazia.isEmpty()) return recusa(vazia);
+    static_cast<OpcoesComuns&>(lidas) = *comuns;
+    if (lidas.ajuda) return lidas;
 
-    CamposDeclaracao& campos = lidas.campos;
-    const Resultado<Ano> ano = lerOpcaoAno(parser.value(o.ano));
-    if (!ano) return ano.falha();
-    campos.ano = *ano;
-    lidas.bases = parser.values(o.baseDados);
     if (lidas.bases.isEmpty()) {
         return recusa(ResultadoDeclaracao{}.mensagem() + QStringLiteral("\nIndique-a com --base-dados."));
     }
-    if (const QString repetida = recusaBasesRepetidas(lidas.bases); !repetida.isEmpty())
-        return recusa(repetida);
-    if (!parser.isSet(o.ficheiro))
+    const Proprias& o = proprias();
+    if (!leitura.indicada(o.ficheiro))
         return recusa(definicaoCampo(CampoDeclaracao::Ficheiro).mensagemEmFalta.toString());
-    campos.ficheiro = QFileInfo(parser.value(o.ficheiro)).absoluteFilePath();
-    campos.nif = parser.value(o.nif);
-    campos.repFinancas = parser.value(o.repFinancas);
-    campos.nifToc = parser.value(o.nifToc);
-    campos.nifRepLegal = parser.value(o.nifRepLegal);
-    if (parser.isSet(o.resumo)) {
-        lidas.resumo = QFileInfo(parser.value(o.resumo)).absoluteFilePath();
+    CamposDeclaracao& campos = lidas.campos;
+    campos.ano = lidas.ano;
+    campos.ficheiro = QFileInfo(leitura.valor(o.ficheiro)).absoluteFilePath();
+    campos.nif = leitura.valor(o.nif);
+    campos.repFinancas = leitura.valor(o.repFinancas);
+    campos.nifToc = leitura.valor(o.nifToc);
+    campos.nifRepLegal = leitura.valor(o.nifRepLegal);
+    if (!lidas.resumo.isEmpty()) {
         if (const QString recusado = recusaResumo(lidas.resumo, campos.ficheiro); !recusado.isEmpty())
             return recusa(recusado);
     }
-    lidas.estrito = parser.isSet(o.estrito);
-    if (parser.isSet(o.tempoLimite)) {
-        const Resultado<int> tempoLimite = lerOpcaoTempoLimite(parser.value(o.tempoLimite));
-        if (!tempoLimite) return tempoLimite.falha();
-        lidas.tempoLimite = *tempoLimite;
-    }
-    const auto autenticacao = lerOpcaoAutenticacao(parser, o.autenticacao);
-    if (!autenticacao) return autenticacao.falha();
-    lidas.autenticacao = *autenticacao;
-    lidas.servidor = parser.value(o.servidor);
-    lidas.utilizador = parser.value(o.utilizador);
     return lidas;
 }
 

@@ -42,31 +42,9 @@ QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
     return {};
 }
 
-Resultado<bool> analisarSubcomando(QCommandLineParser& parser, const QStringList& argumentos,
-                                   const QString& vejaAjuda)
-{
-    const QCommandLineOption ajuda = opcaoAjuda();
-    parser.addOption(ajuda);
-    if (const QString erro = analisarOpcoes(parser, argumentos); !erro.isEmpty())
-        return Falha{Origem::Utilizacao, erro + u'\n' + vejaAjuda};
-    return parser.isSet(ajuda);
-}
-
 QString textoArgumentoInesperado(const QString& argumento)
 {
     return QStringLiteral("Argumento inesperado: %1.").arg(argumento);
-}
-
-QString recusaValorVazio(const QCommandLineParser& parser, const QList<const QCommandLineOption*>& opcoes)
-{
-    for (const QCommandLineOption* opcao : opcoes) {
-        for (const QString& valor : parser.values(*opcao)) {
-            if (valor.trimmed().isEmpty()) {
-                return QStringLiteral("A opção --%1 foi indicada sem valor.").arg(opcao->names().first());
-            }
-        }
-    }
-    return {};
 }
 
 }  // namespace m10

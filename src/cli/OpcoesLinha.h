@@ -5,13 +5,15 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 namespace m10 {
+
+// The parser's pieces every subcommand shares; a command that lists its
+// options (OpcaoComando) reads them through LeituraOpcoes, which uses these.
 
 // "-h, --help", which every subcommand takes.
 QCommandLineOption opcaoAjuda();
@@ -22,12 +24,6 @@ QCommandLineOption opcaoAjuda();
 // value and drop the other unseen.
 QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
                        const QStringList& repetiveis = {});
-
-// Adds -h/--help to the subcommand's options and parses its arguments as
-// analisarOpcoes does: a mistake is a failure of origin Utilizacao followed
-// by the subcommand's hint; otherwise whether the help was asked for.
-Resultado<bool> analisarSubcomando(QCommandLineParser& parser, const QStringList& argumentos,
-                                   const QString& vejaAjuda);
 
 // A subcommand's options that could not be read go to `erros`, the help they
 // ask for to `saida`: then the exit status to end with; nothing when the
@@ -48,10 +44,5 @@ std::optional<int> terminarLeitura(const Resultado<Opcoes>& opcoes, const Chamad
 
 // "Argumento inesperado: X.", for an argument no option takes.
 QString textoArgumentoInesperado(const QString& argumento);
-
-// The message for the first of `opcoes` given with an empty value, or the
-// empty text. An empty value is a slip (a script's unset variable), not a
-// choice: taken as "not given", a stored or proposed value would be used unseen.
-QString recusaValorVazio(const QCommandLineParser& parser, const QList<const QCommandLineOption*>& opcoes);
 
 }  // namespace m10

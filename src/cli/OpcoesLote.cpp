@@ -1,44 +1,38 @@
 #include "cli/OpcoesLote.h"
 
-#include "cli/ConferenciaCli.h"
-#include "cli/OpcoesLinha.h"
-#include "cli/OpcoesPartilhadas.h"
-#include "declaration/ExecucaoLote.h"
+#include "cli/NomesBasesDados.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace m10 {
 namespace {
 
-struct Opcoes {
-    QCommandLineOption ano{QStringLiteral("ano"), {}, QStringLiteral("AAAA")};
-    QCommandLineOption pasta{QStringLiteral("pasta"), {}, QStringLiteral("PASTA")};
-    QCommandLineOption baseDados{QStringLiteral("base-dados"), {}, QStringLiteral("NOME")};
-    QCommandLineOption excluir{QStringLiteral("excluir"), {}, QStringLiteral("NOME")};
-    QCommandLineOption servidor{QStringLiteral("servidor"), {}, QStringLiteral("NOME")};
-    QCommandLineOption utilizador{QStringLiteral("utilizador"), {}, QStringLiteral("NOME")};
-    QCommandLineOption autenticacao = opcaoAutenticacao();
-    QCommandLineOption tempoLimite{QStringLiteral("tempo-limite"), {}, QStringLiteral("SEGUNDOS")};
-    QCommandLineOption ligacoes{QStringLiteral("ligacoes"), {}, QStringLiteral("N")};
-    QCommandLineOption resumo{QStringLiteral("resumo"), {}, QStringLiteral("FICHEIRO")};
-    QCommandLineOption ajuda = opcaoAjuda();
-    QCommandLineOption estrito{QStringLiteral("estrito")};
-
-    QList<const QCommandLineOption*> comValor() const
-    {
-        return {&ano,        &pasta,        &baseDados,   &excluir,  &servidor,
-                &utilizador, &autenticacao, &tempoLimite, &ligacoes, &resumo};
-    }
-
-    void registar(QCommandLineParser& parser) const
-    {
-        for (const QCommandLineOption* o : comValor()) parser.addOption(*o);
-        parser.addOption(ajuda);
-        parser.addOption(estrito);
-    }
+// The batch's own options.
+struct Proprias {
+    OpcaoComando pasta{QStringLiteral("pasta"), QStringLiteral("PASTA"),
+                       QString::fromUtf8("Pasta das declarações; é criada se não existir (só ela, não as\n"
+                                         "pastas acima), e deve aceitar ficheiros antes de se ler qualquer\n"
+                                         "base de dados. Só uma declaração que já lá esteja é substituída.")};
+    OpcaoComando excluir{QStringLiteral("excluir"), QStringLiteral("NOME"),
+                         QString::fromUtf8("Base de dados a deixar de fora, com o nome exatamente como o\n"
+                                           "servidor o mostra; repita a opção para várias. Se for de uma\n"
+                                           "empresa com outras bases de dados, essa empresa é declarada sem\n"
+                                           "ela."),
+                         true};
+    OpcaoComando ligacoes{
+        QStringLiteral("ligacoes"), QStringLiteral("N"),
+        QString::fromUtf8("Empresas lidas ao mesmo tempo, cada uma pela sua ligação, de 1 a\n"
+                          "%1 (por omissão, %2). Os ficheiros e o resumo são os mesmos com\n"
+                          "qualquer número.")
+            .arg(LigacoesLoteMaximo)
+            .arg(LigacoesLoteOmissao)};
 };
+
+const Proprias& proprias()
+{
+    static const Proprias opcoes;
+    return opcoes;
+}
 
 Falha recusa(const QString& descricao)
 {
@@ -47,58 +41,60 @@ Falha recusa(const QString& descricao)
 
 }  // namespace
 
+QList<OpcaoComando> opcoesLote()
+{
+    const Proprias& o = proprias();
+    return {
+        opcaoComum(OpcaoComum::Ano)
+            .comAjuda(
+                QString::fromUtf8("Ano das declarações, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo)),
+        o.pasta,
+        opcaoComum(OpcaoComum::BaseDados)
+            .comAjuda(QString::fromUtf8("Base de dados a declarar; repita a opção para várias. Sem esta\n"
+                                        "opção: todas as bases de dados do servidor, pela ordem dele.")),
+        o.excluir,
+        opcaoComum(OpcaoComum::Servidor),
+        opcaoComum(OpcaoComum::Utilizador),
+        opcaoComum(OpcaoComum::Autenticacao),
+        opcaoComum(OpcaoComum::TempoLimite),
+        o.ligacoes,
+        opcaoComum(OpcaoComum::Estrito)
+            .comAjuda(QString::fromUtf8("Um NIF da empresa ou de um funcionário que não passa a verificação\n"
+                                        "do algarismo de controlo (ou um código de Repartição de Finanças\n"
+                                        "que não tem 4 algarismos, ou um ano posterior ao da data de\n"
+                                        "gravação) faz falhar a empresa. Sem esta opção, são só avisos.")),
+        opcaoComum(OpcaoComum::Resumo)
+            .comAjuda(QString::fromUtf8("Grava também o resumo do lote, em PDF ou CSV (pela extensão: .pdf\n"
+                                        "ou .csv): uma linha por empresa e os totais das declaradas. Só um\n"
+                                        "resumo anterior deste programa, ou um ficheiro vazio, é\n"
+                                        "substituído.")),
+    };
+}
+
 Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QCommandLineParser parser;
-    const Opcoes o;
-    o.registar(parser);
-    if (const QString erro = analisarOpcoes(parser, argumentos, o.baseDados.names() + o.excluir.names());
-        !erro.isEmpty()) {
-        return recusa(erro + u'\n' + vejaAjuda);
-    }
+    LeituraOpcoes leitura(opcoesLote());
+    const Resultado<OpcoesComuns> comuns = lerOpcoesComuns(leitura, argumentos, vejaAjuda);
+    if (!comuns) return comuns.falha();
     OpcoesLote lidas;
-    if (parser.isSet(o.ajuda)) {
-        lidas.ajuda = true;
-        return lidas;
-    }
-    if (const QString vazia = recusaValorVazio(parser, o.comValor()); !vazia.isEmpty()) return recusa(vazia);
+    static_cast<OpcoesComuns&>(lidas) = *comuns;
+    if (lidas.ajuda) return lidas;
 
-    const Resultado<Ano> ano = lerOpcaoAno(parser.value(o.ano));
-    if (!ano) return ano.falha();
-    lidas.ano = *ano;
-    if (!parser.isSet(o.pasta))
+    const Proprias& o = proprias();
+    if (!leitura.indicada(o.pasta))
         return recusa(QStringLiteral("Indique com --pasta a pasta onde gravar as declarações."));
-    lidas.pasta = QFileInfo(parser.value(o.pasta)).absoluteFilePath();
-    lidas.bases = parser.values(o.baseDados);
-    if (const QString repetida = recusaBasesRepetidas(lidas.bases); !repetida.isEmpty())
-        return recusa(repetida);
-    lidas.excluidas = parser.values(o.excluir);
+    lidas.pasta = QFileInfo(leitura.valor(o.pasta)).absoluteFilePath();
+    lidas.excluidas = leitura.valores(o.excluir);
     if (const QString excluidas = recusaExcluidas(lidas.excluidas, lidas.bases); !excluidas.isEmpty())
         return recusa(excluidas);
-    if (parser.isSet(o.ligacoes)) {
-        const std::optional<int> ligacoes = numeroDaOpcao(parser.value(o.ligacoes));
+    if (leitura.indicada(o.ligacoes)) {
+        const std::optional<int> ligacoes = numeroDaOpcao(leitura.valor(o.ligacoes));
         if (!ligacoes || *ligacoes < 1 || *ligacoes > LigacoesLoteMaximo) {
             return recusa(QStringLiteral("O valor de --ligacoes não é válido: indique um número de 1 a %1.")
                               .arg(LigacoesLoteMaximo));
         }
         lidas.ligacoes = *ligacoes;
     }
-    if (parser.isSet(o.resumo)) {
-        lidas.resumo = QFileInfo(parser.value(o.resumo)).absoluteFilePath();
-        if (const QString recusado = recusaResumo(lidas.resumo, {}); !recusado.isEmpty())
-            return recusa(recusado);
-    }
-    lidas.estrito = parser.isSet(o.estrito);
-    if (parser.isSet(o.tempoLimite)) {
-        const Resultado<int> tempoLimite = lerOpcaoTempoLimite(parser.value(o.tempoLimite));
-        if (!tempoLimite) return tempoLimite.falha();
-        lidas.tempoLimite = *tempoLimite;
-    }
-    const auto autenticacao = lerOpcaoAutenticacao(parser, o.autenticacao);
-    if (!autenticacao) return autenticacao.falha();
-    lidas.autenticacao = *autenticacao;
-    lidas.servidor = parser.value(o.servidor);
-    lidas.utilizador = parser.value(o.utilizador);
     return lidas;
 }
 

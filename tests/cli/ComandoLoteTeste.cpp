@@ -1,4 +1,6 @@
 #include "cli/ExecutarCli.h"
+#include "platform/CodificadorTexto.h"
+#include "platform/FicheiroConfiguracao.h"
 #include "support/Assercoes.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
@@ -646,6 +648,42 @@ TEST_F(ComandoLoteTeste, ResumoDoLote)
     // Known again as a report of this program, and replaced.
     EXPECT_EQ(lote(servidor, {"--resumo", resumo}).estado, SaidaFalha);
     EXPECT_EQ(QString::fromUtf8(lerFicheiro(resumo)), csv);
+}
+
+// The server from the settings file, as the declaration takes it: a stored
+// time limit that cannot be read stops the batch, unless one is given, and
+// then the stored one is not even read.
+TEST_F(ComandoLoteTeste, TempoLimiteDadoComoNaDeclaracao)
+{
+    const ServidorSqlite servidor(dir.filePath("servidor"), relogio);
+    criar(servidor.pasta(), {{"EMPA", A}});
+    AmbienteCli ambiente = servidor.ambiente();
+    ambiente.pastaPrograma = dir.filePath("programa");
+    ASSERT_TRUE(QDir().mkpath(ambiente.pastaPrograma));
+    FicheiroConfiguracao configuracao;
+    configuracao.DefinirFicheiro(ambiente.pastaPrograma + "/Viduva10.zan");
+    ASSERT_TRUE(
+        configuracao.GravarValor("SQL", "Servidor", CodificadorTexto::Codificar("sqlite:" + servidor.pasta()))
+            .ok());
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "UserName", CodificadorTexto::Codificar("")).ok());
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", CodificadorTexto::Codificar("")).ok());
+    ASSERT_TRUE(configuracao.GravarValor("SQL", "TempoLimiteConsulta", "dois minutos").ok());
+
+    const QStringList comandos[] = {
+        {"--ficheiro", dir.filePath("unica.txt"), "--base-dados", "EMPA", "--nif", "501234560",
+         "--rep-financas", RepFinancas, "--nif-toc", Toc, "--nif-rep-legal", RepLegal},
+        {"lote", "--pasta", declaracoes()},
+    };
+    for (const QStringList& comando : comandos) {
+        SCOPED_TRACE(comando.first().toStdString());
+        const QStringList argumentos = comando + QStringList{"--ano", "2024"};
+        ExecucaoCli r = executarCli(argumentos, ambiente);
+        EXPECT_EQ(r.estado, SaidaFalha);
+        EXPECT_TRUE(r.erros.contains("TempoLimiteConsulta")) << r.erros.toStdString();
+        r = executarCli(argumentos + QStringList{"--tempo-limite", "60"}, ambiente);
+        EXPECT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+    }
+    EXPECT_EQ(lerFicheiro(ficheiro("501234560")), lerFicheiro(dir.filePath("unica.txt")));
 }
 
 // A line rewritten in place while it runs, only where a person watches.

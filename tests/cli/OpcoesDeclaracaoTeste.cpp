@@ -2,10 +2,13 @@
 // opened: what the batch of companies reads the same way.
 
 #include "cli/ComandoConfigurar.h"
+#include "cli/ExecutarCli.h"
 #include "cli/OpcoesDeclaracao.h"
 #include "cli/OpcoesLote.h"
+#include "platform/DefinicoesLigacao.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,72 @@ TEST(OpcoesDeclaracao, AjudaAntesDosValoresEAIndicacaoSoNosErrosDeSintaxe)
     ASSERT_FALSE(valor);
     EXPECT_EQ(valor.falha().origem, Origem::Utilizacao);
     EXPECT_FALSE(valor.falha().descricao.contains("Veja a ajuda.")) << valor.falha().descricao.toStdString();
+}
+
+// The options both take, read alike: the same values, or the same refusal.
+TEST(OpcoesDeclaracao, ComunsLidasAssimNaDeclaracaoENoLote)
+{
+    const QStringList casos[] = {
+        {},
+        {"--base-dados", "EMPA", "--base-dados", " EMPB "},
+        {"--servidor", "sqlite:dados", "--utilizador", "GABINETE\\ana", "--tempo-limite", "3600"},
+        {"--estrito", "--resumo", "lote.csv"},
+        {"--tempo-limite", "0"},
+        {"--tempo-limite", "+60"},
+        {"--base-dados", "EMPA", "--base-dados", "empa "},
+        {"--resumo", "resumo.txt"},
+        {"--servidor", ""},
+        {"--utilizador", " "},
+        {"--estrito", "--estrito"},
+    };
+    for (const QStringList& caso : casos) {
+        SCOPED_TRACE(caso.join(u' ').toStdString());
+        const Resultado<OpcoesDeclaracao> declaracao = lerOpcoesDeclaracao(
+            QStringList{"modelo10-cli", "--ano", "2024", "--ficheiro", "d.txt", "--base-dados", "EMPC"} +
+                caso,
+            "Veja.");
+        const Resultado<OpcoesLote> lote = lerOpcoesLote(
+            QStringList{"lote", "--ano", "2024", "--pasta", "p", "--base-dados", "EMPC"} + caso, "Veja.");
+        ASSERT_EQ(declaracao.ok(), lote.ok());
+        if (!lote) {
+            EXPECT_EQ(declaracao.falha().origem, Origem::Utilizacao);
+            EXPECT_EQ(declaracao.falha().descricao, lote.falha().descricao);
+            continue;
+        }
+        const OpcoesComuns& d = *declaracao;
+        const OpcoesComuns& l = *lote;
+        EXPECT_EQ(d.ano.texto(), l.ano.texto());
+        EXPECT_EQ(d.bases, l.bases);
+        EXPECT_EQ(d.bases, QStringList{"EMPC"} + caso.filter(QRegularExpression("EMP")));
+        EXPECT_EQ(d.servidor, l.servidor);
+        EXPECT_EQ(d.utilizador, l.utilizador);
+        EXPECT_EQ(d.tempoLimite, l.tempoLimite);
+        EXPECT_EQ(d.estrito, l.estrito);
+        EXPECT_EQ(d.resumo, l.resumo);
+    }
+}
+
+// What an option shared by both commands means the same in both is
+// described once: its lines in the two helps are the same, down to the
+// default time limit.
+TEST(OpcoesDeclaracao, ComunsDescritasAssimNaDeclaracaoENoLote)
+{
+    const QString declaracao = executarCli({"--help"}, AmbienteCli{}).saida;
+    const QString lote = executarCli({"lote", "--help"}, AmbienteCli{}).saida;
+    // From the option's first line to the next option's.
+    const auto linhas = [](const QString& ajuda, const QString& opcao) {
+        const qsizetype inicio = ajuda.indexOf("\n  " + opcao + ' ');
+        if (inicio < 0) return QString();
+        return ajuda.mid(inicio, ajuda.indexOf("\n  -", inicio + 1) - inicio);
+    };
+    for (const char* opcao : {"--servidor", "--utilizador", "--autenticacao", "--tempo-limite"}) {
+        SCOPED_TRACE(opcao);
+        EXPECT_FALSE(linhas(declaracao, opcao).isEmpty());
+        EXPECT_EQ(linhas(declaracao, opcao), linhas(lote, opcao));
+    }
+    EXPECT_TRUE(
+        linhas(lote, "--tempo-limite")
+            .contains(QString("do ficheiro de configuração, ou %1.").arg(TempoLimiteConsultaOmissao)));
 }
 
 }  // namespace
