@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace m10 {
 
 // The ways a value fills a fixed-width column of a declaration record. Each
@@ -23,5 +25,21 @@ char* escreveNumero(char* destino, quint64 numero, qsizetype largura);
 // When that text is wider than the field, cutting it would lose digits or the
 // sign: nothing is written and the result is null.
 char* escreveMontante(char* destino, Moeda valor, qsizetype largura);
+
+// An amount field read back, of any declaration, ours or not.
+struct MontanteLido {
+    Moeda valor;
+    // A negative fraction of a cent with no digit before its point ("-.5"),
+    // which the layout leaves open and escreveMontante never writes ("-0.5").
+    bool semZero = false;
+};
+
+// An amount field as the layout writes it: cents, zero-filled on the left,
+// a minus sign inside the fill right before the digits, and a fraction of a
+// cent as "." and one or two digits that do not end in zero. A negative
+// amount's digits have no leading zero (but "0" may stand before its point);
+// there is no negative zero. Anything else, or a field wider than 16, is
+// not an amount: nullopt.
+std::optional<MontanteLido> lerMontante(QByteArrayView campo);
 
 }  // namespace m10
