@@ -38,9 +38,7 @@ QString resumo(const VerificacaoDeclaracao& v)
     };
     QString texto = linha(QStringLiteral("Funcionários (registos J02)"), QString::number(v.funcionarios));
     for (Coluna coluna : Colunas) {
-        // Padded to four decimals, so that the commas line up.
-        QString montante = textoMontante(v.totais[indiceColuna(coluna)], EstiloMontante::Texto);
-        montante += QString(4 - (montante.size() - montante.indexOf(u',') - 1), u' ');
+        const QString montante = textoMontante(v.totais[indiceColuna(coluna)], EstiloMontante::Alinhado);
         texto += linha(tituloColuna(coluna), montante.rightJustified(20) + QStringLiteral(" €"));
     }
     if (!v.totaisCompletos)

@@ -138,9 +138,8 @@ void VerificadorRegistos::registo(qint64 numero, QByteArrayView registo, qint64 
     const QByteArrayView codigo = registo.first(std::min<qsizetype>(3, registo.size()));
     const int posicao = posicaoDe(codigo);
     if (posicao < 0) {
-        problema(numero, [&] {
-            return QStringLiteral("tipo de registo desconhecido: \"%1\"").arg(visivel(codigo));
-        });
+        problema(numero,
+                 [&] { return QStringLiteral("tipo de registo desconhecido: \"%1\"").arg(visivel(codigo)); });
         return;
     }
     posicao_ = posicao;
@@ -216,8 +215,7 @@ void VerificadorRegistos::fim(qint64 ultimaLinha)
         }
     }
     resultado().totais = somas_;
-    resultado().totaisCompletos =
-        std::all_of(completos_.begin(), completos_.end(), [](bool b) { return b; });
+    resultado().totaisCompletos = std::all_of(completos_.begin(), completos_.end(), [](bool b) { return b; });
 }
 
 template <typename Texto>
@@ -339,9 +337,8 @@ void VerificadorRegistos::repete(int primeira, qsizetype largura, char c)
 void VerificadorRegistos::dataGravacao(int primeira)
 {
     const QByteArrayView lido = campo(primeira, 8);
-    const QDate data = soAlgarismos(lido)
-                           ? QDate::fromString(QLatin1StringView(lido), QStringLiteral("yyyyMMdd"))
-                           : QDate();
+    const QDate data =
+        soAlgarismos(lido) ? QDate::fromString(QLatin1StringView(lido), QStringLiteral("yyyyMMdd")) : QDate();
     if (data.isValid()) {
         if (!dataGravacao_) dataGravacao_ = data;
         return;
@@ -381,8 +378,7 @@ void VerificadorRegistos::nif(const DesenhoCampo& definicao)
     const int primeira = definicao.primeira;
     const QByteArrayView lido = campo(primeira, LarguraNif);
     if (definicao.conteudo == ConteudoCampo::ParametroEmpresa) {
-        std::optional<QByteArray>& referencia =
-            referencias_[static_cast<std::size_t>(definicao.parametro)];
+        std::optional<QByteArray>& referencia = referencias_[static_cast<std::size_t>(definicao.parametro)];
         const int origem = posicaoReferencia(definicao.parametro);
         if (posicao_ == origem) {
             if (!referencia) referencia = lido.toByteArray();
