@@ -62,40 +62,4 @@ char* escreveMontante(char* destino, Moeda valor, qsizetype largura)
     return destino + largura;
 }
 
-std::optional<MontanteLido> lerMontante(QByteArrayView campo)
-{
-    // The layout's amounts are at most 15 wide; past 16 digits the cents
-    // would overflow.
-    if (campo.size() > 16) return std::nullopt;
-    // One pass: there are four of these on every employee's line.
-    const char* p = campo.begin();
-    const char* const fim = campo.end();
-    while (p != fim && *p == '0') ++p;
-    const bool preenchido = p != campo.begin();
-    const bool negativo = p != fim && *p == '-';
-    if (negativo) ++p;
-    const char* const inicio = p;
-    qint64 centimos = 0;  // at most 16 digits: times 100 it fits 64 bits
-    for (; p != fim && *p >= '0' && *p <= '9'; ++p) centimos = centimos * 10 + (*p - '0');
-    const qsizetype inteiros = p - inicio;
-    const bool ponto = p != fim && *p == '.';
-    int fracao = 0;
-    int casas = 0;
-    if (ponto) {
-        for (++p; p != fim && *p >= '0' && *p <= '9' && casas < 3; ++p, ++casas)
-            fracao = fracao * 10 + (*p - '0');
-        if (casas == 0 || casas > 2 || fracao % 10 == 0) return std::nullopt;
-    }
-    if (p != fim) return std::nullopt;
-    if (negativo) {
-        if (inteiros == 0 && !ponto) return std::nullopt;                    // "-" alone
-        if (inteiros > 1 && *inicio == '0') return std::nullopt;             // "-012"
-        if (inteiros == 1 && *inicio == '0' && !ponto) return std::nullopt;  // "-0"
-    } else if (inteiros == 0 && !preenchido) {
-        return std::nullopt;  // nothing before the point
-    }
-    const qint64 valor = centimos * 100 + (casas == 1 ? fracao * 10 : fracao);
-    return MontanteLido{Moeda::deDezMilesimas(negativo ? -valor : valor), negativo && inteiros == 0 && ponto};
-}
-
 }  // namespace m10

@@ -34,10 +34,8 @@ class VerificadorDeclaracao::Estado {
 public:
     Estado(bool estrito, ReceptorProblemas receptor)
         : relator_(estrito, std::move(receptor)),
-          registos_(relator_),
-          cortador_([this](qint64 numero, QByteArrayView registo, qint64 comprimento, FimLinha fim) {
-              return linha(numero, registo, comprimento, fim);
-          })
+          registos_(verificadorRegistos(relator_)),
+          cortador_(PassaLinha{this})
     {
         inicio_.reserve(InicioJulgado);
     }
@@ -59,7 +57,7 @@ public:
     {
         if (!julgado_) julgar();
         if (!parado_) cortador_.concluir();
-        if (!parado_) registos_.fim(cortador_.linhas());
+        if (!parado_) registos_->fim(cortador_.linhas());
         VerificacaoDeclaracao resultado = std::move(relator_.resultado());
         resultado.interrompida = parado_;
         return resultado;
@@ -117,7 +115,7 @@ private:
                 });
                 break;
         }
-        registos_.registo(numero, registo, comprimento);
+        registos_->registo(numero, registo, comprimento);
         if (numero == 1 && !eRegistoInicial(registo)) {
             relator_.problema(1, [] {
                 const std::string_view inicial = DesenhoDeclaracao.front().tipo;
@@ -129,9 +127,18 @@ private:
         return !parado_;
     }
 
+    // Each line cut goes to linha().
+    struct PassaLinha {
+        Estado* estado;
+        bool operator()(qint64 numero, QByteArrayView registo, qint64 comprimento, FimLinha fim) const
+        {
+            return estado->linha(numero, registo, comprimento, fim);
+        }
+    };
+
     RelatorProblemas relator_;
-    VerificadorRegistos registos_;
-    CortadorLinhas cortador_;
+    std::unique_ptr<VerificadorRegistos> registos_;
+    CortadorLinhas<PassaLinha> cortador_;
     QByteArray inicio_;
     bool julgado_ = false;
     bool parado_ = false;
