@@ -1,16 +1,17 @@
-// Times the file check (modelo10-cli verificar) against the writer, on the
-// same declaration of the largest size. Prints figures; passes or fails nothing.
+// Times the file check (modelo10-cli verificar, through the very function it
+// calls) against the writer, on the same declaration of the largest size.
+// Prints figures; passes or fails nothing.
 
 #include "declaration/EscritorDeclaracao.h"
 #include "declaration/NifValido.h"
 #include "declaration/VerificacaoDeclaracao.h"
 #include "platform/GravadorFicheiroAtomico.h"
+#include "platform/VerificarFicheiro.h"
 #include "support/DeclaracaoBench.h"
 #include "support/MedidaTempos.h"
 #include "support/RelogioFixo.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,20 +31,6 @@ QString nifBench(int i, bool valido)
     QString nif = QString::number(10000000 + i * 7);
     const int controlo = *digitoControloNif(nif);
     return nif + QString::number(valido ? controlo : (controlo + 1) % 10);
-}
-
-// What the command does once the file is named: read it a piece at a time,
-// checking each as it comes.
-bool verificaFicheiro(const QString& caminho, qsizetype avisosEsperados)
-{
-    QFile ficheiro(caminho);
-    if (!ficheiro.open(QIODevice::ReadOnly)) return false;
-    VerificadorDeclaracao verificador(false, [](const ProblemaDeclaracao&) {});
-    QByteArray pedaco(64 * 1024, Qt::Uninitialized);
-    for (qint64 lidos; (lidos = ficheiro.read(pedaco.data(), pedaco.size())) > 0;)
-        verificador.acrescentar(QByteArrayView(pedaco.constData(), lidos));
-    const VerificacaoDeclaracao v = verificador.concluir();
-    return v.quantosProblemas() == 0 && v.quantosAvisos() == avisosEsperados;
 }
 
 void linha(const char* nome, int registos, Tempos t, Tempos referencia)
@@ -69,7 +56,11 @@ void corre(int n, bool nifsValidos, int repeticoes, const QString& pasta)
                              [&] { return conteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
                              [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); },
                              [&] { return verificarDeclaracao(bytes, false).quantosAvisos() == avisos; },
-                             [&] { return verificaFicheiro(c.ficheiro, avisos); },
+                             [&] {
+                                 const Resultado<VerificacaoDeclaracao> v =
+                                     verificarFicheiro(c.ficheiro, false, [](const ProblemaDeclaracao&) {});
+                                 return v && v->quantosProblemas() == 0 && v->quantosAvisos() == avisos;
+                             },
                          });
     const Tempos &conteudo = t[0], &escritor = t[1], &verificacao = t[2], &verificar = t[3];
 

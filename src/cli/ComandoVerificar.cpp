@@ -1,22 +1,16 @@
 #include "cli/ComandoVerificar.h"
 
 #include "cli/CodigoSaida.h"
+#include "cli/LeituraOpcoes.h"
 #include "cli/OpcoesLinha.h"
 #include "declaration/TextoMontante.h"
 #include "declaration/TextoQuantidade.h"
 #include "declaration/TotaisDeclaracao.h"
 #include "declaration/VerificacaoDeclaracao.h"
-#include "platform/ErroSistema.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/VerificarFicheiro.h"
 
 namespace m10 {
 namespace {
-
-// The file is read a piece at a time, never whole.
-constexpr qint64 TamanhoPedaco = 64 * 1024;
 
 // "3 problemas e 1 aviso", either left out when there is none.
 QString contagem(qint64 problemas, qint64 avisos)
@@ -44,9 +38,7 @@ QString resumo(const VerificacaoDeclaracao& v)
     };
     QString texto = linha(QStringLiteral("Funcionários (registos J02)"), QString::number(v.funcionarios));
     for (Coluna coluna : Colunas) {
-        // Padded to four decimals, so that the commas line up.
-        QString montante = textoMontante(v.totais[indiceColuna(coluna)], EstiloMontante::Texto);
-        montante += QString(4 - (montante.size() - montante.indexOf(u',') - 1), u' ');
+        const QString montante = textoMontante(v.totais[indiceColuna(coluna)], EstiloMontante::Alinhado);
         texto += linha(tituloColuna(coluna), montante.rightJustified(20) + QStringLiteral(" €"));
     }
     if (!v.totaisCompletos)
@@ -81,73 +73,45 @@ QString ajudaVerificar()
 
 Resultado<OpcoesVerificar> lerOpcoesVerificar(const QStringList& argumentos, const QString& vejaAjuda)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption estrito(QStringLiteral("estrito"));
-    const QCommandLineOption ajuda = opcaoAjuda();
-    parser.addOptions({estrito, ajuda});
-    const auto errado = [&](const QString& erro) {
-        return Falha{Origem::Utilizacao, erro + u'\n' + vejaAjuda};
-    };
-    if (!parser.parse(argumentos)) return errado(analisarOpcoes(parser, argumentos));
+    // Its one argument without an option is the file; the help tells of
+    // --estrito in its own words.
+    const OpcaoComando estrito{QStringLiteral("estrito"), {}, {}};
+    LeituraOpcoes leitura({estrito}, 1);
+    if (const Estado analisadas = leitura.analisar(argumentos, vejaAjuda); !analisadas)
+        return analisadas.falha();
     OpcoesVerificar lidas;
-    lidas.ajuda = parser.isSet(ajuda);
+    lidas.ajuda = leitura.ajuda();
     if (lidas.ajuda) return lidas;
-    const QStringList posicionais = parser.positionalArguments();
-    if (posicionais.isEmpty()) return errado(QStringLiteral("Deve indicar o ficheiro a verificar."));
-    if (posicionais.size() > 1) return errado(textoArgumentoInesperado(posicionais[1]));
-    lidas.caminho = posicionais.first();
-    lidas.estrito = parser.isSet(estrito);
+    if (leitura.posicionais().isEmpty()) {
+        return Falha{Origem::Utilizacao,
+                     QStringLiteral("Deve indicar o ficheiro a verificar.") + u'\n' + vejaAjuda};
+    }
+    lidas.caminho = leitura.posicionais().first();
+    lidas.estrito = leitura.indicada(estrito);
     return lidas;
 }
 
 int comandoVerificar(const ChamadaSubcomando& chamada)
 {
     QTextStream& saida = chamada.saida;
-    QTextStream& erros = chamada.erros;
     const Resultado<OpcoesVerificar> opcoes = lerOpcoesVerificar(chamada.argumentos, chamada.vejaAjuda);
     if (const std::optional<int> terminado = terminarLeitura(opcoes, chamada)) return *terminado;
-
-    const QString& caminho = opcoes->caminho;
-    const QString nome = QDir::toNativeSeparators(caminho);
-    const QFileInfo info(caminho);
-    if (!info.exists()) {
-        erros << QStringLiteral("O ficheiro \"%1\" não existe.\n").arg(nome);
-        return SaidaUtilizacao;
-    }
-    if (info.isDir()) {
-        erros << QStringLiteral("\"%1\" é uma pasta, não um ficheiro.\n").arg(nome);
-        return SaidaUtilizacao;
-    }
-    // A FIFO or a device would be read forever, or change under the check.
-    if (!info.isFile()) {
-        erros << QStringLiteral("\"%1\" não é um ficheiro comum.\n").arg(nome);
-        return SaidaUtilizacao;
-    }
-    const auto naoSeLe = [&] {
-        erros << QStringLiteral("Não foi possível ler o ficheiro \"%1\": %2\n")
-                     .arg(nome, razaoFalhaLeitura(caminho, ultimoErroSistema()));
-        return SaidaUtilizacao;
-    };
-    QFile ficheiro(caminho);
-    limparErroSistema();
-    if (!ficheiro.open(QIODevice::ReadOnly)) return naoSeLe();
 
     // Each problem is written as it is found; those listed are counted, to
     // say how many more there are.
     qint64 problemasListados = 0;
     qint64 avisosListados = 0;
-    VerificadorDeclaracao verificador(opcoes->estrito, [&](const ProblemaDeclaracao& p) {
-        saida << "linha " << p.linha << ": " << (p.aviso ? "aviso: " : "") << p.texto << "\n";
-        ++(p.aviso ? avisosListados : problemasListados);
-    });
-    QByteArray pedaco(TamanhoPedaco, Qt::Uninitialized);
-    for (;;) {
-        limparErroSistema();
-        const qint64 lidos = ficheiro.read(pedaco.data(), TamanhoPedaco);
-        if (lidos < 0) return naoSeLe();
-        if (lidos == 0 || !verificador.acrescentar(QByteArrayView(pedaco.constData(), lidos))) break;
+    const Resultado<VerificacaoDeclaracao> verificacao =
+        verificarFicheiro(opcoes->caminho, opcoes->estrito, [&](const ProblemaDeclaracao& p) {
+            saida << "linha " << p.linha << ": " << (p.aviso ? "aviso: " : "") << p.texto << "\n";
+            ++(p.aviso ? avisosListados : problemasListados);
+        });
+    // A file that cannot be read is the command's to mend, as a wrong name is.
+    if (!verificacao) {
+        chamada.erros << verificacao.falha().descricao << "\n";
+        return SaidaUtilizacao;
     }
-    const VerificacaoDeclaracao v = verificador.concluir();
+    const VerificacaoDeclaracao& v = *verificacao;
     const qint64 problemasPorListar = v.quantosProblemas() - problemasListados;
     const qint64 avisosPorListar = v.quantosAvisos() - avisosListados;
     if (problemasPorListar + avisosPorListar > 0)

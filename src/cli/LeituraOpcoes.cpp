@@ -4,7 +4,8 @@
 
 namespace m10 {
 
-LeituraOpcoes::LeituraOpcoes(const QList<OpcaoComando>& opcoes) : opcoes_(opcoes)
+LeituraOpcoes::LeituraOpcoes(const QList<OpcaoComando>& opcoes, qsizetype posicionais)
+    : opcoes_(opcoes), posicionais_(posicionais)
 {
     for (const OpcaoComando& opcao : opcoes_) {
         parser_.addOption(opcao.valor.isEmpty() ? QCommandLineOption(opcao.nome)
@@ -19,7 +20,7 @@ Estado LeituraOpcoes::analisar(const QStringList& argumentos, const QString& vej
     for (const OpcaoComando& opcao : opcoes_) {
         if (opcao.repetivel) repetiveis.append(opcao.nome);
     }
-    if (const QString erro = analisarOpcoes(parser_, argumentos, repetiveis); !erro.isEmpty())
+    if (const QString erro = analisarOpcoes(parser_, argumentos, repetiveis, posicionais_); !erro.isEmpty())
         return Falha{Origem::Utilizacao, erro + u'\n' + vejaAjuda};
     return {};
 }
@@ -50,6 +51,11 @@ QString LeituraOpcoes::valor(const OpcaoComando& opcao) const
 QStringList LeituraOpcoes::valores(const OpcaoComando& opcao) const
 {
     return indicada(opcao) ? parser_.values(opcao.nome) : QStringList();
+}
+
+QStringList LeituraOpcoes::posicionais() const
+{
+    return parser_.positionalArguments();
 }
 
 Estado LeituraOpcoes::recusarValoresVazios() const

@@ -12,7 +12,7 @@ QCommandLineOption opcaoAjuda()
 }
 
 QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
-                       const QStringList& repetiveis)
+                       const QStringList& repetiveis, qsizetype posicionais)
 {
     if (!parser.parse(argumentos)) {
         const QStringList desconhecidas = parser.unknownOptionNames();
@@ -28,8 +28,8 @@ QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
                    ? QStringLiteral("Falta o valor da opção %1.").arg(encontrado.captured(1))
                    : QStringLiteral("Linha de comandos inválida: %1").arg(parser.errorText());
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        return textoArgumentoInesperado(parser.positionalArguments().first());
+    if (parser.positionalArguments().size() > posicionais) {
+        return textoArgumentoInesperado(parser.positionalArguments().at(posicionais));
     }
     const QStringList ajuda = opcaoAjuda().names();
     const QStringList nomes = parser.optionNames();

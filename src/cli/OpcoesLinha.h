@@ -21,9 +21,10 @@ QCommandLineOption opcaoAjuda();
 // Parses the arguments; on a mistake, the reason in Portuguese (the parser's
 // own texts are English), otherwise the empty text. An option given twice is
 // a mistake unless it is one of `repetiveis`: the parser would keep the last
-// value and drop the other unseen.
+// value and drop the other unseen. So is an argument without an option past
+// the first `posicionais`.
 QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos,
-                       const QStringList& repetiveis = {});
+                       const QStringList& repetiveis = {}, qsizetype posicionais = 0);
 
 // A subcommand's options that could not be read go to `erros`, the help they
 // ask for to `saida`: then the exit status to end with; nothing when the

@@ -1,7 +1,5 @@
 #include "declaration/LinhasResumo.h"
 
-#include "declaration/TextoMontante.h"
-
 #include <QDir>
 
 namespace m10 {
@@ -13,7 +11,7 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
     QList<LinhaResumo> linhas;
     const auto rotulo = [](CampoDeclaracao campo) { return definicaoCampo(campo).rotulo.toString(); };
     linhas.append(
-        {rotulo(CampoDeclaracao::Ficheiro), QDir::toNativeSeparators(campos.ficheiro), false, true});
+        {rotulo(CampoDeclaracao::Ficheiro), QDir::toNativeSeparators(campos.ficheiro), std::nullopt, true});
     linhas.append({rotulo(CampoDeclaracao::Ano), campos.ano.texto()});
     for (const CampoDeclaracao parametro : ParametrosEmpresa) {
         QString valor = valorParametro(campos, parametro);
@@ -26,9 +24,7 @@ QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDecla
         linhas.append(
             {QStringLiteral("Bases de dados ignoradas"), resultado.ignoradas.join(QStringLiteral(", "))});
     linhas.append({QStringLiteral("Funcionários"), QString::number(totais.N())});
-    for (Coluna coluna : Colunas)
-        linhas.append(
-            {tituloColuna(coluna), textoMontante(totais.total(coluna), EstiloMontante::Texto), true});
+    for (Coluna coluna : Colunas) linhas.append({tituloColuna(coluna), {}, totais.total(coluna)});
     return linhas;
 }
 

@@ -2,18 +2,21 @@
 
 #include "declaration/CamposDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/Moeda.h"
 #include "declaration/TotaisDeclaracao.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace m10 {
 
 struct LinhaResumo {
     QString rotulo;
-    QString valor;
-    bool montante = false;  // an amount: "€" after it, aligned to the right where there is room
-    bool caminho = false;   // a path: on a line of its own where lines are broken
+    QString valor;                       // but for an amount
+    std::optional<Moeda> montante = {};  // written in each place's style, "€" after it
+    bool caminho = false;                // a path: on a line of its own where lines are broken
 };
 
 // What a written declaration holds, for people: the file, the year and the

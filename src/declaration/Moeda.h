@@ -14,6 +14,7 @@ namespace m10 {
 class Moeda {
 public:
     static constexpr qint64 Escala = 10000;
+    static constexpr int Casas = 4;  // decimals: Escala is 10 to this
 
     constexpr Moeda() = default;
     static constexpr Moeda deDezMilesimas(qint64 valor) { return Moeda(valor); }

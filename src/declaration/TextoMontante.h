@@ -16,6 +16,9 @@ enum class EstiloMontante {
     Folha,
     // The same, the thousands grouped by a space ("-1 234 567,89"), for text.
     Texto,
+    // Texto, its decimals filled out with spaces to four ("-2,50  "), so that
+    // amounts right-aligned in a column of text line up at their commas.
+    Alinhado,
     // Grouped by a no-break space, so that a printed amount keeps to one line.
     Impresso,
     // Decimal point and always four decimals ("-1234.5000"): the value itself,

@@ -1,6 +1,7 @@
 #include "gui/MensagemFinal.h"
 
 #include "declaration/LinhasResumo.h"
+#include "declaration/TextoMontante.h"
 
 namespace m10 {
 
@@ -11,9 +12,9 @@ QString mensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclarac
     if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return texto;
     texto += u'\n';
     for (const LinhaResumo& linha : linhasResumo(dados, totais, resultado)) {
-        texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": ")) +
-                 linha.valor;
-        if (linha.montante) texto += QStringLiteral(" €");
+        texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": "));
+        texto += linha.montante ? textoMontante(*linha.montante, EstiloMontante::Texto) + QStringLiteral(" €")
+                                : linha.valor;
     }
     return texto;
 }

@@ -9,8 +9,8 @@
 
 namespace m10 {
 
-Estado gravarRelatorio(const TabelaRelatorio& tabela, const QString& documento,
-                       const TipoFicheiroGravado& tipo, const QString& caminho)
+Estado gravarRelatorio(const TabelaRelatorio& tabela, const Ano& ano, const TipoFicheiroGravado& tipo,
+                       const QString& caminho)
 {
     const std::optional<FormatoResumo> formato = formatoResumoDe(caminho);
     if (!formato) {
@@ -20,7 +20,9 @@ Estado gravarRelatorio(const TabelaRelatorio& tabela, const QString& documento,
                          .arg(QDir::toNativeSeparators(caminho))};
     }
     Resultado<QByteArray> conteudo =
-        *formato == FormatoResumo::Pdf ? relatorioPdf(tabela, documento) : relatorioCsv(tabela);
+        *formato == FormatoResumo::Pdf
+            ? relatorioPdf(tabela, QStringLiteral("%1 %2").arg(tabela.titulo, ano.texto()))
+            : relatorioCsv(tabela);
     if (!conteudo) return conteudo.falha();
     GravadorFicheiroAtomico gravador({}, tipo);
     return gravador.gravar(caminho, *conteudo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "declaration/Ano.h"
 #include "declaration/Resultado.h"
 #include "platform/TipoFicheiroGravado.h"
 #include "report/TabelaRelatorio.h"
@@ -10,8 +11,8 @@ namespace m10 {
 
 // Saves a report at `caminho`, as PDF or CSV by the name's extension, in
 // place of nothing or of a file of kind `tipo` only, and only once the new
-// one is complete. `documento` is the title the PDF carries.
-Estado gravarRelatorio(const TabelaRelatorio& tabela, const QString& documento,
-                       const TipoFicheiroGravado& tipo, const QString& caminho);
+// one is complete. The PDF carries the table's title and the year `ano`.
+Estado gravarRelatorio(const TabelaRelatorio& tabela, const Ano& ano, const TipoFicheiroGravado& tipo,
+                       const QString& caminho);
 
 }  // namespace m10

@@ -17,9 +17,7 @@ TipoFicheiroGravado tipoResumoConferencia()
 
 Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& caminho)
 {
-    return gravarRelatorio(tabelaResumoConferencia(resumo),
-                           QStringLiteral("%1 %2").arg(tituloResumoConferencia(), resumo.ano.texto()),
-                           tipoResumoConferencia(), caminho);
+    return gravarRelatorio(tabelaResumoConferencia(resumo), resumo.ano, tipoResumoConferencia(), caminho);
 }
 
 }  // namespace m10

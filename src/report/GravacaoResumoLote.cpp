@@ -23,8 +23,7 @@ Estado gravarResumoLote(const ResumoLote& resumo, const QString& caminho)
 {
     const Resultado<TabelaRelatorio> tabela = tabelaResumoLote(resumo);
     if (!tabela) return tabela.falha();
-    return gravarRelatorio(*tabela, QStringLiteral("%1 %2").arg(tituloResumoLote(), resumo.ano.texto()),
-                           tipoResumoLote(), caminho);
+    return gravarRelatorio(*tabela, resumo.ano, tipoResumoLote(), caminho);
 }
 
 }  // namespace m10

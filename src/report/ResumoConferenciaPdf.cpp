@@ -1,15 +1,9 @@
 #include "report/ResumoConferenciaPdf.h"
 
+#include "declaration/ResumoConferencia.h"
 #include "report/RelatorioPdf.h"
-#include "report/TabelaResumoConferencia.h"
 
 namespace m10 {
-
-Resultado<QByteArray> resumoConferenciaPdf(const ResumoConferencia& resumo)
-{
-    return relatorioPdf(tabelaResumoConferencia(resumo),
-                        QStringLiteral("%1 %2").arg(tituloResumoConferencia(), resumo.ano.texto()));
-}
 
 bool eResumoConferenciaPdf(QByteArrayView inicio)
 {

@@ -3,6 +3,7 @@
 #include "platform/FicheiroConfiguracao.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
+#include "support/EmpresasTeste.h"
 #include "support/PasswordIlegivel.h"
 
 #include <QDir>
@@ -13,28 +14,11 @@
 namespace m10::teste {
 namespace {
 
-BasePagamentos empresaA()
+// EMPA with a fraction of a cent of union dues, which every total keeps.
+BasePagamentos empresaAComFracao()
 {
-    BasePagamentos base;
-    base.func1 = {{"1", "100000001"}, {"2", "100000002"}};
-    base.mov = {{2024, "1", "001", "1000.00"},
-                {2024, "1", "053", "100.00"},
-                {2024, "2", "001", "2000.00"},
-                {2024, "2", "054", "220.00"},
-                {2024, "2", "073", "0.0050"}};
-    base.empresa = {{501234567, "0345", "123456789", "987654321"}};
-    return base;
-}
-
-BasePagamentos empresaB()
-{
-    BasePagamentos base;
-    base.func1 = {{"1", "200000001"}, {"2", "200000002"}, {"3", "200000003"}};
-    base.mov = {{2024, "1", "001", "500.00"},
-                {2024, "2", "070", "10.00"},
-                {2024, "3", "001", "300.00"},
-                {2024, "3", "053", "30.00"}};
-    base.empresa = {{509999999, "1111", "222222222", "333333333"}};
+    BasePagamentos base = empresaA();
+    base.mov.append({2024, "2", "073", "0.0050"});
     return base;
 }
 
@@ -44,7 +28,7 @@ protected:
     {
         ASSERT_TRUE(QDir(dir.path()).mkpath("servidor"));
         ASSERT_TRUE(QDir(dir.path()).mkpath("programa"));
-        criar("EMPA", empresaA());
+        criar("EMPA", empresaAComFracao());
         criar("EMPB", empresaB());
         BasePagamentos outra;
         outra.paramApl = std::nullopt;
@@ -205,7 +189,7 @@ TEST_F(ComandoDeclararTeste, AnosNosLimitesSaoAceites)
 TEST_F(ComandoDeclararTeste, ParametrosQueNemAEmpresaTemSaoPedidosPelaOrdemDaJanela)
 {
     // A payroll database of this system without a company record.
-    BasePagamentos semRegisto = empresaA();
+    BasePagamentos semRegisto = empresaAComFracao();
     semRegisto.empresa.clear();
     criar("SEMREG", semRegisto);
     const ExecucaoCli r = executar({"--base-dados", "OUTRA", "--base-dados", "SEMREG", "--nif-toc", "1"});

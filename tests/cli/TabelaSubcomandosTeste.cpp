@@ -76,6 +76,7 @@ TEST(TabelaSubcomandos, LerAsOpcoesDizOMesmoQueCorrerEMasNadaFaz)
         {"verificar"},
         {"verificar", "a.txt", "b.txt"},
         {"verificar", "--estrito=1", "a.txt"},
+        {"verificar", "--estrito", "a.txt", "--estrito"},
     };
     for (const QStringList& argumentos : errados) {
         SCOPED_TRACE(argumentos.join(' ').toStdString());

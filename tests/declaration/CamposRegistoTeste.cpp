@@ -144,6 +144,27 @@ TEST(CamposRegisto, MontanteIgualAoTextoEmCentimosDaMoeda)
     }
 }
 
+// What the writer lays out, the file check reads back as the same amount,
+// with nothing to warn of.
+TEST(CamposRegisto, MontanteLidoComoFoiEscrito)
+{
+    std::mt19937_64 aleatorio(20241213);
+    for (int i = 0; i < 20000; ++i) {
+        const int bits = 1 + i % 43;  // any of these fits 15 characters, the widest field
+        const qint64 valor = static_cast<qint64>(aleatorio() >> (64 - bits)) * (i % 2 ? -1 : 1);
+        const Moeda moeda = Moeda::deDezMilesimas(valor);
+        const std::optional<QByteArray> campo = campoMontante(moeda, 15);
+        ASSERT_TRUE(campo) << valor;
+        const std::optional<MontanteLido> lido = lerMontante(*campo);
+        ASSERT_TRUE(lido) << campo->constData();
+        EXPECT_EQ(lido->valor, moeda) << campo->constData();
+        EXPECT_FALSE(lido->semZero) << campo->constData();
+    }
+    // Wider than any amount field: digits enough to overflow are refused, not read.
+    EXPECT_FALSE(lerMontante("99999999999999999"));
+    EXPECT_EQ(lerMontante("9999999999999999")->valor, Moeda::deDezMilesimas(999999999999999900));
+}
+
 TEST(CamposRegisto, TextoAlinhadoAEsquerdaENumeroComZeros)
 {
     EXPECT_EQ(campoTexto("501234567", 9), "501234567");

@@ -1,6 +1,7 @@
 #include "declaration/EscritorDeclaracao.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "support/Assercoes.h"
+#include "support/EmpresasTeste.h"
 #include "support/LerFicheiro.h"
 #include "support/RelogioFixo.h"
 #include "support/ServidorPagamentos.h"
@@ -101,28 +102,6 @@ private:
 
     LigadorServidor real_;
 };
-
-BasePagamentos empresaA()
-{
-    BasePagamentos base;
-    base.func1 = {{"1", "100000001"}, {"2", "100000002"}};
-    base.mov = {{2024, "1", "001", "1000.00"},
-                {2024, "1", "053", "100.00"},
-                {2024, "2", "001", "2000.00"},
-                {2024, "2", "054", "220.00"}};
-    return base;
-}
-
-BasePagamentos empresaB()
-{
-    BasePagamentos base;
-    base.func1 = {{"1", "200000001"}, {"2", "200000002"}, {"3", "200000003"}};
-    base.mov = {{2024, "1", "001", "500.00"},
-                {2024, "2", "070", "10.00"},
-                {2024, "3", "001", "300.00"},
-                {2024, "3", "053", "30.00"}};
-    return base;
-}
 
 class ExecucaoDeclaracaoTeste : public ::testing::Test {
 protected:

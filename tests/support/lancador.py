@@ -20,11 +20,12 @@ when its standard input closes.
 import argparse
 import json
 import os
-import signal
 import socketserver
 import subprocess
 import sys
 import threading
+
+from paragem import Paragem, sair
 
 PASTA = os.path.dirname(os.path.abspath(__file__))
 ESPERA_FIM = 5
@@ -117,27 +118,17 @@ def main():
         return 2
 
     servidor = Servidor((opcoes.endereco, opcoes.porta), Pedido)
-    terminar = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: terminar.set())
-    signal.signal(signal.SIGINT, lambda *_: terminar.set())
-
-    def vigiar_entrada():
-        while sys.stdin.buffer.read1(4096):
-            pass
-        terminar.set()
-
-    threading.Thread(target=vigiar_entrada, daemon=True).start()
+    paragem = Paragem()
     threading.Thread(target=servidor.serve_forever, daemon=True).start()
     print("PORTA %d" % servidor.server_address[1], flush=True)
-    while not terminar.wait(0.5):
-        pass
+    paragem.aguardar()
     servidor.shutdown()
     servidor.server_close()
     with trinco:
         restantes = list(ativos)
     for processo in restantes:
         parar(processo)
-    return 0
+    sair(0)
 
 
 if __name__ == "__main__":

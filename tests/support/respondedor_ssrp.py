@@ -16,11 +16,12 @@ address is taken.
 
 import argparse
 import errno
-import signal
 import socket
 import struct
 import sys
 import threading
+
+from paragem import Paragem, sair
 
 CLNT_BCAST_EX = 0x02
 CLNT_UCAST_EX = 0x03
@@ -81,14 +82,7 @@ def main():
         print("não foi possível usar %s:%d: %s" % (opcoes.endereco, opcoes.porta, e), file=sys.stderr)
         return ENDERECO_OCUPADO if e.errno == errno.EADDRINUSE else 2
 
-    terminar = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: terminar.set())
-    signal.signal(signal.SIGINT, lambda *_: terminar.set())
-
-    def vigiar_entrada():
-        while sys.stdin.buffer.read1(4096):
-            pass
-        terminar.set()
+    paragem = Paragem()
 
     def servir():
         while True:
@@ -101,13 +95,11 @@ def main():
             if saida is not None and origem[0].startswith("127."):
                 tomada.sendto(saida, origem)
 
-    threading.Thread(target=vigiar_entrada, daemon=True).start()
     threading.Thread(target=servir, daemon=True).start()
     print("PRONTO", flush=True)
-    while not terminar.wait(0.5):
-        pass
+    paragem.aguardar()
     tomada.close()
-    return 0
+    sair(0)
 
 
 if __name__ == "__main__":

@@ -66,7 +66,6 @@ packet left unfinished for 5 s) gets error 4002 and the connection is closed.
 import argparse
 import itertools
 import os
-import signal
 import socket
 import struct
 import socketserver
@@ -77,6 +76,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from paragem import Paragem, sair  # noqa: E402
 import tds_ntlm  # noqa: E402
 import tds_protocolo as p  # noqa: E402
 import tds_rpc  # noqa: E402
@@ -516,23 +516,12 @@ def main():
     servidor = Servidor((opcoes.endereco, opcoes.porta), Ligacao)
     servidor.config = Configuracao(os.path.abspath(opcoes.pasta), opcoes.utilizador, opcoes.password,
                                    Registo(opcoes.registo), opcoes)
-    terminar = threading.Event()
-    signal.signal(signal.SIGTERM, lambda *_: terminar.set())
-    signal.signal(signal.SIGINT, lambda *_: terminar.set())
-
-    def vigiar_entrada():
-        while sys.stdin.buffer.read1(4096) if hasattr(sys.stdin.buffer, "read1") else sys.stdin.buffer.read(1):
-            pass
-        terminar.set()
-
-    threading.Thread(target=vigiar_entrada, daemon=True).start()
+    paragem = Paragem()
     threading.Thread(target=servidor.serve_forever, daemon=True).start()
     print("PORTA %d" % servidor.server_address[1], flush=True)
-    while not terminar.wait(0.5):
-        pass
+    paragem.aguardar()
     servidor.server_close()
-    # Client threads may sit in recv(); they are daemons and die with the process.
-    os._exit(0)
+    sair(0)
 
 
 if __name__ == "__main__":
