@@ -5,7 +5,7 @@
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoLote.h"
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 #include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"

@@ -20,7 +20,7 @@
 #include "gui/MensagemFinal.h"
 #include "gui/ParametrosEmEspera.h"
 #include "gui/Twips.h"
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 #include "platform/EsperaBd.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
