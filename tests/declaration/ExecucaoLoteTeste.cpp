@@ -218,7 +218,7 @@ TEST_F(ExecucaoLoteTeste, EmpresasAgrupadasPorNifComOsBytesDaExecucaoUnica)
         EXPECT_EQ(b.bases, QStringList{"EMPB"});
         EXPECT_EQ(r.ignoradas, QStringList{"OUTRA"});
         EXPECT_TRUE(r.naoAlcancadas.isEmpty());
-        EXPECT_FALSE(r.cancelado);
+        EXPECT_FALSE(r.incompleto);
 
         EXPECT_EQ(lerFicheiro(a.ficheiro), esperadoA);
         EXPECT_EQ(lerFicheiro(b.ficheiro), esperadoB);
@@ -611,7 +611,7 @@ TEST_F(ExecucaoLoteTeste, CancelarDeixaOQueFoiGravadoENaoComecaMais)
         const ResultadoLote r = executar(
             {"EMPA", "EMPB", "EMPC"}, 1, [&] { return cancelado.load(); }, {}, 0);
 
-        EXPECT_TRUE(r.cancelado);
+        EXPECT_TRUE(r.incompleto);
         ASSERT_EQ(r.empresas.size(), cancelarNaLigacao == 2 ? 3 : 1);
         for (qsizetype i = 0; i < r.empresas.size(); ++i) {
             const bool declarada = cancelarNaLigacao == 2 && i == 0;
