@@ -171,11 +171,14 @@ LeituraBase lerBase(LigadorBd& ligador, const QString& nome, bool guardar)
     return leitura;
 }
 
+// Connections left open by the check, each with its database's name.
+using LigacoesVerificadas = std::vector<std::pair<QString, FonteAberta>>;
+
 // A company's databases as their check left them: each handed over once,
 // open; any other opened by the thread's own LigadorBd.
 class LigadorVerificadas final : public LigadorBd {
 public:
-    LigadorVerificadas(LigadorBd& ligador, std::vector<std::pair<QString, FonteAberta>> abertas)
+    LigadorVerificadas(LigadorBd& ligador, LigacoesVerificadas abertas)
         : ligador_(ligador), abertas_(std::move(abertas))
     {
     }
@@ -197,7 +200,7 @@ public:
 
 private:
     LigadorBd& ligador_;
-    std::vector<std::pair<QString, FonteAberta>> abertas_;  // those not handed over are closed with it
+    LigacoesVerificadas abertas_;  // those not handed over are closed with it
 };
 
 // A database of a known company that failed while it was checked and its
@@ -588,11 +591,10 @@ Escolhidas escolherEmpresas(Agrupamento& grupos, const PedidoLote& pedido, bool 
 
 // The connections the check left open, by company chosen; the others are
 // closed, so that no connection waits idle for the whole run.
-std::vector<std::vector<std::pair<QString, FonteAberta>>> entregarLigacoes(Agrupamento& grupos,
-                                                                           const Escolhidas& escolhidas,
-                                                                           std::vector<LeituraBase>& leituras)
+std::vector<LigacoesVerificadas> entregarLigacoes(Agrupamento& grupos, const Escolhidas& escolhidas,
+                                                  std::vector<LeituraBase>& leituras)
 {
-    std::vector<std::vector<std::pair<QString, FonteAberta>>> porEmpresa(escolhidas.empresas.size());
+    std::vector<LigacoesVerificadas> porEmpresa(escolhidas.empresas.size());
     for (std::size_t d = 0; d < escolhidas.empresas.size(); ++d) {
         const std::size_t e = escolhidas.empresas[d];
         const std::vector<LeituraBase*>& suas = grupos.leituras[e];
@@ -631,8 +633,7 @@ ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::functi
     recusarFicheirosPartilhados(empresas, escolhidas.empresas, gravador_);
 
     {
-        std::vector<std::vector<std::pair<QString, FonteAberta>>> verificadas =
-            entregarLigacoes(grupos, escolhidas, leituras);
+        std::vector<LigacoesVerificadas> verificadas = entregarLigacoes(grupos, escolhidas, leituras);
         GravadorPartilhado gravador(gravador_);
         const DiaDoLote dia(relogio_.hoje());
         const int total = static_cast<int>(escolhidas.empresas.size());
