@@ -30,7 +30,7 @@ char* escreverMontante(char* destino, Moeda valor, qsizetype largura);
 struct MontanteLido {
     Moeda valor;
     // A negative fraction of a cent with no digit before its point ("-.5"),
-    // which the layout leaves open and escreveMontante never writes ("-0.5").
+    // which the layout leaves open and escreverMontante never writes ("-0.5").
     bool semZero = false;
 };
 
