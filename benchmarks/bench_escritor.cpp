@@ -28,7 +28,7 @@ namespace {
 
 // One unbuffered write of the whole content; with `sincroniza`, flushed to the
 // disk as the saver does before renaming.
-bool escreveSimples(const QString& caminho, const QByteArray& bytes, bool sincroniza)
+bool escreverSimples(const QString& caminho, const QByteArray& bytes, bool sincroniza)
 {
     QFile ficheiro(caminho);
     if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
@@ -62,8 +62,8 @@ void corre(int n, int repeticoes, const QString& pasta)
 
     const std::vector<Tempos> t =
         mede(repeticoes, {
-                             [&] { return escreveSimples(simples, bytes, false); },
-                             [&] { return escreveSimples(simples, bytes, true); },
+                             [&] { return escreverSimples(simples, bytes, false); },
+                             [&] { return escreverSimples(simples, bytes, true); },
                              [&] { return conteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
                              [&] { return gravador.gravar(c.ficheiro, bytes).ok(); },
                              [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); },

@@ -55,11 +55,11 @@ void corre(int n, bool nifsValidos, int repeticoes, const QString& pasta)
         mede(repeticoes, {
                              [&] { return conteudoDeclaracao(c, totais, relogio.hoje()).ok(); },
                              [&] { return EscreveTxt(c, totais, relogio, gravador).ok(); },
-                             [&] { return verificarDeclaracao(bytes, false).quantosAvisos() == avisos; },
+                             [&] { return verificarDeclaracao(bytes, false).avisos == avisos; },
                              [&] {
                                  const Resultado<VerificacaoDeclaracao> v =
                                      verificarFicheiro(c.ficheiro, false, [](const ProblemaDeclaracao&) {});
-                                 return v && v->quantosProblemas() == 0 && v->quantosAvisos() == avisos;
+                                 return v && v->erros == 0 && v->avisos == avisos;
                              },
                          });
     const Tempos &conteudo = t[0], &escritor = t[1], &verificacao = t[2], &verificar = t[3];

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         const VerificacaoDeclaracao aos = verificador.concluir();
         if (aos.erros != v.erros || aos.avisos != v.avisos || aos.funcionarios != v.funcionarios ||
             aos.totais != v.totais || aos.totaisCompletos != v.totaisCompletos ||
-            aos.interrompida != v.interrompida || problemas.size() != v.problemas.size())
+            aos.naoEDeclaracao != v.naoEDeclaracao || problemas.size() != v.problemas.size())
             std::abort();
         for (qsizetype i = 0; i < problemas.size(); ++i) {
             if (!iguais(problemas[i], v.problemas[i])) std::abort();

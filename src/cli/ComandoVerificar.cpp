@@ -23,12 +23,11 @@ QString contagem(qint64 problemas, qint64 avisos)
 
 QString veredicto(const VerificacaoDeclaracao& v)
 {
-    if (v.quantosProblemas() == 0) {
-        return v.quantosAvisos() == 0
-                   ? QStringLiteral("Sem problemas.")
-                   : QStringLiteral("Sem problemas; %1.").arg(contagem(0, v.quantosAvisos()));
+    if (v.erros == 0) {
+        return v.avisos == 0 ? QStringLiteral("Sem problemas.")
+                             : QStringLiteral("Sem problemas; %1.").arg(contagem(0, v.avisos));
     }
-    return contagem(v.quantosProblemas(), v.quantosAvisos()) + u'.';
+    return contagem(v.erros, v.avisos) + u'.';
 }
 
 QString resumo(const VerificacaoDeclaracao& v)
@@ -112,14 +111,14 @@ int comandoVerificar(const ChamadaSubcomando& chamada)
         return SaidaUtilizacao;
     }
     const VerificacaoDeclaracao& v = *verificacao;
-    const qint64 problemasPorListar = v.quantosProblemas() - problemasListados;
-    const qint64 avisosPorListar = v.quantosAvisos() - avisosListados;
+    const qint64 problemasPorListar = v.erros - problemasListados;
+    const qint64 avisosPorListar = v.avisos - avisosListados;
     if (problemasPorListar + avisosPorListar > 0)
         saida << QStringLiteral("… e mais %1.\n").arg(contagem(problemasPorListar, avisosPorListar));
     saida << veredicto(v) << "\n";
     // A file that is no declaration has nothing to sum.
-    if (!v.interrompida) saida << resumo(v);
-    return v.quantosProblemas() == 0 ? SaidaEscrito : SaidaProblemas;
+    if (!v.naoEDeclaracao) saida << resumo(v);
+    return v.erros == 0 ? SaidaEscrito : SaidaProblemas;
 }
 
 }  // namespace m10

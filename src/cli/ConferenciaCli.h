@@ -2,9 +2,7 @@
 
 #include "declaration/AvisosNif.h"
 #include "declaration/CamposDeclaracao.h"
-#include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Falha.h"
-#include "declaration/GravadorDiferido.h"
 
 #include <QDate>
 #include <QString>
@@ -22,11 +20,5 @@ QString recusaResumo(const QString& resumo, const QString& declaracao);
 // With --estrito, before the run: why the company's values given, or the
 // year against `hoje`, refuse the declaration; nothing when they all pass.
 std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos, QDate hoje);
-
-// With --estrito, after a run whose writes were kept back: a declaration with
-// a failing number or a later year is refused and nothing is written; otherwise the file goes
-// to disk now, or why it could not. After a failed run, nothing was written,
-// and the result says so. Nothing returned: report as without --estrito.
-std::optional<Falha> concluirEstrito(ResultadoDeclaracao& resultado, GravadorDiferido& diferido);
 
 }  // namespace m10

@@ -3,6 +3,7 @@
 #include "cli/ConferenciaCli.h"
 #include "cli/DefinicoesCli.h"
 #include "cli/PreparacaoCli.h"
+#include "declaration/ConclusaoDiferida.h"
 #include "declaration/GravadorDiferido.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoConferencia.h"
@@ -50,7 +51,7 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
         if (!origem.isEmpty()) falha.descricao += u'\n' + origem;
     }
     if (opcoes.estrito) {
-        declaracao.paragem = concluirEstrito(declaracao.resultado, diferido);
+        declaracao.paragem = concluirDiferida(declaracao.resultado, diferido, opcoes.estrito);
         if (declaracao.paragem) return declaracao;
     }
 

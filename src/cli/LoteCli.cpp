@@ -5,7 +5,7 @@
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Relogio.h"
 #include "declaration/ResumoLote.h"
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 #include "platform/ErroSistema.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
@@ -124,13 +124,7 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
 
     GravadorFicheiroAtomico gravador(basesServidor);
     const Relogio& relogio = preparacao->relogio();
-    ExecucaoLote execucao(
-        [&](const std::function<bool()>& cancelado) {
-            EsperaBd espera;
-            espera.cancelado = cancelado;
-            return std::make_unique<LigadorServidor>(definicoes, espera);
-        },
-        gravador, relogio);
+    ExecucaoLote execucao(fabricaLigadorServidor(definicoes), gravador, relogio);
     execucao.aoProgredir(progresso);
     PedidoLote pedido;
     pedido.bases = bases;

@@ -2,7 +2,7 @@
 
 #include "cli/DefinicoesCli.h"
 #include "declaration/ExecucaoDeclaracao.h"
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 #include "platform/OperacoesServidor.h"
 
 #include <utility>

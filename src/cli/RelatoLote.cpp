@@ -74,7 +74,7 @@ int relatarLote(const LoteCli& lote, QTextStream& saida, QTextStream& erros)
     saida << resumo.contagem() << "\n";
 
     int estado = SaidaEscrito;
-    if (resumo.falhadas > 0 || resumo.retidas > 0 || resultado.cancelado || lote.interrompida)
+    if (resumo.falhadas > 0 || resumo.retidas > 0 || resultado.incompleto || lote.interrompida)
         estado = SaidaFalha;
     else if (resumo.declaradas == 0)
         estado = SaidaNenhumaValida;

@@ -7,7 +7,7 @@ namespace {
 
 // The amount in cents as text, straight into a buffer, without building a string.
 // Returns the length: at most a sign, 17 digits, the point and 2 digits.
-qsizetype escreveCentimos(Moeda valor, char (&texto)[24])
+qsizetype escreverCentimos(Moeda valor, char (&texto)[24])
 {
     const qint64 dezMilesimas = valor.dezMilesimas();
     quint64 magnitude =
@@ -35,7 +35,7 @@ qsizetype escreveCentimos(Moeda valor, char (&texto)[24])
 
 }  // namespace
 
-char* escreveTexto(char* destino, QByteArrayView valor, qsizetype largura)
+char* escreverTexto(char* destino, QByteArrayView valor, qsizetype largura)
 {
     const qsizetype copiados = qMin(valor.size(), largura);
     std::memcpy(destino, valor.data(), static_cast<size_t>(copiados));
@@ -43,7 +43,7 @@ char* escreveTexto(char* destino, QByteArrayView valor, qsizetype largura)
     return destino + largura;
 }
 
-char* escreveNumero(char* destino, quint64 numero, qsizetype largura)
+char* escreverNumero(char* destino, quint64 numero, qsizetype largura)
 {
     for (char* p = destino + largura; p != destino;) {
         *--p = static_cast<char>('0' + numero % 10);
@@ -52,10 +52,10 @@ char* escreveNumero(char* destino, quint64 numero, qsizetype largura)
     return destino + largura;
 }
 
-char* escreveMontante(char* destino, Moeda valor, qsizetype largura)
+char* escreverMontante(char* destino, Moeda valor, qsizetype largura)
 {
     char texto[24];
-    const qsizetype tamanho = escreveCentimos(valor, texto);
+    const qsizetype tamanho = escreverCentimos(valor, texto);
     if (tamanho > largura) return nullptr;
     std::memset(destino, '0', static_cast<size_t>(largura - tamanho));
     std::memcpy(destino + largura - tamanho, texto, static_cast<size_t>(tamanho));

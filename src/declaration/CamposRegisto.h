@@ -14,23 +14,23 @@ namespace m10 {
 // declaration has over a hundred thousand fields.
 
 // Text: left-aligned, filled with spaces, cut at the width.
-char* escreveTexto(char* destino, QByteArrayView valor, qsizetype largura);
+char* escreverTexto(char* destino, QByteArrayView valor, qsizetype largura);
 
 // A whole number that is not negative: zero-filled, its last `largura` digits.
-char* escreveNumero(char* destino, quint64 numero, qsizetype largura);
+char* escreverNumero(char* destino, quint64 numero, qsizetype largura);
 
 // An amount in cents: the amount times 100 as decimal text ("-" when
 // negative, "." and the digits of a fraction of a cent without trailing
 // zeros), zero-filled with any minus sign inside the fill ("00000000-1234").
 // When that text is wider than the field, cutting it would lose digits or the
 // sign: nothing is written and the result is null.
-char* escreveMontante(char* destino, Moeda valor, qsizetype largura);
+char* escreverMontante(char* destino, Moeda valor, qsizetype largura);
 
 // An amount field read back, of any declaration, ours or not.
 struct MontanteLido {
     Moeda valor;
     // A negative fraction of a cent with no digit before its point ("-.5"),
-    // which the layout leaves open and escreveMontante never writes ("-0.5").
+    // which the layout leaves open and escreverMontante never writes ("-0.5").
     bool semZero = false;
 };
 

@@ -37,7 +37,7 @@ Resultado<ValoresEmpresa> valoresEmpresa(const CamposDeclaracao& campos)
 
 // An employee tax number is copied as it is: one that is not of LarguraNif
 // characters would move every later column of its J02 record.
-Estado verificaNifsFuncionarios(const TotaisDeclaracao& totais)
+Estado verificarNifsFuncionarios(const TotaisDeclaracao& totais)
 {
     const QVector<QString>& nifs = totais.Nifs();
     for (int slot = 1; slot <= totais.N(); ++slot) {
@@ -73,7 +73,7 @@ public:
         linha_ = bytes.data();
         for (const DesenhoRegisto& registo : DesenhoDeclaracao) {
             for (int slot = 1; slot <= (registo.porFuncionario ? n : 1); ++slot) {
-                if (Estado escrito = escreveRegisto(registo, slot); !escrito) return escrito.falha();
+                if (Estado escrito = escreverRegisto(registo, slot); !escrito) return escrito.falha();
             }
         }
         return bytes;
@@ -81,7 +81,7 @@ public:
 
 private:
     // `slot`: the employee of a record with one per employee.
-    Estado escreveRegisto(const DesenhoRegisto& registo, int slot)
+    Estado escreverRegisto(const DesenhoRegisto& registo, int slot)
     {
         for (const DesenhoCampo& campo : registo.campos) {
             char* const p = linha_ + campo.primeira - 1;
@@ -97,33 +97,33 @@ private:
                     std::memset(p, '0', static_cast<size_t>(largura));
                     break;
                 case ConteudoCampo::DataGravacao:
-                    escreveNumero(escreveNumero(escreveNumero(p, static_cast<quint64>(data_.year()), 4),
-                                                static_cast<quint64>(data_.month()), 2),
-                                  static_cast<quint64>(data_.day()), 2);
+                    escreverNumero(escreverNumero(escreverNumero(p, static_cast<quint64>(data_.year()), 4),
+                                                  static_cast<quint64>(data_.month()), 2),
+                                   static_cast<quint64>(data_.day()), 2);
                     break;
                 case ConteudoCampo::Ano:
-                    escreveNumero(p, static_cast<quint64>(campos_.ano.valor()), largura);
+                    escreverNumero(p, static_cast<quint64>(campos_.ano.valor()), largura);
                     break;
                 case ConteudoCampo::ParametroEmpresa:
-                    escreveTexto(p, empresa_[static_cast<std::size_t>(campo.parametro)], largura);
+                    escreverTexto(p, empresa_[static_cast<std::size_t>(campo.parametro)], largura);
                     break;
                 case ConteudoCampo::NumeroRegisto:
-                    escreveNumero(p, static_cast<quint64>(slot), largura);
+                    escreverNumero(p, static_cast<quint64>(slot), largura);
                     break;
                 case ConteudoCampo::NifFuncionario:
                     // Of exactly this width: checked before anything is laid out.
-                    escreveWindows1252(p, totais_.Nifs()[slot]);
+                    escreverWindows1252(p, totais_.Nifs()[slot]);
                     break;
                 case ConteudoCampo::Montante:
-                    if (!escreveMontante(p, totais_.valores(campo.coluna)[slot], largura))
+                    if (!escreverMontante(p, totais_.valores(campo.coluna)[slot], largura))
                         return montanteNaoCabe(campo, registo, slot);
                     break;
                 case ConteudoCampo::Total:
-                    if (!escreveMontante(p, totais_.total(campo.coluna), largura))
+                    if (!escreverMontante(p, totais_.total(campo.coluna), largura))
                         return totalNaoCabe(campo, registo);
                     break;
                 case ConteudoCampo::Contagem:
-                    escreveNumero(p, static_cast<quint64>(totais_.N() + campo.maisFuncionarios), largura);
+                    escreverNumero(p, static_cast<quint64>(totais_.N() + campo.maisFuncionarios), largura);
                     break;
             }
         }
@@ -169,7 +169,7 @@ Resultado<QByteArray> conteudoDeclaracao(const CamposDeclaracao& campos, const T
     }
     const Resultado<ValoresEmpresa> empresa = valoresEmpresa(campos);
     if (!empresa) return empresa.falha();
-    if (Estado nifs = verificaNifsFuncionarios(totais); !nifs) return nifs.falha();
+    if (Estado nifs = verificarNifsFuncionarios(totais); !nifs) return nifs.falha();
     return Construtor(campos, *empresa, totais, dataEscrita).declaracao();
 }
 

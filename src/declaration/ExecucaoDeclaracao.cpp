@@ -1,9 +1,9 @@
 #include "declaration/ExecucaoDeclaracao.h"
 
+#include "declaration/BaseVerificada.h"
 #include "declaration/EscritorDeclaracao.h"
 #include "declaration/LerMovimentos.h"
 #include "declaration/ParametrosDosCampos.h"
-#include "declaration/VerificaBD.h"
 
 #include <memory>
 
@@ -15,7 +15,9 @@ QString listaBases(const QStringList& bases)
     return bases.join(QStringLiteral(", "));
 }
 
-QString linhaIgnoradas(const QStringList& ignoradas)
+}  // namespace
+
+QString ResultadoDeclaracao::textoIgnoradas(const QStringList& ignoradas)
 {
     return (ignoradas.size() == 1
                 ? QStringLiteral("A base de dados %1 foi ignorada: não é uma base de dados de salários desta "
@@ -25,8 +27,6 @@ QString linhaIgnoradas(const QStringList& ignoradas)
                       "aplicação."))
         .arg(listaBases(ignoradas));
 }
-
-}  // namespace
 
 QString ResultadoDeclaracao::mensagem() const
 {
@@ -43,11 +43,11 @@ QString ResultadoDeclaracao::mensagem() const
                              "escolhidas.")
                              .arg(campos.ano.texto());
             }
-            if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
+            if (!ignoradas.isEmpty()) texto += u'\n' + textoIgnoradas(ignoradas);
             return texto;
         }
         case Desfecho::NenhumaValida:
-            return linhaIgnoradas(ignoradas) + u'\n' + TextoNadaGravado;
+            return textoIgnoradas(ignoradas) + u'\n' + TextoNadaGravado;
         case Desfecho::Falhou: {
             QString texto = QStringLiteral("A declaração parou na base de dados %1.\n%2")
                                 .arg(baseFalhada, falha.descricao);
@@ -59,7 +59,7 @@ QString ResultadoDeclaracao::mensagem() const
                                                          : QStringLiteral("as bases de dados"),
                                   listaBases(declaradas));
             }
-            if (!ignoradas.isEmpty()) texto += u'\n' + linhaIgnoradas(ignoradas);
+            if (!ignoradas.isEmpty()) texto += u'\n' + textoIgnoradas(ignoradas);
             return texto;
         }
         case Desfecho::FicheiroRecusado:
@@ -103,8 +103,8 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
     const int totalBases = static_cast<int>(nomes.size());
     for (int i = 0; i < totalBases; ++i) {
         const QString& nome = nomes[i];
-        Progresso estado{i + 1, totalBases, nome, 0, 0};
-        if (progresso) progresso(estado);
+        Progresso andamento{i + 1, totalBases, nome, 0, 0};
+        if (progresso) progresso(andamento);
 
         auto falhar = [&](const Falha& falha) {
             resultado.desfecho = ResultadoDeclaracao::Desfecho::Falhou;
@@ -113,31 +113,24 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
             return resultado;
         };
 
-        Resultado<std::unique_ptr<FonteDados>> ligada = ligador_.LIgarBd(nome);
-        if (!ligada) return falhar(ligada.falha());
         // Closed whatever happens below; the run never holds a connection
         // between databases.
-        const std::unique_ptr<FonteDados> bd = std::move(*ligada);
-        struct Fecho {
-            FonteDados& bd;
-            ~Fecho() { bd.Fechar(); }
-        } fecho{*bd};
-        estado.ligada = true;
-        if (progresso) progresso(estado);
-
-        bool ok = true;
-        if (!verificadas_.contains(nome)) {
-            if (const Estado verificada = VerificaBD(*bd, ok); !verificada) return falhar(verificada.falha());
-        }
-        if (!ok) {
+        Resultado<BaseVerificada> aberta = abrirVerificada(ligador_, nome, verificadas_.contains(nome), [&] {
+            andamento.ligada = true;
+            if (progresso) progresso(andamento);
+        });
+        if (!aberta) return falhar(aberta.falha());
+        if (!aberta->verificacao) return falhar(aberta->verificacao.falha());
+        if (!aberta->nossa) {
             resultado.ignoradas.append(nome);
             continue;
         }
+        FonteDados& bd = *aberta->bd;
         if (proporParametros) {
             proporParametros = false;
             const qsizetype antes = parametrosEmFalta(resultado.campos).size();
             ParametrosDosCampos parametros(resultado.campos);
-            if (const Estado lidos = LerParametros(*bd, parametros); !lidos) return falhar(lidos.falha());
+            if (const Estado lidos = LerParametros(bd, parametros); !lidos) return falhar(lidos.falha());
             const qsizetype depois = parametrosEmFalta(resultado.campos).size();
             if (depois < antes) resultado.parametrosDe = nome;
             if (depois > 0) {
@@ -147,11 +140,11 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
         }
         const int antes = totais.N();
         const Estado lidos =
-            LerMovimentos(*bd, resultado.campos.ano, totais, [&](int funcionario, int totalFuncionarios) {
+            LerMovimentos(bd, resultado.campos.ano, totais, [&](int funcionario, int totalFuncionarios) {
                 if (!progresso) return;
-                estado.funcionario = funcionario;
-                estado.totalFuncionarios = totalFuncionarios;
-                progresso(estado);
+                andamento.funcionario = funcionario;
+                andamento.totalFuncionarios = totalFuncionarios;
+                progresso(andamento);
             });
         if (!lidos) return falhar(lidos.falha());
         for (int slot = antes + 1; slot <= totais.N(); ++slot) basesDosSlots.append(nome);

@@ -49,6 +49,8 @@ struct ResultadoDeclaracao {
 
     // The message for the user, in Portuguese.
     QString mensagem() const;
+    // The sentence of that message naming the databases skipped as not ours.
+    static QString textoIgnoradas(const QStringList& ignoradas);
 };
 
 // The declaration run shared by the window and the command line: reserves

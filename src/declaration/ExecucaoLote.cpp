@@ -1,6 +1,8 @@
 #include "declaration/ExecucaoLote.h"
 
 #include "declaration/AvisosNif.h"
+#include "declaration/BaseVerificada.h"
+#include "declaration/ConclusaoDiferida.h"
 #include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/GravadorDiferido.h"
 #include "declaration/NifValido.h"
@@ -8,7 +10,6 @@
 #include "declaration/RazaoBreve.h"
 #include "declaration/TextoAbreviado.h"
 #include "declaration/TrabalhoParalelo.h"
-#include "declaration/VerificaBD.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,10 +24,11 @@ namespace {
 
 // A database as the first phase found it.
 struct LeituraBase {
-    enum class Estado { NaoLida, Ignorada, Lida };
-    Estado estado = Estado::NaoLida;
+    enum class Situacao { NaoLida, Ignorada, Lida };
+    Situacao situacao = Situacao::NaoLida;
     CamposDeclaracao valores;    // the company values of its record, as far as they were read
     std::optional<Falha> falha;  // connecting, checking or reading its record failed
+    FonteAberta aberta;          // the connection that read it, kept for its company's declaration
 };
 
 // Why a company is not declared.
@@ -145,50 +147,32 @@ bool cancelada(const Falha& falha)
 // Connects, checks that it is ours and reads its company record. When the
 // check fails the record is still read, so that the failure falls on the
 // company it belongs to. With `guardar`, a database read without a failure
-// keeps its connection there, open, for its company's declaration.
-LeituraBase lerBase(LigadorBd& ligador, const QString& nome, std::unique_ptr<FonteDados>* guardar)
+// keeps its connection open, for its company's declaration.
+LeituraBase lerBase(LigadorBd& ligador, const QString& nome, bool guardar)
 {
     LeituraBase leitura;
-    leitura.estado = LeituraBase::Estado::Lida;
-    Resultado<std::unique_ptr<FonteDados>> ligada = ligador.LIgarBd(nome);
-    if (!ligada) {
-        leitura.falha = ligada.falha();
+    leitura.situacao = LeituraBase::Situacao::Lida;
+    Resultado<BaseVerificada> aberta = abrirVerificada(ligador, nome);
+    if (!aberta) {
+        leitura.falha = aberta.falha();
         return leitura;
     }
-    std::unique_ptr<FonteDados> bd = std::move(*ligada);
-    struct Fecho {
-        std::unique_ptr<FonteDados>& bd;
-        ~Fecho()
-        {
-            if (bd) bd->Fechar();
-        }
-    } fecho{bd};
-
-    bool ok = true;
-    const Estado verificada = VerificaBD(*bd, ok);
-    if (verificada && !ok) {
-        leitura.estado = LeituraBase::Estado::Ignorada;
+    if (!aberta->nossa) {
+        leitura.situacao = LeituraBase::Situacao::Ignorada;
         return leitura;
     }
-    if (!verificada) leitura.falha = verificada.falha();
+    if (!aberta->verificacao) leitura.falha = aberta->verificacao.falha();
     ParametrosDosCampos parametros(leitura.valores);
     // A value missing from the record is named as missing, NULL or empty alike.
-    if (const Estado lidos = LerParametros(*bd, parametros, ColunaNula::EmFalta); !lidos && !leitura.falha)
+    if (const Estado lidos = LerParametros(*aberta->bd, parametros, ColunaNula::EmFalta);
+        !lidos && !leitura.falha)
         leitura.falha = lidos.falha();
-    if (guardar && !leitura.falha) *guardar = std::move(bd);
+    if (guardar && !leitura.falha) leitura.aberta = std::move(aberta->bd);
     return leitura;
 }
 
 // Connections left open by the check, each with its database's name.
-using LigacoesVerificadas = std::vector<std::pair<QString, std::unique_ptr<FonteDados>>>;
-
-void fechar(LigacoesVerificadas& ligacoes)
-{
-    for (auto& [nome, ligacao] : ligacoes) {
-        if (ligacao) ligacao->Fechar();
-    }
-    ligacoes.clear();
-}
+using LigacoesVerificadas = std::vector<std::pair<QString, FonteAberta>>;
 
 // A company's databases as their check left them: each handed over once,
 // open; any other opened by the thread's own LigadorBd.
@@ -198,9 +182,6 @@ public:
         : ligador_(ligador), abertas_(std::move(abertas))
     {
     }
-    ~LigadorVerificadas() override { fechar(abertas_); }
-    LigadorVerificadas(const LigadorVerificadas&) = delete;
-    LigadorVerificadas& operator=(const LigadorVerificadas&) = delete;
 
     QStringList nomes() const
     {
@@ -212,14 +193,14 @@ public:
     Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& nome) override
     {
         for (auto& [aberta, ligacao] : abertas_) {
-            if (aberta == nome && ligacao) return std::move(ligacao);
+            if (aberta == nome && ligacao) return ligacao.entregar();
         }
         return ligador_.LIgarBd(nome);
     }
 
 private:
     LigadorBd& ligador_;
-    LigacoesVerificadas abertas_;
+    LigacoesVerificadas abertas_;  // those not handed over are closed with it
 };
 
 // A database of a known company that failed while it was checked and its
@@ -252,7 +233,7 @@ QString valorCitado(const QString& valor)
 
 // Whether a company can be declared from the records of its databases, and
 // with which values.
-std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<const LeituraBase*>& leituras,
+std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<LeituraBase*>& leituras,
                                     bool estrito)
 {
     for (std::size_t i = 0; i < leituras.size(); ++i) {
@@ -329,33 +310,28 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
     execucao.jaVerificadas(ligador.nomes());
     TotaisDeclaracao totais;
     ResultadoDeclaracao resultado = execucao.executar(campos, empresa.bases, totais);
-    // What the run wrote was kept back: on any way out but the last, nothing is on disk.
-    const QStringList declaradas = resultado.declaradas;
-    resultado.declaradas.clear();
     using Desfecho = ResultadoDeclaracao::Desfecho;
     if (resultado.desfecho == Desfecho::Falhou && cancelada(resultado.falha)) {
         empresa.desfecho = EmpresaLote::Desfecho::NaoAlcancada;
         return;
     }
-    if (resultado.desfecho != Desfecho::Escrito && resultado.desfecho != Desfecho::NenhumaValida) {
-        return falhar(Falha{resultado.falha.origem, resultado.mensagem(), resultado.falha.numero,
-                            resultado.falha.causa},
-                      razaoBreve(resultado.falha));
-    }
     // A database that stopped being ours since it was checked would leave
     // the file short of it.
-    if (declaradas != empresa.bases) {
-        resultado.desfecho = Desfecho::NenhumaValida;
-        return falhar(Falha{Origem::Dados, resultado.mensagem()},
+    if ((resultado.desfecho == Desfecho::Escrito || resultado.desfecho == Desfecho::NenhumaValida) &&
+        resultado.declaradas != empresa.bases) {
+        return falhar(Falha{Origem::Dados, ResultadoDeclaracao::textoIgnoradas(resultado.ignoradas) + u'\n' +
+                                               TextoNadaGravado},
                       QStringLiteral("base de dados que deixou de ser de salários"));
     }
     empresa.avisos = resultado.avisos;
-    if (estrito && empresa.avisos.recusaEstrito())
-        return falhar(recusaEstrita(empresa.avisos), empresa.avisos.breve());
-    if (const Estado gravado = diferido.concluir(); !gravado) {
-        Falha falha = gravado.falha();
-        falha.descricao += u'\n' + TextoNadaGravado;
-        return falhar(falha, razaoBreve(gravado.falha()));
+    if (const std::optional<Falha> paragem = concluirDiferida(resultado, diferido, estrito)) {
+        return falhar(*paragem, estrito && empresa.avisos.recusaEstrito() ? empresa.avisos.breve()
+                                                                          : razaoBreve(*paragem));
+    }
+    if (resultado.desfecho != Desfecho::Escrito) {
+        return falhar(Falha{resultado.falha.origem, resultado.mensagem(), resultado.falha.numero,
+                            resultado.falha.causa},
+                      razaoBreve(resultado.falha));
     }
     empresa.desfecho = EmpresaLote::Desfecho::Declarada;
     empresa.funcionarios = totais.N();
@@ -409,23 +385,23 @@ EmpresaLote empresaDesconhecida(const QString& nome, const LeituraBase& leitura,
 // database; what is not a company goes to `resultado`.
 struct Agrupamento {
     std::vector<EmpresaLote> empresas;
-    std::vector<std::vector<const LeituraBase*>> leituras;  // each company's, in its order
+    std::vector<std::vector<LeituraBase*>> leituras;  // each company's, in its order
 };
 
-Agrupamento agrupar(const QStringList& nomes, const std::vector<LeituraBase>& leituras,
+Agrupamento agrupar(const QStringList& nomes, std::vector<LeituraBase>& leituras,
                     const QString& comoDeixarDeFora, ResultadoLote& resultado)
 {
     Agrupamento grupos;
     QHash<QString, std::size_t> porNif;
     for (qsizetype i = 0; i < nomes.size(); ++i) {
-        const LeituraBase& leitura = leituras[static_cast<std::size_t>(i)];
+        LeituraBase& leitura = leituras[static_cast<std::size_t>(i)];
         const QString& nome = nomes.at(i);
-        if (leitura.estado == LeituraBase::Estado::Ignorada) {
+        if (leitura.situacao == LeituraBase::Situacao::Ignorada) {
             resultado.ignoradas.append(nome);
             continue;
         }
         const QString& nif = leitura.valores.nif;
-        if (leitura.estado == LeituraBase::Estado::NaoLida ||
+        if (leitura.situacao == LeituraBase::Situacao::NaoLida ||
             (nif.isEmpty() && leitura.falha && cancelada(*leitura.falha))) {
             resultado.naoAlcancadas.append(nome);
             continue;
@@ -511,6 +487,127 @@ void recusarFicheirosPartilhados(std::vector<EmpresaLote>& empresas, std::vector
     aDeclarar = std::move(restantes);
 }
 
+// The threads of a run, and how the calling thread waits for them.
+class Fios {
+public:
+    Fios(const FabricaLigador& fabrica, const std::function<bool()>& cancelado, int quantos,
+         const ReceptorProgressoLote& progresso, const std::function<void()>& enquantoEspera)
+        : fabrica_(fabrica),
+          cancelado_(cancelado),
+          quantos_(std::max(1, quantos)),
+          progresso_(progresso),
+          enquantoEspera_(enquantoEspera)
+    {
+    }
+
+    bool parar() const { return cancelado_ && cancelado_(); }
+    FilaProgresso& fila() { return fila_; }
+
+    // `tarefa` once for each index below `total`, on up to `quantos` threads,
+    // each with its own LigadorBd.
+    void executar(int total, const std::function<void(LigadorBd& ligador, int indice)>& tarefa)
+    {
+        LigadoresPorFio ligadores(fabrica_, cancelado_, quantos_);
+        executarEmParalelo(
+            total, quantos_, [&](int fio, int indice) { tarefa(ligadores.de(fio), indice); },
+            [this] { return parar(); },
+            [this] {
+                fila_.entregar(progresso_);
+                if (enquantoEspera_) enquantoEspera_();
+            });
+    }
+
+private:
+    const FabricaLigador& fabrica_;
+    const std::function<bool()>& cancelado_;
+    int quantos_;
+    const ReceptorProgressoLote& progresso_;
+    const std::function<void()>& enquantoEspera_;
+    FilaProgresso fila_;
+};
+
+// Every database checked and its company record read; the first
+// `ligacoesGuardadas` keep their connections.
+std::vector<LeituraBase> verificarBases(Fios& fios, const PedidoLote& pedido)
+{
+    // Exactly as the server lists them: " A" is another database than "A".
+    const QStringList& nomes = pedido.bases;
+    const int total = static_cast<int>(nomes.size());
+    std::vector<LeituraBase> leituras(static_cast<std::size_t>(total));
+    fios.executar(total, [&](LigadorBd& ligador, int indice) {
+        fios.fila().comecar(ProgressoLote::Fase::Verificacao, total, nomes.at(indice));
+        leituras[static_cast<std::size_t>(indice)] =
+            lerBase(ligador, nomes.at(indice), indice < pedido.ligacoesGuardadas);
+        fios.fila().terminar(ProgressoLote::Fase::Verificacao);
+    });
+    return leituras;
+}
+
+// The companies that are declared, with the values of each one's file.
+struct Escolhidas {
+    std::vector<std::size_t> empresas;     // their places in the grouping
+    std::vector<CamposDeclaracao> campos;  // by place in the grouping
+};
+
+// Each known company judged from its records: those that pass are chosen,
+// the others get why not. `incompleta`: some database was not read, and
+// declaring now could leave it out of its company.
+Escolhidas escolherEmpresas(Agrupamento& grupos, const PedidoLote& pedido, bool incompleta)
+{
+    std::vector<EmpresaLote>& empresas = grupos.empresas;
+    QStringList semEmpresa;
+    for (const EmpresaLote& empresa : empresas) {
+        if (!empresa.conhecida()) semEmpresa += empresa.bases;
+    }
+    Escolhidas escolhidas;
+    escolhidas.campos.resize(empresas.size());
+    for (std::size_t e = 0; e < empresas.size(); ++e) {
+        EmpresaLote& empresa = empresas[e];
+        if (!empresa.conhecida()) continue;
+        const std::vector<LeituraBase*>& suas = grupos.leituras[e];
+        const bool algumaCancelada = std::any_of(suas.cbegin(), suas.cend(), [](const LeituraBase* l) {
+            return l->falha && cancelada(*l->falha);
+        });
+        if (incompleta || algumaCancelada) continue;
+        if (std::optional<Recusa> recusa = julgarEmpresa(empresa.bases, suas, pedido.estrito)) {
+            empresa.desfecho = EmpresaLote::Desfecho::Falhou;
+            empresa.falha = std::move(recusa->falha);
+            empresa.razao = std::move(recusa->razao);
+            continue;
+        }
+        if (!semEmpresa.isEmpty()) {
+            reter(empresa, semEmpresa);
+            continue;
+        }
+        CamposDeclaracao& campos = escolhidas.campos[e];
+        campos = suas.front()->valores;
+        campos.ano = pedido.ano;
+        empresa.ficheiro = campos.ficheiro =
+            ExecucaoLote::ficheiroEmpresa(pedido.pasta, pedido.ano, empresa.nif);
+        escolhidas.empresas.push_back(e);
+    }
+    return escolhidas;
+}
+
+// The connections the check left open, by company chosen; the others are
+// closed, so that no connection waits idle for the whole run.
+std::vector<LigacoesVerificadas> entregarLigacoes(Agrupamento& grupos, const Escolhidas& escolhidas,
+                                                  std::vector<LeituraBase>& leituras)
+{
+    std::vector<LigacoesVerificadas> porEmpresa(escolhidas.empresas.size());
+    for (std::size_t d = 0; d < escolhidas.empresas.size(); ++d) {
+        const std::size_t e = escolhidas.empresas[d];
+        const std::vector<LeituraBase*>& suas = grupos.leituras[e];
+        for (std::size_t b = 0; b < suas.size(); ++b) {
+            if (suas[b]->aberta)
+                porEmpresa[d].emplace_back(grupos.empresas[e].bases.at(static_cast<qsizetype>(b)),
+                                           std::move(suas[b]->aberta));
+        }
+    }
+    for (LeituraBase& leitura : leituras) leitura.aberta.fechar();
+    return porEmpresa;
+}
+
 }  // namespace
 
 ExecucaoLote::ExecucaoLote(FabricaLigador fabrica, GravadorFicheiro& gravador, const Relogio& relogio)
@@ -525,109 +622,36 @@ QString ExecucaoLote::ficheiroEmpresa(const QString& pasta, Ano ano, const QStri
 
 ResultadoLote ExecucaoLote::executar(const PedidoLote& pedido, const std::function<bool()>& cancelado)
 {
-    const auto parar = [&] { return cancelado && cancelado(); };
-    FilaProgresso fila;
-    const auto esperar = [&] {
-        fila.entregar(progresso_);
-        if (enquantoEspera_) enquantoEspera_();
-    };
-    // Exactly as the server lists them: " A" is another database than "A".
-    const QStringList& nomes = pedido.bases;
-    const int totalBases = static_cast<int>(nomes.size());
-    const int fios = std::max(1, pedido.ligacoes);
-
-    // Every database checked and its company record read.
-    std::vector<LeituraBase> leituras(static_cast<std::size_t>(totalBases));
-    std::vector<std::unique_ptr<FonteDados>> abertas(static_cast<std::size_t>(totalBases));
-    {
-        LigadoresPorFio ligadores(fabrica_, cancelado, fios);
-        executarEmParalelo(
-            totalBases, fios,
-            [&](int fio, int indice) {
-                fila.comecar(ProgressoLote::Fase::Verificacao, totalBases, nomes.at(indice));
-                const auto i = static_cast<std::size_t>(indice);
-                leituras[i] = lerBase(ligadores.de(fio), nomes.at(indice),
-                                      indice < pedido.ligacoesGuardadas ? &abertas[i] : nullptr);
-                fila.terminar(ProgressoLote::Fase::Verificacao);
-            },
-            parar, esperar);
-    }
+    Fios fios(fabrica_, cancelado, pedido.ligacoes, progresso_, enquantoEspera_);
+    std::vector<LeituraBase> leituras = verificarBases(fios, pedido);
 
     ResultadoLote resultado;
-    Agrupamento grupos = agrupar(nomes, leituras, pedido.comoDeixarDeFora, resultado);
+    Agrupamento grupos = agrupar(pedido.bases, leituras, pedido.comoDeixarDeFora, resultado);
+    const bool incompleta = fios.parar() || !resultado.naoAlcancadas.isEmpty();
+    Escolhidas escolhidas = escolherEmpresas(grupos, pedido, incompleta);
     std::vector<EmpresaLote>& empresas = grupos.empresas;
-    QStringList semEmpresa;
-    for (const EmpresaLote& empresa : empresas) {
-        if (!empresa.conhecida()) semEmpresa += empresa.bases;
-    }
-
-    // Judged from their records; those that pass are declared.
-    const bool interrompida = parar() || !resultado.naoAlcancadas.isEmpty();
-    std::vector<std::size_t> aDeclarar;
-    std::vector<CamposDeclaracao> campos(empresas.size());
-    for (std::size_t e = 0; e < empresas.size(); ++e) {
-        EmpresaLote& empresa = empresas[e];
-        if (!empresa.conhecida()) continue;
-        const std::vector<const LeituraBase*>& suas = grupos.leituras[e];
-        const bool algumaCancelada = std::any_of(suas.cbegin(), suas.cend(), [](const LeituraBase* l) {
-            return l->falha && cancelada(*l->falha);
-        });
-        // Some database may be missing from what was read: declaring now could leave one out.
-        if (interrompida || algumaCancelada) continue;
-        if (std::optional<Recusa> recusa = julgarEmpresa(empresa.bases, suas, pedido.estrito)) {
-            empresa.desfecho = EmpresaLote::Desfecho::Falhou;
-            empresa.falha = std::move(recusa->falha);
-            empresa.razao = std::move(recusa->razao);
-            continue;
-        }
-        if (!semEmpresa.isEmpty()) {
-            reter(empresa, semEmpresa);
-            continue;
-        }
-        campos[e] = suas.front()->valores;
-        campos[e].ano = pedido.ano;
-        empresa.ficheiro = campos[e].ficheiro = ficheiroEmpresa(pedido.pasta, pedido.ano, empresa.nif);
-        aDeclarar.push_back(e);
-    }
-    recusarFicheirosPartilhados(empresas, aDeclarar, gravador_);
+    recusarFicheirosPartilhados(empresas, escolhidas.empresas, gravador_);
 
     {
-        // The connections the check left open go to the companies declared; the others are closed.
-        std::vector<LigacoesVerificadas> verificadas(aDeclarar.size());
-        for (std::size_t d = 0; d < aDeclarar.size(); ++d) {
-            for (const QString& base : empresas[aDeclarar[d]].bases) {
-                const qsizetype i = nomes.indexOf(base);
-                if (i >= 0 && abertas[static_cast<std::size_t>(i)])
-                    verificadas[d].emplace_back(base, std::move(abertas[static_cast<std::size_t>(i)]));
-            }
-        }
-        for (std::unique_ptr<FonteDados>& aberta : abertas) {
-            if (aberta) aberta->Fechar();
-            aberta.reset();
-        }
-
+        std::vector<LigacoesVerificadas> verificadas = entregarLigacoes(grupos, escolhidas, leituras);
         GravadorPartilhado gravador(gravador_);
         const DiaDoLote dia(relogio_.hoje());
-        LigadoresPorFio ligadores(fabrica_, cancelado, fios);
-        const int total = static_cast<int>(aDeclarar.size());
-        executarEmParalelo(
-            total, fios,
-            [&](int fio, int indice) {
-                const std::size_t e = aDeclarar[static_cast<std::size_t>(indice)];
-                EmpresaLote& empresa = empresas[e];
-                fila.comecar(ProgressoLote::Fase::Declaracao, total, empresa.nif, empresa.bases);
-                LigadorVerificadas ligador(ligadores.de(fio),
-                                           std::move(verificadas[static_cast<std::size_t>(indice)]));
-                declararEmpresa(empresa, campos[e], pedido.estrito, ligador, gravador, dia);
-                fila.terminar(ProgressoLote::Fase::Declaracao);
-            },
-            parar, esperar);
-        for (LigacoesVerificadas& naoUsadas : verificadas) fechar(naoUsadas);
+        const int total = static_cast<int>(escolhidas.empresas.size());
+        fios.executar(total, [&](LigadorBd& ligadorFio, int indice) {
+            const auto d = static_cast<std::size_t>(indice);
+            EmpresaLote& empresa = empresas[escolhidas.empresas[d]];
+            fios.fila().comecar(ProgressoLote::Fase::Declaracao, total, empresa.nif, empresa.bases);
+            LigadorVerificadas ligador(ligadorFio, std::move(verificadas[d]));
+            declararEmpresa(empresa, escolhidas.campos[escolhidas.empresas[d]], pedido.estrito, ligador,
+                            gravador, dia);
+            fios.fila().terminar(ProgressoLote::Fase::Declaracao);
+        });
+        // Those of companies never begun are closed here, on the calling thread.
     }
 
     resultado.empresas.reserve(static_cast<qsizetype>(empresas.size()));
     for (EmpresaLote& empresa : empresas) resultado.empresas.append(std::move(empresa));
-    resultado.cancelado =
+    resultado.incompleto =
         !resultado.naoAlcancadas.isEmpty() || resultado.contar(EmpresaLote::Desfecho::NaoAlcancada) > 0;
     return resultado;
 }

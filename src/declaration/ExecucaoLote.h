@@ -56,10 +56,6 @@ struct ProgressoLote {
 };
 using ReceptorProgressoLote = std::function<void(const ProgressoLote&)>;
 
-// Opens databases for one thread of a batch; `cancelado` is what its waits
-// must heed. Each thread has its own: a connection never crosses threads.
-using FabricaLigador = std::function<std::unique_ptr<LigadorBd>(const std::function<bool()>& cancelado)>;
-
 // The whole office in one run: every database checked and its company
 // record read, the databases grouped by the company's tax number in list
 // order, and each company declared into a file of its own by the same run

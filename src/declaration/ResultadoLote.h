@@ -42,10 +42,13 @@ struct EmpresaLote {
 // first database.
 struct ResultadoLote {
     QList<EmpresaLote> empresas;
-    QStringList ignoradas;      // answered, and are not payroll databases of this system
-    QStringList naoAlcancadas;  // never read: the run was cancelled first
-    QStringList excluidas;      // left out by the clerk (the command line's --excluir): never read
-    bool cancelado = false;
+    QStringList ignoradas;  // answered, and are not payroll databases of this system
+    // Not read, or not far enough to know their company: the run was cancelled first.
+    QStringList naoAlcancadas;
+    QStringList excluidas;  // left out by the clerk (the command line's --excluir): never read
+    // The run stopped (cancelled) before every database and company was
+    // reached: naoAlcancadas and the companies NaoAlcancada.
+    bool incompleto = false;
 
     int contar(EmpresaLote::Desfecho desfecho) const;
     // The databases that failed before their company was known: while there

@@ -30,9 +30,9 @@ QString desistencia()
 // The file as it streams: its first bytes held until it can be judged whole,
 // then cut into lines, each line's end checked here and its record by the
 // layout.
-class VerificadorDeclaracao::Estado {
+class VerificadorDeclaracao::Fluxo {
 public:
-    Estado(bool estrito, ReceptorProblemas receptor)
+    Fluxo(bool estrito, ReceptorProblemas receptor)
         : relator_(estrito, std::move(receptor)),
           registos_(verificadorRegistos(relator_)),
           cortador_(PassaLinha{this})
@@ -59,7 +59,7 @@ public:
         if (!parado_) cortador_.concluir();
         if (!parado_) registos_->fim(cortador_.linhas());
         VerificacaoDeclaracao resultado = std::move(relator_.resultado());
-        resultado.interrompida = parado_;
+        resultado.naoEDeclaracao = parado_;
         return resultado;
     }
 
@@ -129,10 +129,10 @@ private:
 
     // Each line cut goes to linha().
     struct PassaLinha {
-        Estado* estado;
+        Fluxo* fluxo;
         bool operator()(qint64 numero, QByteArrayView registo, qint64 comprimento, FimLinha fim) const
         {
-            return estado->linha(numero, registo, comprimento, fim);
+            return fluxo->linha(numero, registo, comprimento, fim);
         }
     };
 
@@ -145,7 +145,7 @@ private:
 };
 
 VerificadorDeclaracao::VerificadorDeclaracao(bool estrito, ReceptorProblemas receptor)
-    : estado_(std::make_unique<Estado>(estrito, std::move(receptor)))
+    : fluxo_(std::make_unique<Fluxo>(estrito, std::move(receptor)))
 {
 }
 
@@ -153,12 +153,12 @@ VerificadorDeclaracao::~VerificadorDeclaracao() = default;
 
 bool VerificadorDeclaracao::acrescentar(QByteArrayView pedaco)
 {
-    return estado_->acrescentar(pedaco);
+    return fluxo_->acrescentar(pedaco);
 }
 
 VerificacaoDeclaracao VerificadorDeclaracao::concluir()
 {
-    return estado_->concluir();
+    return fluxo_->concluir();
 }
 
 VerificacaoDeclaracao verificarDeclaracao(QByteArrayView conteudo, bool estrito)

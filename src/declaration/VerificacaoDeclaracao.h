@@ -31,17 +31,14 @@ struct VerificacaoDeclaracao {
     // order found (each line's as it is read, then what only the whole file
     // shows).
     QList<ProblemaDeclaracao> problemas;
-    qint64 erros = 0;
-    qint64 avisos = 0;
+    qint64 erros = 0;               // problems: what is wrong (a warning too, when strict)
+    qint64 avisos = 0;              // worth a look, not wrong in itself
     qint64 funcionarios = 0;        // J02 records
     std::array<Moeda, 4> totais{};  // by Coluna, summed over the J02 records
     bool totaisCompletos = true;    // false when some J02 amount could not be read
     // The file is plainly not a declaration (binary, or no 001 record first):
     // nothing past its beginning was checked.
-    bool interrompida = false;
-
-    qint64 quantosProblemas() const { return erros; }
-    qint64 quantosAvisos() const { return avisos; }
+    bool naoEDeclaracao = false;
 };
 
 // Receives the problems as they are found, the first MaximoProblemasListados.
@@ -76,8 +73,8 @@ public:
     VerificacaoDeclaracao concluir();
 
 private:
-    class Estado;
-    std::unique_ptr<Estado> estado_;
+    class Fluxo;
+    std::unique_ptr<Fluxo> fluxo_;
 };
 
 // The same over a file in memory, its problems kept in the result.

@@ -28,7 +28,7 @@ bool parDeSubstituicao(QStringView texto, qsizetype i)
 
 }  // namespace
 
-char* escreveWindows1252(char* destino, QStringView texto)
+char* escreverWindows1252(char* destino, QStringView texto)
 {
     for (qsizetype i = 0; i < texto.size(); ++i) {
         if (parDeSubstituicao(texto, i)) {
@@ -44,7 +44,7 @@ char* escreveWindows1252(char* destino, QStringView texto)
 QByteArray paraWindows1252(QStringView texto)
 {
     QByteArray bytes(bytesWindows1252(texto), '\0');
-    escreveWindows1252(bytes.data(), texto);
+    escreverWindows1252(bytes.data(), texto);
     return bytes;
 }
 

@@ -13,7 +13,7 @@ QByteArray paraWindows1252(QStringView texto);
 
 // The same bytes written at `destino` (room for bytesWindows1252(texto) bytes);
 // returns the position after them.
-char* escreveWindows1252(char* destino, QStringView texto);
+char* escreverWindows1252(char* destino, QStringView texto);
 
 // How many bytes the text gives: its characters, a surrogate pair counting once.
 qsizetype bytesWindows1252(QStringView texto);

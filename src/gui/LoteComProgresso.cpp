@@ -2,7 +2,6 @@
 
 #include "gui/CursorOcupado.h"
 #include "gui/JanelaProgresso.h"
-#include "platform/EsperaBd.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
 #include "platform/OperacoesServidor.h"
@@ -24,14 +23,7 @@ ResultadoLote executarLoteComProgresso(QWidget* pai, const DefinicoesLigacao& de
     const std::function<bool()> pedidoCancelar = [&cancelado] { return cancelado.load(); };
 
     GravadorFicheiroAtomico gravador(ficheirosBasesDados(definicoes));
-    ExecucaoLote execucao(
-        [definicoes](const std::function<bool()>& cancelar) {
-            // No events on a worker: only the cancel is heeded while a query waits.
-            EsperaBd espera;
-            espera.cancelado = cancelar;
-            return std::make_unique<LigadorServidor>(definicoes, espera);
-        },
-        gravador, relogio);
+    ExecucaoLote execucao(fabricaLigadorServidor(definicoes), gravador, relogio);
     execucao.aoProgredir([&progresso](const ProgressoLote& p) { progresso.mostrar(p); });
     execucao.enquantoEspera([&] {
         progresso.respirar();

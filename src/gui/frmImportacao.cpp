@@ -7,6 +7,7 @@
 #include "controls/DialogoFicheiro.h"
 #include "controls/FonteControlos.h"
 #include "controls/Validacao.h"
+#include "declaration/FonteAberta.h"
 #include "declaration/LerParametros.h"
 #include "declaration/Registos.h"
 #include "declaration/ResumoLote.h"
@@ -20,7 +21,7 @@
 #include "gui/MensagemFinal.h"
 #include "gui/ParametrosEmEspera.h"
 #include "gui/Twips.h"
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 #include "platform/EsperaBd.h"
 #include "platform/GravadorFicheiroAtomico.h"
 #include "platform/LigadorServidor.h"
@@ -447,9 +448,8 @@ void frmImportacao::escolhidaNaLista(int posicao)
         if (!ligada) {
             lidos = ligada.falha();
         } else {
-            const std::unique_ptr<FonteDados> bd = std::move(*ligada);
+            const FonteAberta bd(std::move(*ligada));
             lidos = LerParametros(*bd, parametros);
-            bd->Fechar();
         }
     }
     if (!lidos) {

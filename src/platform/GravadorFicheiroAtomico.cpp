@@ -1,6 +1,6 @@
 #include "platform/GravadorFicheiroAtomico.h"
 
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 #include "platform/ErroSistema.h"
 #include "platform/IdentidadeFicheiro.h"
 #include "platform/ProtecaoFicheiro.h"

@@ -29,4 +29,13 @@ Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& e
     return std::unique_ptr<FonteDados>(std::move(ligacao));
 }
 
+FabricaLigador fabricaLigadorServidor(DefinicoesLigacao definicoes)
+{
+    return [definicoes = std::move(definicoes)](const std::function<bool()>& cancelado) {
+        EsperaBd espera;
+        espera.cancelado = cancelado;
+        return std::make_unique<LigadorServidor>(definicoes, espera);
+    };
+}
+
 }  // namespace m10

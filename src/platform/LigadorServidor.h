@@ -19,4 +19,9 @@ private:
     EsperaBd espera_;
 };
 
+// A batch's way to the configured server: a LigadorServidor for each
+// thread, whose waits heed only the cancel (a worker has no events to
+// process).
+FabricaLigador fabricaLigadorServidor(DefinicoesLigacao definicoes);
+
 }  // namespace m10

@@ -1,7 +1,7 @@
 #include "platform/TrincoFicheiro.h"
 
 #include "platform/DescricaoConteudo.h"
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 #include "platform/ErroSistema.h"
 #include "platform/FicheiroTrinco.h"
 #include "platform/NaturezaCaminho.h"

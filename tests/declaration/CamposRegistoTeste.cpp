@@ -17,21 +17,21 @@ namespace {
 QByteArray campoTexto(QByteArrayView valor, qsizetype largura)
 {
     QByteArray campo(largura, '\0');
-    escreveTexto(campo.data(), valor, largura);
+    escreverTexto(campo.data(), valor, largura);
     return campo;
 }
 
 QByteArray campoNumero(quint64 numero, qsizetype largura)
 {
     QByteArray campo(largura, '\0');
-    escreveNumero(campo.data(), numero, largura);
+    escreverNumero(campo.data(), numero, largura);
     return campo;
 }
 
 std::optional<QByteArray> campoMontante(Moeda valor, qsizetype largura)
 {
     QByteArray campo(largura, '\0');
-    if (!escreveMontante(campo.data(), valor, largura)) return std::nullopt;
+    if (!escreverMontante(campo.data(), valor, largura)) return std::nullopt;
     return campo;
 }
 
@@ -107,7 +107,7 @@ TEST(CamposRegisto, MontanteEmCentimos)
 
         // Exactly the field's bytes are written, or none at all.
         QByteArray linha(caso.largura + 2, 'x');
-        char* const depois = escreveMontante(linha.data() + 1, valor, caso.largura);
+        char* const depois = escreverMontante(linha.data() + 1, valor, caso.largura);
         if (caso.campo) {
             EXPECT_EQ(depois, linha.data() + 1 + caso.largura);
             EXPECT_EQ(linha, 'x' + *caso.campo + 'x');

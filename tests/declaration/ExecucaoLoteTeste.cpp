@@ -42,7 +42,8 @@ BasePagamentos empresa(const QVariant& nif, const QString& primeiroFuncionario,
 // The real server, with faults where a test asks for them: a query whose
 // text carries `avariaEm` on the database `avariaBase` fails as a locked
 // database would, and `aoLigar` runs before each connection. Shared by the
-// run's threads, so it counts under a lock.
+// run's threads, so it counts under a lock, and every connection opened and
+// closed atomically.
 class LigadorComAvarias final : public LigadorBd {
 public:
     struct Avarias {
@@ -50,9 +51,14 @@ public:
         QString em;  // part of the query's text
         std::function<void(const QString& base)> aoLigar;
     };
+    struct Contagem {
+        std::atomic<int> abertas{0};
+        std::atomic<int> fechadas{0};
+    };
 
-    LigadorComAvarias(DefinicoesLigacao definicoes, EsperaBd espera, const Avarias& avarias)
-        : real_(std::move(definicoes), std::move(espera)), avarias_(avarias)
+    LigadorComAvarias(DefinicoesLigacao definicoes, EsperaBd espera, const Avarias& avarias,
+                      Contagem& ligacoes)
+        : real_(std::move(definicoes), std::move(espera)), avarias_(avarias), ligacoes_(ligacoes)
     {
     }
 
@@ -60,14 +66,19 @@ public:
     {
         if (avarias_.aoLigar) avarias_.aoLigar(nome);
         auto ligada = real_.LIgarBd(nome);
-        if (!ligada || nome != avarias_.base) return ligada;
-        return std::unique_ptr<FonteDados>(std::make_unique<Avariada>(std::move(*ligada), avarias_.em));
+        if (!ligada) return ligada;
+        ++ligacoes_.abertas;
+        return std::unique_ptr<FonteDados>(std::make_unique<Avariada>(
+            std::move(*ligada), nome == avarias_.base ? avarias_.em : QString(), ligacoes_.fechadas));
     }
 
 private:
     class Avariada final : public FonteDados {
     public:
-        Avariada(std::unique_ptr<FonteDados> real, QString em) : real_(std::move(real)), em_(std::move(em)) {}
+        Avariada(std::unique_ptr<FonteDados> real, QString em, std::atomic<int>& fechadas)
+            : real_(std::move(real)), em_(std::move(em)), fechadas_(fechadas)
+        {
+        }
         Resultado<Registos> Consultar(const QString& sql) override
         {
             if (!em_.isEmpty() && sql.contains(em_)) {
@@ -77,15 +88,21 @@ private:
             }
             return real_->Consultar(sql);
         }
-        void Fechar() override { real_->Fechar(); }
+        void Fechar() override
+        {
+            ++fechadas_;
+            real_->Fechar();
+        }
 
     private:
         std::unique_ptr<FonteDados> real_;
         QString em_;
+        std::atomic<int>& fechadas_;
     };
 
     LigadorServidor real_;
     const Avarias& avarias_;
+    Contagem& ligacoes_;
 };
 
 class ExecucaoLoteTeste : public ::testing::Test {
@@ -103,6 +120,10 @@ protected:
         servidor.criar("EMPC", empresa(500000000, "400000008"));
         ASSERT_TRUE(QDir().mkpath(pasta()));
     }
+
+    // Whatever became of a database or its company, every connection the
+    // batch opened is closed once, when the run returns.
+    void TearDown() override { EXPECT_EQ(contagem.fechadas.load(), contagem.abertas.load()); }
 
     QString pasta() const { return dir.filePath("declaracoes"); }
     // An empty folder of declarations but for an earlier one of `nif`.
@@ -130,7 +151,7 @@ protected:
                 EsperaBd espera;
                 espera.cancelado = cancela;
                 espera.esperaBloqueio = std::chrono::milliseconds(200);
-                return std::make_unique<LigadorComAvarias>(servidor.definicoes(), espera, avarias);
+                return std::make_unique<LigadorComAvarias>(servidor.definicoes(), espera, avarias, contagem);
             },
             gravador, relogio);
         lote.aoProgredir(progresso);
@@ -159,6 +180,7 @@ protected:
     ServidorPagamentos servidor;
     RelogioFixo relogio;
     LigadorComAvarias::Avarias avarias;
+    LigadorComAvarias::Contagem contagem;  // every connection the batch opened
 };
 
 const CamposDeclaracao ValoresA{{}, "", "501234560", "0345", "123456789", "987654322"};
@@ -218,7 +240,7 @@ TEST_F(ExecucaoLoteTeste, EmpresasAgrupadasPorNifComOsBytesDaExecucaoUnica)
         EXPECT_EQ(b.bases, QStringList{"EMPB"});
         EXPECT_EQ(r.ignoradas, QStringList{"OUTRA"});
         EXPECT_TRUE(r.naoAlcancadas.isEmpty());
-        EXPECT_FALSE(r.cancelado);
+        EXPECT_FALSE(r.incompleto);
 
         EXPECT_EQ(lerFicheiro(a.ficheiro), esperadoA);
         EXPECT_EQ(lerFicheiro(b.ficheiro), esperadoB);
@@ -611,7 +633,7 @@ TEST_F(ExecucaoLoteTeste, CancelarDeixaOQueFoiGravadoENaoComecaMais)
         const ResultadoLote r = executar(
             {"EMPA", "EMPB", "EMPC"}, 1, [&] { return cancelado.load(); }, {}, 0);
 
-        EXPECT_TRUE(r.cancelado);
+        EXPECT_TRUE(r.incompleto);
         ASSERT_EQ(r.empresas.size(), cancelarNaLigacao == 2 ? 3 : 1);
         for (qsizetype i = 0; i < r.empresas.size(); ++i) {
             const bool declarada = cancelarNaLigacao == 2 && i == 0;

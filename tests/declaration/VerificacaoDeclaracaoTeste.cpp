@@ -62,7 +62,7 @@ QByteArrayList linhasDe(const QByteArray& conteudo)
 TEST(VerificacaoDeclaracao, ReferenciaDoEscritorSoTemAvisosDeNif)
 {
     const VerificacaoDeclaracao v = verificarDeclaracao(tresFuncionarios(), false);
-    EXPECT_EQ(v.quantosProblemas(), 0) << listagem(v).toStdString();
+    EXPECT_EQ(v.erros, 0) << listagem(v).toStdString();
     // Its tax numbers were made up without their check digits; the accountant's is valid.
     EXPECT_EQ(listagem(v),
               "linha 2: aviso: o NIF da empresa 501234567 (colunas 10-18) não é válido: o algarismo de "
@@ -82,8 +82,8 @@ TEST(VerificacaoDeclaracao, ReferenciaDoEscritorSoTemAvisosDeNif)
 
     // With --estrito the same numbers are problems.
     const VerificacaoDeclaracao estrito = verificarDeclaracao(tresFuncionarios(), true);
-    EXPECT_EQ(estrito.quantosProblemas(), 5);
-    EXPECT_EQ(estrito.quantosAvisos(), 0);
+    EXPECT_EQ(estrito.erros, 5);
+    EXPECT_EQ(estrito.avisos, 0);
 }
 
 TEST(VerificacaoDeclaracao, OutrasReferenciasDoEscritor)
@@ -91,7 +91,7 @@ TEST(VerificacaoDeclaracao, OutrasReferenciasDoEscritor)
     // Two companies, as the window writes them.
     const VerificacaoDeclaracao duas =
         verificarDeclaracao(ficheiro(QStringLiteral(M10_TESTS_DIR "/gui/golden/empa_empb_2024.txt")), false);
-    EXPECT_EQ(duas.quantosProblemas(), 0) << listagem(duas).toStdString();
+    EXPECT_EQ(duas.erros, 0) << listagem(duas).toStdString();
     EXPECT_EQ(duas.funcionarios, 3);
 
     // The writer lays out whatever the window held; this file carries a short
@@ -117,14 +117,14 @@ TEST(VerificacaoDeclaracao, FicheiroBemFormadoDeOutroPrograma)
     ASSERT_TRUE(outro.contains(nosso));
     outro.replace(nosso, "H  C 00000000000.5000000000-.05");
     const VerificacaoDeclaracao v = verificarDeclaracao(outro, false);
-    EXPECT_EQ(v.quantosProblemas(), 0) << listagem(v).toStdString();
+    EXPECT_EQ(v.erros, 0) << listagem(v).toStdString();
     EXPECT_EQ(v.totais[2], euros("1358.0195"));
     // Not what this program writes: a warning, a problem with --estrito.
     EXPECT_TRUE(
         listagem(v).contains("linha 8: aviso: o montante de contribuições (colunas 72-84) "
                              "\"000000000-.05\" não tem o 0 antes do ponto (escreve-se -0.5, não -.5)\n"))
         << listagem(v).toStdString();
-    EXPECT_EQ(verificarDeclaracao(outro, true).quantosProblemas(), v.quantosAvisos());
+    EXPECT_EQ(verificarDeclaracao(outro, true).erros, v.avisos);
 }
 
 // Valid tax numbers, amounts of every sign and with fractions of a cent.
@@ -186,7 +186,7 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
     // Lines of the reference: 1 001, 2 002, 3 003, 4 004, 5 005, 6 J01,
     // 7-9 J02, 10 J99, 11 006, 12 999.
     const QByteArray original = tresFuncionarios();
-    const qsizetype avisosOriginais = verificarDeclaracao(original, false).quantosAvisos();
+    const qsizetype avisosOriginais = verificarDeclaracao(original, false).avisos;
     using Alteracao = std::function<void(QByteArrayList&)>;
     // Sets byte `coluna` (from 1) of line `linha` (from 1).
     const auto byte = [](int linha, int coluna, char c) {
@@ -254,12 +254,12 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
                 encontrado || (p.linha == caso.linha && !p.aviso && p.texto == QString::fromUtf8(caso.texto));
         }
         EXPECT_TRUE(encontrado) << listagem(v).toStdString();
-        EXPECT_EQ(v.quantosProblemas(), caso.problemas) << listagem(v).toStdString();
+        EXPECT_EQ(v.erros, caso.problemas) << listagem(v).toStdString();
     }
 
     // Cut after its second line: what it lacks is told at that line, never at one it does not have.
     const VerificacaoDeclaracao cortado = verificarDeclaracao(linhasDe(original).mid(0, 2).join(), false);
-    EXPECT_GT(cortado.quantosProblemas(), 1) << listagem(cortado).toStdString();
+    EXPECT_GT(cortado.erros, 1) << listagem(cortado).toStdString();
     for (const ProblemaDeclaracao& p : cortado.problemas)
         EXPECT_LE(p.linha, 2) << listagem(cortado).toStdString();
     EXPECT_TRUE(listagem(cortado).contains("linha 2: falta o registo 999 no fim do ficheiro\n"))
@@ -270,23 +270,23 @@ TEST(VerificacaoDeclaracao, CadaCorrupcaoEApanhadaNaSuaLinha)
     ASSERT_EQ(linhas[2].mid(43, 9), "123456789");
     linhas[2][51] = '8';
     const VerificacaoDeclaracao aviso = verificarDeclaracao(linhas.join(), false);
-    EXPECT_EQ(aviso.quantosProblemas(), 0);
-    EXPECT_EQ(aviso.quantosAvisos(), avisosOriginais + 1);
+    EXPECT_EQ(aviso.erros, 0);
+    EXPECT_EQ(aviso.avisos, avisosOriginais + 1);
     EXPECT_TRUE(
         listagem(aviso).contains("linha 3: aviso: o NIF do TOC 123456788 (colunas 44-52) não é válido: o "
                                  "algarismo de controlo devia ser 9\n"))
         << listagem(aviso).toStdString();
-    EXPECT_EQ(verificarDeclaracao(linhas.join(), true).quantosProblemas(), avisosOriginais + 1);
+    EXPECT_EQ(verificarDeclaracao(linhas.join(), true).erros, avisosOriginais + 1);
 
     // A year after the date of writing (2023 written in 2022): the same, as the run says it.
     linhas = linhasDe(original);
     linhas[0][13] = '2';
     const VerificacaoDeclaracao posterior = verificarDeclaracao(linhas.join(), false);
-    EXPECT_EQ(posterior.quantosProblemas(), 0);
+    EXPECT_EQ(posterior.erros, 0);
     EXPECT_TRUE(listagem(posterior).contains(
         "linha 2: aviso: o ano declarado (2023) é posterior ao da data de gravação (07/03/2022)\n"))
         << listagem(posterior).toStdString();
-    EXPECT_EQ(verificarDeclaracao(linhas.join(), true).quantosProblemas(), avisosOriginais + 1);
+    EXPECT_EQ(verificarDeclaracao(linhas.join(), true).erros, avisosOriginais + 1);
 }
 
 TEST(VerificacaoDeclaracao, FormasDeUmMontante)
@@ -330,10 +330,10 @@ TEST(VerificacaoDeclaracao, FicheirosQueNaoSaoDeclaracoes)
     QByteArray soLf = tresFuncionarios();
     soLf.replace("\r\n", "\n");
     const VerificacaoDeclaracao lf = verificarDeclaracao(soLf, false);
-    EXPECT_EQ(lf.quantosProblemas(), 12) << listagem(lf).toStdString();
+    EXPECT_EQ(lf.erros, 12) << listagem(lf).toStdString();
     QByteArray soCr = tresFuncionarios();
     soCr.replace("\r\n", "\r");
-    EXPECT_EQ(verificarDeclaracao(soCr, false).quantosProblemas(), 12);
+    EXPECT_EQ(verificarDeclaracao(soCr, false).erros, 12);
 
     EXPECT_TRUE(listagem(verificarDeclaracao("1\r\n", false))
                     .startsWith("linha 1: a linha tem 1 carácter; deve ter 172\n"));
@@ -345,9 +345,9 @@ TEST(VerificacaoDeclaracao, FicheirosQueNaoSaoDeclaracoes)
 
     // Plainly not a declaration: its first line says so, and nothing after it is read.
     const QString fim = QStringLiteral("não é uma declaração Modelo 10, e não foi verificado mais nada\n");
-    EXPECT_TRUE(texto.interrompida);
+    EXPECT_TRUE(texto.naoEDeclaracao);
     EXPECT_TRUE(listagem(texto).endsWith("\nlinha 1: o ficheiro não começa pelo registo 001: " + fim));
-    EXPECT_EQ(texto.quantosProblemas(), 3);
+    EXPECT_EQ(texto.erros, 3);
     const VerificacaoDeclaracao semPrimeiro = verificarDeclaracao(tresFuncionarios().sliced(174), false);
     // Its first line is checked as any other, and is the last.
     EXPECT_EQ(
@@ -365,7 +365,7 @@ TEST(VerificacaoDeclaracao, FicheirosQueNaoSaoDeclaracoes)
               "linha 1: a linha está vazia\n"
               "linha 1: o ficheiro não começa pelo registo 001: " +
                   fim);
-    EXPECT_EQ(linhasVazias.quantosProblemas(), 3);
+    EXPECT_EQ(linhasVazias.erros, 3);
 
     // Binary: a NUL byte near the start, as in any program, picture or
     // archive, and in a declaration saved as UTF-16.
@@ -383,10 +383,10 @@ TEST(VerificacaoDeclaracao, FicheirosQueNaoSaoDeclaracoes)
         const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, false);
         EXPECT_EQ(listagem(v),
                   QStringLiteral("linha 1: o ficheiro não é de texto (o byte %1 é nulo): ").arg(byte) + fim);
-        EXPECT_TRUE(v.interrompida);
+        EXPECT_TRUE(v.naoEDeclaracao);
         EXPECT_EQ(v.funcionarios, 0);
     }
-    EXPECT_FALSE(verificarDeclaracao(tresFuncionarios(), false).interrompida);
+    EXPECT_FALSE(verificarDeclaracao(tresFuncionarios(), false).naoEDeclaracao);
 }
 
 // Past the listing, problems are only counted, however many there are.
@@ -396,11 +396,11 @@ TEST(VerificacaoDeclaracao, MaisProblemasDoQueOsListados)
     // each, and the eight records that never come.
     const QByteArray conteudo = tresFuncionarios().first(174) + QByteArray(1000, '\n');
     const VerificacaoDeclaracao v = verificarDeclaracao(conteudo, false);
-    EXPECT_EQ(v.quantosProblemas(), 2 * 1000 + 8);
+    EXPECT_EQ(v.erros, 2 * 1000 + 8);
     ASSERT_EQ(v.problemas.size(), MaximoProblemasListados);
     EXPECT_EQ(v.problemas.first().linha, 2);
     EXPECT_EQ(v.problemas.last().linha, 1 + MaximoProblemasListados / 2);
-    EXPECT_FALSE(v.interrompida);
+    EXPECT_FALSE(v.naoEDeclaracao);
 }
 
 // The check is the same whatever pieces the file comes in: a CR LF, the
@@ -438,8 +438,8 @@ TEST(VerificacaoDeclaracao, EmPedacosComoInteiro)
             VerificacaoDeclaracao v = verificador.concluir();
             v.problemas = problemas;
             EXPECT_EQ(listagem(v), listagem(inteiro));
-            EXPECT_EQ(v.quantosProblemas(), inteiro.quantosProblemas());
-            EXPECT_EQ(v.quantosAvisos(), inteiro.quantosAvisos());
+            EXPECT_EQ(v.erros, inteiro.erros);
+            EXPECT_EQ(v.avisos, inteiro.avisos);
             EXPECT_EQ(v.funcionarios, inteiro.funcionarios);
             EXPECT_EQ(v.totais, inteiro.totais);
         }
@@ -457,7 +457,7 @@ TEST(VerificacaoDeclaracao, UmNifEmDoisRegistosJ02)
         EXPECT_TRUE(listagem(v).contains(
             "linha 9: aviso: o NIF do funcionário 210987654 já está no registo J02 da linha 7\n"))
             << listagem(v).toStdString();
-        EXPECT_GE(v.quantosAvisos(), 1);
+        EXPECT_GE(v.avisos, 1);
     }
 
     // No declaration holds more employees than MaximoFuncionariosDeclaracao:

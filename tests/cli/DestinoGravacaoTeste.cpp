@@ -42,7 +42,7 @@ void cria(const QString& caminho, const QByteArray& conteudo)
     ASSERT_EQ(ficheiro.write(conteudo), conteudo.size());
 }
 
-class DestinoDeclaracaoTeste : public ::testing::Test {
+class DestinoGravacaoTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ QMap<QString, QByteArray> retrato(const QString& pasta)
 // EMPA), with exit status 3, and everything in both folders stays as it was,
 // byte for byte. A device node cannot be made without privileges: it takes
 // the same "not a regular file" way as the FIFO and the socket.
-TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
+TEST_F(DestinoGravacaoTeste, SoUmaDeclaracaoESubstituida)
 {
     const auto naoENosso = [&](const QString& nome, const QString& oQueE) {
         return QStringLiteral(
@@ -273,7 +273,7 @@ TEST_F(DestinoDeclaracaoTeste, SoUmaDeclaracaoESubstituida)
 // answering (for as long as the test takes, however loaded the machine). Its
 // lock is not taken however old its file looks; once it is killed, the
 // system lets its lock go, and the next run takes the file it left over.
-TEST_F(DestinoDeclaracaoTeste, DuasExecucoesNuncaGravamOMesmoFicheiro)
+TEST_F(DestinoGravacaoTeste, DuasExecucoesNuncaGravamOMesmoFicheiro)
 {
     ASSERT_TRUE(QFileInfo::exists(caminhoPrograma("modelo10-cli")));
     const QString alvo = saida("m10.txt");

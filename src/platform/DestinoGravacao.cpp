@@ -1,4 +1,4 @@
-#include "platform/DestinoDeclaracao.h"
+#include "platform/DestinoGravacao.h"
 
 #include "platform/DescricaoConteudo.h"
 #include "platform/ErroSistema.h"
