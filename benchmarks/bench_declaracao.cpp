@@ -10,10 +10,10 @@
 //
 //   bench_declaracao [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS]   (default 10000 240 5)
 
-#include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/Relogio.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/execucao/Relogio.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/LigadorServidor.h"
 #include "support/BasePagamentos.h"
 #include "support/MedidaProcesso.h"
 #include "support/MedidaTempos.h"

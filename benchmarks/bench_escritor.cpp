@@ -2,8 +2,8 @@
 // plain write, for a small and for the largest declaration. Prints figures;
 // passes or fails nothing.
 
-#include "declaration/EscritorDeclaracao.h"
-#include "platform/GravadorFicheiroAtomico.h"
+#include "declaration/ficheiro/EscritorDeclaracao.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
 #include "support/DeclaracaoBench.h"
 #include "support/MedidaTempos.h"
 #include "support/RelogioFixo.h"

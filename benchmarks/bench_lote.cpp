@@ -7,11 +7,11 @@
 //
 //   bench_lote [COMPANIES] [REPETITIONS] [OFFICE...]   (default 40 3 100 300)
 
-#include "declaration/ExecucaoLote.h"
-#include "declaration/Relogio.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
-#include "platform/OperacoesServidor.h"
+#include "declaration/execucao/Relogio.h"
+#include "declaration/lote/ExecucaoLote.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/LigadorServidor.h"
+#include "platform/servidor/OperacoesServidor.h"
 #include "support/BasePagamentos.h"
 #include "support/MedidaProcesso.h"
 #include "support/MedidaTempos.h"

@@ -8,12 +8,12 @@
 //
 //   bench_odbc [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS]   (default 1000 240 3)
 
-#include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/Relogio.h"
-#include "platform/ConstrutorLigacao.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
-#include "platform/TextoLigacaoOdbc.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/execucao/Relogio.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/ConstrutorLigacao.h"
+#include "platform/motores/LigadorServidor.h"
+#include "platform/motores/TextoLigacaoOdbc.h"
 #include "support/BasePagamentos.h"
 #include "support/MedidaProcesso.h"
 #include "support/ServidorTeste.h"

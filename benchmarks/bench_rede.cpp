@@ -7,10 +7,10 @@
 //
 //   bench_rede [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS] [MS...]   (default 1000 24 3 0 1 10 30)
 
-#include "declaration/ExecucaoDeclaracao.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
-#include "platform/LoteConsultas.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/LigadorServidor.h"
+#include "platform/motores/LoteConsultas.h"
 #include "support/BasePagamentos.h"
 #include "support/LerFicheiro.h"
 #include "support/MedidaTempos.h"

@@ -2,11 +2,11 @@
 // calls) against the writer, on the same declaration of the largest size.
 // Prints figures; passes or fails nothing.
 
-#include "declaration/EscritorDeclaracao.h"
-#include "declaration/NifValido.h"
-#include "declaration/VerificacaoDeclaracao.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/VerificarFicheiro.h"
+#include "declaration/ficheiro/EscritorDeclaracao.h"
+#include "declaration/verificacao/NifValido.h"
+#include "declaration/verificacao/VerificacaoDeclaracao.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/ficheiros/VerificarFicheiro.h"
 #include "support/DeclaracaoBench.h"
 #include "support/MedidaTempos.h"
 #include "support/RelogioFixo.h"

@@ -2,10 +2,10 @@
 // (the password as a stored password too), and written over with values that
 // must read back intact.
 
-#include "platform/CodificadorTexto.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/FicheiroConfiguracao.h"
-#include "platform/ProtecaoPassword.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/definicoes/ProtecaoPassword.h"
+#include "platform/motores/CodificadorTexto.h"
 
 #include <QFile>
 #include <QTemporaryDir>

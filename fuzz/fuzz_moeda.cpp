@@ -2,7 +2,7 @@
 // with digit strings: the same ten-thousandths, or the same refusal.
 
 #include "declaration/Moeda.h"
-#include "declaration/ValorBd.h"
+#include "declaration/execucao/ValorBd.h"
 
 #include <QChar>
 #include <QString>

@@ -1,7 +1,7 @@
 // Any datagram as an answer to server discovery: it comes from any machine on
 // the office's network.
 
-#include "platform/ResolucaoInstancias.h"
+#include "platform/servidor/ResolucaoInstancias.h"
 
 #include <cstdint>
 #include <cstdlib>

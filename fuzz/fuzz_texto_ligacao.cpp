@@ -4,10 +4,10 @@
 // grammar: each value is refused or comes back intact, and none adds an
 // attribute of its own.
 
-#include "platform/DescricaoLigacao.h"
-#include "platform/ModoAutenticacao.h"
-#include "platform/ModoEncriptacao.h"
-#include "platform/TextoLigacaoOdbc.h"
+#include "platform/definicoes/ModoAutenticacao.h"
+#include "platform/definicoes/ModoEncriptacao.h"
+#include "platform/motores/DescricaoLigacao.h"
+#include "platform/motores/TextoLigacaoOdbc.h"
 
 #include <QList>
 #include <QStringList>

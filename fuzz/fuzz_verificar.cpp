@@ -2,7 +2,7 @@
 // any file at all. The file is read in pieces, so the same bytes fed in
 // pieces of another size must be judged exactly as when fed whole.
 
-#include "declaration/VerificacaoDeclaracao.h"
+#include "declaration/verificacao/VerificacaoDeclaracao.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "declaration/CamposDeclaracao.h"
-#include "declaration/TotaisDeclaracao.h"
+#include "declaration/ficheiro/CamposDeclaracao.h"
+#include "declaration/ficheiro/TotaisDeclaracao.h"
 
 #include <QString>
 

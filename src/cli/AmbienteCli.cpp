@@ -1,6 +1,6 @@
 #include "cli/AmbienteCli.h"
 
-#include "platform/ErrosNoTerminal.h"
+#include "platform/sistema/ErrosNoTerminal.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/Relogio.h"
+#include "declaration/execucao/Relogio.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 #include "cli/LeituraOpcoes.h"
 #include "cli/OpcoesComuns.h"
 #include "cli/OpcoesLinha.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/DefinicoesLigacao.h"
-#include "platform/FicheiroConfiguracao.h"
-#include "platform/LoginDaSessao.h"
-#include "platform/ServidorEmbutido.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/motores/LoginDaSessao.h"
+#include "platform/motores/ServidorEmbutido.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 
 #include "cli/Subcomando.h"
 #include "declaration/Resultado.h"
-#include "platform/ModoAutenticacao.h"
+#include "platform/definicoes/ModoAutenticacao.h"
 
 #include <QString>
 #include <QStringList>

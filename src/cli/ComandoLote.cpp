@@ -4,8 +4,8 @@
 #include "cli/OpcoesLinha.h"
 #include "cli/OpcoesLote.h"
 #include "cli/RelatoLote.h"
-#include "declaration/ExecucaoLote.h"
-#include "platform/InterrupcaoConsola.h"
+#include "declaration/lote/ExecucaoLote.h"
+#include "platform/sistema/InterrupcaoConsola.h"
 
 namespace m10 {
 

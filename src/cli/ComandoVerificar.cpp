@@ -5,9 +5,9 @@
 #include "cli/OpcoesLinha.h"
 #include "declaration/TextoMontante.h"
 #include "declaration/TextoQuantidade.h"
-#include "declaration/TotaisDeclaracao.h"
-#include "declaration/VerificacaoDeclaracao.h"
-#include "platform/VerificarFicheiro.h"
+#include "declaration/ficheiro/TotaisDeclaracao.h"
+#include "declaration/verificacao/VerificacaoDeclaracao.h"
+#include "platform/ficheiros/VerificarFicheiro.h"
 
 namespace m10 {
 namespace {

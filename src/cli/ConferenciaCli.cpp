@@ -1,6 +1,6 @@
 #include "cli/ConferenciaCli.h"
 
-#include "declaration/ResumoConferencia.h"
+#include "declaration/execucao/ResumoConferencia.h"
 
 #include <QDir>
 #include <QFileInfo>

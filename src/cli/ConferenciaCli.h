@@ -1,8 +1,8 @@
 #pragma once
 
-#include "declaration/AvisosNif.h"
-#include "declaration/CamposDeclaracao.h"
 #include "declaration/Falha.h"
+#include "declaration/ficheiro/CamposDeclaracao.h"
+#include "declaration/verificacao/AvisosNif.h"
 
 #include <QDate>
 #include <QString>

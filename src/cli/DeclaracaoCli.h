@@ -2,11 +2,11 @@
 
 #include "cli/AmbienteCli.h"
 #include "cli/OpcoesDeclaracao.h"
-#include "declaration/CamposDeclaracao.h"
-#include "declaration/ExecucaoDeclaracao.h"
 #include "declaration/Falha.h"
 #include "declaration/Resultado.h"
-#include "declaration/TotaisDeclaracao.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/ficheiro/CamposDeclaracao.h"
+#include "declaration/ficheiro/TotaisDeclaracao.h"
 
 #include <QString>
 

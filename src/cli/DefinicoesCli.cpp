@@ -1,7 +1,7 @@
 #include "cli/DefinicoesCli.h"
 
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/LoginDaSessao.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/motores/LoginDaSessao.h"
 
 #include <QDir>
 

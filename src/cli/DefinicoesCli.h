@@ -1,8 +1,8 @@
 #pragma once
 
 #include "declaration/Resultado.h"
-#include "platform/DefinicoesLigacao.h"
-#include "platform/ModoAutenticacao.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
+#include "platform/definicoes/ModoAutenticacao.h"
 
 #include <QString>
 

@@ -2,14 +2,14 @@
 
 #include "cli/NomesBasesDados.h"
 #include "cli/PreparacaoCli.h"
-#include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/Relogio.h"
-#include "declaration/ResumoLote.h"
-#include "platform/DestinoGravacao.h"
-#include "platform/ErroSistema.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
-#include "platform/OperacoesServidor.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/execucao/Relogio.h"
+#include "declaration/lote/ResumoLote.h"
+#include "platform/ficheiros/DestinoGravacao.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/LigadorServidor.h"
+#include "platform/servidor/OperacoesServidor.h"
+#include "platform/sistema/ErroSistema.h"
 #include "report/GravacaoResumoLote.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "cli/AmbienteCli.h"
 #include "cli/OpcoesLote.h"
-#include "declaration/ExecucaoLote.h"
 #include "declaration/Falha.h"
 #include "declaration/Resultado.h"
+#include "declaration/lote/ExecucaoLote.h"
 
 #include <QString>
 

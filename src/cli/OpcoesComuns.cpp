@@ -2,7 +2,7 @@
 
 #include "cli/ConferenciaCli.h"
 #include "cli/NomesBasesDados.h"
-#include "platform/DefinicoesLigacao.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "cli/OpcaoComando.h"
 #include "declaration/Ano.h"
 #include "declaration/Resultado.h"
-#include "platform/ModoAutenticacao.h"
+#include "platform/definicoes/ModoAutenticacao.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "cli/OpcoesDeclaracao.h"
 
 #include "cli/ConferenciaCli.h"
-#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
 
 #include <QFileInfo>
 

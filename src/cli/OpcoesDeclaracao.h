@@ -2,8 +2,8 @@
 
 #include "cli/OpcaoComando.h"
 #include "cli/OpcoesComuns.h"
-#include "declaration/CamposDeclaracao.h"
 #include "declaration/Resultado.h"
+#include "declaration/ficheiro/CamposDeclaracao.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "cli/OpcaoComando.h"
 #include "cli/OpcoesComuns.h"
-#include "declaration/ExecucaoLote.h"
 #include "declaration/Resultado.h"
+#include "declaration/lote/ExecucaoLote.h"
 
 #include <QList>
 #include <QString>

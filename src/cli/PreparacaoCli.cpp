@@ -1,9 +1,9 @@
 #include "cli/PreparacaoCli.h"
 
 #include "cli/DefinicoesCli.h"
-#include "declaration/ExecucaoDeclaracao.h"
-#include "platform/DestinoGravacao.h"
-#include "platform/OperacoesServidor.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "platform/ficheiros/DestinoGravacao.h"
+#include "platform/servidor/OperacoesServidor.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 
 #include "cli/AmbienteCli.h"
 #include "cli/OpcoesComuns.h"
-#include "declaration/Relogio.h"
 #include "declaration/Resultado.h"
-#include "platform/DefinicoesLigacao.h"
-#include "platform/TipoFicheiroGravado.h"
+#include "declaration/execucao/Relogio.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
+#include "platform/ficheiros/TipoFicheiroGravado.h"
 
 namespace m10 {
 

@@ -1,10 +1,10 @@
 #include "cli/RelatoLote.h"
 
 #include "cli/CodigoSaida.h"
-#include "declaration/ResumoLote.h"
 #include "declaration/TextoMontante.h"
 #include "declaration/TextoQuantidade.h"
-#include "declaration/TotaisDeclaracao.h"
+#include "declaration/ficheiro/TotaisDeclaracao.h"
+#include "declaration/lote/ResumoLote.h"
 
 #include <QDir>
 

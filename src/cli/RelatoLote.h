@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/LoteCli.h"
-#include "declaration/ExecucaoLote.h"
+#include "declaration/lote/ExecucaoLote.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
 #include "cli/ResumoDeclaracao.h"
 
-#include "declaration/LinhasResumo.h"
 #include "declaration/TextoMontante.h"
+#include "declaration/execucao/LinhasResumo.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "declaration/CamposDeclaracao.h"
-#include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/TotaisDeclaracao.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/ficheiro/CamposDeclaracao.h"
+#include "declaration/ficheiro/TotaisDeclaracao.h"
 
 #include <QString>
 

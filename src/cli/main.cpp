@@ -1,8 +1,8 @@
 #include "cli/LinhaComandos.h"
-#include "declaration/ResumoConferencia.h"
-#include "platform/AvisoSemSessao.h"
-#include "platform/ConsolaUtf8.h"
-#include "platform/TraducaoQt.h"
+#include "declaration/execucao/ResumoConferencia.h"
+#include "platform/sistema/AvisoSemSessao.h"
+#include "platform/sistema/ConsolaUtf8.h"
+#include "platform/sistema/TraducaoQt.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "declaration/Resultado.h"
-#include "declaration/ValorBd.h"
+#include "declaration/execucao/ValorBd.h"
 
 #include <QStringView>
 

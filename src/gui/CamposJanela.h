@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/CampoDeclaracao.h"
+#include "declaration/ficheiro/CampoDeclaracao.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/ExecucaoLote.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/lote/ExecucaoLote.h"
 
 #include <QProgressDialog>
 

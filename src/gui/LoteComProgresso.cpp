@@ -2,9 +2,9 @@
 
 #include "gui/CursorOcupado.h"
 #include "gui/JanelaProgresso.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
-#include "platform/OperacoesServidor.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/LigadorServidor.h"
+#include "platform/servidor/OperacoesServidor.h"
 
 #include <atomic>
 #include <memory>

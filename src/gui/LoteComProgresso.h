@@ -1,8 +1,8 @@
 #pragma once
 
-#include "declaration/ExecucaoLote.h"
-#include "declaration/Relogio.h"
-#include "platform/DefinicoesLigacao.h"
+#include "declaration/execucao/Relogio.h"
+#include "declaration/lote/ExecucaoLote.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
 
 #include <QWidget>
 

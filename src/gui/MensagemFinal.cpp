@@ -1,7 +1,7 @@
 #include "gui/MensagemFinal.h"
 
-#include "declaration/LinhasResumo.h"
 #include "declaration/TextoMontante.h"
+#include "declaration/execucao/LinhasResumo.h"
 
 namespace m10 {
 

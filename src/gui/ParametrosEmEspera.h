@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/CampoEntrada.h"
-#include "declaration/LerParametros.h"
+#include "declaration/execucao/LerParametros.h"
 #include "gui/CamposJanela.h"
 
 #include <array>

@@ -2,13 +2,13 @@
 
 #include "controls/BotaoPequeno.h"
 #include "controls/CampoEntrada.h"
-#include "declaration/CamposDeclaracao.h"
-#include "declaration/ExecucaoDeclaracao.h"
-#include "declaration/Relogio.h"
-#include "declaration/ResumoConferencia.h"
-#include "declaration/TotaisDeclaracao.h"
-#include "platform/DefinicoesLigacao.h"
-#include "platform/EsperaBd.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/execucao/Relogio.h"
+#include "declaration/execucao/ResumoConferencia.h"
+#include "declaration/ficheiro/CamposDeclaracao.h"
+#include "declaration/ficheiro/TotaisDeclaracao.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
+#include "platform/motores/EsperaBd.h"
 
 #include <QStringList>
 #include <QWidget>

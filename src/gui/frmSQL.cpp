@@ -5,7 +5,7 @@
 #include "gui/CursorOcupado.h"
 #include "gui/FonteVerdana.h"
 #include "gui/Twips.h"
-#include "platform/LoginDaSessao.h"
+#include "platform/motores/LoginDaSessao.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

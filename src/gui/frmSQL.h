@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/CampoEntrada.h"
-#include "platform/DescobertaServidores.h"
-#include "platform/OperacoesServidor.h"
+#include "platform/servidor/DescobertaServidores.h"
+#include "platform/servidor/OperacoesServidor.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "report/GravacaoRelatorio.h"
 
-#include "declaration/ResumoConferencia.h"
-#include "platform/GravadorFicheiroAtomico.h"
+#include "declaration/execucao/ResumoConferencia.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
 #include "report/RelatorioCsv.h"
 #include "report/RelatorioPdf.h"
 

@@ -2,7 +2,7 @@
 
 #include "declaration/Ano.h"
 #include "declaration/Resultado.h"
-#include "platform/TipoFicheiroGravado.h"
+#include "platform/ficheiros/TipoFicheiroGravado.h"
 #include "report/TabelaRelatorio.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "declaration/Resultado.h"
-#include "declaration/ResumoConferencia.h"
-#include "platform/TipoFicheiroGravado.h"
+#include "declaration/execucao/ResumoConferencia.h"
+#include "platform/ficheiros/TipoFicheiroGravado.h"
 
 #include <QString>
 

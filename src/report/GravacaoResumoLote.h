@@ -1,8 +1,8 @@
 #pragma once
 
 #include "declaration/Resultado.h"
-#include "declaration/ResumoLote.h"
-#include "platform/TipoFicheiroGravado.h"
+#include "declaration/lote/ResumoLote.h"
+#include "platform/ficheiros/TipoFicheiroGravado.h"
 
 #include <QString>
 

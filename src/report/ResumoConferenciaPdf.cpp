@@ -1,6 +1,6 @@
 #include "report/ResumoConferenciaPdf.h"
 
-#include "declaration/ResumoConferencia.h"
+#include "declaration/execucao/ResumoConferencia.h"
 #include "report/RelatorioPdf.h"
 
 namespace m10 {

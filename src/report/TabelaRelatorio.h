@@ -1,7 +1,7 @@
 #pragma once
 
 #include "declaration/Moeda.h"
-#include "declaration/ResumoConferencia.h"
+#include "declaration/execucao/ResumoConferencia.h"
 
 #include <QList>
 #include <QString>

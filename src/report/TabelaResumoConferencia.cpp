@@ -1,7 +1,7 @@
 #include "report/TabelaResumoConferencia.h"
 
-#include "declaration/AvisosNif.h"
 #include "declaration/TextoQuantidade.h"
+#include "declaration/verificacao/AvisosNif.h"
 
 namespace m10 {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/ResumoConferencia.h"
+#include "declaration/execucao/ResumoConferencia.h"
 #include "report/TabelaRelatorio.h"
 
 namespace m10 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/ResumoLote.h"
+#include "declaration/lote/ResumoLote.h"
 #include "report/TabelaRelatorio.h"
 
 namespace m10 {

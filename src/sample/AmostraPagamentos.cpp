@@ -1,8 +1,8 @@
 #include "sample/AmostraPagamentos.h"
 
-#include "declaration/NifValido.h"
-#include "platform/ErroSistema.h"
-#include "platform/SubstituirFicheiro.h"
+#include "declaration/verificacao/NifValido.h"
+#include "platform/ficheiros/SubstituirFicheiro.h"
+#include "platform/sistema/ErroSistema.h"
 #include "sample/BaseSqlite.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "controls/CaixaMensagem.h"
 #include "controls/Validacao.h"
 #include "gui/frmImportacao.h"
-#include "platform/AvisoSemSessao.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/SessaoGrafica.h"
-#include "platform/TraducaoQt.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/sistema/AvisoSemSessao.h"
+#include "platform/sistema/SessaoGrafica.h"
+#include "platform/sistema/TraducaoQt.h"
 #include "startup/mod_main.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "startup/mod_main.h"
 
 #include "controls/CaixaMensagem.h"
-#include "declaration/Relogio.h"
+#include "declaration/execucao/Relogio.h"
 #include "gui/frmImportacao.h"
 #include "gui/frmSQL.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/EsperaBd.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/motores/EsperaBd.h"
 
 #include <QApplication>
 #include <QProgressDialog>

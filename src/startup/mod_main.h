@@ -1,8 +1,8 @@
 #pragma once
 
 #include "declaration/Resultado.h"
-#include "platform/DefinicoesLigacao.h"
-#include "platform/DescobertaServidores.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
+#include "platform/servidor/DescobertaServidores.h"
 
 #include <QString>
 

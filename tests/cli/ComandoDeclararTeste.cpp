@@ -1,6 +1,6 @@
 #include "cli/ExecutarCli.h"
-#include "platform/CodificadorTexto.h"
-#include "platform/FicheiroConfiguracao.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/motores/CodificadorTexto.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
 #include "support/EmpresasTeste.h"

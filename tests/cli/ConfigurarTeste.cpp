@@ -1,8 +1,8 @@
 #include "ExecutarCli.h"
 #include "cli/DefinicoesCli.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/FicheiroConfiguracao.h"
-#include "platform/LoginDaSessao.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/motores/LoginDaSessao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "cli/CodigoSaida.h"
 #include "cli/DefinicoesCli.h"
-#include "platform/CodificadorTexto.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/FicheiroConfiguracao.h"
-#include "platform/LoginDaSessao.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/motores/CodificadorTexto.h"
+#include "platform/motores/LoginDaSessao.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "cli/ExecutarCli.h"
-#include "declaration/NifValido.h"
+#include "declaration/verificacao/NifValido.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
 #include "support/Programas.h"

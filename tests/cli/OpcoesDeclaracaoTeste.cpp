@@ -5,7 +5,7 @@
 #include "cli/ExecutarCli.h"
 #include "cli/OpcoesDeclaracao.h"
 #include "cli/OpcoesLote.h"
-#include "platform/DefinicoesLigacao.h"
+#include "platform/definicoes/DefinicoesLigacao.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // "modelo10-cli verificar": what it prints and its exit status.
 
 #include "cli/ExecutarCli.h"
-#include "declaration/VerificacaoDeclaracao.h"
+#include "declaration/verificacao/VerificacaoDeclaracao.h"
 #include "support/Programas.h"
 #include "support/TextoPrograma.h"
 

@@ -1,5 +1,5 @@
-#include "declaration/CamposRegisto.h"
-#include "declaration/Windows1252.h"
+#include "declaration/ficheiro/CamposRegisto.h"
+#include "declaration/ficheiro/Windows1252.h"
 #include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>

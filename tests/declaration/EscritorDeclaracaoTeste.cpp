@@ -1,5 +1,5 @@
-#include "declaration/EscritorDeclaracao.h"
-#include "platform/GravadorFicheiroAtomico.h"
+#include "declaration/ficheiro/EscritorDeclaracao.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
 #include "support/ImpressaoQt.h"
 #include "support/RelogioFixo.h"
 

@@ -1,5 +1,5 @@
-#include "declaration/EscritorDeclaracao.h"
-#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "declaration/ficheiro/EscritorDeclaracao.h"
 #include "support/Assercoes.h"
 #include "support/EmpresasTeste.h"
 #include "support/LerFicheiro.h"

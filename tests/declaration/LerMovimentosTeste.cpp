@@ -1,5 +1,5 @@
-#include "declaration/LerMovimentos.h"
 #include "declaration/TextoMontante.h"
+#include "declaration/execucao/LerMovimentos.h"
 #include "support/Assercoes.h"
 #include "support/ServidorPagamentos.h"
 

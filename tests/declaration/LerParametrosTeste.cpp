@@ -1,4 +1,4 @@
-#include "declaration/LerParametros.h"
+#include "declaration/execucao/LerParametros.h"
 
 #include "sample/BaseSqlite.h"
 #include "support/Assercoes.h"

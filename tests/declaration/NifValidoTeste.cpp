@@ -1,6 +1,6 @@
-#include "declaration/AnoPosterior.h"
-#include "declaration/AvisosNif.h"
-#include "declaration/NifValido.h"
+#include "declaration/verificacao/AnoPosterior.h"
+#include "declaration/verificacao/AvisosNif.h"
+#include "declaration/verificacao/NifValido.h"
 
 #include <gtest/gtest.h>
 

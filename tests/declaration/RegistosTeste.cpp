@@ -1,4 +1,4 @@
-#include "declaration/Registos.h"
+#include "declaration/execucao/Registos.h"
 
 #include "support/ImpressaoQt.h"
 

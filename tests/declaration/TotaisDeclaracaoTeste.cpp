@@ -1,4 +1,4 @@
-#include "declaration/TotaisDeclaracao.h"
+#include "declaration/ficheiro/TotaisDeclaracao.h"
 #include "support/ImpressaoQt.h"
 
 #include <gtest/gtest.h>

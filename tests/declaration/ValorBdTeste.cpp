@@ -1,4 +1,4 @@
-#include "declaration/ValorBd.h"
+#include "declaration/execucao/ValorBd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "declaration/VerificaBD.h"
+#include "declaration/execucao/VerificaBD.h"
 
 #include "sample/BaseSqlite.h"
 #include "support/Assercoes.h"

@@ -1,9 +1,9 @@
 // The file check against what the writer produces, and against single
 // corruptions of a reference declaration.
 
-#include "declaration/EscritorDeclaracao.h"
-#include "declaration/NifValido.h"
-#include "declaration/VerificacaoDeclaracao.h"
+#include "declaration/ficheiro/EscritorDeclaracao.h"
+#include "declaration/verificacao/NifValido.h"
+#include "declaration/verificacao/VerificacaoDeclaracao.h"
 #include "support/ImpressaoQt.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "JanelaPrincipal.h"
 #include "cli/LinhaComandos.h"
-#include "declaration/ExecucaoDeclaracao.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
 #include "gui/JanelaResultadoLote.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/LigadorServidor.h"
 #include "support/DeclaracaoAnterior.h"
 #include "support/ImpressaoQt.h"
 #include "support/LerFicheiro.h"

@@ -2,7 +2,7 @@
 // company list and the file chooser.
 
 #include "JanelaPrincipal.h"
-#include "platform/OperacoesServidor.h"
+#include "platform/servidor/OperacoesServidor.h"
 #include "support/LerFicheiro.h"
 #include "support/RespostasTeste.h"
 

@@ -1,7 +1,7 @@
 #include "controls/CaixaMensagem.h"
 #include "controls/Validacao.h"
 #include "gui/frmSQL.h"
-#include "platform/LoginDaSessao.h"
+#include "platform/motores/LoginDaSessao.h"
 #include "support/RespostasTeste.h"
 #include "support/ServidorTeste.h"
 

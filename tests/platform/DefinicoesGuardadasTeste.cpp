@@ -1,9 +1,9 @@
 // The settings the program reads from its file beside the login: the keys
 // written by hand in plain text.
 
-#include "platform/CodificadorTexto.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/FicheiroConfiguracao.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/motores/CodificadorTexto.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // Server discovery against a resolution-protocol responder on loopback.
 
-#include "platform/DescobertaServidores.h"
-#include "platform/OperacoesServidor.h"
+#include "platform/servidor/DescobertaServidores.h"
+#include "platform/servidor/OperacoesServidor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // No wait without end: every query has a time limit, a waiting caller can
 // cancel, and a database that cannot be read says why.
 
-#include "platform/LigadorServidor.h"
+#include "platform/motores/LigadorServidor.h"
 #include "sample/BaseSqlite.h"
 #include "support/LerFicheiro.h"
 #include "support/ServidorTeste.h"

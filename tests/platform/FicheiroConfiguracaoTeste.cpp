@@ -1,7 +1,7 @@
 // The settings file and the transform of its stored values.
 
-#include "platform/CodificadorTexto.h"
-#include "platform/FicheiroConfiguracao.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/motores/CodificadorTexto.h"
 #include "support/AcessoWindows.h"
 #include "support/LerFicheiro.h"
 

@@ -1,5 +1,5 @@
-#include "platform/ErroSistema.h"
-#include "platform/GravadorFicheiroAtomico.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/sistema/ErroSistema.h"
 #include "support/AcessoWindows.h"
 #include "support/DeclaracaoAnterior.h"
 #include "support/LimiteTamanhoFicheiro.h"

@@ -1,12 +1,12 @@
 // A SQL Server that cannot be reached fails within the login timeout, and
 // says why in Portuguese before the driver's own words.
 
-#include "platform/ConstrutorLigacao.h"
-#include "platform/DiagnosticoOdbc.h"
-#include "platform/ErroBaseDados.h"
-#include "platform/Ligacao.h"
-#include "platform/OperacoesServidor.h"
-#include "platform/TextoLigacaoOdbc.h"
+#include "platform/motores/ConstrutorLigacao.h"
+#include "platform/motores/DiagnosticoOdbc.h"
+#include "platform/motores/ErroBaseDados.h"
+#include "platform/motores/Ligacao.h"
+#include "platform/motores/TextoLigacaoOdbc.h"
+#include "platform/servidor/OperacoesServidor.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 // embedded engine and SQL Server (the stand-in TDS server, through FreeTDS).
 
 #include "declaration/Moeda.h"
-#include "platform/Ligacao.h"
-#include "platform/LigadorServidor.h"
-#include "platform/OperacoesServidor.h"
+#include "platform/motores/Ligacao.h"
+#include "platform/motores/LigadorServidor.h"
+#include "platform/servidor/OperacoesServidor.h"
 #include "sample/BaseSqlite.h"
 #include "support/ServidorTeste.h"
 

@@ -3,9 +3,9 @@
 // statement of a batch that fails fails the run at that database, whatever
 // the server did with the others, leaving the old file as it was.
 
-#include "declaration/ExecucaoDeclaracao.h"
-#include "platform/GravadorFicheiroAtomico.h"
-#include "platform/LigadorServidor.h"
+#include "declaration/execucao/ExecucaoDeclaracao.h"
+#include "platform/ficheiros/GravadorFicheiroAtomico.h"
+#include "platform/motores/LigadorServidor.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
 #include "support/LerFicheiro.h"

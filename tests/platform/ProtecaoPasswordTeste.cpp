@@ -1,10 +1,10 @@
 // The password in the settings file: under the user's own key where the
 // system has one (Windows), obfuscated elsewhere.
 
-#include "platform/ChaveUtilizador.h"
-#include "platform/CodificadorTexto.h"
-#include "platform/DefinicoesGuardadas.h"
-#include "platform/ProtecaoPassword.h"
+#include "platform/definicoes/ChaveUtilizador.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
+#include "platform/definicoes/ProtecaoPassword.h"
+#include "platform/motores/CodificadorTexto.h"
 #include "support/PasswordIlegivel.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // What only a SQL Server connection has: logins, instances and quoting of the
 // values that travel in the connection text.
 
-#include "platform/ConstrutorLigacao.h"
-#include "platform/ControladorOdbc.h"
-#include "platform/Ligacao.h"
-#include "platform/LigadorServidor.h"
-#include "platform/OperacoesServidor.h"
+#include "platform/motores/ConstrutorLigacao.h"
+#include "platform/motores/ControladorOdbc.h"
+#include "platform/motores/Ligacao.h"
+#include "platform/motores/LigadorServidor.h"
+#include "platform/servidor/OperacoesServidor.h"
 #include "sample/BaseSqlite.h"
 #include "support/ServidorTeste.h"
 #include "support/Wine.h"

@@ -1,7 +1,7 @@
 // The stand-in SQL Server, read through the product's own connection (the ODBC API, unixODBC,
 // FreeTDS): exact decimals, NULLs, accented text and the server's own list of databases.
 
-#include "platform/LigadorServidor.h"
+#include "platform/motores/LigadorServidor.h"
 #include "support/ServidorTeste.h"
 
 #include <QSqlDatabase>

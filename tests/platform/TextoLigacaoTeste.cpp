@@ -1,10 +1,10 @@
 // The connection's description and the ODBC connection string made from it:
 // how a server name is reached and which values the driver can be given intact.
 
-#include "platform/ConstrutorLigacao.h"
-#include "platform/ControladorOdbc.h"
-#include "platform/ServidorEmbutido.h"
-#include "platform/TextoLigacaoOdbc.h"
+#include "platform/motores/ConstrutorLigacao.h"
+#include "platform/motores/ControladorOdbc.h"
+#include "platform/motores/ServidorEmbutido.h"
+#include "platform/motores/TextoLigacaoOdbc.h"
 #include "support/AtributoTextoLigacao.h"
 
 #include <QDir>

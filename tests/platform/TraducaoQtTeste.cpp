@@ -1,7 +1,7 @@
 // Qt's own texts (the file chooser, the buttons of message boxes, the fields'
 // context menus) reach the clerk in Portuguese.
 
-#include "platform/TraducaoQt.h"
+#include "platform/sistema/TraducaoQt.h"
 
 #include <QAbstractFileIconProvider>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // half-written lock file, and what runs killed half-way leave beside it is
 // cleared only where it is surely theirs.
 
-#include "platform/TrincoFicheiro.h"
+#include "platform/ficheiros/TrincoFicheiro.h"
 
 #include <QDir>
 #include <QFile>

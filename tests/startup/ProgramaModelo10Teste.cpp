@@ -2,9 +2,9 @@
 // another one, listing the server's databases (no window waits for anyone).
 
 #include "gui/frmImportacao.h"
-#include "platform/CodificadorTexto.h"
-#include "platform/FicheiroConfiguracao.h"
-#include "platform/OperacoesServidor.h"
+#include "platform/definicoes/FicheiroConfiguracao.h"
+#include "platform/motores/CodificadorTexto.h"
+#include "platform/servidor/OperacoesServidor.h"
 #include "support/BasePagamentos.h"
 #include "support/LerFicheiro.h"
 #include "support/PasswordIlegivel.h"

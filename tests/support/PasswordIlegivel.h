@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProtecaoPassword.h"
+#include "platform/definicoes/ProtecaoPassword.h"
 
 #include <QByteArray>
 #include <QString>

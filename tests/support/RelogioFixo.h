@@ -3,7 +3,7 @@
 // A clock that always tells the same day, so that files stamped with the
 // date of their writing can be compared byte for byte.
 
-#include "declaration/Relogio.h"
+#include "declaration/execucao/Relogio.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "declaration/Registos.h"
-#include "platform/LigadorServidor.h"
+#include "declaration/execucao/Registos.h"
+#include "platform/motores/LigadorServidor.h"
 #include "support/BasePagamentos.h"
 
 #include <QTemporaryDir>

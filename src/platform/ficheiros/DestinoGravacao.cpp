@@ -1,0 +1,115 @@
+#include "platform/ficheiros/DestinoGravacao.h"
+
+#include "platform/ficheiros/DescricaoConteudo.h"
+#include "platform/ficheiros/NaturezaCaminho.h"
+#include "platform/sistema/ErroSistema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace m10 {
+namespace {
+
+// Renaming over a file does not need write permission on the file itself, so
+// a read-only target has to be refused here. The owner's write bit is what a
+// read-only attribute clears on Windows, and it still counts when running as
+// an administrator, for whom every file is writable.
+bool apenasLeitura(const QFileInfo& info)
+{
+    return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+// The file's first bytes say what it is: only one of `tipo`'s kind (or an
+// empty file, where that kind allows it) is replaced.
+QString razaoConteudo(const QString& real, const TipoFicheiroGravado& tipo)
+{
+    QFile ficheiro(real);
+    limparErroSistema();
+    if (!ficheiro.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("não foi possível ler o ficheiro existente para confirmar que é %1: %2")
+            .arg(tipo.nome, razaoErroSistema(ultimoErroSistema()));
+    }
+    const QByteArray inicio = ficheiro.read(BytesDescricaoConteudo);
+    if (inicio.isEmpty() ? tipo.vazioSubstituivel : tipo.reconhece(inicio)) return {};
+    return QStringLiteral("o ficheiro existente é %1, não %2.").arg(descreverConteudo(inicio), tipo.nome);
+}
+
+// Why a file of kind `tipo` may not go to `caminho`; empty when it may.
+QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, const QStringList& basesDados)
+{
+    const QFileInfo indicado(caminho);
+    // exists() follows the link: false when it leads nowhere, or round in a loop.
+    if (indicado.isSymbolicLink() && !indicado.exists()) {
+        return QStringLiteral(
+            "o caminho indicado é uma ligação simbólica que não leva a nenhum ficheiro "
+            "(quebrada ou em ciclo).");
+    }
+    const QFileInfo info(ficheiroReal(caminho));
+    if (!info.absoluteDir().exists()) {
+        return QStringLiteral("a pasta \"%1\" não existe.")
+            .arg(QDir::toNativeSeparators(indicado.absolutePath()));
+    }
+    if (info.exists()) {
+        if (info.isDir()) return QStringLiteral("o caminho indicado é uma pasta.");
+        if (!info.isFile()) {
+            return QStringLiteral("o caminho indicado é %1, não %2.")
+                .arg(naturezaCaminho(info.filePath()).descricao, tipo.ficheiro);
+        }
+        for (const QString& base : basesDados) {
+            if (QFileInfo(base) == info) {
+                return QStringLiteral("o ficheiro é a base de dados %1 do servidor, não %2.")
+                    .arg(QFileInfo(base).completeBaseName(), tipo.nome);
+            }
+        }
+        if (QString razao = razaoConteudo(info.filePath(), tipo); !razao.isEmpty()) return razao;
+        if (apenasLeitura(info)) return QStringLiteral("o ficheiro existente é só de leitura.");
+    }
+    return razaoPastaSemEscrita(info.absolutePath());
+}
+
+}  // namespace
+
+// A new file goes to a temporary file in the same folder first: the folder
+// must take one. Tried rather than judged from permissions, which on Windows
+// and on network shares do not say it. A folder without its owner's write
+// bit counts as read-only as a file does, also for an administrator.
+QString razaoPastaSemEscrita(const QString& pasta)
+{
+#ifndef Q_OS_WIN
+    if (!QFileInfo(pasta).permissions().testFlag(QFileDevice::WriteOwner))
+        return QStringLiteral("a pasta \"%1\" é só de leitura.").arg(QDir::toNativeSeparators(pasta));
+#endif
+    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
+    limparErroSistema();
+    if (sonda.open()) return {};
+    return QStringLiteral("não é possível escrever na pasta \"%1\": %2")
+        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(ultimoErroSistema()));
+}
+
+Falha falhaGravar(const QString& caminho, const QString& razao, const QString& objeto)
+{
+    return {Origem::Ficheiro, QStringLiteral("Não foi possível gravar %1 \"%2\": %3")
+                                  .arg(objeto, QDir::toNativeSeparators(caminho), razao)};
+}
+
+QString ficheiroReal(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    if (info.exists()) return info.canonicalFilePath();
+    const QString pasta = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return pasta.isEmpty() ? info.absoluteFilePath() : QDir(pasta).filePath(info.fileName());
+}
+
+Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
+                        const QStringList& basesDados)
+{
+    if (caminho.isEmpty())
+        return Falha{Origem::Ficheiro, QStringLiteral("Não foi indicado o ficheiro a gravar.")};
+    if (const QString razao = razaoDestino(caminho, tipo, basesDados); !razao.isEmpty())
+        return falhaGravar(caminho, razao, tipo.objeto);
+    return {};
+}
+
+}  // namespace m10

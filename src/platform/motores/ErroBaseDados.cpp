@@ -1,0 +1,150 @@
+#include "platform/motores/ErroBaseDados.h"
+
+#include "declaration/TextoQuantidade.h"
+#include "platform/motores/ControladorOdbc.h"
+
+#include <QRegularExpression>
+
+namespace m10 {
+
+namespace {
+
+QString textoMotor(QString texto)
+{
+    static const QRegularExpression etiquetas(QStringLiteral("\\[[^\\]]*\\]"));
+    texto.remove(etiquetas);
+    // FreeTDS adds this to every failed connection; alone it says nothing more than the lead does.
+    const QString generico = QStringLiteral("Unable to connect to data source");
+    const QString especifico = QString(texto).remove(generico).simplified();
+    return especifico.isEmpty() ? texto.simplified() : especifico;
+}
+
+QString textoLogin(const ContextoErro& contexto)
+{
+    QString texto = contexto.loginWindows ? QStringLiteral("o servidor recusou o início de sessão do Windows")
+                                          : QStringLiteral("o servidor recusou o início de sessão");
+    if (!contexto.utilizador.isEmpty())
+        texto += QStringLiteral(" do utilizador \"%1\"").arg(contexto.utilizador);
+    if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem palavra-passe");
+    return texto;
+}
+
+QString textoCifra(const ContextoErro& contexto)
+{
+    const QString linha = linhaEncriptacaoObrigatoria();
+    if (contexto.encriptacao == ModoEncriptacao::Obrigatoria)
+        return QStringLiteral(
+                   "a ligação cifrada que %1, no ficheiro de configuração, exige não se fez: o servidor não "
+                   "a "
+                   "aceita, ou o seu certificado não vem de uma autoridade em que este computador confia. "
+                   "Sem "
+                   "essa linha, a ligação é cifrada quando o servidor o pede e o certificado do próprio "
+                   "gabinete é aceite")
+            .arg(linha);
+    QString texto =
+        QStringLiteral(
+            "a ligação cifrada que o servidor pede não se fez: o controlador ODBC e o servidor não "
+            "têm uma versão de TLS em comum, ou o certificado do servidor não foi aceite (sem %1 no "
+            "ficheiro de configuração, o certificado do próprio gabinete é aceite)")
+            .arg(linha);
+    // The old driver knows no TLS newer than its Windows does.
+    if (familiaControlador(contexto.controlador) == FamiliaControlador::SqlServer &&
+        versaoControlador(contexto.controlador) == 0)
+        texto += QStringLiteral(
+            ". Instale o \"ODBC Driver 18 for SQL Server\", que sabe cifrar como os "
+            "servidores atuais");
+    return texto;
+}
+
+QString textoCausa(Causa causa, const ContextoErro& contexto)
+{
+    switch (causa) {
+        case Causa::TempoEsgotado:
+            return QStringLiteral("o servidor não respondeu em %1")
+                .arg(textoQuantidade(contexto.limite.count(), "segundo", "segundos"));
+        case Causa::Cancelada:
+            return QStringLiteral("cancelada pelo utilizador");
+        case Causa::BaseOcupada:
+            return QStringLiteral("a base de dados está a ser usada por outro programa");
+        case Causa::BaseDanificada:
+            return QStringLiteral("o ficheiro da base de dados está danificado");
+        case Causa::LigacaoPerdida:
+            return QStringLiteral("a ligação ao servidor perdeu-se");
+        case Causa::LoginRecusado:
+            return textoLogin(contexto);
+        case Causa::DominioNaoConfiavel:
+            return QStringLiteral(
+                "o servidor recusou o início de sessão do Windows, que vem de um domínio em que não confia. "
+                "É o "
+                "que acontece num computador fora do domínio do gabinete, ou com o servidor indicado pelo "
+                "endereço IP, com que o Windows não consegue usar o Kerberos e recorre a um método que o "
+                "servidor recusa: indique o servidor pelo nome, num computador do domínio, ou use a "
+                "autenticação do SQL Server");
+        case Causa::ContextoSeguranca:
+            return QStringLiteral(
+                "o Windows não conseguiu criar o contexto de segurança do início de sessão do Windows "
+                "(Kerberos). É o que acontece quando o nome de serviço (SPN) do SQL Server falta ou está "
+                "repetido no domínio, ou quando a hora deste computador difere da do domínio: peça ao "
+                "administrador do domínio que o confirme, ou use a autenticação do SQL Server");
+        case Causa::BaseInacessivel:
+            return QStringLiteral(
+                "o servidor não abriu a base de dados: não existe nesse servidor, ou o utilizador não tem "
+                "permissão para a abrir");
+        case Causa::ServidorInacessivel:
+            return QStringLiteral(
+                "nenhum SQL Server atendeu nesse endereço: confirme o nome do servidor (e a porta ou a "
+                "instância), e que o SQL Server está a funcionar e aceita ligações pela rede");
+        case Causa::ServidorDesconhecido:
+            return QStringLiteral("o nome do servidor não é conhecido na rede: confirme-o");
+        case Causa::RespostaIlegivel:
+            return QStringLiteral("o controlador ODBC não conseguiu ler a resposta do servidor");
+        case Causa::OutroServico:
+            return QStringLiteral(
+                "alguma coisa atendeu nesse endereço, mas não respondeu como um SQL Server responde: "
+                "confirme o "
+                "nome do servidor e a porta (pode ser a de outro serviço), e que o SQL Server está a "
+                "funcionar");
+        case Causa::CifraRecusada:
+            return textoCifra(contexto);
+        case Causa::ObjetoInexistente:
+        case Causa::PasswordInacessivel:
+        case Causa::Outra:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace {
+
+QString doServidor(const QString& servidor)
+{
+    return servidor.isEmpty() ? QString() : QStringLiteral(" do servidor %1").arg(servidor);
+}
+
+}  // namespace
+
+QString introducaoLigar(const QString& baseDados, const QString& servidor)
+{
+    if (baseDados.isEmpty()) return QStringLiteral("Não foi possível ligar ao servidor %1").arg(servidor);
+    return QStringLiteral("Não foi possível ligar à base de dados %1").arg(baseDados) + doServidor(servidor);
+}
+
+QString introducaoConsulta(const QString& baseDados, const QString& servidor)
+{
+    if (baseDados.isEmpty()) return QStringLiteral("Erro ao consultar o servidor %1").arg(servidor);
+    return QStringLiteral("Erro ao consultar a base de dados %1").arg(baseDados) + doServidor(servidor);
+}
+
+Falha falhaBaseDados(const ErroMotor& erro, const QString& introducao, const ContextoErro& contexto)
+{
+    QStringList partes;
+    if (const QString causa = textoCausa(erro.causa, contexto); !causa.isEmpty()) partes << causa + u'.';
+    if (const QString texto = textoMotor(erro.texto); !texto.isEmpty()) partes << texto;
+    const QString descricao =
+        partes.isEmpty() ? introducao + u'.' : introducao + QStringLiteral(": ") + partes.join(u' ');
+    return Falha{Origem::BaseDados, descricao, erro.numero, erro.causa};
+}
+
+}  // namespace m10

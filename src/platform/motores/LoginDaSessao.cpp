@@ -1,0 +1,45 @@
+#include "platform/motores/LoginDaSessao.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+// Only after windows.h, whose types it takes.
+#define SECURITY_WIN32
+#include <security.h>
+
+#include <array>
+#endif
+
+namespace m10 {
+
+bool loginWindowsDaSessao()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool loginDaSessao(const DefinicoesLigacao& definicoes)
+{
+    return definicoes.autenticacao == ModoAutenticacao::Windows && loginWindowsDaSessao();
+}
+
+QString utilizadorSessaoWindows()
+{
+#ifdef Q_OS_WIN
+    std::array<wchar_t, 512> nome{};
+    ULONG tamanho = static_cast<ULONG>(nome.size());
+    if (GetUserNameExW(NameSamCompatible, nome.data(), &tamanho))
+        return QString::fromWCharArray(nome.data(), static_cast<qsizetype>(tamanho));
+    // What Windows puts in every session's environment, should the call fail.
+    const QString dominio = qEnvironmentVariable("USERDOMAIN");
+    const QString utilizador = qEnvironmentVariable("USERNAME");
+    if (utilizador.isEmpty()) return {};
+    return dominio.isEmpty() ? utilizador : dominio + u'\\' + utilizador;
+#else
+    return {};
+#endif
+}
+
+}  // namespace m10
