@@ -4,6 +4,7 @@
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
+#include "support/FicheirosTeste.h"
 #include "support/Programas.h"
 #include "support/ServidorTeste.h"
 #include "support/TextoPrograma.h"
@@ -34,13 +35,6 @@
 
 namespace m10::teste {
 namespace {
-
-void cria(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile ficheiro(caminho);
-    ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
-    ASSERT_EQ(ficheiro.write(conteudo), conteudo.size());
-}
 
 class DestinoGravacaoTeste : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "platform/sistema/ErroSistema.h"
 #include "support/AcessoWindows.h"
 #include "support/DeclaracaoAnterior.h"
+#include "support/FicheirosTeste.h"
 #include "support/LimiteTamanhoFicheiro.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 
 using namespace m10;
 using m10::teste::declaracaoAnterior;
+using teste::cria;
+using teste::entradas;
 
 namespace {
 
@@ -22,19 +25,6 @@ QByteArray conteudoDe(const QString& caminho)
     QFile ficheiro(caminho);
     if (!ficheiro.open(QIODevice::ReadOnly)) return "<sem ficheiro>";
     return ficheiro.readAll();
-}
-
-void cria(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile ficheiro(caminho);
-    ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(ficheiro.write(conteudo), conteudo.size());
-}
-
-QStringList entradas(const QTemporaryDir& pasta)
-{
-    return QDir(pasta.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 class GravadorFicheiroAtomicoTeste : public testing::Test {

@@ -3,6 +3,7 @@
 // cleared only where it is surely theirs.
 
 #include "platform/ficheiros/TrincoFicheiro.h"
+#include "support/FicheirosTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,23 +15,12 @@
 #include <thread>
 
 using namespace m10;
+using teste::cria;
+using teste::entradas;
 
 namespace {
 
 const QByteArray Marca = "Modelo 10: ficheiro de bloqueio, formato 1\n";
-
-void cria(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile ficheiro(caminho);
-    ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(ficheiro.write(conteudo), conteudo.size());
-}
-
-QStringList entradas(const QTemporaryDir& pasta)
-{
-    return QDir(pasta.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 // Whoever looks at the lock's name while runs take it and let it go finds
 // nothing there, or a lock file of this program's whole: never an empty or
