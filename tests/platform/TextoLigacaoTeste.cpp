@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace m10;
 using teste::atributoTextoLigacao;
 
@@ -342,6 +344,21 @@ TEST(TextoLigacao, ControladorSqlServerPreferidoEntreOsInstalados)
     for (const Caso& caso : casos)
         EXPECT_EQ(escolherControladorSqlServer(caso.instalados), caso.escolhido)
             << caso.instalados.join(u'|').toStdString();
+}
+
+TEST(TextoLigacao, VersaoDoControladorPeloNome)
+{
+    const std::pair<QString, int> casos[] = {
+        {QStringLiteral("ODBC Driver 18 for SQL Server"), 18},
+        {QStringLiteral("odbc driver 17 for sql server"), 17},
+        {QStringLiteral("SQL Server"), 0},
+        {QStringLiteral("FreeTDS"), 0},
+        {QStringLiteral("ODBC Driver  for SQL Server"), 0},
+        {QStringLiteral("ODBC Driver 1x for SQL Server"), 0},
+        {QStringLiteral("ODBC Driver 18 for SQL Server 2"), 0},
+        {QStringLiteral("ODBC Driver for SQL Server"), 0},
+    };
+    for (const auto& [nome, versao] : casos) EXPECT_EQ(versaoControlador(nome), versao) << nome.toStdString();
 }
 
 TEST(TextoLigacao, OControladorPedidoEstaInstalado)

@@ -8,8 +8,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 
@@ -32,12 +30,20 @@ FamiliaControlador familiaControlador(const QString& controlador)
                : FamiliaControlador::FreeTds;
 }
 
+// By hand: no regular expression on the batch's threads (docs/CONVENCOES.md).
 int versaoControlador(const QString& controlador)
 {
-    static const QRegularExpression versao(QStringLiteral("^ODBC Driver (\\d+) for SQL Server$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch encontrado = versao.match(controlador);
-    return encontrado.hasMatch() ? encontrado.captured(1).toInt() : 0;
+    const QLatin1StringView antes("ODBC Driver "), depois(" for SQL Server");
+    if (controlador.size() <= antes.size() + depois.size() ||
+        !controlador.startsWith(antes, Qt::CaseInsensitive) ||
+        !controlador.endsWith(depois, Qt::CaseInsensitive))
+        return 0;
+    const QStringView numero = QStringView(controlador).sliced(antes.size()).chopped(depois.size());
+    if (!std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    bool lido = false;
+    const int versao = numero.toInt(&lido);
+    return lido ? versao : 0;
 }
 
 QStringList controladoresOdbcInstalados()

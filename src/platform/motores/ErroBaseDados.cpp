@@ -3,16 +3,30 @@
 #include "declaration/TextoQuantidade.h"
 #include "platform/motores/ControladorOdbc.h"
 
-#include <QRegularExpression>
-
 namespace m10 {
 
 namespace {
 
+// The driver's "[vendor][driver]" labels out of its text (by hand: no
+// regular expression on the batch's threads, see docs/CONVENCOES.md).
+QString semEtiquetas(const QString& texto)
+{
+    QString limpo;
+    limpo.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype fecho = texto.at(i) == u'[' ? texto.indexOf(u']', i + 1) : -1;
+        if (fecho < 0) {
+            limpo.append(texto.at(i++));
+        } else {
+            i = fecho + 1;
+        }
+    }
+    return limpo;
+}
+
 QString textoMotor(QString texto)
 {
-    static const QRegularExpression etiquetas(QStringLiteral("\\[[^\\]]*\\]"));
-    texto.remove(etiquetas);
+    texto = semEtiquetas(texto);
     // FreeTDS adds this to every failed connection; alone it says nothing more than the lead does.
     const QString generico = QStringLiteral("Unable to connect to data source");
     const QString especifico = QString(texto).remove(generico).simplified();
