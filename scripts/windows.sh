@@ -386,17 +386,9 @@ prova() {
     wine "$cli" lote --servidor "$servidor_tds" --utilizador gabinete --ano 2025 --pasta 'C:\lote' \
       >"$tmp/lote.txt" 2>"$erros" ||
       falhar "o lote pelo SQL Server falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
-    # A known fault, still open: now and then the batch over a SQL Server
-    # crashes under Wine on a worker thread (Wine then exits with 0). It is
-    # told loudly and does not stop the leg; any other difference does.
-    if grep -q "^Unhandled exception" "$erros"; then
-      echo "AVISO: o lote pelo SQL Server rebentou no Wine (falha conhecida, por resolver):" \
-        "$(grep -m 1 "^Unhandled exception" "$erros")" >&2
-    else
-      diff -r -q "$tmp/lote-linux" "$c/lote" >/dev/null ||
-        falhar "os ficheiros do lote pelo SQL Server diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote" | tr '\n' ' ')"
-      echo "Lote pelo SQL Server: $(ls "$c/lote" | wc -l) ficheiros, os mesmos bytes que no Linux."
-    fi
+    diff -r -q "$tmp/lote-linux" "$c/lote" >/dev/null ||
+      falhar "os ficheiros do lote pelo SQL Server diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote" | tr '\n' ' ')"
+    echo "Lote pelo SQL Server: $(ls "$c/lote" | wc -l) ficheiros, os mesmos bytes que no Linux."
   )
 }
 

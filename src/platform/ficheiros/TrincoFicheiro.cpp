@@ -160,8 +160,9 @@ void limparTemporarios(const QString& caminhoTrinco, FicheiroTrinco& seguro)
 {
     const QFileInfo trinco(caminhoTrinco);
     const QString prefixo = prefixoTemporario(caminhoTrinco);
-    const QStringList nomes = trinco.absoluteDir().entryList(
-        {prefixo + u'*' + SufixoTemporario}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // No name filter: it is a regular expression (docs/CONVENCOES.md).
+    const QStringList nomes =
+        trinco.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& nome : nomes) {
         if (!eTemporario(nome, prefixo)) continue;
         const QString caminho = trinco.absoluteDir().filePath(nome);

@@ -22,7 +22,12 @@ const QString SufixoBase = QStringLiteral(".db");
 
 QFileInfoList ficheirosBasesEmbutidas(const QString& pasta)
 {
-    return QDir(pasta).entryInfoList({u'*' + SufixoBase}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+    // Filtered by hand: a name filter is a regular expression (docs/CONVENCOES.md).
+    QFileInfoList bases;
+    for (const QFileInfo& ficheiro : QDir(pasta).entryInfoList(QDir::Files, QDir::Name)) {
+        if (ficheiro.fileName().endsWith(SufixoBase, Qt::CaseSensitive)) bases.append(ficheiro);
+    }
+    return bases;
 }
 
 QString ficheiroBaseEmbutida(const QString& pasta, const QString& nome)
