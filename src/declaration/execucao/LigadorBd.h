@@ -15,6 +15,10 @@ class LigadorBd {
 public:
     virtual ~LigadorBd() = default;
     virtual Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& empresa) = 0;
+    // Whether a connection is worth keeping open from a database's check to
+    // its declaration: it saves a server's round trips, nothing where the
+    // database is a file of this machine.
+    virtual bool valeGuardarLigacoes() const { return true; }
 };
 
 // Makes a LigadorBd for one thread of a batch; `cancelado` is what its waits

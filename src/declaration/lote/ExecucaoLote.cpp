@@ -527,7 +527,7 @@ private:
 };
 
 // Every database checked and its company record read; the first
-// `ligacoesGuardadas` keep their connections.
+// `ligacoesGuardadas` keep their connections, where that is worth it.
 std::vector<LeituraBase> verificarBases(Fios& fios, const PedidoLote& pedido)
 {
     // Exactly as the server lists them: " A" is another database than "A".
@@ -536,8 +536,8 @@ std::vector<LeituraBase> verificarBases(Fios& fios, const PedidoLote& pedido)
     std::vector<LeituraBase> leituras(static_cast<std::size_t>(total));
     fios.executar(total, [&](LigadorBd& ligador, int indice) {
         fios.fila().comecar(ProgressoLote::Fase::Verificacao, total, nomes.at(indice));
-        leituras[static_cast<std::size_t>(indice)] =
-            lerBase(ligador, nomes.at(indice), indice < pedido.ligacoesGuardadas);
+        leituras[static_cast<std::size_t>(indice)] = lerBase(
+            ligador, nomes.at(indice), indice < pedido.ligacoesGuardadas && ligador.valeGuardarLigacoes());
         fios.fila().terminar(ProgressoLote::Fase::Verificacao);
     });
     return leituras;

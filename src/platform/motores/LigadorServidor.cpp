@@ -2,6 +2,7 @@
 
 #include "platform/motores/ConstrutorLigacao.h"
 #include "platform/motores/Ligacao.h"
+#include "platform/motores/ServidorEmbutido.h"
 
 namespace m10 {
 
@@ -27,6 +28,11 @@ Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& e
     auto ligacao = std::make_unique<Ligacao>();
     if (auto aberta = ligacao->Abrir(*descricao, espera_); !aberta) return aberta.falha();
     return std::unique_ptr<FonteDados>(std::move(ligacao));
+}
+
+bool LigadorServidor::valeGuardarLigacoes() const
+{
+    return !servidorEmbutido(definicoes_.servidor);
 }
 
 FabricaLigador fabricaLigadorServidor(DefinicoesLigacao definicoes)

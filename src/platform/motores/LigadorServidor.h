@@ -13,6 +13,7 @@ class LigadorServidor final : public LigadorBd {
 public:
     explicit LigadorServidor(DefinicoesLigacao definicoes, EsperaBd espera = {});
     Resultado<std::unique_ptr<FonteDados>> LIgarBd(const QString& empresa) override;
+    bool valeGuardarLigacoes() const override;
 
 private:
     DefinicoesLigacao definicoes_;
