@@ -386,6 +386,12 @@ prova() {
     wine "$cli" lote --servidor "$servidor_tds" --utilizador gabinete --ano 2025 --pasta 'C:\lote' \
       >"$tmp/lote.txt" 2>"$erros" ||
       falhar "o lote pelo SQL Server falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
+    # A crash on a worker thread leaves Wine's status at 0: its report, or a
+    # missing count line, fails the trial even when the files came out whole.
+    ! grep -q "^Unhandled exception" "$erros" ||
+      falhar "o lote pelo SQL Server rebentou no Wine: $(grep -m 1 "^Unhandled exception" "$erros")"
+    grep -q "^2 empresas declaradas, 0 falharam" <(tr -d '\r' <"$tmp/lote.txt") ||
+      falhar "o lote pelo SQL Server não terminou com as duas empresas declaradas: $(tr -d '\r' <"$tmp/lote.txt" | tail -n 1)"
     diff -r -q "$tmp/lote-linux" "$c/lote" >/dev/null ||
       falhar "os ficheiros do lote pelo SQL Server diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote" | tr '\n' ' ')"
     echo "Lote pelo SQL Server: $(ls "$c/lote" | wc -l) ficheiros, os mesmos bytes que no Linux."
