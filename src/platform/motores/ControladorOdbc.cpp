@@ -39,8 +39,7 @@ int versaoControlador(const QString& controlador)
         !controlador.endsWith(depois, Qt::CaseInsensitive))
         return 0;
     const QStringView numero = QStringView(controlador).sliced(antes.size()).chopped(depois.size());
-    if (!std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return 0;
+    if (!std::all_of(numero.begin(), numero.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return 0;
     bool lido = false;
     const int versao = numero.toInt(&lido);
     return lido ? versao : 0;
