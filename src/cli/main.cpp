@@ -1,7 +1,9 @@
+#include "cli/CodigoSaida.h"
 #include "cli/LinhaComandos.h"
 #include "declaration/execucao/ResumoConferencia.h"
 #include "platform/sistema/AvisoSemSessao.h"
 #include "platform/sistema/ConsolaUtf8.h"
+#include "platform/sistema/FalhaInterna.h"
 #include "platform/sistema/TraducaoQt.h"
 
 #include <QByteArrayView>
@@ -35,6 +37,7 @@ bool precisaDeGrafico(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    m10::terminarNaFalhaInterna(m10::SaidaFalha);
     std::unique_ptr<QCoreApplication> app;
     m10::calarAvisoSemSessao();
     if (precisaDeGrafico(argc, argv)) {
