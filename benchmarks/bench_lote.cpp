@@ -87,7 +87,8 @@ int contraServidor(int empresas, int repeticoes)
     QString erro;
     const auto servidor =
         teste::ServidorTds::iniciar(pasta, Utilizador, Password, &erro, QStringLiteral("127.0.0.1"),
-                                    {QStringLiteral("--atraso-ms"), QString::number(AtrasoMs)});
+                                    {QStringLiteral("--atraso-ms"), QString::number(AtrasoMs),
+                                     QStringLiteral("--processos")});
     if (!servidor) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));
         return 1;

@@ -3,7 +3,7 @@
 
     servidor_tds.py --pasta DIR --utilizador U --password P [--dominio D]
                     [--endereco 127.0.0.1] [--porta 0] [--registo FICHEIRO]
-                    [--atraso-ms N] [--sem-contagem]
+                    [--atraso-ms N] [--sem-contagem] [--processos]
                     [--silencio-em T] [--truncar-em T] [--fechar-em T] [--ilegivel-em T]
                     [--comprimento-invalido-em T] [--falhar-em T] [--abortar-em T]
 
@@ -124,6 +124,7 @@ class Configuracao:
         self.password = password
         self.registo = registo
         self.spids = itertools.count(51)
+        self.spid_seguinte = None
 
 
 class Ligacao(socketserver.BaseRequestHandler):
@@ -134,7 +135,7 @@ class Ligacao(socketserver.BaseRequestHandler):
         # delayed acknowledgement.
         self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.config = self.server.config
-        self.spid = next(self.config.spids)
+        self.spid = self.config.spid_seguinte if self.config.spid_seguinte else next(self.config.spids)
         self.versao = p.VERSAO_7_4
         self.tamanho_pacote = p.TAMANHO_PACOTE_INICIAL
         self.sessao = None
@@ -484,6 +485,20 @@ class Servidor(socketserver.ThreadingTCPServer):
     allow_reuse_address = True
 
 
+class ServidorProcessos(socketserver.ForkingTCPServer):
+    """Each connection in a process of its own, so that several are served at
+    once, as a real server does, and not one at a time under Python's lock.
+    For benchmarks: the options that fail or count requests are per process."""
+
+    allow_reuse_address = True
+    block_on_close = False
+
+    def process_request(self, request, client_address):
+        # Numbered here, where the count is kept: the child's would be lost.
+        self.config.spid_seguinte = next(self.config.spids)
+        super().process_request(request, client_address)
+
+
 def main():
     argumentos = argparse.ArgumentParser(description="Servidor TDS de teste sobre ficheiros SQLite.")
     argumentos.add_argument("--pasta", required=True)
@@ -502,6 +517,8 @@ def main():
     argumentos.add_argument("--falhar-em", help="responde com um erro a uma instrução com este texto e segue o lote")
     argumentos.add_argument("--abortar-em", help="responde com um erro a uma instrução com este texto e acaba o lote")
     argumentos.add_argument("--atraso-ms", type=float, default=0, help="espera antes de responder a cada pedido")
+    argumentos.add_argument("--processos", action="store_true",
+                            help="serve cada ligação num processo seu, várias ao mesmo tempo (para medir)")
     argumentos.add_argument("--sem-contagem", action="store_true",
                             help="não conta as linhas das instruções de um lote, como SET NOCOUNT ON")
     opcoes = argumentos.parse_args()
@@ -513,7 +530,7 @@ def main():
         print("pasta inexistente: %s" % opcoes.pasta, file=sys.stderr)
         return 2
 
-    servidor = Servidor((opcoes.endereco, opcoes.porta), Ligacao)
+    servidor = (ServidorProcessos if opcoes.processos else Servidor)((opcoes.endereco, opcoes.porta), Ligacao)
     servidor.config = Configuracao(os.path.abspath(opcoes.pasta), opcoes.utilizador, opcoes.password,
                                    Registo(opcoes.registo), opcoes)
     paragem = Paragem()
