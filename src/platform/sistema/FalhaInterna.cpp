@@ -16,11 +16,12 @@ namespace {
 int estadoFalha = 1;
 
 // Written with nothing but the system's own calls: a crashed process may
-// have its heap or its locks in any state.
+// have its heap or its locks in any state. The line ends as the program's
+// other lines do on Windows.
 LONG WINAPI aoFalhar(EXCEPTION_POINTERS* excecao)
 {
     static const char antes[] = "O programa parou por uma falha interna (exceção 0x";
-    static const char depois[] = "), sem acabar o que fazia. Repita o comando.\n";
+    static const char depois[] = "), sem acabar o que fazia. Repita o comando.\r\n";
     char codigo[8];
     DWORD numero = excecao && excecao->ExceptionRecord ? excecao->ExceptionRecord->ExceptionCode : 0;
     for (int i = 7; i >= 0; --i, numero >>= 4) codigo[i] = "0123456789ABCDEF"[numero & 0xF];
