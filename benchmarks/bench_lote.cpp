@@ -85,10 +85,9 @@ int contraServidor(int empresas, int repeticoes)
     if (!QDir().mkpath(pasta) || !QDir().mkpath(saida)) return 1;
     if (!criarEmpresas(pasta, empresas, FuncionariosGabinete, LinhasGabinete)) return 1;
     QString erro;
-    const auto servidor =
-        teste::ServidorTds::iniciar(pasta, Utilizador, Password, &erro, QStringLiteral("127.0.0.1"),
-                                    {QStringLiteral("--atraso-ms"), QString::number(AtrasoMs),
-                                     QStringLiteral("--processos")});
+    const auto servidor = teste::ServidorTds::iniciar(
+        pasta, Utilizador, Password, &erro, QStringLiteral("127.0.0.1"),
+        {QStringLiteral("--atraso-ms"), QString::number(AtrasoMs), QStringLiteral("--processos")});
     if (!servidor) {
         std::fprintf(stderr, "%s\n", qPrintable(erro));
         return 1;
