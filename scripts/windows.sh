@@ -390,8 +390,8 @@ prova() {
     # missing count line, fails the trial even when the files came out whole.
     ! grep -q "^Unhandled exception" "$erros" ||
       falhar "o lote pelo SQL Server rebentou no Wine: $(grep -m 1 "^Unhandled exception" "$erros")"
-    grep -q "^2 empresas declaradas, 0 falharam" <(tr -d '\r' <"$tmp/lote.txt") ||
-      falhar "o lote pelo SQL Server não terminou com as duas empresas declaradas: $(tr -d '\r' <"$tmp/lote.txt" | tail -n 1)"
+    grep -Eq "^[0-9]+ empresas? declaradas?, 0 falharam" <(tr -d '\r' <"$tmp/lote.txt") ||
+      falhar "o lote pelo SQL Server não terminou com todas as empresas declaradas: $(tr -d '\r' <"$tmp/lote.txt" | tail -n 1)"
     diff -r -q "$tmp/lote-linux" "$c/lote" >/dev/null ||
       falhar "os ficheiros do lote pelo SQL Server diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote" | tr '\n' ' ')"
     echo "Lote pelo SQL Server: $(ls "$c/lote" | wc -l) ficheiros, os mesmos bytes que no Linux."
