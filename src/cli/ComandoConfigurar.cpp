@@ -1,5 +1,6 @@
 #include "cli/ComandoConfigurar.h"
 
+#include "cli/AmbienteCli.h"
 #include "cli/CodigoSaida.h"
 #include "cli/LeituraOpcoes.h"
 #include "cli/OpcoesComuns.h"
@@ -24,6 +25,12 @@ QString servidorAGuardar(const QString& servidor)
            QDir::toNativeSeparators(QDir(pastaEmbutida(servidor)).absolutePath());
 }
 
+OpcaoComando opcaoSemPalavraPasse()
+{
+    return {QStringLiteral("sem-palavra-passe"), QString(),
+            QStringLiteral("Apaga a palavra-passe guardada (sem esta opção, nunca é apagada).")};
+}
+
 // The server and the login, as the declaration takes them, in words of what is stored.
 QList<OpcaoComando> opcoesConfigurar()
 {
@@ -31,6 +38,7 @@ QList<OpcaoComando> opcoesConfigurar()
         opcaoComum(OpcaoComum::Servidor)
             .comAjuda(QStringLiteral("HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.")),
         opcaoComum(OpcaoComum::Utilizador).comAjuda(QStringLiteral("Utilizador do SQL Server.")),
+        opcaoSemPalavraPasse(),
         opcaoComum(OpcaoComum::Autenticacao)
             .comAjuda(
                 QString::fromUtf8("Como se inicia sessão no SQL Server: windows (autenticação do Windows)\n"
@@ -42,6 +50,43 @@ QList<OpcaoComando> opcoesConfigurar()
     };
 }
 
+struct PasswordAGuardar {
+    QString password;
+    QString nota;  // what the clerk is told of it, when it was not given
+};
+
+// A stored password is never erased unasked: the variable, else a person at
+// a terminal, else the stored one when it is the same server's and user's.
+PasswordAGuardar escolherPassword(const OpcoesConfigurar& opcoes, const DefinicoesLigacao& novas,
+                                  const FicheiroConfiguracao& ficheiro, const AmbienteCli& ambiente)
+{
+    if (opcoes.semPalavraPasse)
+        return PasswordAGuardar{QString(), QStringLiteral("A palavra-passe foi apagada.")};
+    if (ambiente.passwordAmbiente) return PasswordAGuardar{*ambiente.passwordAmbiente, QString()};
+    // The embedded engine takes no login.
+    if (servidorEmbutido(novas.servidor)) return PasswordAGuardar{};
+    // One that cannot be read or opened here is no password to keep.
+    const Resultado<DefinicoesLigacao> guardadas = lerLoginGuardado(ficheiro);
+    const bool mesmoLogin = guardadas && !guardadas->password.isEmpty() &&
+                            guardadas->servidor.compare(novas.servidor, Qt::CaseInsensitive) == 0 &&
+                            guardadas->utilizador.compare(novas.utilizador, Qt::CaseInsensitive) == 0;
+    const PasswordAGuardar mantida{mesmoLogin ? guardadas->password : QString(),
+                                   QStringLiteral("A palavra-passe guardada foi mantida.")};
+    if (ambiente.perguntarPassword) {
+        const QString deQuem =
+            novas.utilizador.isEmpty() ? QString() : QStringLiteral(" de %1").arg(novas.utilizador);
+        const std::optional<QString> escrita = ambiente.perguntarPassword(
+            mesmoLogin ? QStringLiteral("Palavra-passe%1 (Enter mantém a guardada): ").arg(deQuem)
+                       : QStringLiteral("Palavra-passe%1: ").arg(deQuem));
+        if (escrita)
+            return escrita->isEmpty() && mesmoLogin ? mantida : PasswordAGuardar{*escrita, QString()};
+    }
+    if (mesmoLogin) return mantida;
+    return PasswordAGuardar{
+        QString(), QStringLiteral("Não foi gravada nenhuma palavra-passe: para a gravar, defina a variável "
+                                  "MODELO10_PASSWORD ou corra este comando num terminal.")};
+}
+
 }  // namespace
 
 QString ajudaConfigurar()
@@ -49,9 +94,11 @@ QString ajudaConfigurar()
     return QString::fromUtf8(
                "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
                "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A\n"
-               "palavra-passe vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A\n"
-               "ligação não é verificada. No Windows a palavra-passe fica protegida com a chave do\n"
-               "utilizador do Windows: só esse utilizador, neste computador, a consegue ler.\n"
+               "palavra-passe vem da variável de ambiente MODELO10_PASSWORD; sem ela, é pedida no\n"
+               "terminal, sem aparecer no ecrã (Enter mantém a guardada). Sem a variável nem terminal, a\n"
+               "palavra-passe guardada fica, se o servidor e o utilizador são os mesmos. A ligação não é\n"
+               "verificada. No Windows a palavra-passe fica protegida com a chave do utilizador do\n"
+               "Windows: só esse utilizador, neste computador, a consegue ler.\n"
                "\n"
                "Opções:\n"
                "%1")
@@ -74,6 +121,7 @@ Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, c
     const auto modo = lerOpcaoAutenticacao(leitura);
     if (!modo) return modo.falha();
     lidas.autenticacao = *modo;
+    lidas.semPalavraPasse = leitura.indicada(opcaoSemPalavraPasse());
     return lidas;
 }
 
@@ -87,8 +135,7 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
     const QString caminho = caminhoConfiguracao(chamada.ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
-    DefinicoesLigacao definicoes{servidorAGuardar(opcoes->servidor), opcoes->utilizador,
-                                 chamada.ambiente.passwordAmbiente.value_or(QString())};
+    DefinicoesLigacao definicoes{servidorAGuardar(opcoes->servidor), opcoes->utilizador};
     if (opcoes->autenticacao) {
         definicoes.autenticacao = *opcoes->autenticacao;
     } else {
@@ -100,7 +147,14 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
         definicoes.autenticacao = *guardada;
     }
     // The signed-in Windows user's login: no name or password to keep.
-    if (loginDaSessao(definicoes)) definicoes.utilizador = definicoes.password = QString();
+    QString nota;
+    if (loginDaSessao(definicoes)) {
+        definicoes.utilizador = QString();
+    } else {
+        const PasswordAGuardar password = escolherPassword(*opcoes, definicoes, ficheiro, chamada.ambiente);
+        definicoes.password = password.password;
+        nota = password.nota;
+    }
     if (const Estado gravado = guardarDefinicoes(ficheiro, definicoes); !gravado) {
         erros << gravado.falha().descricao << "\n";
         return SaidaFalha;
@@ -110,6 +164,7 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
           << (definicoes.autenticacao == ModoAutenticacao::Windows ? ", autenticação do Windows"
                                                                    : ", autenticação do SQL Server")
           << ".\n";
+    if (!nota.isEmpty()) saida << nota << "\n";
     return SaidaEscrito;
 }
 

@@ -19,7 +19,7 @@ const Subcomando Tabela[] = {
      soLerOpcoes<lerOpcoesDeclaracao>},
     {u"amostra", u"--pasta PASTA [--substituir]", u"Cria um servidor de exemplo para o motor embutido.",
      ajudaAmostra, comandoAmostra, soLerOpcoes<lerOpcoesAmostra>},
-    {u"configurar", u"--servidor NOME [--utilizador NOME] [--autenticacao windows|sql]",
+    {u"configurar", u"--servidor NOME [--utilizador NOME] [--autenticacao windows|sql] [--sem-palavra-passe]",
      u"Grava o servidor e o utilizador no ficheiro de configuração.", ajudaConfigurar, comandoConfigurar,
      soLerOpcoes<lerOpcoesConfigurar>},
     {u"lote", u"--ano AAAA --pasta PASTA [--base-dados NOME ...] [opções]",
