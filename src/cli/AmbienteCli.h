@@ -17,7 +17,7 @@ struct AmbienteCli {
     bool errosNoTerminal = false;             // standard error is a terminal: progress may be shown
     // Asks a person at a terminal for a password, without echo; nothing when
     // there is no one to ask (standard input is not a terminal), or unset.
-    std::function<std::optional<QString>(const QString& pergunta)> perguntarPassword;
+    std::function<std::optional<QString>(const QString& pergunta)> perguntarPassword = {};
 };
 
 AmbienteCli ambienteDoProcesso();

@@ -135,7 +135,9 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
     const QString caminho = caminhoConfiguracao(chamada.ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
-    DefinicoesLigacao definicoes{servidorAGuardar(opcoes->servidor), opcoes->utilizador};
+    DefinicoesLigacao definicoes;
+    definicoes.servidor = servidorAGuardar(opcoes->servidor);
+    definicoes.utilizador = opcoes->utilizador;
     if (opcoes->autenticacao) {
         definicoes.autenticacao = *opcoes->autenticacao;
     } else {

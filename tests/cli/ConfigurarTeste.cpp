@@ -67,7 +67,7 @@ TEST(ConfigurarTeste, APalavraPasseGuardadaNuncaEApagadaSemPedido)
     const QString nenhuma =
         "Não foi gravada nenhuma palavra-passe: para a gravar, defina a variável "
         "MODELO10_PASSWORD ou corra este comando num terminal.";
-    const QStringList mesmoLogin{"--servidor", "srv\salarios", "--utilizador", "GABINETE"};
+    const QStringList mesmoLogin{"--servidor", "srv\\salarios", "--utilizador", "GABINETE"};
     const Caso casos[] = {
         {"sem variável nem terminal", mesmoLogin, {}, {}, "antiga", mantida, {}},
         {"outra autenticação",
@@ -100,7 +100,7 @@ TEST(ConfigurarTeste, APalavraPasseGuardadaNuncaEApagadaSemPedido)
          mantida,
          "Palavra-passe de GABINETE (Enter mantém a guardada): "},
         {"terminal, outro utilizador",
-         {"--servidor", "SRV\SALARIOS", "--utilizador", "rui"},
+         {"--servidor", "SRV\\SALARIOS", "--utilizador", "rui"},
          {},
          QString(),
          "",
@@ -123,7 +123,7 @@ TEST(ConfigurarTeste, APalavraPasseGuardadaNuncaEApagadaSemPedido)
         ambiente.pastaPrograma = dir.path();
         ambiente.passwordAmbiente = "antiga";
         ASSERT_EQ(
-            executarCli({"configurar", "--servidor", "SRV\SALARIOS", "--utilizador", "gabinete"}, ambiente)
+            executarCli({"configurar", "--servidor", "SRV\\SALARIOS", "--utilizador", "gabinete"}, ambiente)
                 .estado,
             SaidaEscrito);
         ambiente.passwordAmbiente = caso.variavel;
@@ -142,7 +142,9 @@ TEST(ConfigurarTeste, APalavraPasseGuardadaNuncaEApagadaSemPedido)
         EXPECT_EQ(lidas->password, caso.password);
         EXPECT_EQ(r.saida.split('\n', Qt::SkipEmptyParts).size(), caso.nota.isEmpty() ? 1 : 2)
             << r.saida.toStdString();
-        if (!caso.nota.isEmpty()) EXPECT_TRUE(r.saida.endsWith(caso.nota + "\n")) << r.saida.toStdString();
+        if (!caso.nota.isEmpty()) {
+            EXPECT_TRUE(r.saida.endsWith(caso.nota + "\n")) << r.saida.toStdString();
+        }
         EXPECT_EQ(perguntas, caso.pergunta.isEmpty() ? QStringList() : QStringList{caso.pergunta});
     }
 }

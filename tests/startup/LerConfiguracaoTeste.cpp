@@ -318,8 +318,8 @@ TEST_F(TesteConfiguracao, ConfigurarCorrigeUmValorEscritoAMao)
         ASSERT_FALSE(LerConfiguracao(caminho, pergunta()).ok()) << "the start says why and ends";
 
         teste::RespostasTeste::ativar();
-        for (const QMessageBox::StandardButton resposta : caso.respostas)
-            teste::RespostasTeste::definirProximaResposta(resposta);
+        for (const QMessageBox::StandardButton botao : caso.respostas)
+            teste::RespostasTeste::definirProximaResposta(botao);
         perguntas = 0;
         resposta = DefinicoesLigacao{"SRV01", "ana", "nova"};
         auto lido = LerConfiguracao(caminho, pergunta(), true);
