@@ -14,7 +14,9 @@ QString ajudaDeclarar()
     return QString::fromUtf8(
                "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
                "salários indicadas, pela ordem dada. Com várias bases de dados, o ficheiro tem os\n"
-               "funcionários de todas.\n"
+               "funcionários de todas. Só é gravado depois de lidas todas: se alguma falhar, nada é\n"
+               "gravado e o ficheiro anterior fica como estava (uma base de dados que não é de salários\n"
+               "desta aplicação é ignorada, e dita).\n"
                "\n"
                "Opções:\n"
                "%1"

@@ -58,9 +58,8 @@ QList<OpcaoComando> opcoesDeclaracao()
         opcaoComum(OpcaoComum::Estrito)
             .comAjuda(QString::fromUtf8("Um NIF que não passa a verificação do algarismo de controlo (ou um\n"
                                         "código de Repartição de Finanças que não tem 4 algarismos, ou um\n"
-                                        "ano posterior ao da data de gravação) é um erro: nada é gravado. O\n"
-                                        "ficheiro só é gravado depois de lidas todas as bases de dados. Sem\n"
-                                        "esta opção, são só avisos.")),
+                                        "ano posterior ao da data de gravação) é um erro: nada é gravado.\n"
+                                        "Sem esta opção, são só avisos.")),
         opcaoComum(OpcaoComum::Resumo)
             .comAjuda(QString::fromUtf8("Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
                                         "(pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
