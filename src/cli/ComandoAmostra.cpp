@@ -50,8 +50,7 @@ Resultado<OpcoesAmostra> lerOpcoesAmostra(const QStringList& argumentos, const Q
     lidas.ajuda = leitura.ajuda();
     if (lidas.ajuda) return lidas;
     lidas.pasta = leitura.valor(o.pasta);
-    if (lidas.pasta.isEmpty())
-        return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar a pasta (--pasta).")};
+    if (lidas.pasta.isEmpty()) return recusaUtilizacao(QStringLiteral("Deve indicar a pasta (--pasta)."));
     lidas.substituir = leitura.indicada(o.substituir);
     return lidas;
 }

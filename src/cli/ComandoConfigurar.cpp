@@ -116,7 +116,7 @@ Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, c
     if (lidas.ajuda) return lidas;
     lidas.servidor = leitura.valor(opcaoComum(OpcaoComum::Servidor));
     if (lidas.servidor.isEmpty())
-        return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar o servidor (--servidor).")};
+        return recusaUtilizacao(QStringLiteral("Deve indicar o servidor (--servidor)."));
     lidas.utilizador = leitura.valor(opcaoComum(OpcaoComum::Utilizador));
     const auto modo = lerOpcaoAutenticacao(leitura);
     if (!modo) return modo.falha();

@@ -82,8 +82,7 @@ Resultado<OpcoesVerificar> lerOpcoesVerificar(const QStringList& argumentos, con
     lidas.ajuda = leitura.ajuda();
     if (lidas.ajuda) return lidas;
     if (leitura.posicionais().isEmpty()) {
-        return Falha{Origem::Utilizacao,
-                     QStringLiteral("Deve indicar o ficheiro a verificar.") + u'\n' + vejaAjuda};
+        return recusaUtilizacao(QStringLiteral("Deve indicar o ficheiro a verificar.") + u'\n' + vejaAjuda);
     }
     lidas.caminho = leitura.posicionais().first();
     lidas.estrito = leitura.indicada(estrito);

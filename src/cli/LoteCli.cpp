@@ -1,6 +1,7 @@
 #include "cli/LoteCli.h"
 
 #include "cli/NomesBasesDados.h"
+#include "cli/OpcoesLinha.h"
 #include "cli/PreparacaoCli.h"
 #include "declaration/execucao/ExecucaoDeclaracao.h"
 #include "declaration/execucao/Relogio.h"
@@ -36,18 +37,17 @@ Resultado<bool> prepararPasta(const QString& pasta)
     const QString nativa = QDir::toNativeSeparators(pasta);
     if (info.exists() || info.isSymLink()) {
         if (!info.isDir()) {
-            return Falha{Origem::Utilizacao,
-                         QStringLiteral("%1 não é uma pasta: indique com --pasta a pasta das declarações.")
-                             .arg(nativa)};
+            return recusaUtilizacao(
+                QStringLiteral("%1 não é uma pasta: indique com --pasta a pasta das declarações.")
+                    .arg(nativa));
         }
         if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) return falhaPasta(razao);
         return false;
     }
     const QFileInfo acima(info.absolutePath());
     if (!acima.isDir()) {
-        return Falha{Origem::Utilizacao,
-                     QStringLiteral("A pasta %1 não existe, nem a pasta %2 onde seria criada.")
-                         .arg(nativa, QDir::toNativeSeparators(acima.filePath()))};
+        return recusaUtilizacao(QStringLiteral("A pasta %1 não existe, nem a pasta %2 onde seria criada.")
+                                    .arg(nativa, QDir::toNativeSeparators(acima.filePath())));
     }
     limparErroSistema();
     if (!QDir(acima.filePath()).mkdir(info.fileName())) {
@@ -100,7 +100,7 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
         }
         if (const QString recusa = recusaExcluidasDoServidor(opcoes.excluidas, *listadas);
             !recusa.isEmpty()) {
-            lote.paragem = Falha{Origem::Utilizacao, recusa};
+            lote.paragem = recusaUtilizacao(recusa);
             return lote;
         }
         if (bases.isEmpty()) {

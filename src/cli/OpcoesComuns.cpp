@@ -2,6 +2,8 @@
 
 #include "cli/ConferenciaCli.h"
 #include "cli/NomesBasesDados.h"
+#include "cli/OpcoesLinha.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
 #include "platform/definicoes/DefinicoesLigacao.h"
 
 #include <QFileInfo>
@@ -9,19 +11,14 @@
 namespace m10 {
 namespace {
 
-Falha recusa(const QString& descricao)
-{
-    return Falha{Origem::Utilizacao, descricao};
-}
-
 Resultado<Ano> lerAno(const QString& valor)
 {
     const std::optional<Ano> ano = Ano::deTexto(valor);
     if (ano) return *ano;
-    return recusa(QStringLiteral("%1\nIndique o ano da declaração com --ano, de %2 a %3.")
-                      .arg(TextoAnoInvalido)
-                      .arg(Ano::Minimo)
-                      .arg(Ano::Maximo));
+    return recusaUtilizacao(QStringLiteral("%1\nIndique o ano da declaração com --ano, de %2 a %3.")
+                                .arg(TextoAnoInvalido)
+                                .arg(Ano::Minimo)
+                                .arg(Ano::Maximo));
 }
 
 // Whole seconds within the range the settings allow.
@@ -30,7 +27,7 @@ Resultado<int> lerTempoLimite(const QString& valor)
     const std::optional<int> segundos =
         numeroDaOpcao(valor) ? lerTempoLimiteConsulta(valor) : std::optional<int>();
     if (segundos) return *segundos;
-    return recusa(
+    return recusaUtilizacao(
         QStringLiteral("O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a %1.")
             .arg(TempoLimiteConsultaMaximo));
 }
@@ -51,7 +48,8 @@ OpcaoComando opcaoComum(OpcaoComum opcao)
                         "Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
                         "ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
                         "utilizador e a palavra-passe vêm do ficheiro de configuração\n"
-                        "Viduva10.zan, na pasta do programa.")};
+                        "%1, na pasta do programa.")
+                        .arg(NomeFicheiroConfiguracao)};
         case OpcaoComum::Utilizador:
             return {QStringLiteral("utilizador"), QStringLiteral("NOME"),
                     QStringLiteral("Utilizador do servidor.")};
@@ -97,11 +95,11 @@ Resultado<OpcoesComuns> lerOpcoesComuns(LeituraOpcoes& leitura, const QStringLis
     }
     lidas.bases = leitura.valores(opcaoComum(OpcaoComum::BaseDados));
     if (const QString repetida = recusaBasesRepetidas(lidas.bases); !repetida.isEmpty())
-        return recusa(repetida);
+        return recusaUtilizacao(repetida);
     if (leitura.indicada(opcaoComum(OpcaoComum::Resumo))) {
         lidas.resumo = QFileInfo(leitura.valor(opcaoComum(OpcaoComum::Resumo))).absoluteFilePath();
         if (const QString recusado = recusaResumo(lidas.resumo, {}); !recusado.isEmpty())
-            return recusa(recusado);
+            return recusaUtilizacao(recusado);
     }
     lidas.estrito = leitura.indicada(opcaoComum(OpcaoComum::Estrito));
     if (leitura.indicada(opcaoComum(OpcaoComum::TempoLimite))) {
@@ -123,7 +121,7 @@ Resultado<std::optional<ModoAutenticacao>> lerOpcaoAutenticacao(const LeituraOpc
     if (!leitura.indicada(opcao)) return std::optional<ModoAutenticacao>();
     const std::optional<ModoAutenticacao> modo = lerModoAutenticacao(leitura.valor(opcao));
     if (modo) return modo;
-    return recusa(
+    return recusaUtilizacao(
         QStringLiteral("O valor de --autenticacao não é válido: indique windows (autenticação do "
                        "Windows) ou sql (autenticação do SQL Server)."));
 }

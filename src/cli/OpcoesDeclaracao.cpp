@@ -1,6 +1,7 @@
 #include "cli/OpcoesDeclaracao.h"
 
 #include "cli/ConferenciaCli.h"
+#include "cli/OpcoesLinha.h"
 #include "declaration/execucao/ExecucaoDeclaracao.h"
 
 #include <QFileInfo>
@@ -28,11 +29,6 @@ const Proprias& proprias()
 {
     static const Proprias opcoes;
     return opcoes;
-}
-
-Falha recusa(const QString& descricao)
-{
-    return Falha{Origem::Utilizacao, descricao};
 }
 
 }  // namespace
@@ -77,11 +73,12 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
     if (lidas.ajuda) return lidas;
 
     if (lidas.bases.isEmpty()) {
-        return recusa(ResultadoDeclaracao{}.mensagem() + QStringLiteral("\nIndique-a com --base-dados."));
+        return recusaUtilizacao(ResultadoDeclaracao{}.mensagem() +
+                                QStringLiteral("\nIndique-a com --base-dados."));
     }
     const Proprias& o = proprias();
     if (!leitura.indicada(o.ficheiro))
-        return recusa(definicaoCampo(CampoDeclaracao::Ficheiro).mensagemEmFalta.toString());
+        return recusaUtilizacao(definicaoCampo(CampoDeclaracao::Ficheiro).mensagemEmFalta.toString());
     CamposDeclaracao& campos = lidas.campos;
     campos.ano = lidas.ano;
     campos.ficheiro = QFileInfo(leitura.valor(o.ficheiro)).absoluteFilePath();
@@ -91,7 +88,7 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
     campos.nifRepLegal = leitura.valor(o.nifRepLegal);
     if (!lidas.resumo.isEmpty()) {
         if (const QString recusado = recusaResumo(lidas.resumo, campos.ficheiro); !recusado.isEmpty())
-            return recusa(recusado);
+            return recusaUtilizacao(recusado);
     }
     return lidas;
 }

@@ -1,6 +1,7 @@
 #include "cli/OpcoesLote.h"
 
 #include "cli/NomesBasesDados.h"
+#include "cli/OpcoesLinha.h"
 
 #include <QFileInfo>
 
@@ -32,11 +33,6 @@ const Proprias& proprias()
 {
     static const Proprias opcoes;
     return opcoes;
-}
-
-Falha recusa(const QString& descricao)
-{
-    return Falha{Origem::Utilizacao, descricao};
 }
 
 }  // namespace
@@ -82,16 +78,17 @@ Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString
 
     const Proprias& o = proprias();
     if (!leitura.indicada(o.pasta))
-        return recusa(QStringLiteral("Indique com --pasta a pasta onde gravar as declarações."));
+        return recusaUtilizacao(QStringLiteral("Indique com --pasta a pasta onde gravar as declarações."));
     lidas.pasta = QFileInfo(leitura.valor(o.pasta)).absoluteFilePath();
     lidas.excluidas = leitura.valores(o.excluir);
     if (const QString excluidas = recusaExcluidas(lidas.excluidas, lidas.bases); !excluidas.isEmpty())
-        return recusa(excluidas);
+        return recusaUtilizacao(excluidas);
     if (leitura.indicada(o.ligacoes)) {
         const std::optional<int> ligacoes = numeroDaOpcao(leitura.valor(o.ligacoes));
         if (!ligacoes || *ligacoes < 1 || *ligacoes > LigacoesLoteMaximo) {
-            return recusa(QStringLiteral("O valor de --ligacoes não é válido: indique um número de 1 a %1.")
-                              .arg(LigacoesLoteMaximo));
+            return recusaUtilizacao(
+                QStringLiteral("O valor de --ligacoes não é válido: indique um número de 1 a %1.")
+                    .arg(LigacoesLoteMaximo));
         }
         lidas.ligacoes = *ligacoes;
     }

@@ -66,7 +66,7 @@ Resultado<std::optional<T>> lerValorSimples(const FicheiroConfiguracao& ficheiro
 
 QString caminhoConfiguracao(const QString& pastaPrograma)
 {
-    return QDir(pastaPrograma).filePath(QStringLiteral("Viduva10.zan"));
+    return QDir(pastaPrograma).filePath(NomeFicheiroConfiguracao.toString());
 }
 
 Resultado<DefinicoesLigacao> lerLoginGuardado(const FicheiroConfiguracao& ficheiro,

@@ -12,6 +12,9 @@
 
 namespace m10 {
 
+// The settings file's name, in the programs' own folder.
+inline constexpr QStringView NomeFicheiroConfiguracao = u"Viduva10.zan";
+
 // The settings file's section that holds the program's settings.
 inline constexpr QStringView SeccaoDefinicoes = u"SQL";
 

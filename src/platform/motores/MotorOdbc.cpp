@@ -36,8 +36,9 @@ constexpr auto IntervaloEventos = std::chrono::milliseconds(50);
 constexpr auto FolgaLigacao = std::chrono::seconds(5);
 
 #ifdef Q_OS_WIN
-const QString ControladorEmFalta = QStringLiteral(
-    "Esse controlador não está instalado neste computador: instale o \"ODBC Driver 18 for SQL Server\". ");
+const QString ControladorEmFalta =
+    QStringLiteral("Esse controlador não está instalado neste computador: instale o \"%1\". ")
+        .arg(ControladorSqlServerRecomendado);
 #else
 const QString ControladorEmFalta =
     QStringLiteral("Esse controlador não está registado no gestor de controladores ODBC (odbcinst.ini). ");
