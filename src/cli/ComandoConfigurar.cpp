@@ -28,26 +28,8 @@ QString servidorAGuardar(const QString& servidor)
 OpcaoComando opcaoSemPalavraPasse()
 {
     return {QStringLiteral("sem-palavra-passe"), QString(),
-            QStringLiteral("Apaga a palavra-passe guardada (sem esta opção, nunca é apagada).")};
-}
-
-// The server and the login, as the declaration takes them, in words of what is stored.
-QList<OpcaoComando> opcoesConfigurar()
-{
-    return {
-        opcaoComum(OpcaoComum::Servidor)
-            .comAjuda(QStringLiteral("HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.")),
-        opcaoComum(OpcaoComum::Utilizador).comAjuda(QStringLiteral("Utilizador do SQL Server.")),
-        opcaoSemPalavraPasse(),
-        opcaoComum(OpcaoComum::Autenticacao)
-            .comAjuda(
-                QString::fromUtf8("Como se inicia sessão no SQL Server: windows (autenticação do Windows)\n"
-                                  "ou sql (autenticação do SQL Server). Sem esta opção, fica a do ficheiro\n"
-                                  "de configuração (sql, quando não diz nenhuma). No Windows, a\n"
-                                  "autenticação do Windows é a do utilizador com sessão iniciada: não se\n"
-                                  "grava utilizador nem palavra-passe. No Linux, é uma conta do domínio,\n"
-                                  "--utilizador DOMINIO\\utilizador, com a sua palavra-passe.")),
-    };
+            QStringLiteral("Apaga a palavra-passe guardada (sem esta opção, nunca é apagada)."), false,
+            NaLinhaDeUso::Opcional};
 }
 
 struct PasswordAGuardar {
@@ -88,6 +70,27 @@ PasswordAGuardar escolherPassword(const OpcoesConfigurar& opcoes, const Definico
 }
 
 }  // namespace
+
+// The server and the login, as the declaration takes them, in words of what is stored.
+QList<OpcaoComando> opcoesConfigurar()
+{
+    return {
+        opcaoComum(OpcaoComum::Servidor)
+            .comAjuda(QStringLiteral("Servidor: %1.").arg(FormasServidor))
+            .naLinhaDeUso(NaLinhaDeUso::Obrigatoria),
+        opcaoComum(OpcaoComum::Utilizador).naLinhaDeUso(NaLinhaDeUso::Opcional),
+        opcaoComum(OpcaoComum::Autenticacao)
+            .naLinhaDeUso(NaLinhaDeUso::Opcional)
+            .comAjuda(
+                QString::fromUtf8("Como se inicia sessão no SQL Server: windows (autenticação do Windows)\n"
+                                  "ou sql (autenticação do SQL Server). Sem esta opção, fica a do ficheiro\n"
+                                  "de configuração (sql, quando não diz nenhuma). No Windows, a\n"
+                                  "autenticação do Windows é a do utilizador com sessão iniciada: não se\n"
+                                  "grava utilizador nem palavra-passe. No Linux, é uma conta do domínio,\n"
+                                  "--utilizador DOMINIO\\utilizador, com a sua palavra-passe.")),
+        opcaoSemPalavraPasse(),
+    };
+}
 
 QString ajudaConfigurar()
 {

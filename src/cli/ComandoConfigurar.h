@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/OpcaoComando.h"
 #include "cli/Subcomando.h"
 #include "declaration/Resultado.h"
 #include "platform/definicoes/ModoAutenticacao.h"
@@ -19,6 +20,7 @@ struct OpcoesConfigurar {
     bool semPalavraPasse = false;                  // --sem-palavra-passe: the stored one is cleared
 };
 
+QList<OpcaoComando> opcoesConfigurar();
 Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, const QString& vejaAjuda);
 
 // "modelo10-cli configurar --servidor NOME [--utilizador NOME]

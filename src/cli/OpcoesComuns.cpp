@@ -44,12 +44,10 @@ OpcaoComando opcaoComum(OpcaoComum opcao)
             return {QStringLiteral("base-dados"), QStringLiteral("NOME"), {}, true};
         case OpcaoComum::Servidor:
             return {QStringLiteral("servidor"), QStringLiteral("NOME"),
-                    QString::fromUtf8(
-                        "Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
-                        "ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
-                        "utilizador e a palavra-passe vêm do ficheiro de configuração\n"
-                        "%1, na pasta do programa.")
-                        .arg(NomeFicheiroConfiguracao)};
+                    QString::fromUtf8("Servidor: %1. Sem esta opção, o servidor, o utilizador e a "
+                                      "palavra-passe vêm do ficheiro de configuração %2, na pasta do "
+                                      "programa.")
+                        .arg(FormasServidor, NomeFicheiroConfiguracao)};
         case OpcaoComum::Utilizador:
             return {QStringLiteral("utilizador"), QStringLiteral("NOME"),
                     QStringLiteral("Utilizador do servidor.")};
@@ -74,6 +72,25 @@ OpcaoComando opcaoComum(OpcaoComum opcao)
             return {QStringLiteral("resumo"), QStringLiteral("FICHEIRO"), {}};
     }
     Q_UNREACHABLE();
+}
+
+QList<OpcaoComando> opcoesComComuns(const ComandoComOpcoesComuns& comando)
+{
+    QList<OpcaoComando> opcoes{
+        opcaoComum(OpcaoComum::Ano).comAjuda(comando.ajudaAno).naLinhaDeUso(NaLinhaDeUso::Obrigatoria)};
+    opcoes += comando.aposAno;
+    opcoes.append(
+        opcaoComum(OpcaoComum::BaseDados)
+            .comAjuda(comando.ajudaBases)
+            .naLinhaDeUso(comando.basesObrigatorias ? NaLinhaDeUso::Obrigatoria : NaLinhaDeUso::Opcional));
+    opcoes += comando.aposBases;
+    for (const OpcaoComum ligacao :
+         {OpcaoComum::Servidor, OpcaoComum::Utilizador, OpcaoComum::Autenticacao, OpcaoComum::TempoLimite})
+        opcoes.append(opcaoComum(ligacao));
+    opcoes += comando.aposLigacao;
+    opcoes.append(opcaoComum(OpcaoComum::Estrito).comAjuda(comando.ajudaEstrito));
+    opcoes.append(opcaoComum(OpcaoComum::Resumo).comAjuda(comando.ajudaResumo));
+    return opcoes;
 }
 
 Resultado<OpcoesComuns> lerOpcoesComuns(LeituraOpcoes& leitura, const QStringList& argumentos,

@@ -16,7 +16,8 @@ struct Proprias {
         QString::fromUtf8("Ficheiro da declaração. Só uma declaração que já lá esteja (ou um\n"
                           "ficheiro vazio) é substituída: um texto, um relatório, uma folha de\n"
                           "cálculo, uma base de dados, uma pasta ou um ficheiro especial são\n"
-                          "recusados.")};
+                          "recusados."),
+        false, NaLinhaDeUso::Obrigatoria};
     OpcaoComando nif{QStringLiteral("nif"), QStringLiteral("N"), QStringLiteral("NIF da empresa.")};
     OpcaoComando repFinancas{QStringLiteral("rep-financas"), QStringLiteral("C"),
                              QString::fromUtf8("Código da Repartição de Finanças.")};
@@ -36,31 +37,23 @@ const Proprias& proprias()
 QList<OpcaoComando> opcoesDeclaracao()
 {
     const Proprias& o = proprias();
-    return {
-        opcaoComum(OpcaoComum::Ano)
-            .comAjuda(QString::fromUtf8("Ano da declaração, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo)),
-        o.ficheiro,
-        opcaoComum(OpcaoComum::BaseDados)
-            .comAjuda(
-                QString::fromUtf8("Base de dados de uma empresa; repita a opção para declarar várias.")),
-        opcaoComum(OpcaoComum::Servidor),
-        opcaoComum(OpcaoComum::Utilizador),
-        opcaoComum(OpcaoComum::Autenticacao),
-        opcaoComum(OpcaoComum::TempoLimite),
-        o.nif,
-        o.repFinancas,
-        o.nifToc,
-        o.nifRepLegal,
-        opcaoComum(OpcaoComum::Estrito)
-            .comAjuda(QString::fromUtf8("Um NIF que não passa a verificação do algarismo de controlo (ou um\n"
-                                        "código de Repartição de Finanças que não tem 4 algarismos, ou um\n"
-                                        "ano posterior ao da data de gravação) é um erro: nada é gravado.\n"
-                                        "Sem esta opção, são só avisos.")),
-        opcaoComum(OpcaoComum::Resumo)
-            .comAjuda(QString::fromUtf8("Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
-                                        "(pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
-                                        "Só um resumo anterior deste programa é substituído.")),
-    };
+    ComandoComOpcoesComuns comando;
+    comando.ajudaAno = QString::fromUtf8("Ano da declaração, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo);
+    comando.aposAno = {o.ficheiro};
+    comando.ajudaBases =
+        QString::fromUtf8("Base de dados de uma empresa; repita a opção para declarar várias.");
+    comando.basesObrigatorias = true;
+    comando.aposLigacao = {o.nif, o.repFinancas, o.nifToc, o.nifRepLegal};
+    comando.ajudaEstrito = QString::fromUtf8(
+        "Um NIF que não passa a verificação do algarismo de controlo (ou um\n"
+        "código de Repartição de Finanças que não tem 4 algarismos, ou um\n"
+        "ano posterior ao da data de gravação) é um erro: nada é gravado.\n"
+        "Sem esta opção, são só avisos.");
+    comando.ajudaResumo = QString::fromUtf8(
+        "Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
+        "(pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
+        "Só um resumo anterior deste programa é substituído.");
+    return opcoesComComuns(comando);
 }
 
 Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, const QString& vejaAjuda)

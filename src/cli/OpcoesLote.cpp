@@ -13,7 +13,8 @@ struct Proprias {
     OpcaoComando pasta{QStringLiteral("pasta"), QStringLiteral("PASTA"),
                        QString::fromUtf8("Pasta das declarações; é criada se não existir (só ela, não as\n"
                                          "pastas acima), e deve aceitar ficheiros antes de se ler qualquer\n"
-                                         "base de dados. Só uma declaração que já lá esteja é substituída.")};
+                                         "base de dados. Só uma declaração que já lá esteja é substituída."),
+                       false, NaLinhaDeUso::Obrigatoria};
     OpcaoComando excluir{QStringLiteral("excluir"), QStringLiteral("NOME"),
                          QString::fromUtf8("Base de dados a deixar de fora, com o nome exatamente como o\n"
                                            "servidor o mostra; repita a opção para várias. Se for de uma\n"
@@ -40,31 +41,26 @@ const Proprias& proprias()
 QList<OpcaoComando> opcoesLote()
 {
     const Proprias& o = proprias();
-    return {
-        opcaoComum(OpcaoComum::Ano)
-            .comAjuda(
-                QString::fromUtf8("Ano das declarações, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo)),
-        o.pasta,
-        opcaoComum(OpcaoComum::BaseDados)
-            .comAjuda(QString::fromUtf8("Base de dados a declarar; repita a opção para várias. Sem esta\n"
-                                        "opção: todas as bases de dados do servidor, pela ordem dele.")),
-        o.excluir,
-        opcaoComum(OpcaoComum::Servidor),
-        opcaoComum(OpcaoComum::Utilizador),
-        opcaoComum(OpcaoComum::Autenticacao),
-        opcaoComum(OpcaoComum::TempoLimite),
-        o.ligacoes,
-        opcaoComum(OpcaoComum::Estrito)
-            .comAjuda(QString::fromUtf8("Um NIF da empresa ou de um funcionário que não passa a verificação\n"
-                                        "do algarismo de controlo (ou um código de Repartição de Finanças\n"
-                                        "que não tem 4 algarismos, ou um ano posterior ao da data de\n"
-                                        "gravação) faz falhar a empresa. Sem esta opção, são só avisos.")),
-        opcaoComum(OpcaoComum::Resumo)
-            .comAjuda(QString::fromUtf8("Grava também o resumo do lote, em PDF ou CSV (pela extensão: .pdf\n"
-                                        "ou .csv): uma linha por empresa e os totais das declaradas. Só um\n"
-                                        "resumo anterior deste programa, ou um ficheiro vazio, é\n"
-                                        "substituído.")),
-    };
+    ComandoComOpcoesComuns comando;
+    comando.ajudaAno =
+        QString::fromUtf8("Ano das declarações, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo);
+    comando.aposAno = {o.pasta};
+    comando.ajudaBases = QString::fromUtf8(
+        "Base de dados a declarar; repita a opção para várias. Sem esta\n"
+        "opção: todas as bases de dados do servidor, pela ordem dele.");
+    comando.aposBases = {o.excluir};
+    comando.aposLigacao = {o.ligacoes};
+    comando.ajudaEstrito = QString::fromUtf8(
+        "Um NIF da empresa ou de um funcionário que não passa a verificação\n"
+        "do algarismo de controlo (ou um código de Repartição de Finanças\n"
+        "que não tem 4 algarismos, ou um ano posterior ao da data de\n"
+        "gravação) faz falhar a empresa. Sem esta opção, são só avisos.");
+    comando.ajudaResumo = QString::fromUtf8(
+        "Grava também o resumo do lote, em PDF ou CSV (pela extensão: .pdf\n"
+        "ou .csv): uma linha por empresa e os totais das declaradas. Só um\n"
+        "resumo anterior deste programa, ou um ficheiro vazio, é\n"
+        "substituído.");
+    return opcoesComComuns(comando);
 }
 
 Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString& vejaAjuda)

@@ -59,8 +59,7 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     cbServidores->setEditable(true);  // a server the search did not find can be typed
     cbServidores->setInsertPolicy(QComboBox::NoInsert);
     cbServidores->setGeometry(emPixeis(1500, 210, 3495, 315));
-    cbServidores->setToolTip(
-        QStringLiteral("Formas aceites: SERVIDOR, SERVIDOR\\INSTÂNCIA, SERVIDOR,PORTA ou sqlite:PASTA"));
+    cbServidores->setToolTip(QStringLiteral("Formas aceites: ") + FormasServidor);
 
     cbAutenticacao = new QComboBox(this);
     cbAutenticacao->setObjectName(QStringLiteral("cbAutenticacao"));
