@@ -19,6 +19,10 @@ namespace m10 {
 // reading of each come from here.
 enum class OpcaoComum { Ano, BaseDados, Servidor, Utilizador, Autenticacao, TempoLimite, Estrito, Resumo };
 
+// How a server is named, in the words of every command that takes one.
+inline const QString FormasServidor = QStringLiteral(
+    "ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server), ou sqlite:PASTA (motor embutido)");
+
 // Its name, value and help. Where it means more in one command than in
 // another (the year, the databases, --estrito, --resumo) the help is empty:
 // each command describes it in its own words (OpcaoComando::comAjuda).

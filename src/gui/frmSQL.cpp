@@ -59,7 +59,8 @@ frmSQL::frmSQL(OpcoesDescoberta descoberta, QWidget* parent)
     cbServidores->setEditable(true);  // a server the search did not find can be typed
     cbServidores->setInsertPolicy(QComboBox::NoInsert);
     cbServidores->setGeometry(emPixeis(1500, 210, 3495, 315));
-    cbServidores->setToolTip(QStringLiteral("Formas aceites: ") + FormasServidor);
+    cbServidores->setToolTip(
+        QStringLiteral("Formas aceites: SERVIDOR, SERVIDOR\\INSTÂNCIA, SERVIDOR,PORTA ou sqlite:PASTA"));
 
     cbAutenticacao = new QComboBox(this);
     cbAutenticacao->setObjectName(QStringLiteral("cbAutenticacao"));

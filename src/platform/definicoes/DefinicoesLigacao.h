@@ -19,10 +19,6 @@ inline constexpr int TempoLimiteConsultaMaximo = 3600;
 // A time limit as the user writes it: whole seconds within the range.
 std::optional<int> lerTempoLimiteConsulta(QStringView texto);
 
-// How a server is named, as the clerk reads it wherever one is asked for.
-inline const QString FormasServidor = QStringLiteral(
-    "ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server), ou sqlite:PASTA (motor embutido)");
-
 // Server, login and password as stored in the settings file, the time
 // limit of every query, how the connection is encrypted and how the login is
 // made; how many queries go in one request is the program's own (tests and
