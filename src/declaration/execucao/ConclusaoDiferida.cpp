@@ -7,7 +7,9 @@ std::optional<Falha> concluirDiferida(const ResultadoDeclaracao& resultado, Grav
 {
     // A run that failed or declared nothing kept nothing back.
     if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return std::nullopt;
-    if (estrito && resultado.avisos.recusaEstrito()) return recusaEstrita(resultado.avisos);
+    if (estrito) {
+        if (std::optional<Falha> recusa = recusaEstrita(resultado.avisos)) return recusa;
+    }
     if (const Estado gravado = diferido.concluir(); !gravado) {
         Falha falha = gravado.falha();
         falha.descricao += u'\n' + TextoNadaGravado;

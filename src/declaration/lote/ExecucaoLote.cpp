@@ -290,7 +290,7 @@ std::optional<Recusa> julgarEmpresa(const QStringList& nomes, const std::vector<
     if (estrito) {
         // The company record carries no year: it is judged with the run.
         const AvisosNif avisos = verificarNifs(primeira, TotaisDeclaracao(), QDate());
-        if (!avisos.vazio()) return Recusa{recusaEstrita(avisos), avisos.breve()};
+        if (std::optional<Falha> recusa = recusaEstrita(avisos)) return Recusa{*recusa, avisos.breve()};
     }
     return std::nullopt;
 }
@@ -325,8 +325,8 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
     }
     empresa.avisos = resultado.avisos;
     if (const std::optional<Falha> paragem = concluirDiferida(resultado, diferido, estrito)) {
-        return falhar(*paragem, estrito && empresa.avisos.recusaEstrito() ? empresa.avisos.breve()
-                                                                          : razaoBreve(*paragem));
+        const bool recusadaPorEstrito = estrito && recusaEstrita(empresa.avisos);
+        return falhar(*paragem, recusadaPorEstrito ? empresa.avisos.breve() : razaoBreve(*paragem));
     }
     if (resultado.desfecho != Desfecho::Escrito) {
         return falhar(Falha{resultado.falha.origem, resultado.mensagem(), resultado.falha.numero,
