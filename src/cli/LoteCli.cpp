@@ -20,11 +20,9 @@ namespace m10 {
 namespace {
 
 // Nothing could be declared there: said before any database is read.
-Falha falhaPasta(const QString& razao)
+Falha falhaPasta(const QString& recusa)
 {
-    return Falha{
-        Origem::Ficheiro,
-        QStringLiteral("As declarações não podem ser gravadas: %1\n%2").arg(razao, TextoNadaGravado)};
+    return Falha{Origem::Ficheiro, recusa + u'\n' + TextoNadaGravado};
 }
 
 // The folder of the declarations, made when it is missing (true then). Only
@@ -41,7 +39,8 @@ Resultado<bool> prepararPasta(const QString& pasta)
                 QStringLiteral("%1 não é uma pasta: indique com --pasta a pasta das declarações.")
                     .arg(nativa));
         }
-        if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) return falhaPasta(razao);
+        if (const QString recusa = recusaPastaDeclaracoes(pasta); !recusa.isEmpty())
+            return falhaPasta(recusa);
         return false;
     }
     const QFileInfo acima(info.absolutePath());
@@ -57,9 +56,9 @@ Resultado<bool> prepararPasta(const QString& pasta)
             QStringLiteral("Não foi possível criar a pasta %1: %2").arg(nativa, razaoErroSistema(codigo)),
             codigo != 0 ? std::optional<qint64>(codigo) : std::nullopt};
     }
-    if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) {
+    if (const QString recusa = recusaPastaDeclaracoes(pasta); !recusa.isEmpty()) {
         QDir().rmdir(pasta);
-        return falhaPasta(razao);
+        return falhaPasta(recusa);
     }
     return true;
 }
