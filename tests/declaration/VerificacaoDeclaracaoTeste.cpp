@@ -89,8 +89,8 @@ TEST(VerificacaoDeclaracao, ReferenciaDoEscritorSoTemAvisosDeNif)
 TEST(VerificacaoDeclaracao, OutrasReferenciasDoEscritor)
 {
     // Two companies, as the window writes them.
-    const VerificacaoDeclaracao duas =
-        verificarDeclaracao(ficheiro(QStringLiteral(M10_TESTS_DIR "/gui/golden/empa_empb_2024.txt")), false);
+    const VerificacaoDeclaracao duas = verificarDeclaracao(
+        ficheiro(QStringLiteral(M10_TESTS_DIR "/support/golden/empa_empb_2024.txt")), false);
     EXPECT_EQ(duas.erros, 0) << listagem(duas).toStdString();
     EXPECT_EQ(duas.funcionarios, 3);
 

@@ -79,7 +79,7 @@ TEST_F(ExecucaoNaJanela, TwoCompaniesGiveOneFileWithBothThenAClearedWindow)
                                        "  222222222 (NIF do Representante Legal)\n"
                                        "  234567891 (funcionário 2)\n"
                                        "  345678912 (funcionário 7)"});
-    const QByteArray esperado = lerFicheiro(M10_TESTS_DIR "/gui/golden/empa_empb_2024.txt");
+    const QByteArray esperado = lerFicheiro(M10_TESTS_DIR "/support/golden/empa_empb_2024.txt");
     ASSERT_FALSE(esperado.isEmpty());
     const QByteArray obtido = lerFicheiro(destino);
     EXPECT_EQ(obtido, esperado) << obtido.toStdString();
