@@ -27,7 +27,7 @@ namespace m10 {
 namespace {
 
 // How much of the screen's free area the window may take, leaving room for
-// its frame and title.
+// its frame and title; the whole width when what is never cut needs it.
 constexpr int PercentagemLargura = 95;
 constexpr int PercentagemAltura = 90;
 // Past this a list of databases, a file name or a reason is cut in its cell;
@@ -236,7 +236,7 @@ void JanelaResultadoLote::ajustarAoEcra()
 {
     const QScreen* ecra = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize area = ecra ? ecra->availableGeometry().size() : QSize(800, 600);
-    const QSize limite(area.width() * PercentagemLargura / 100, area.height() * PercentagemAltura / 100);
+    QSize limite(area.width() * PercentagemLargura / 100, area.height() * PercentagemAltura / 100);
     const int colunas = tabela->columnCount();
 
     // What each column needs, for its cells, its title and its total.
@@ -246,8 +246,10 @@ void JanelaResultadoLote::ajustarAoEcra()
     std::vector<int> minimas(larguras.size());
     // The margins a cell's text has, as the table lays it out.
     const int margensCelula = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    // No narrower than the header lets a section be, or the sums below lie.
     const int minima =
-        tabela->fontMetrics().horizontalAdvance(QString(CaracteresMinimos, u'x')) + margensCelula;
+        std::max(tabela->fontMetrics().horizontalAdvance(QString(CaracteresMinimos, u'x')) + margensCelula,
+                 tabela->horizontalHeader()->minimumSectionSize());
     for (int c = 0; c < colunas; ++c) {
         int& largura = larguras[static_cast<std::size_t>(c)];
         largura = std::max(tabela->columnWidth(c), totais->columnWidth(c));
@@ -280,6 +282,11 @@ void JanelaResultadoLote::ajustarAoEcra()
                         (rolante ? tabela->verticalScrollBar()->sizeHint().width() : 0);
     int largura = moldura;
     for (const int l : larguras) largura += l;
+    int minimaJanela = moldura;
+    for (const int l : minimas) minimaJanela += l;
+    // A wider system font on the smallest screens: the tax numbers, the
+    // files' names and the amounts take the frame's margin before a scroll bar.
+    if (minimaJanela > limite.width()) limite.setWidth(std::min(minimaJanela, area.width()));
     // Too wide for the screen: the columns that may be cut give up what
     // they have above their least width, each its share; amounts never.
     if (const int excesso = largura - limite.width(); excesso > 0) {
