@@ -50,7 +50,9 @@ int compararComoServidor(void*, int bytesA, const void* a, int bytesB, const voi
     return aparado(a, bytesA).compare(aparado(b, bytesB), Qt::CaseInsensitive);
 }
 
-QList<TabelaBase> tabelasDe(const BasePagamentos& base)
+}  // namespace
+
+QList<TabelaBase> tabelasBasePagamentos(const BasePagamentos& base)
 {
     QList<TabelaBase> tabelas = tabelasPagamentos();
     aplicarTipos(tabelas, base.tipos);
@@ -79,6 +81,8 @@ QList<TabelaBase> tabelasDe(const BasePagamentos& base)
     return tabelas;
 }
 
+namespace {
+
 // Keeps only the columns named, with the types given, and their values.
 void estreitar(TabelaBase& tabela, const QList<ColunaTabela>& colunas)
 {
@@ -101,7 +105,7 @@ void estreitar(TabelaBase& tabela, const QList<ColunaTabela>& colunas)
 
 Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base)
 {
-    return gravarBaseSqlite(caminho, tabelasDe(base));
+    return gravarBaseSqlite(caminho, tabelasBasePagamentos(base));
 }
 
 BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
@@ -121,7 +125,7 @@ Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, 
     base.empresa = {{nif, QStringLiteral("0345"), QStringLiteral("123456789"), QStringLiteral("987654321")}};
     for (int f = 1; f <= funcionarios; ++f)
         base.func1.append({QString::number(f), QString::number(100000000 + f)});
-    QList<TabelaBase> tabelas = tabelasDe(base);
+    QList<TabelaBase> tabelas = tabelasBasePagamentos(base);
     if (estreitas) {
         const QString texto = QStringLiteral("TEXT");
         estreitar(*procurarTabela(tabelas, QStringLiteral("MOV")),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declaration/Resultado.h"
+#include "sample/BaseSqlite.h"
 
 #include <QList>
 #include <QMap>
@@ -60,6 +61,9 @@ struct BasePagamentos {
     // {"MOV.CDALT", "INT"} for a numeric movement code).
     QMap<QString, QString> tipos;
 };
+
+// The tables of `base`, with their rows, as a database holds them.
+QList<TabelaBase> tabelasBasePagamentos(const BasePagamentos& base);
 
 // Creates (or replaces) the database file at `caminho`.
 m10::Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base);
