@@ -93,7 +93,7 @@ bool odbcNu(const std::string& textoLigacao, long long& valores)
     std::vector<std::string> funcionarios;
     bool ok = consultar(
         "Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC "
-        "where Ano=2024 group by MOV.NFunc,Func1.NFiscal",
+        "where Ano=2024 group by MOV.NFunc,Func1.NFiscal order by MOV.NFunc,Func1.NFiscal",
         &funcionarios);
     for (const std::string& nfunc : funcionarios) {
         ok = ok && consultar("Select *  from MOV where Ano=2024  and NFunc ='" + nfunc + "' ", nullptr);

@@ -27,7 +27,9 @@ What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
 - SQL batches: SET, BEGIN/COMMIT/ROLLBACK and USE are answered here, and
   EXEC sp_datatype_info (which ODBC drivers send on connecting); the database
   list (master.dbo.sysdatabases, sys.databases) lists master, tempdb, model,
-  msdb and then the files in name order; @@VERSION, @@SPID, DB_NAME(),
+  msdb and then the files in name order; a query that groups without ORDER
+  BY gets its groups in reverse (a server's plan decides their order, and
+  SQLite's sorted one would hide a reader that relies on it); @@VERSION, @@SPID, DB_NAME(),
   SERVERPROPERTY(...) and the like become constants; everything else runs on
   the current database's SQLite file, opened read-only, with EMPA.dbo.MOV
   reaching another file. SQLite errors come back as the server's errors (208
