@@ -51,7 +51,8 @@ QList<OpcaoComando> opcoesLote()
         o.pasta,
         opcaoComum(OpcaoComum::BaseDados)
             .comAjuda(QString::fromUtf8("Base de dados a declarar; repita a opção para várias. Sem esta\n"
-                                        "opção: todas as bases de dados do servidor, pela ordem dele.")),
+                                        "opção: todas as bases de dados do servidor, pela ordem dele,\n"
+                                        "menos as do próprio SQL Server (master, tempdb, model, msdb).")),
         o.excluir,
         opcaoComum(OpcaoComum::Servidor),
         opcaoComum(OpcaoComum::Utilizador),

@@ -177,5 +177,64 @@ TEST_F(DeclaracaoMotorTsqlTeste, MesmosBytesQueOMotorEmbutido)
     }
 }
 
+// A whole server, as an office has it: the batch over every database it
+// lists declares each company with the embedded engine's bytes, names the
+// database of another application it skipped, and never asks the server's
+// own databases (the engine has master, tempdb and msdb, and answers a query
+// on a table they lack with an error of its own rather than SQL Server's
+// 208: asked, they would have held every company back).
+TEST(DeclaracaoMotorTsqlProprio, LoteDoServidorInteiro)
+{
+    QString razao;
+    const auto motor = MotorTsql::proprio(&razao);
+    if (!motor) GTEST_SKIP() << razao.toStdString();
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("servidor");
+    ASSERT_TRUE(criarAmostraPagamentos(pasta, false).ok());
+    // Another application's database that says so in a table of the same name.
+    BasePagamentos alheia = empresaB();
+    alheia.paramApl = QList<LinhaParamApl>{{1, QStringLiteral("2CONT0100")}};
+    ASSERT_TRUE(criarBasePagamentos(pasta + "/OUTRA.db", alheia).ok());
+    QStringList criadas;
+    for (const BaseAmostra& base : basesAmostra()) {
+        if (base.nome == QStringLiteral("OUTRA")) continue;
+        const Resultado<QString> criada = motor->criarBase(base.nome, base.tabelas);
+        ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
+        criadas << *criada;
+    }
+    const Resultado<QString> outra = motor->criarBase(QStringLiteral("OUTRA"), alheia);
+    ASSERT_TRUE(outra.ok()) << outra.falha().descricao.toStdString();
+    criadas << *outra;
+
+    RelogioFixo relogio;
+    const auto lote = [&](const QStringList& servidor, const QString& declaracoes,
+                          const std::optional<QString>& password) {
+        return executarCli(
+            QStringList{"lote"} + servidor + QStringList{"--ano", "2025", "--pasta", declaracoes},
+            AmbienteCli{dir.path(), password, &relogio});
+    };
+    const ExecucaoCli porSqlite =
+        lote({"--servidor", "sqlite:" + pasta}, dir.filePath("embutido"), std::nullopt);
+    ASSERT_EQ(porSqlite.estado, SaidaEscrito) << porSqlite.erros.toStdString();
+    const ExecucaoCli porMotor = lote({"--servidor", motor->servidor(), "--utilizador", motor->utilizador()},
+                                      dir.filePath("motor"), motor->password());
+    ASSERT_EQ(porMotor.estado, SaidaEscrito) << porMotor.erros.toStdString() << porMotor.saida.toStdString();
+    // The engine lists names in lower case, where SQL Server keeps the case they were made in.
+    EXPECT_TRUE(porMotor.saida.contains("Bases de dados ignoradas: " + criadas.last().toLower() + " ("))
+        << porMotor.saida.toStdString();
+    for (const QString& sistema : {"master", "tempdb", "msdb"})
+        EXPECT_FALSE(porMotor.saida.contains(sistema)) << porMotor.saida.toStdString();
+    EXPECT_TRUE(porMotor.saida.contains("2 empresas declaradas, 0 falharam, 1 base de dados ignorada"))
+        << porMotor.saida.toStdString();
+    const QStringList ficheiros = QDir(dir.filePath("embutido")).entryList(QDir::Files);
+    ASSERT_EQ(ficheiros.size(), 2);
+    EXPECT_EQ(QDir(dir.filePath("motor")).entryList(QDir::Files), ficheiros);
+    for (const QString& ficheiro : ficheiros) {
+        SCOPED_TRACE(ficheiro.toStdString());
+        EXPECT_EQ(lerFicheiro(dir.filePath("motor/" + ficheiro)),
+                  lerFicheiro(dir.filePath("embutido/" + ficheiro)));
+    }
+}
+
 }  // namespace
 }  // namespace m10::teste

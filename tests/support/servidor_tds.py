@@ -15,7 +15,8 @@ never leaves it behind. It listens on loopback addresses only.
 What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
 - PRELOGIN: answers "encryption not supported" and no MARS.
 - LOGIN7: one SQL login (user name ignoring case, exact password); a wrong
-  login gets error 18456, an unknown database error 4060. With --dominio the
+  login gets error 18456, an unknown database error 4060, and so does model,
+  which lets in no login but a sysadmin (USE model: 916). With --dominio the
   account is a Windows one, DOMAIN\\USER, and only Windows logins are taken
   (a SQL login gets 18456): the client's NTLM NEGOTIATE in LOGIN7's SSPI
   field is answered with a CHALLENGE in an SSPI token (0xED), and its

@@ -223,6 +223,12 @@ class Sessao:
 
     def mudar_base(self, nome, erro_inexistente=911):
         base = self.procurar_base(nome)
+        if base == "model":
+            # No user of its login there: only a sysadmin enters it.
+            if erro_inexistente == 4060:
+                raise ErroSql(4060, 11, 'Cannot open database "model" requested by the login. The login failed.')
+            raise ErroSql(916, 14, 'The server principal "%s" is not able to access the database "model" under '
+                                   'the current security context.' % self.utilizador)
         if base is None:
             if erro_inexistente == 4060:
                 raise ErroSql(4060, 11, 'Cannot open database "%s" requested by the login. The login failed.' % nome)
