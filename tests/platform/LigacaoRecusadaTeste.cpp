@@ -218,6 +218,16 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
                           "database \"EMPA\" under the current security context.")}},
          FaseOdbc::Ligacao,
          Causa::BaseInacessivel},
+        // A refusal whose number the program does not know (a server in single-user
+        // mode, 18401; an engine's own number for a database it will not open): the
+        // server answered, and its words say why.
+        {"servidor recusa por uma razão sua",
+         {semLigacao,
+          {QStringLiteral("37000"), 18401,
+           QStringLiteral("Login failed for user 'sa'. Reason: Server is in script upgrade mode.")},
+          {QStringLiteral("01000"), 20002, QStringLiteral("Adaptive Server connection failed")}},
+         FaseOdbc::Ligacao,
+         Causa::Outra},
         {"porta fechada",
          {{QStringLiteral("08S01"), 20009,
            QStringLiteral("Unable to connect: Adaptive Server is unavailable")},
