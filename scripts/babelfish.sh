@@ -14,7 +14,9 @@
 #                                  loopback address of its own at port 1433, a sysadmin login with a
 #                                  password; TLS with a self-signed certificate unless
 #                                  --sem-cifra; sets babelfish_servidor ("127.A.B.C,1433"),
-#                                  babelfish_utilizador, babelfish_password
+#                                  babelfish_utilizador, babelfish_password and
+#                                  babelfish_sem_contagem (a login of that password whose
+#                                  sessions start with SET NOCOUNT ON)
 #   exportar_babelfish             hands them to the tests (M10_BABELFISH, ...)
 #   configurar_babelfish PASTA LINHA...
 #                                  lines added to the cluster's postgresql.conf, then
@@ -35,6 +37,7 @@ babelfish_conta=${MODELO10_BABELFISH_CONTA:-nobody}
 babelfish_servidor=""
 babelfish_utilizador=""
 babelfish_password=""
+babelfish_sem_contagem=""
 
 babelfish_instalado() { [ -x "$babelfish_casa/bin/postgres" ] && [ -f "$babelfish_casa/.completo" ]; }
 
@@ -198,12 +201,21 @@ babelfish_preparar() {  # PASTA ENDERECO PORTA_PG PORTA_TDS
     "$babelfish_utilizador" "$babelfish_password" "$babelfish_utilizador" |
     babelfish_tsql "$endereco" "$porta_tds" bbf_owner "$dono_pw" ||
     { echo "Motor T-SQL: o login dos testes não foi criado." >&2; return 1; }
+  # A second login, of the same password, whose sessions start with SET
+  # NOCOUNT ON, as on a server whose 'user options' say so (which this engine
+  # does not take): the engine's own setting on its role.
+  babelfish_sem_contagem=${babelfish_utilizador}_semcontagem
+  printf "CREATE LOGIN [%s] WITH PASSWORD = '%s'\ngo\nALTER SERVER ROLE sysadmin ADD MEMBER [%s]\ngo\n" \
+    "$babelfish_sem_contagem" "$babelfish_password" "$babelfish_sem_contagem" |
+    babelfish_tsql "$endereco" "$porta_tds" bbf_owner "$dono_pw" &&
+    psql_bbf -c "ALTER ROLE $babelfish_sem_contagem SET babelfishpg_tsql.nocount = on;" ||
+    { echo "Motor T-SQL: o login sem contagem de linhas não foi criado." >&2; return 1; }
   babelfish_servidor="$endereco,$porta_tds"
 }
 
 exportar_babelfish() {
   export M10_BABELFISH=$babelfish_servidor M10_BABELFISH_UTILIZADOR=$babelfish_utilizador
-  export M10_BABELFISH_PASSWORD=$babelfish_password
+  export M10_BABELFISH_PASSWORD=$babelfish_password M10_BABELFISH_SEM_CONTAGEM=$babelfish_sem_contagem
 }
 
 configurar_babelfish() {  # PASTA LINHA...

@@ -222,7 +222,7 @@ TEST(DeclaracaoMotorTsqlProprio, LoteDoServidorInteiro)
     // The engine lists names in lower case, where SQL Server keeps the case they were made in.
     EXPECT_TRUE(porMotor.saida.contains("Bases de dados ignoradas: " + criadas.last().toLower() + " ("))
         << porMotor.saida.toStdString();
-    for (const QString& sistema : {"master", "tempdb", "msdb"})
+    for (const QString& sistema : QStringList{"master", "tempdb", "msdb"})
         EXPECT_FALSE(porMotor.saida.contains(sistema)) << porMotor.saida.toStdString();
     EXPECT_TRUE(porMotor.saida.contains("2 empresas declaradas, 0 falharam, 1 base de dados ignorada"))
         << porMotor.saida.toStdString();

@@ -67,6 +67,7 @@ std::unique_ptr<MotorTsql> MotorTsql::daExecucao(QString* razao)
 #endif
     motor->utilizador_ = qEnvironmentVariable("M10_BABELFISH_UTILIZADOR");
     motor->password_ = qEnvironmentVariable("M10_BABELFISH_PASSWORD");
+    motor->semContagem_ = qEnvironmentVariable("M10_BABELFISH_SEM_CONTAGEM");
     return motor;
 }
 

@@ -20,7 +20,8 @@ class ScriptApoio;
 // A T-SQL engine that nobody here wrote, reached as a SQL Server: the run's
 // own, which scripts/babelfish.sh starts once and hands to the tests
 // (M10_BABELFISH "ADDRESS,PORT", M10_BABELFISH_UTILIZADOR and
-// M10_BABELFISH_PASSWORD, a sysadmin login), or one of a test's own
+// M10_BABELFISH_PASSWORD, a sysadmin login, and M10_BABELFISH_SEM_CONTAGEM),
+// or one of a test's own
 // (support/motor_tsql.py) where the test needs a whole server, one without
 // TLS, or one it stops. The run's engine is shared by every test: each
 // database a test makes has a name no other test uses, and is dropped when
@@ -42,6 +43,9 @@ public:
     quint16 porta() const { return porta_; }
     QString utilizador() const { return utilizador_; }
     QString password() const { return password_; }
+    // A login of the same password whose sessions start with SET NOCOUNT ON,
+    // as on a server configured so; empty on a server of the test's own.
+    QString utilizadorSemContagem() const { return semContagem_; }
     DefinicoesLigacao definicoes() const { return {servidor(), utilizador_, password_}; }
 
     // A connection of the sysadmin login (or of the one given) to `base`, master when empty.
@@ -73,6 +77,7 @@ private:
     quint16 porta_ = 0;
     QString utilizador_;
     QString password_;
+    QString semContagem_;
     QStringList bases_;
     QStringList logins_;
     std::unique_ptr<ScriptApoio> script_;
