@@ -8,7 +8,7 @@ namespace m10::teste {
 
 namespace {
 
-// The responder's exit code when its address is taken: another test drew the same one.
+// A support script's exit code when its address is taken: another test drew the same one.
 constexpr int kEnderecoOcupado = 3;
 
 }  // namespace
@@ -20,36 +20,60 @@ std::unique_ptr<ServidorTds> ServidorTds::iniciar(const QString& pasta, const QS
 {
     QStringList argumentos{QStringLiteral("--pasta"),      caminhoParaScript(pasta),
                            QStringLiteral("--utilizador"), utilizador,
-                           QStringLiteral("--password"),   password,
-                           QStringLiteral("--endereco"),   endereco,
-                           QStringLiteral("--porta"),      QStringLiteral("0")};
+                           QStringLiteral("--password"),   password};
     const QString ficheiroRegisto = registo.isEmpty() ? qEnvironmentVariable("M10_REGISTO_TDS") : registo;
     if (!ficheiroRegisto.isEmpty())
         argumentos << QStringLiteral("--registo") << caminhoParaScript(ficheiroRegisto);
     argumentos << opcoes;
 
-    ArranqueScript arranque = iniciarScript("servidor_tds.py", argumentos, erro);
-    if (!arranque.script) return nullptr;
-
-    bool numero = false;
-    const QStringList partes = arranque.linha.split(QLatin1Char(' '));
-    const uint porta =
-        partes.size() == 2 && partes[0] == QLatin1String("PORTA") ? partes[1].toUInt(&numero) : 0;
-    if (!numero || porta == 0 || porta > 65535) {
-        definirErro(erro, QStringLiteral("resposta inesperada do servidor de teste: %1").arg(arranque.linha));
-        return nullptr;
+#ifdef Q_OS_WIN
+    // Under Wine the host's FreeTDS stands in for SQL Server's drivers, and
+    // with "HOST,PORT" or "HOST\INSTANCE" it leaves a NUL in the login's
+    // server name, which a real server refuses, and so does the stand-in. So
+    // there the stand-in listens where the server's name alone reaches it:
+    // SQL Server's default port, 1433, of an address of its own (the tests'
+    // FreeTDS takes 1433 for its default: TDSPORT, scripts/windows.sh).
+    const bool aoAcaso = endereco == QStringLiteral("127.0.0.1");
+    const quint16 portaPedida = PortaOmissaoSqlServer;
+#else
+    const bool aoAcaso = false;
+    const quint16 portaPedida = 0;
+#endif
+    // An address drawn at random may be another test's: drawn again.
+    for (int tentativa = 0; tentativa < (aoAcaso ? 5 : 1); ++tentativa) {
+        const QString escolhido = aoAcaso ? enderecoLoopbackAleatorio() : endereco;
+        ArranqueScript arranque =
+            iniciarScript("servidor_tds.py",
+                          argumentos + QStringList{QStringLiteral("--endereco"), escolhido,
+                                                   QStringLiteral("--porta"), QString::number(portaPedida)},
+                          erro);
+        if (!arranque.script) {
+            if (arranque.codigoSaida == kEnderecoOcupado) continue;
+            return nullptr;
+        }
+        bool numero = false;
+        const QStringList partes = arranque.linha.split(QLatin1Char(' '));
+        const uint porta =
+            partes.size() == 2 && partes[0] == QLatin1String("PORTA") ? partes[1].toUInt(&numero) : 0;
+        if (!numero || porta == 0 || porta > 65535) {
+            definirErro(erro,
+                        QStringLiteral("resposta inesperada do servidor de teste: %1").arg(arranque.linha));
+            return nullptr;
+        }
+        std::unique_ptr<ServidorTds> servidor(new ServidorTds);
+        servidor->script_ = std::move(arranque.script);
+        servidor->endereco_ = escolhido;
+        servidor->porta_ = static_cast<quint16>(porta);
+        return servidor;
     }
-    std::unique_ptr<ServidorTds> servidor(new ServidorTds);
-    servidor->script_ = std::move(arranque.script);
-    servidor->endereco_ = endereco;
-    servidor->porta_ = static_cast<quint16>(porta);
-    return servidor;
+    return nullptr;
 }
 
 ServidorTds::~ServidorTds() = default;
 
 QString ServidorTds::nomeServidor() const
 {
+    if (porta_ == PortaOmissaoSqlServer) return endereco_;
     return QStringLiteral("%1,%2").arg(endereco_).arg(porta_);
 }
 

@@ -10,8 +10,12 @@ namespace m10::teste {
 
 class ScriptApoio;
 
-// Starts tests/support/servidor_tds.py on a free port of `endereco`; stops it (SIGTERM, wait) when
-// destroyed. Every NAME.db in `pasta` is the database NAME. The server logs every request it
+// SQL Server's own port, where a server's name without port or instance reaches it.
+inline constexpr quint16 PortaOmissaoSqlServer = 1433;
+
+// Starts tests/support/servidor_tds.py on a free port of `endereco` (on Windows, at port 1433 of
+// an address of its own where `endereco` is the default: see ServidorTeste.cpp); stops it (SIGTERM,
+// wait) when destroyed. Every NAME.db in `pasta` is the database NAME. The server logs every request it
 // receives in the file `registo`, or, without one, in the file the environment variable
 // M10_REGISTO_TDS names, if any.
 // `opcoes` are the script's other options: {"--dominio", "GABINETE"} makes the account a Windows one,
@@ -33,7 +37,7 @@ public:
 
     quint16 porta() const { return porta_; }
     QString endereco() const { return endereco_; }
-    QString nomeServidor() const;  // "ADDRESS,PORT" as a user would type it
+    QString nomeServidor() const;  // "ADDRESS,PORT" as a user would type it; ADDRESS alone at 1433
 
 private:
     ServidorTds() = default;
