@@ -10,10 +10,15 @@
 #include "support/EmpresasTeste.h"
 #include "support/LerFicheiro.h"
 #include "support/MotorTsql.h"
+#include "support/Programas.h"
+#include "support/TextoPrograma.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +109,24 @@ protected:
         return {"--servidor", motor_->servidor(), "--utilizador", motor_->utilizador()};
     }
 
+    // A file of an earlier declaration at `caminho`, which a run that fails must leave as it is.
+    static void escreverAnterior(const QString& caminho)
+    {
+        QFile anterior(caminho);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        anterior.write(declaracaoAnterior());
+    }
+
+    // modelo10-cli as a child, the login's password in its environment.
+    void iniciarPrograma(QProcess& processo, const QStringList& argumentos) const
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("MODELO10_PASSWORD", motor_->password());
+        processo.setProcessEnvironment(ambiente);
+        processo.start(caminhoPrograma("modelo10-cli"), argumentos);
+        ASSERT_TRUE(processo.waitForStarted());
+    }
+
     ExecucaoCli declarar(const QStringList& servidor, const QStringList& bases, const QString& ano,
                          const QString& ficheiro)
     {
@@ -177,6 +200,107 @@ TEST_F(DeclaracaoMotorTsqlTeste, MesmosBytesQueOMotorEmbutido)
     }
 }
 
+// What the server refuses, through the command line: nothing written, status
+// 3, and the reason. (The numbers the engine gives, and where they differ
+// from SQL Server's, are in LigacaoMotorTsqlTeste.)
+TEST_F(DeclaracaoMotorTsqlTeste, RecusasDoServidorNaoGravamNada)
+{
+    const QString empresa = criar("RECUSA", empresaA());
+    const Resultado<QString> semAcesso = motor_->criarLogin("semacesso", "Outra-1x");
+    ASSERT_TRUE(semAcesso.ok()) << semAcesso.falha().descricao.toStdString();
+    struct Caso {
+        const char* nome;
+        QString utilizador, password, base, mencao;
+    };
+    const Caso casos[] = {
+        {"palavra-passe errada", motor_->utilizador(), "errada", empresa,
+         "o servidor recusou o início de sessão do utilizador \"" + motor_->utilizador() + "\""},
+        {"base de dados inexistente", motor_->utilizador(), motor_->password(), "NAOEXISTE",
+         "o servidor não abriu a base de dados"},
+        {"login sem acesso", *semAcesso, "Outra-1x", empresa, "Cannot open database"},
+    };
+    const QString ficheiro = dir_.filePath("modelo10.txt");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        escreverAnterior(ficheiro);
+        const ExecucaoCli r =
+            executarCli({"--servidor", motor_->servidor(), "--utilizador", caso.utilizador, "--ano", "2024",
+                         "--ficheiro", ficheiro, "--base-dados", caso.base},
+                        AmbienteCli{dir_.path(), caso.password, &relogio_});
+        EXPECT_EQ(r.estado, SaidaFalha);
+        EXPECT_TRUE(r.erros.contains(caso.mencao)) << r.erros.toStdString();
+        EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+    }
+}
+
+// The run's session ended from another session in the middle of the run
+// (KILL, as an administrator does): the run stops with status 3, says the
+// connection was lost, and the old file stays as it was.
+TEST_F(DeclaracaoMotorTsqlTeste, SessaoTerminadaAMeioDeixaOFicheiroAnterior)
+{
+    const QString empresa = criar("MORTA", muitosFuncionarios(2000));
+    const QString ficheiro = dir_.filePath("modelo10.txt");
+    escreverAnterior(ficheiro);
+    QProcess processo;
+    iniciarPrograma(
+        processo, noMotor() + QStringList{"--ano", "2024", "--ficheiro", ficheiro, "--base-dados", empresa});
+    // Every session of the run on that database, as soon as it is there and
+    // for as long as the run lasts: one opened after the first is killed too.
+    int terminadas = 0;
+    const QString sessoes = QStringLiteral(
+                                "SELECT session_id FROM sys.dm_exec_sessions WHERE database_id = "
+                                "DB_ID(N'%1') AND session_id <> @@SPID")
+                                .arg(empresa);
+    QDeadlineTimer prazo(120000);
+    while (processo.state() == QProcess::Running && !prazo.hasExpired()) {
+        const Resultado<QList<QStringList>> lidas = motor_->consultar(sessoes);
+        ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
+        for (const QStringList& sessao : *lidas) {
+            if (motor_->executar({"KILL " + sessao.value(0)}).ok()) ++terminadas;
+        }
+        if (processo.waitForFinished(20)) break;
+    }
+    ASSERT_TRUE(processo.state() == QProcess::NotRunning || processo.waitForFinished(60000));
+    EXPECT_GE(terminadas, 1);
+    const QString erros = textoPrograma(processo.readAllStandardError());
+    EXPECT_EQ(processo.exitCode(), SaidaFalha) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("a ligação ao servidor perdeu-se")) << erros.toStdString();
+    EXPECT_TRUE(erros.contains("Nenhum ficheiro foi gravado")) << erros.toStdString();
+    EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+}
+
+// Another session holds a lock on MOV for longer than the run's time limit:
+// the query is cancelled at the limit, the run stops with status 3 saying
+// the server did not answer in time, and the old file stays as it was. (On
+// SQL Server an update's row locks already hold a reader back; this engine's
+// readers never wait for rows being written, only for a lock on the whole
+// table, such as ALTER TABLE takes until its transaction ends.)
+TEST_F(DeclaracaoMotorTsqlTeste, BloqueioNaTabelaMOVAlemDoTempoLimite)
+{
+    const QString empresa = criar("PRESA", empresaA());
+    auto bloqueio = motor_->sessao(empresa);
+    ASSERT_TRUE(bloqueio.ok()) << bloqueio.falha().descricao.toStdString();
+    const Estado preso = (*bloqueio)->executar("BEGIN TRAN; ALTER TABLE MOV ADD Bloqueio INT NULL");
+    ASSERT_TRUE(preso.ok()) << preso.falha().descricao.toStdString();
+
+    const QString ficheiro = dir_.filePath("modelo10.txt");
+    escreverAnterior(ficheiro);
+    const ExecucaoCli r =
+        executarCli(noMotor() + QStringList{"--tempo-limite", "2", "--ano", "2024", "--ficheiro", ficheiro,
+                                            "--base-dados", empresa},
+                    ambiente());
+    EXPECT_EQ(r.estado, SaidaFalha) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("o servidor não respondeu em 2 segundos")) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("tabelas MOV e FUNC1")) << r.erros.toStdString();
+    EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+    bloqueio->reset();  // the transaction rolled back: MOV is free again
+    const ExecucaoCli livre =
+        executarCli(noMotor() + QStringList{"--tempo-limite", "2", "--ano", "2024", "--ficheiro", ficheiro,
+                                            "--base-dados", empresa},
+                    ambiente());
+    EXPECT_EQ(livre.estado, SaidaEscrito) << livre.erros.toStdString();
+}
+
 // A whole server, as an office has it: the batch over every database it
 // lists declares each company with the embedded engine's bytes, names the
 // database of another application it skipped, and never asks the server's
@@ -233,6 +357,88 @@ TEST(DeclaracaoMotorTsqlProprio, LoteDoServidorInteiro)
         SCOPED_TRACE(ficheiro.toStdString());
         EXPECT_EQ(lerFicheiro(dir.filePath("motor/" + ficheiro)),
                   lerFicheiro(dir.filePath("embutido/" + ficheiro)));
+    }
+}
+
+// The server stopped in the middle of a batch, as a service is stopped (its
+// sessions ended, nothing more answered): the batch ends with status 3,
+// each company's file is its old one or a whole new one with the embedded
+// engine's bytes, and the companies it could not read say so. A server of
+// the test's own: stopping the run's would stop every other test's.
+TEST(DeclaracaoMotorTsqlProprio, ServidorParadoAMeioDoLote)
+{
+    QString razao;
+    auto motor = MotorTsql::proprio(&razao);
+    if (!motor) GTEST_SKIP() << razao.toStdString();
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("servidor");
+    const QString declaracoes = dir.filePath("declaracoes");
+    ASSERT_TRUE(QDir().mkpath(pasta) && QDir().mkpath(declaracoes));
+    constexpr int Empresas = 10;
+    QStringList nifs;
+    QStringList criadas;
+    for (int i = 0; i < Empresas; ++i) {
+        BasePagamentos base = muitosFuncionarios(300);
+        const QString nif = QString::number(501100000 + i);
+        base.empresa[0].numContr = nif;
+        nifs << nif;
+        const QString nome = QStringLiteral("EMP%1").arg(i, 2, 10, QChar(u'0'));
+        ASSERT_TRUE(criarBasePagamentos(pasta + "/" + nome + ".db", base).ok());
+        const Resultado<QString> criada = motor->criarBase(nome, base);
+        ASSERT_TRUE(criada.ok()) << criada.falha().descricao.toStdString();
+        criadas << *criada;
+    }
+    const auto ficheiro = [&](const QString& nif) { return declaracoes + "/modelo10-2024-" + nif + ".txt"; };
+    QList<QByteArray> unicas;  // dated today, as the batch's files are
+    for (int i = 0; i < Empresas; ++i) {
+        const QString unica = dir.filePath("unica.txt");
+        QFile::remove(unica);
+        const ExecucaoCli r =
+            executarCli({"--servidor", "sqlite:" + pasta, "--ano", "2024", "--ficheiro", unica,
+                         "--base-dados", QStringLiteral("EMP%1").arg(i, 2, 10, QChar(u'0'))},
+                        AmbienteCli{dir.path(), std::nullopt, nullptr});
+        ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+        unicas << lerFicheiro(unica);
+        QFile anterior(ficheiro(nifs[i]));
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write(declaracaoAnterior());
+    }
+
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("MODELO10_PASSWORD", motor->password());
+    processo.setProcessEnvironment(ambiente);
+    QStringList argumentos{"lote",  "--servidor", motor->servidor(), "--utilizador", motor->utilizador(),
+                           "--ano", "2024",       "--pasta",         declaracoes,    "--ligacoes",
+                           "2"};
+    for (const QString& criada : criadas) argumentos << "--base-dados" << criada;
+    processo.start(caminhoPrograma("modelo10-cli"), argumentos);
+    ASSERT_TRUE(processo.waitForStarted());
+    const auto novos = [&] {
+        int n = 0;
+        for (const QString& nif : nifs) n += lerFicheiro(ficheiro(nif)) != declaracaoAnterior() ? 1 : 0;
+        return n;
+    };
+    // Stopped as soon as the first company is written.
+    QDeadlineTimer prazo(120000);
+    while (novos() == 0 && processo.state() == QProcess::Running && !prazo.hasExpired()) QThread::msleep(5);
+    ASSERT_EQ(processo.state(), QProcess::Running) << processo.readAllStandardError().toStdString();
+    motor->parar();
+    ASSERT_TRUE(processo.state() == QProcess::NotRunning || processo.waitForFinished(120000));
+
+    const QString saida = textoPrograma(processo.readAllStandardOutput());
+    EXPECT_EQ(processo.exitCode(), SaidaFalha) << saida.toStdString();
+    const int escritos = novos();
+    EXPECT_GE(escritos, 1);
+    EXPECT_LT(escritos, Empresas) << "the batch was not caught in the middle";
+    EXPECT_TRUE(saida.contains("FALHOU: ")) << saida.toStdString();
+    for (int i = 0; i < Empresas; ++i) {
+        SCOPED_TRACE(nifs[i].toStdString());
+        const QByteArray atual = lerFicheiro(ficheiro(nifs[i]));
+        // Either the old one or a whole new one.
+        if (atual != declaracaoAnterior()) {
+            EXPECT_TRUE(atual == unicas[i]);
+        }
     }
 }
 
