@@ -5,6 +5,7 @@
 #include "support/LerFicheiro.h"
 #include "support/MotorTsql.h"
 #include "support/RespostasTeste.h"
+#include "support/ServidorTeste.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -325,9 +326,9 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
 TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancelarEndsTheWait)
 {
     QTcpServer mudo;  // accepts the connection and never says a word
-    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
-    janela = std::make_unique<frmImportacao>(
-        DefinicoesLigacao{QStringLiteral("127.0.0.1,%1").arg(mudo.serverPort()), "sa", "x"}, relogio);
+    const QString nome = teste::escutarComoSqlServer(mudo);
+    ASSERT_FALSE(nome.isEmpty());
+    janela = std::make_unique<frmImportacao>(DefinicoesLigacao{nome, "sa", "x"}, relogio);
     janela->Lista->addItem("EMPA");
     {
         // Chosen without the list's own handling, which would connect to read the parameters.

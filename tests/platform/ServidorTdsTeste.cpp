@@ -5,6 +5,7 @@
 #include "support/MotorTsql.h"
 #include "support/ServidorTeste.h"
 #include "support/SessaoTsql.h"
+#include "support/Wine.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -126,6 +127,12 @@ TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
 
 TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
 {
+    if (sobWine())
+        GTEST_SKIP()
+            << "Sob o Wine o FreeTDS do anfitrião, no lugar dos controladores do Windows, manda a instância "
+               "no "
+               "nome do servidor com um carácter nulo, que um servidor real recusa, e o substituto também; o "
+               "texto que o Windows recebe é verificado em TextoLigacao.";
     QString erro;
     auto respondedor = RespondedorSsrp::iniciar(
         {{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}}, &erro, endereco_);

@@ -2,6 +2,7 @@
 
 #include "support/ScriptApoio.h"
 
+#include <QHostAddress>
 #include <QRandomGenerator>
 
 namespace m10::teste {
@@ -109,6 +110,21 @@ std::unique_ptr<RespondedorSsrp> RespondedorSsrp::iniciar(const QList<Instancia>
 }
 
 RespondedorSsrp::~RespondedorSsrp() = default;
+
+QString escutarComoSqlServer(QTcpServer& escuta)
+{
+#ifdef Q_OS_WIN
+    // An address drawn at random may be another test's: drawn again.
+    for (int tentativa = 0; tentativa < 5; ++tentativa) {
+        const QString endereco = enderecoLoopbackAleatorio();
+        if (escuta.listen(QHostAddress(endereco), PortaOmissaoSqlServer)) return endereco;
+    }
+    return {};
+#else
+    if (!escuta.listen(QHostAddress::LocalHost)) return {};
+    return QStringLiteral("127.0.0.1,%1").arg(escuta.serverPort());
+#endif
+}
 
 QString enderecoLoopbackAleatorio()
 {

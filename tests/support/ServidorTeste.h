@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
 
 #include <memory>
 
@@ -70,6 +71,12 @@ private:
     std::unique_ptr<ScriptApoio> script_;
     QString endereco_;
 };
+
+// Makes `escuta`, a test's own server that is no SQL Server (one that never
+// answers, another service), listen where the program reaches a server by
+// name, as the stand-in does (on Windows, port 1433 of an address of its
+// own); its name as a clerk would type it, or empty when it could not listen.
+QString escutarComoSqlServer(QTcpServer& escuta);
 
 // A random address in 127.0.0.0/8 other than 127.0.0.1, e.g. for a responder and its TDS server.
 QString enderecoLoopbackAleatorio();
