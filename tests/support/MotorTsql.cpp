@@ -6,6 +6,8 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace m10::teste {
 namespace {
 
@@ -163,6 +165,46 @@ Resultado<QString> MotorTsql::criarBase(const QString& nome, const QList<TabelaB
 Resultado<QString> MotorTsql::criarBase(const QString& nome, const BasePagamentos& base)
 {
     return criarBase(nome, tabelasBasePagamentos(base), tiposDe(base));
+}
+
+Resultado<QString> MotorTsql::criarEmpresaGrande(const QString& nome, int funcionarios, int linhas,
+                                                 qint64 nif)
+{
+    const BasePagamentos base = empresaGrandeSemMovimentos(funcionarios, nif);
+    Resultado<QString> criada = criarBase(nome, base);
+    if (!criada) return criada;
+    auto aberta = sessao(*criada);
+    if (!aberta) return aberta.falha();
+    // A thousand rows an INSERT, twenty INSERTs a request.
+    constexpr int InsercoesPorPedido = 20;
+    const QString inicio = QStringLiteral("INSERT INTO MOV VALUES ");
+    QString pedido;
+    QStringList valores;
+    int insercoes = 0;
+    std::optional<Falha> falha;
+    const auto enviar = [&](bool tudo) {
+        if (!valores.isEmpty()) {
+            pedido += inicio + valores.join(u',') + u'\n';
+            valores.clear();
+            ++insercoes;
+        }
+        if ((tudo || insercoes == InsercoesPorPedido) && !pedido.isEmpty()) {
+            if (Estado feito = (*aberta)->executar(pedido); !feito) falha = feito.falha();
+            pedido.clear();
+            insercoes = 0;
+        }
+        return !falha;
+    };
+    gerarMovimentosGrandes(funcionarios, linhas, [&](const MovimentoGrande& m) {
+        valores << QStringLiteral("(2024,%1,'%2','%3','Movimento',NULL,%4)")
+                       .arg(m.mes)
+                       .arg(QString::fromLatin1(m.nfunc), QString::fromLatin1(m.codigo),
+                            QString::fromLatin1(m.valor));
+        return valores.size() < LinhasPorInsercaoTsql || enviar(false);
+    });
+    if (!falha) enviar(true);
+    if (falha) return *falha;
+    return criada;
 }
 
 Resultado<QString> MotorTsql::criarLogin(const QString& nome, const QString& password)

@@ -63,6 +63,9 @@ public:
     // A payroll company, its columns of the types a payroll program gives them
     // on SQL Server unless the company says otherwise.
     Resultado<QString> criarBase(const QString& nome, const BasePagamentos& base);
+    // A benchmark's large company (see criarEmpresaGrande), its rows sent
+    // as they are made.
+    Resultado<QString> criarEmpresaGrande(const QString& nome, int funcionarios, int linhas, qint64 nif);
     // A login of its own, with a password, that may open no database but master.
     Resultado<QString> criarLogin(const QString& nome, const QString& password);
 

@@ -111,6 +111,34 @@ std::unique_ptr<RespondedorSsrp> RespondedorSsrp::iniciar(const QList<Instancia>
 
 RespondedorSsrp::~RespondedorSsrp() = default;
 
+std::unique_ptr<Retransmissor> Retransmissor::iniciar(const QString& endereco, quint16 porta, int atrasoMs,
+                                                      const QString& contagem, QString* erro)
+{
+    QStringList argumentos{QStringLiteral("--destino"), QStringLiteral("%1:%2").arg(endereco).arg(porta),
+                           QStringLiteral("--atraso-ms"), QString::number(atrasoMs)};
+    if (!contagem.isEmpty()) argumentos << QStringLiteral("--contagem") << caminhoParaScript(contagem);
+    ArranqueScript arranque = iniciarScript("retransmissor.py", argumentos, erro);
+    if (!arranque.script) return nullptr;
+    bool numero = false;
+    const uint lida =
+        arranque.linha.startsWith(QStringLiteral("PORTA ")) ? arranque.linha.mid(6).toUInt(&numero) : 0;
+    if (!numero || lida == 0 || lida > 65535) {
+        definirErro(erro, QStringLiteral("resposta inesperada do retransmissor: %1").arg(arranque.linha));
+        return nullptr;
+    }
+    std::unique_ptr<Retransmissor> retransmissor(new Retransmissor);
+    retransmissor->script_ = std::move(arranque.script);
+    retransmissor->porta_ = static_cast<quint16>(lida);
+    return retransmissor;
+}
+
+Retransmissor::~Retransmissor() = default;
+
+QString Retransmissor::nomeServidor() const
+{
+    return QStringLiteral("127.0.0.1,%1").arg(porta_);
+}
+
 QString escutarComoSqlServer(QTcpServer& escuta)
 {
 #ifdef Q_OS_WIN

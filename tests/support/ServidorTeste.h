@@ -72,6 +72,27 @@ private:
     QString endereco_;
 };
 
+// A slow link in front of a server (support/retransmissor.py), on a free port
+// of 127.0.0.1: what the server sends reaches the client `atrasoMs` later, a
+// round trip per request; the client's requests are counted in the file
+// `contagem`, if one is named.
+class Retransmissor {
+public:
+    static std::unique_ptr<Retransmissor> iniciar(const QString& endereco, quint16 porta, int atrasoMs,
+                                                  const QString& contagem, QString* erro);
+    ~Retransmissor();
+    Retransmissor(const Retransmissor&) = delete;
+    Retransmissor& operator=(const Retransmissor&) = delete;
+
+    QString nomeServidor() const;  // "127.0.0.1,PORT"
+
+private:
+    Retransmissor() = default;
+
+    std::unique_ptr<ScriptApoio> script_;
+    quint16 porta_ = 0;
+};
+
 // Makes `escuta`, a test's own server that is no SQL Server (one that never
 // answers, another service), listen where the program reaches a server by
 // name, as the stand-in does (on Windows, port 1433 of an address of its
