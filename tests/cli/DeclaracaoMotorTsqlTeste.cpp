@@ -233,6 +233,47 @@ TEST_F(DeclaracaoMotorTsqlTeste, RecusasDoServidorNaoGravamNada)
     }
 }
 
+// A database without the payroll tables stops the run, says which and why,
+// and writes nothing. Without ParamApl at all SQL Server answers 208 and the
+// database is skipped as another application's (the stand-in's tests show
+// it); this engine answers with a number of its own, which the program cannot
+// tell from any other failure, and so stops as for a database it could not
+// check: never a company declared short of a database that might be its.
+TEST_F(DeclaracaoMotorTsqlTeste, BaseSemAsTabelasParaSemGravar)
+{
+    const Resultado<QString> vazia = motor_->criarBase("VAZIA", QList<TabelaBase>{}, {});
+    ASSERT_TRUE(vazia.ok()) << vazia.falha().descricao.toStdString();
+    BasePagamentos soEmpresa = empresaA();
+    soEmpresa.mov.clear();
+    soEmpresa.func1.clear();
+    const Resultado<QString> semMovimentos = motor_->criarBase("SEMMOV", soEmpresa);
+    ASSERT_TRUE(semMovimentos.ok()) << semMovimentos.falha().descricao.toStdString();
+    ASSERT_TRUE(motor_->executar({"DROP TABLE MOV", "DROP TABLE FUNC1"}, *semMovimentos).ok());
+
+    struct Caso {
+        const char* nome;
+        QString base, mencao;
+    };
+    const Caso casos[] = {
+        {"sem tabelas", *vazia,
+         "Não foi possível verificar se é uma base de dados de salários desta aplicação"},
+        {"sem MOV nem FUNC1", *semMovimentos,
+         "Não foi possível ler a lista de funcionários do ano 2024 (tabelas "
+         "MOV e FUNC1)"},
+    };
+    const QString ficheiro = dir_.filePath("modelo10.txt");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        escreverAnterior(ficheiro);
+        const ExecucaoCli r = declarar(noMotor(), {caso.base}, "2024", ficheiro);
+        EXPECT_EQ(r.estado, SaidaFalha) << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados " + caso.base))
+            << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(caso.mencao)) << r.erros.toStdString();
+        EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+    }
+}
+
 // The run's session ended from another session in the middle of the run
 // (KILL, as an administrator does): the run stops with status 3, says the
 // connection was lost, and the old file stays as it was.
