@@ -39,7 +39,11 @@ babelfish_utilizador=""
 babelfish_password=""
 babelfish_sem_contagem=""
 
-babelfish_instalado() { [ -x "$babelfish_casa/bin/postgres" ] && [ -f "$babelfish_casa/.completo" ]; }
+# The seeded copy is whole once stamped; an installation of one's own, named
+# by MODELO10_BABELFISH, is taken as it is.
+babelfish_instalado() {
+  [ -x "$babelfish_casa/bin/postgres" ] && { [ -f "$babelfish_casa/.completo" ] || [ "$babelfish_casa" != /opt/babelfish ]; }
+}
 
 semear_babelfish() {
   babelfish_instalado && return 0
