@@ -9,7 +9,7 @@
 # opens, the two sample companies are chosen, the file is picked in the file
 # dialog and the declaration is made. The declaration must have the same
 # bytes as the Linux command line's. Saves two pictures in FOLDER (docs by
-# default), for the README:
+# default), for the docs:
 #
 #   windows-servidor.png         the first start's question
 #   windows-janela-principal.png the window, ready to declare

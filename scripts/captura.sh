@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window on the sample server and saves it as
-# docs/janela-principal.png (or the path given), for the README; with
+# docs/janela-principal.png (or the path given), for the docs; with
 # "primeiro-arranque" first, a picture of the first-start dialog instead
 # (docs/primeiro-arranque.png).
 #

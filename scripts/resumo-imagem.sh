@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the first page of a conference report of the sample server and saves
-# it as docs/resumo-conferencia.png (or the path given), for the README.
+# it as docs/resumo-conferencia.png (or the path given), for the docs.
 #
 # Writes the sample server into a temporary folder, declares its two
 # companies with --resumo, and renders the PDF's first page with pdftoppm

@@ -1,6 +1,7 @@
 #include "cli/AmbienteCli.h"
 
 #include "platform/sistema/ErrosNoTerminal.h"
+#include "platform/sistema/PasswordNoTerminal.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,7 @@ AmbienteCli ambienteDoProcesso()
         ambiente.passwordAmbiente = qEnvironmentVariable("MODELO10_PASSWORD");
     }
     ambiente.errosNoTerminal = errosNoTerminal();
+    ambiente.perguntarPassword = lerPasswordNoTerminal;
     return ambiente;
 }
 

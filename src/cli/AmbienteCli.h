@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace m10 {
@@ -14,6 +15,9 @@ struct AmbienteCli {
     std::optional<QString> passwordAmbiente;  // MODELO10_PASSWORD, when set
     const Relogio* relogio = nullptr;         // today's date; the system clock when null
     bool errosNoTerminal = false;             // standard error is a terminal: progress may be shown
+    // Asks a person at a terminal for a password, without echo; nothing when
+    // there is no one to ask (standard input is not a terminal), or unset.
+    std::function<std::optional<QString>(const QString& pergunta)> perguntarPassword = {};
 };
 
 AmbienteCli ambienteDoProcesso();

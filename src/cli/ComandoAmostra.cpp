@@ -14,18 +14,26 @@ namespace {
 
 struct Opcoes {
     OpcaoComando pasta{QStringLiteral("pasta"), QStringLiteral("PASTA"),
-                       QString::fromUtf8("Pasta onde criar as bases de dados (criada se não existir).")};
+                       QString::fromUtf8("Pasta onde criar as bases de dados (criada se não existir)."),
+                       false, NaLinhaDeUso::Obrigatoria};
     OpcaoComando substituir{
         QStringLiteral("substituir"),
         {},
         QString::fromUtf8("Substitui as bases de dados EMPA, EMPB e OUTRA que já existam na pasta;\n"
                           "sem esta opção, são deixadas como estão e nada é criado. As novas só\n"
-                          "tomam o lugar das antigas depois de completas.")};
+                          "tomam o lugar das antigas depois de completas."),
+        false,
+        NaLinhaDeUso::Opcional};
 
     QList<OpcaoComando> todas() const { return {pasta, substituir}; }
 };
 
 }  // namespace
+
+QList<OpcaoComando> opcoesAmostra()
+{
+    return Opcoes().todas();
+}
 
 QString ajudaAmostra()
 {
@@ -37,7 +45,7 @@ QString ajudaAmostra()
                "\n"
                "Opções:\n"
                "%1")
-        .arg(ajudaOpcoes(Opcoes().todas()));
+        .arg(ajudaOpcoes(opcoesAmostra()));
 }
 
 Resultado<OpcoesAmostra> lerOpcoesAmostra(const QStringList& argumentos, const QString& vejaAjuda)
@@ -50,8 +58,7 @@ Resultado<OpcoesAmostra> lerOpcoesAmostra(const QStringList& argumentos, const Q
     lidas.ajuda = leitura.ajuda();
     if (lidas.ajuda) return lidas;
     lidas.pasta = leitura.valor(o.pasta);
-    if (lidas.pasta.isEmpty())
-        return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar a pasta (--pasta).")};
+    if (lidas.pasta.isEmpty()) return recusaUtilizacao(QStringLiteral("Deve indicar a pasta (--pasta)."));
     lidas.substituir = leitura.indicada(o.substituir);
     return lidas;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/OpcaoComando.h"
 #include "cli/Subcomando.h"
 #include "declaration/Resultado.h"
 
@@ -14,6 +15,7 @@ struct OpcoesAmostra {
     bool substituir = false;
 };
 
+QList<OpcaoComando> opcoesAmostra();
 Resultado<OpcoesAmostra> lerOpcoesAmostra(const QStringList& argumentos, const QString& vejaAjuda);
 
 // "modelo10-cli amostra --pasta DIR": writes the sample server into DIR.

@@ -1,5 +1,6 @@
 #include "cli/ComandoConfigurar.h"
 
+#include "cli/AmbienteCli.h"
 #include "cli/CodigoSaida.h"
 #include "cli/LeituraOpcoes.h"
 #include "cli/OpcoesComuns.h"
@@ -24,14 +25,62 @@ QString servidorAGuardar(const QString& servidor)
            QDir::toNativeSeparators(QDir(pastaEmbutida(servidor)).absolutePath());
 }
 
+OpcaoComando opcaoSemPalavraPasse()
+{
+    return {QStringLiteral("sem-palavra-passe"), QString(),
+            QStringLiteral("Apaga a palavra-passe guardada (sem esta opção, nunca é apagada)."), false,
+            NaLinhaDeUso::Opcional};
+}
+
+struct PasswordAGuardar {
+    QString password;
+    QString nota;  // what the clerk is told of it, when it was not given
+};
+
+// A stored password is never erased unasked: the variable, else a person at
+// a terminal, else the stored one when it is the same server's and user's.
+PasswordAGuardar escolherPassword(const OpcoesConfigurar& opcoes, const DefinicoesLigacao& novas,
+                                  const FicheiroConfiguracao& ficheiro, const AmbienteCli& ambiente)
+{
+    if (opcoes.semPalavraPasse)
+        return PasswordAGuardar{QString(), QStringLiteral("A palavra-passe foi apagada.")};
+    if (ambiente.passwordAmbiente) return PasswordAGuardar{*ambiente.passwordAmbiente, QString()};
+    // The embedded engine takes no login.
+    if (servidorEmbutido(novas.servidor)) return PasswordAGuardar{};
+    // One that cannot be read or opened here is no password to keep.
+    const Resultado<DefinicoesLigacao> guardadas = lerLoginGuardado(ficheiro);
+    const bool mesmoLogin = guardadas && !guardadas->password.isEmpty() &&
+                            guardadas->servidor.compare(novas.servidor, Qt::CaseInsensitive) == 0 &&
+                            guardadas->utilizador.compare(novas.utilizador, Qt::CaseInsensitive) == 0;
+    const PasswordAGuardar mantida{mesmoLogin ? guardadas->password : QString(),
+                                   QStringLiteral("A palavra-passe guardada foi mantida.")};
+    if (ambiente.perguntarPassword) {
+        const QString deQuem =
+            novas.utilizador.isEmpty() ? QString() : QStringLiteral(" de %1").arg(novas.utilizador);
+        const std::optional<QString> escrita = ambiente.perguntarPassword(
+            mesmoLogin ? QStringLiteral("Palavra-passe%1 (Enter mantém a guardada): ").arg(deQuem)
+                       : QStringLiteral("Palavra-passe%1: ").arg(deQuem));
+        if (escrita)
+            return escrita->isEmpty() && mesmoLogin ? mantida : PasswordAGuardar{*escrita, QString()};
+    }
+    if (mesmoLogin) return mantida;
+    return PasswordAGuardar{
+        QString(), QStringLiteral("Não foi gravada nenhuma palavra-passe: para a gravar, defina a variável "
+                                  "MODELO10_PASSWORD ou corra este comando num terminal.")};
+}
+
+}  // namespace
+
 // The server and the login, as the declaration takes them, in words of what is stored.
 QList<OpcaoComando> opcoesConfigurar()
 {
     return {
         opcaoComum(OpcaoComum::Servidor)
-            .comAjuda(QStringLiteral("HOST, HOST\\INSTANCIA, HOST,PORTA ou sqlite:PASTA.")),
-        opcaoComum(OpcaoComum::Utilizador).comAjuda(QStringLiteral("Utilizador do SQL Server.")),
+            .comAjuda(QStringLiteral("Servidor: %1.").arg(FormasServidor))
+            .naLinhaDeUso(NaLinhaDeUso::Obrigatoria),
+        opcaoComum(OpcaoComum::Utilizador).naLinhaDeUso(NaLinhaDeUso::Opcional),
         opcaoComum(OpcaoComum::Autenticacao)
+            .naLinhaDeUso(NaLinhaDeUso::Opcional)
             .comAjuda(
                 QString::fromUtf8("Como se inicia sessão no SQL Server: windows (autenticação do Windows)\n"
                                   "ou sql (autenticação do SQL Server). Sem esta opção, fica a do ficheiro\n"
@@ -39,19 +88,20 @@ QList<OpcaoComando> opcoesConfigurar()
                                   "autenticação do Windows é a do utilizador com sessão iniciada: não se\n"
                                   "grava utilizador nem palavra-passe. No Linux, é uma conta do domínio,\n"
                                   "--utilizador DOMINIO\\utilizador, com a sua palavra-passe.")),
+        opcaoSemPalavraPasse(),
     };
 }
-
-}  // namespace
 
 QString ajudaConfigurar()
 {
     return QString::fromUtf8(
                "Grava o servidor e o utilizador no ficheiro de configuração ao lado do programa, como o\n"
                "primeiro arranque do Modelo 10 faz, para que a janela abra logo com esse servidor. A\n"
-               "palavra-passe vem da variável de ambiente MODELO10_PASSWORD (vazia quando não existe). A\n"
-               "ligação não é verificada. No Windows a palavra-passe fica protegida com a chave do\n"
-               "utilizador do Windows: só esse utilizador, neste computador, a consegue ler.\n"
+               "palavra-passe vem da variável de ambiente MODELO10_PASSWORD; sem ela, é pedida no\n"
+               "terminal, sem aparecer no ecrã (Enter mantém a guardada). Sem a variável nem terminal, a\n"
+               "palavra-passe guardada fica, se o servidor e o utilizador são os mesmos. A ligação não é\n"
+               "verificada. No Windows a palavra-passe fica protegida com a chave do utilizador do\n"
+               "Windows: só esse utilizador, neste computador, a consegue ler.\n"
                "\n"
                "Opções:\n"
                "%1")
@@ -69,11 +119,12 @@ Resultado<OpcoesConfigurar> lerOpcoesConfigurar(const QStringList& argumentos, c
     if (lidas.ajuda) return lidas;
     lidas.servidor = leitura.valor(opcaoComum(OpcaoComum::Servidor));
     if (lidas.servidor.isEmpty())
-        return Falha{Origem::Utilizacao, QStringLiteral("Deve indicar o servidor (--servidor).")};
+        return recusaUtilizacao(QStringLiteral("Deve indicar o servidor (--servidor)."));
     lidas.utilizador = leitura.valor(opcaoComum(OpcaoComum::Utilizador));
     const auto modo = lerOpcaoAutenticacao(leitura);
     if (!modo) return modo.falha();
     lidas.autenticacao = *modo;
+    lidas.semPalavraPasse = leitura.indicada(opcaoSemPalavraPasse());
     return lidas;
 }
 
@@ -87,8 +138,9 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
     const QString caminho = caminhoConfiguracao(chamada.ambiente.pastaPrograma);
     FicheiroConfiguracao ficheiro;
     ficheiro.DefinirFicheiro(caminho);
-    DefinicoesLigacao definicoes{servidorAGuardar(opcoes->servidor), opcoes->utilizador,
-                                 chamada.ambiente.passwordAmbiente.value_or(QString())};
+    DefinicoesLigacao definicoes;
+    definicoes.servidor = servidorAGuardar(opcoes->servidor);
+    definicoes.utilizador = opcoes->utilizador;
     if (opcoes->autenticacao) {
         definicoes.autenticacao = *opcoes->autenticacao;
     } else {
@@ -100,7 +152,14 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
         definicoes.autenticacao = *guardada;
     }
     // The signed-in Windows user's login: no name or password to keep.
-    if (loginDaSessao(definicoes)) definicoes.utilizador = definicoes.password = QString();
+    QString nota;
+    if (loginDaSessao(definicoes)) {
+        definicoes.utilizador = QString();
+    } else {
+        const PasswordAGuardar password = escolherPassword(*opcoes, definicoes, ficheiro, chamada.ambiente);
+        definicoes.password = password.password;
+        nota = password.nota;
+    }
     if (const Estado gravado = guardarDefinicoes(ficheiro, definicoes); !gravado) {
         erros << gravado.falha().descricao << "\n";
         return SaidaFalha;
@@ -110,6 +169,7 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
           << (definicoes.autenticacao == ModoAutenticacao::Windows ? ", autenticação do Windows"
                                                                    : ", autenticação do SQL Server")
           << ".\n";
+    if (!nota.isEmpty()) saida << nota << "\n";
     return SaidaEscrito;
 }
 

@@ -14,7 +14,9 @@ QString ajudaDeclarar()
     return QString::fromUtf8(
                "Grava a declaração Modelo 10 do ano indicado com os funcionários das bases de dados de\n"
                "salários indicadas, pela ordem dada. Com várias bases de dados, o ficheiro tem os\n"
-               "funcionários de todas.\n"
+               "funcionários de todas. Só é gravado depois de lidas todas: se alguma falhar, nada é\n"
+               "gravado e o ficheiro anterior fica como estava (uma base de dados que não é de salários\n"
+               "desta aplicação é ignorada, e dita).\n"
                "\n"
                "Opções:\n"
                "%1"
@@ -24,14 +26,16 @@ QString ajudaDeclarar()
                "resumo mostra os valores usados. Cada opção, exceto %2, só pode ser indicada uma\n"
                "vez, e nunca sem valor. A palavra-passe nunca é dada na linha de comandos: vem do\n"
                "ficheiro de configuração ou da variável de ambiente MODELO10_PASSWORD.\n"
-               "\n"
-               "Estado de saída:\n"
-               "  0  declaração gravada\n"
-               "  1  nada gravado: nenhuma das bases de dados é uma base de dados de salários desta "
-               "aplicação\n"
-               "  2  comando ou valores inválidos\n"
-               "  3  falha ao ligar, ler ou gravar\n")
-        .arg(ajudaOpcoes(opcoes), textoRepetiveis(opcoes));
+               "\n")
+               .arg(ajudaOpcoes(opcoes), textoRepetiveis(opcoes)) +
+           ajudaEstadosSaida({
+               {SaidaEscrito, QStringLiteral("declaração gravada")},
+               {SaidaNenhumaValida,
+                QStringLiteral("nada gravado: nenhuma das bases de dados é uma base de dados "
+                               "de salários desta aplicação")},
+               {SaidaUtilizacao, TextoComandoInvalido},
+               {SaidaFalha, QStringLiteral("falha ao ligar, ler ou gravar")},
+           });
 }
 
 int comandoDeclarar(const ChamadaSubcomando& chamada)

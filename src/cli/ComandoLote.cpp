@@ -43,14 +43,18 @@ QString ajudaLote()
                "a meio; o resumo diz que empresas não foram alcançadas. Um segundo Ctrl-C termina o\n"
                "programa de imediato: cada ficheiro é gravado de uma só vez, por isso nenhum fica a meio,\n"
                "e um ficheiro de bloqueio que fique é retomado pela execução seguinte.\n"
-               "\n"
-               "Estado de saída:\n"
-               "  0  todas as empresas declaradas (com ou sem avisos)\n"
-               "  1  nada gravado: nenhuma base de dados é uma base de dados de salários desta aplicação\n"
-               "  2  comando ou valores inválidos\n"
-               "  3  pelo menos uma empresa falhou, não foi declarada por causa de outra base de dados\n"
-               "     ou não foi alcançada (as outras foram declaradas)\n")
-        .arg(ajudaOpcoes(opcoes), textoRepetiveis(opcoes));
+               "\n")
+               .arg(ajudaOpcoes(opcoes), textoRepetiveis(opcoes)) +
+           ajudaEstadosSaida({
+               {SaidaEscrito, QStringLiteral("todas as empresas declaradas (com ou sem avisos)")},
+               {SaidaNenhumaValida,
+                QStringLiteral("nada gravado: nenhuma base de dados é uma base de dados de "
+                               "salários desta aplicação")},
+               {SaidaUtilizacao, TextoComandoInvalido},
+               {SaidaFalha,
+                QStringLiteral("pelo menos uma empresa falhou, não foi declarada por causa de outra "
+                               "base de dados\nou não foi alcançada (as outras foram declaradas)")},
+           });
 }
 
 int comandoLote(const ChamadaSubcomando& chamada)

@@ -2,6 +2,7 @@
 
 #include "cli/CodigoSaida.h"
 #include "cli/LeituraOpcoes.h"
+#include "cli/OpcoesComuns.h"
 #include "cli/OpcoesLinha.h"
 #include "declaration/TextoMontante.h"
 #include "declaration/TextoQuantidade.h"
@@ -62,28 +63,36 @@ QString ajudaVerificar()
                "\n"
                "São listados os primeiros %1 problemas e avisos; os restantes só são contados. Um ficheiro\n"
                "que não é de texto, ou que não começa pelo registo 001, não é verificado além do início.\n"
-               "\n"
-               "Estado de saída:\n"
-               "  0  nenhum problema encontrado (pode haver avisos)\n"
-               "  2  o ficheiro não pode ser lido, ou comando inválido\n"
-               "  4  o ficheiro tem problemas\n")
-        .arg(MaximoProblemasListados);
+               "\n")
+               .arg(MaximoProblemasListados) +
+           ajudaEstadosSaida({
+               {SaidaEscrito, QStringLiteral("nenhum problema encontrado (pode haver avisos)")},
+               {SaidaUtilizacao, QStringLiteral("o ficheiro não pode ser lido, ou comando inválido")},
+               {SaidaProblemas, QStringLiteral("o ficheiro tem problemas")},
+           });
+}
+
+QList<OpcaoComando> opcoesVerificar()
+{
+    return {opcaoComum(OpcaoComum::Estrito)
+                .comAjuda(QStringLiteral("Os avisos que pode haver num ficheiro gravado são problemas."))
+                .naLinhaDeUso(NaLinhaDeUso::Opcional)};
 }
 
 Resultado<OpcoesVerificar> lerOpcoesVerificar(const QStringList& argumentos, const QString& vejaAjuda)
 {
     // Its one argument without an option is the file; the help tells of
     // --estrito in its own words.
-    const OpcaoComando estrito{QStringLiteral("estrito"), {}, {}};
-    LeituraOpcoes leitura({estrito}, 1);
+    const QList<OpcaoComando> opcoes = opcoesVerificar();
+    const OpcaoComando& estrito = opcoes.front();
+    LeituraOpcoes leitura(opcoes, 1);
     if (const Estado analisadas = leitura.analisar(argumentos, vejaAjuda); !analisadas)
         return analisadas.falha();
     OpcoesVerificar lidas;
     lidas.ajuda = leitura.ajuda();
     if (lidas.ajuda) return lidas;
     if (leitura.posicionais().isEmpty()) {
-        return Falha{Origem::Utilizacao,
-                     QStringLiteral("Deve indicar o ficheiro a verificar.") + u'\n' + vejaAjuda};
+        return recusaUtilizacao(QStringLiteral("Deve indicar o ficheiro a verificar.") + u'\n' + vejaAjuda);
     }
     lidas.caminho = leitura.posicionais().first();
     lidas.estrito = leitura.indicada(estrito);

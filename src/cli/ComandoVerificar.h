@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/OpcaoComando.h"
 #include "cli/Subcomando.h"
 #include "declaration/Resultado.h"
 
@@ -14,6 +15,9 @@ struct OpcoesVerificar {
     bool estrito = false;
 };
 
+// The file to check, as its line of use names it, and its one option.
+inline constexpr QStringView FicheiroAVerificar = u"FICHEIRO";
+QList<OpcaoComando> opcoesVerificar();
 Resultado<OpcoesVerificar> lerOpcoesVerificar(const QStringList& argumentos, const QString& vejaAjuda);
 
 // "modelo10-cli verificar FICHEIRO [--estrito]": checks a Modelo 10 file on

@@ -21,11 +21,4 @@ QString recusaResumo(const QString& resumo, const QString& declaracao)
     return {};
 }
 
-std::optional<Falha> recusaEstritoEmpresa(const CamposDeclaracao& campos, QDate hoje)
-{
-    const AvisosNif avisos = verificarNifs(campos, TotaisDeclaracao(), hoje);
-    if (avisos.vazio()) return std::nullopt;
-    return recusaEstrita(avisos);
-}
-
 }  // namespace m10

@@ -1,12 +1,12 @@
 #include "cli/DeclaracaoCli.h"
 
-#include "cli/ConferenciaCli.h"
 #include "cli/DefinicoesCli.h"
 #include "cli/PreparacaoCli.h"
 #include "declaration/execucao/ConclusaoDiferida.h"
 #include "declaration/execucao/GravadorDiferido.h"
 #include "declaration/execucao/Relogio.h"
 #include "declaration/execucao/ResumoConferencia.h"
+#include "declaration/verificacao/AvisosNif.h"
 #include "platform/ficheiros/GravadorFicheiroAtomico.h"
 #include "platform/motores/LigadorServidor.h"
 #include "platform/servidor/OperacoesServidor.h"
@@ -33,7 +33,7 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
     // Values given here are judged before any database is opened; those the
     // company record proposes, once the run has read them.
     if (opcoes.estrito && parametrosEmFalta(opcoes.campos).isEmpty()) {
-        declaracao.paragem = recusaEstritoEmpresa(opcoes.campos, relogio.hoje());
+        declaracao.paragem = recusaEstritaDosValores(opcoes.campos, relogio.hoje());
         if (declaracao.paragem) return declaracao;
     }
 

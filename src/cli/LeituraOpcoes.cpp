@@ -21,7 +21,7 @@ Estado LeituraOpcoes::analisar(const QStringList& argumentos, const QString& vej
         if (opcao.repetivel) repetiveis.append(opcao.nome);
     }
     if (const QString erro = analisarOpcoes(parser_, argumentos, repetiveis, posicionais_); !erro.isEmpty())
-        return Falha{Origem::Utilizacao, erro + u'\n' + vejaAjuda};
+        return recusaUtilizacao(erro + u'\n' + vejaAjuda);
     return {};
 }
 
@@ -64,8 +64,8 @@ Estado LeituraOpcoes::recusarValoresVazios() const
         if (opcao.valor.isEmpty()) continue;
         for (const QString& valor : valores(opcao)) {
             if (valor.trimmed().isEmpty()) {
-                return Falha{Origem::Utilizacao,
-                             QStringLiteral("A opção --%1 foi indicada sem valor.").arg(opcao.nome)};
+                return recusaUtilizacao(
+                    QStringLiteral("A opção --%1 foi indicada sem valor.").arg(opcao.nome));
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "cli/LoteCli.h"
 
 #include "cli/NomesBasesDados.h"
+#include "cli/OpcoesLinha.h"
 #include "cli/PreparacaoCli.h"
 #include "declaration/execucao/ExecucaoDeclaracao.h"
 #include "declaration/execucao/Relogio.h"
@@ -19,11 +20,9 @@ namespace m10 {
 namespace {
 
 // Nothing could be declared there: said before any database is read.
-Falha falhaPasta(const QString& razao)
+Falha falhaPasta(const QString& recusa)
 {
-    return Falha{
-        Origem::Ficheiro,
-        QStringLiteral("As declarações não podem ser gravadas: %1\n%2").arg(razao, TextoNadaGravado)};
+    return Falha{Origem::Ficheiro, recusa + u'\n' + TextoNadaGravado};
 }
 
 // The folder of the declarations, made when it is missing (true then). Only
@@ -36,18 +35,18 @@ Resultado<bool> prepararPasta(const QString& pasta)
     const QString nativa = QDir::toNativeSeparators(pasta);
     if (info.exists() || info.isSymLink()) {
         if (!info.isDir()) {
-            return Falha{Origem::Utilizacao,
-                         QStringLiteral("%1 não é uma pasta: indique com --pasta a pasta das declarações.")
-                             .arg(nativa)};
+            return recusaUtilizacao(
+                QStringLiteral("%1 não é uma pasta: indique com --pasta a pasta das declarações.")
+                    .arg(nativa));
         }
-        if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) return falhaPasta(razao);
+        if (const QString recusa = recusaPastaDeclaracoes(pasta); !recusa.isEmpty())
+            return falhaPasta(recusa);
         return false;
     }
     const QFileInfo acima(info.absolutePath());
     if (!acima.isDir()) {
-        return Falha{Origem::Utilizacao,
-                     QStringLiteral("A pasta %1 não existe, nem a pasta %2 onde seria criada.")
-                         .arg(nativa, QDir::toNativeSeparators(acima.filePath()))};
+        return recusaUtilizacao(QStringLiteral("A pasta %1 não existe, nem a pasta %2 onde seria criada.")
+                                    .arg(nativa, QDir::toNativeSeparators(acima.filePath())));
     }
     limparErroSistema();
     if (!QDir(acima.filePath()).mkdir(info.fileName())) {
@@ -57,9 +56,9 @@ Resultado<bool> prepararPasta(const QString& pasta)
             QStringLiteral("Não foi possível criar a pasta %1: %2").arg(nativa, razaoErroSistema(codigo)),
             codigo != 0 ? std::optional<qint64>(codigo) : std::nullopt};
     }
-    if (const QString razao = razaoPastaSemEscrita(pasta); !razao.isEmpty()) {
+    if (const QString recusa = recusaPastaDeclaracoes(pasta); !recusa.isEmpty()) {
         QDir().rmdir(pasta);
-        return falhaPasta(razao);
+        return falhaPasta(recusa);
     }
     return true;
 }
@@ -100,7 +99,7 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
         }
         if (const QString recusa = recusaExcluidasDoServidor(opcoes.excluidas, *listadas);
             !recusa.isEmpty()) {
-            lote.paragem = Falha{Origem::Utilizacao, recusa};
+            lote.paragem = recusaUtilizacao(recusa);
             return lote;
         }
         if (bases.isEmpty()) {

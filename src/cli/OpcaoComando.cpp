@@ -7,6 +7,23 @@ namespace {
 
 // Where each option's text begins; a longer name and value take a line of their own.
 constexpr qsizetype ColunaTexto = 24;
+// How long a line of an option's text may be; a longer one is broken at a blank.
+constexpr qsizetype LarguraTexto = 73;
+
+QString quebrarLinhas(const QString& texto)
+{
+    QStringList linhas;
+    for (QString linha : texto.split(u'\n')) {
+        while (linha.size() > LarguraTexto) {
+            qsizetype quebra = linha.lastIndexOf(u' ', LarguraTexto);
+            if (quebra <= 0) break;
+            linhas.append(linha.left(quebra));
+            linha = linha.mid(quebra + 1);
+        }
+        linhas.append(linha);
+    }
+    return linhas.join(u'\n');
+}
 
 QString linhasOpcao(const QString& uso, const QString& texto)
 {
@@ -15,7 +32,7 @@ QString linhasOpcao(const QString& uso, const QString& texto)
         linhas += u'\n' + QString(ColunaTexto, u' ');
     else
         linhas = linhas.leftJustified(ColunaTexto);
-    linhas += QString(texto).replace(u'\n', u'\n' + QString(ColunaTexto, u' '));
+    linhas += quebrarLinhas(texto).replace(u'\n', u'\n' + QString(ColunaTexto, u' '));
     return linhas + u'\n';
 }
 
@@ -26,6 +43,39 @@ OpcaoComando OpcaoComando::comAjuda(const QString& texto) const
     OpcaoComando outra = *this;
     outra.ajuda = texto;
     return outra;
+}
+
+OpcaoComando OpcaoComando::naLinhaDeUso(NaLinhaDeUso comoSeMostra) const
+{
+    OpcaoComando outra = *this;
+    outra.uso = comoSeMostra;
+    return outra;
+}
+
+QString textoUso(const QList<OpcaoComando>& opcoes, const QString& posicionais)
+{
+    QStringList partes;
+    if (!posicionais.isEmpty()) partes.append(posicionais);
+    bool resumidas = false;
+    for (const OpcaoComando& opcao : opcoes) {
+        QString opcaoComValor = QStringLiteral("--") + opcao.nome;
+        if (!opcao.valor.isEmpty()) opcaoComValor += u' ' + opcao.valor;
+        switch (opcao.uso) {
+            case NaLinhaDeUso::Resumida:
+                resumidas = true;
+                break;
+            case NaLinhaDeUso::Obrigatoria:
+                partes.append(opcaoComValor);
+                if (opcao.repetivel) partes.append(u'[' + opcaoComValor + QStringLiteral(" ...]"));
+                break;
+            case NaLinhaDeUso::Opcional:
+                partes.append(u'[' + opcaoComValor +
+                              (opcao.repetivel ? QStringLiteral(" ...]") : QStringLiteral("]")));
+                break;
+        }
+    }
+    if (resumidas) partes.append(QStringLiteral("[opções]"));
+    return partes.join(u' ');
 }
 
 QString ajudaOpcoes(const QList<OpcaoComando>& opcoes)

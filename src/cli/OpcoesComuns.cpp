@@ -2,6 +2,8 @@
 
 #include "cli/ConferenciaCli.h"
 #include "cli/NomesBasesDados.h"
+#include "cli/OpcoesLinha.h"
+#include "platform/definicoes/DefinicoesGuardadas.h"
 #include "platform/definicoes/DefinicoesLigacao.h"
 
 #include <QFileInfo>
@@ -9,19 +11,14 @@
 namespace m10 {
 namespace {
 
-Falha recusa(const QString& descricao)
-{
-    return Falha{Origem::Utilizacao, descricao};
-}
-
 Resultado<Ano> lerAno(const QString& valor)
 {
     const std::optional<Ano> ano = Ano::deTexto(valor);
     if (ano) return *ano;
-    return recusa(QStringLiteral("%1\nIndique o ano da declaração com --ano, de %2 a %3.")
-                      .arg(TextoAnoInvalido)
-                      .arg(Ano::Minimo)
-                      .arg(Ano::Maximo));
+    return recusaUtilizacao(QStringLiteral("%1\nIndique o ano da declaração com --ano, de %2 a %3.")
+                                .arg(TextoAnoInvalido)
+                                .arg(Ano::Minimo)
+                                .arg(Ano::Maximo));
 }
 
 // Whole seconds within the range the settings allow.
@@ -30,7 +27,7 @@ Resultado<int> lerTempoLimite(const QString& valor)
     const std::optional<int> segundos =
         numeroDaOpcao(valor) ? lerTempoLimiteConsulta(valor) : std::optional<int>();
     if (segundos) return *segundos;
-    return recusa(
+    return recusaUtilizacao(
         QStringLiteral("O valor de --tempo-limite não é válido: indique um número de segundos, de 1 a %1.")
             .arg(TempoLimiteConsultaMaximo));
 }
@@ -47,11 +44,10 @@ OpcaoComando opcaoComum(OpcaoComum opcao)
             return {QStringLiteral("base-dados"), QStringLiteral("NOME"), {}, true};
         case OpcaoComum::Servidor:
             return {QStringLiteral("servidor"), QStringLiteral("NOME"),
-                    QString::fromUtf8(
-                        "Servidor: ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server),\n"
-                        "ou sqlite:PASTA (motor embutido). Sem esta opção, o servidor, o\n"
-                        "utilizador e a palavra-passe vêm do ficheiro de configuração\n"
-                        "Viduva10.zan, na pasta do programa.")};
+                    QString::fromUtf8("Servidor: %1. Sem esta opção, o servidor, o utilizador e a "
+                                      "palavra-passe vêm do ficheiro de configuração %2, na pasta do "
+                                      "programa.")
+                        .arg(FormasServidor, NomeFicheiroConfiguracao)};
         case OpcaoComum::Utilizador:
             return {QStringLiteral("utilizador"), QStringLiteral("NOME"),
                     QStringLiteral("Utilizador do servidor.")};
@@ -78,6 +74,25 @@ OpcaoComando opcaoComum(OpcaoComum opcao)
     Q_UNREACHABLE();
 }
 
+QList<OpcaoComando> opcoesComComuns(const ComandoComOpcoesComuns& comando)
+{
+    QList<OpcaoComando> opcoes{
+        opcaoComum(OpcaoComum::Ano).comAjuda(comando.ajudaAno).naLinhaDeUso(NaLinhaDeUso::Obrigatoria)};
+    opcoes += comando.aposAno;
+    opcoes.append(
+        opcaoComum(OpcaoComum::BaseDados)
+            .comAjuda(comando.ajudaBases)
+            .naLinhaDeUso(comando.basesObrigatorias ? NaLinhaDeUso::Obrigatoria : NaLinhaDeUso::Opcional));
+    opcoes += comando.aposBases;
+    for (const OpcaoComum ligacao :
+         {OpcaoComum::Servidor, OpcaoComum::Utilizador, OpcaoComum::Autenticacao, OpcaoComum::TempoLimite})
+        opcoes.append(opcaoComum(ligacao));
+    opcoes += comando.aposLigacao;
+    opcoes.append(opcaoComum(OpcaoComum::Estrito).comAjuda(comando.ajudaEstrito));
+    opcoes.append(opcaoComum(OpcaoComum::Resumo).comAjuda(comando.ajudaResumo));
+    return opcoes;
+}
+
 Resultado<OpcoesComuns> lerOpcoesComuns(LeituraOpcoes& leitura, const QStringList& argumentos,
                                         const QString& vejaAjuda)
 {
@@ -97,11 +112,11 @@ Resultado<OpcoesComuns> lerOpcoesComuns(LeituraOpcoes& leitura, const QStringLis
     }
     lidas.bases = leitura.valores(opcaoComum(OpcaoComum::BaseDados));
     if (const QString repetida = recusaBasesRepetidas(lidas.bases); !repetida.isEmpty())
-        return recusa(repetida);
+        return recusaUtilizacao(repetida);
     if (leitura.indicada(opcaoComum(OpcaoComum::Resumo))) {
         lidas.resumo = QFileInfo(leitura.valor(opcaoComum(OpcaoComum::Resumo))).absoluteFilePath();
         if (const QString recusado = recusaResumo(lidas.resumo, {}); !recusado.isEmpty())
-            return recusa(recusado);
+            return recusaUtilizacao(recusado);
     }
     lidas.estrito = leitura.indicada(opcaoComum(OpcaoComum::Estrito));
     if (leitura.indicada(opcaoComum(OpcaoComum::TempoLimite))) {
@@ -123,7 +138,7 @@ Resultado<std::optional<ModoAutenticacao>> lerOpcaoAutenticacao(const LeituraOpc
     if (!leitura.indicada(opcao)) return std::optional<ModoAutenticacao>();
     const std::optional<ModoAutenticacao> modo = lerModoAutenticacao(leitura.valor(opcao));
     if (modo) return modo;
-    return recusa(
+    return recusaUtilizacao(
         QStringLiteral("O valor de --autenticacao não é válido: indique windows (autenticação do "
                        "Windows) ou sql (autenticação do SQL Server)."));
 }

@@ -19,10 +19,33 @@ namespace m10 {
 // reading of each come from here.
 enum class OpcaoComum { Ano, BaseDados, Servidor, Utilizador, Autenticacao, TempoLimite, Estrito, Resumo };
 
+// How a server is named, in the words of every command that takes one.
+inline const QString FormasServidor = QStringLiteral(
+    "ANFITRIAO, ANFITRIAO\\INSTANCIA ou ANFITRIAO,PORTA (SQL Server), ou sqlite:PASTA (motor embutido)");
+
 // Its name, value and help. Where it means more in one command than in
 // another (the year, the databases, --estrito, --resumo) the help is empty:
 // each command describes it in its own words (OpcaoComando::comAjuda).
 OpcaoComando opcaoComum(OpcaoComum opcao);
+
+// What a command that takes the shared options says of them: its own words
+// for those that mean more there, and its own options, by where they read
+// best among the shared ones. A command takes every shared option, so a new
+// one is a row of opcaoComum, a member of OpcoesComuns and a line of
+// lerOpcoesComuns: no command lists it.
+struct ComandoComOpcoesComuns {
+    QString ajudaAno;
+    QString ajudaBases;
+    QString ajudaEstrito;
+    QString ajudaResumo;
+    bool basesObrigatorias = false;
+    QList<OpcaoComando> aposAno;      // what it writes to
+    QList<OpcaoComando> aposBases;    // which databases it leaves out
+    QList<OpcaoComando> aposLigacao;  // after the server, the login and the time limit
+};
+
+// The command's options: the shared ones in their one order, its own among them.
+QList<OpcaoComando> opcoesComComuns(const ComandoComOpcoesComuns& comando);
 
 // What the common options a command takes were given; read and checked
 // before anything is opened.

@@ -1,6 +1,7 @@
 #include "cli/OpcoesDeclaracao.h"
 
 #include "cli/ConferenciaCli.h"
+#include "cli/OpcoesLinha.h"
 #include "declaration/execucao/ExecucaoDeclaracao.h"
 
 #include <QFileInfo>
@@ -15,7 +16,8 @@ struct Proprias {
         QString::fromUtf8("Ficheiro da declaração. Só uma declaração que já lá esteja (ou um\n"
                           "ficheiro vazio) é substituída: um texto, um relatório, uma folha de\n"
                           "cálculo, uma base de dados, uma pasta ou um ficheiro especial são\n"
-                          "recusados.")};
+                          "recusados."),
+        false, NaLinhaDeUso::Obrigatoria};
     OpcaoComando nif{QStringLiteral("nif"), QStringLiteral("N"), QStringLiteral("NIF da empresa.")};
     OpcaoComando repFinancas{QStringLiteral("rep-financas"), QStringLiteral("C"),
                              QString::fromUtf8("Código da Repartição de Finanças.")};
@@ -30,42 +32,28 @@ const Proprias& proprias()
     return opcoes;
 }
 
-Falha recusa(const QString& descricao)
-{
-    return Falha{Origem::Utilizacao, descricao};
-}
-
 }  // namespace
 
 QList<OpcaoComando> opcoesDeclaracao()
 {
     const Proprias& o = proprias();
-    return {
-        opcaoComum(OpcaoComum::Ano)
-            .comAjuda(QString::fromUtf8("Ano da declaração, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo)),
-        o.ficheiro,
-        opcaoComum(OpcaoComum::BaseDados)
-            .comAjuda(
-                QString::fromUtf8("Base de dados de uma empresa; repita a opção para declarar várias.")),
-        opcaoComum(OpcaoComum::Servidor),
-        opcaoComum(OpcaoComum::Utilizador),
-        opcaoComum(OpcaoComum::Autenticacao),
-        opcaoComum(OpcaoComum::TempoLimite),
-        o.nif,
-        o.repFinancas,
-        o.nifToc,
-        o.nifRepLegal,
-        opcaoComum(OpcaoComum::Estrito)
-            .comAjuda(QString::fromUtf8("Um NIF que não passa a verificação do algarismo de controlo (ou um\n"
-                                        "código de Repartição de Finanças que não tem 4 algarismos, ou um\n"
-                                        "ano posterior ao da data de gravação) é um erro: nada é gravado. O\n"
-                                        "ficheiro só é gravado depois de lidas todas as bases de dados. Sem\n"
-                                        "esta opção, são só avisos.")),
-        opcaoComum(OpcaoComum::Resumo)
-            .comAjuda(QString::fromUtf8("Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
-                                        "(pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
-                                        "Só um resumo anterior deste programa é substituído.")),
-    };
+    ComandoComOpcoesComuns comando;
+    comando.ajudaAno = QString::fromUtf8("Ano da declaração, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo);
+    comando.aposAno = {o.ficheiro};
+    comando.ajudaBases =
+        QString::fromUtf8("Base de dados de uma empresa; repita a opção para declarar várias.");
+    comando.basesObrigatorias = true;
+    comando.aposLigacao = {o.nif, o.repFinancas, o.nifToc, o.nifRepLegal};
+    comando.ajudaEstrito = QString::fromUtf8(
+        "Um NIF que não passa a verificação do algarismo de controlo (ou um\n"
+        "código de Repartição de Finanças que não tem 4 algarismos, ou um\n"
+        "ano posterior ao da data de gravação) é um erro: nada é gravado.\n"
+        "Sem esta opção, são só avisos.");
+    comando.ajudaResumo = QString::fromUtf8(
+        "Grava também o resumo de conferência da declaração, em PDF ou CSV\n"
+        "(pela extensão: .pdf ou .csv), só quando a declaração é gravada.\n"
+        "Só um resumo anterior deste programa é substituído.");
+    return opcoesComComuns(comando);
 }
 
 Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, const QString& vejaAjuda)
@@ -78,11 +66,12 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
     if (lidas.ajuda) return lidas;
 
     if (lidas.bases.isEmpty()) {
-        return recusa(ResultadoDeclaracao{}.mensagem() + QStringLiteral("\nIndique-a com --base-dados."));
+        return recusaUtilizacao(ResultadoDeclaracao{}.mensagem() +
+                                QStringLiteral("\nIndique-a com --base-dados."));
     }
     const Proprias& o = proprias();
     if (!leitura.indicada(o.ficheiro))
-        return recusa(definicaoCampo(CampoDeclaracao::Ficheiro).mensagemEmFalta.toString());
+        return recusaUtilizacao(definicaoCampo(CampoDeclaracao::Ficheiro).mensagemEmFalta.toString());
     CamposDeclaracao& campos = lidas.campos;
     campos.ano = lidas.ano;
     campos.ficheiro = QFileInfo(leitura.valor(o.ficheiro)).absoluteFilePath();
@@ -92,7 +81,7 @@ Resultado<OpcoesDeclaracao> lerOpcoesDeclaracao(const QStringList& argumentos, c
     campos.nifRepLegal = leitura.valor(o.nifRepLegal);
     if (!lidas.resumo.isEmpty()) {
         if (const QString recusado = recusaResumo(lidas.resumo, campos.ficheiro); !recusado.isEmpty())
-            return recusa(recusado);
+            return recusaUtilizacao(recusado);
     }
     return lidas;
 }

@@ -42,6 +42,11 @@ QString analisarOpcoes(QCommandLineParser& parser, const QStringList& argumentos
     return {};
 }
 
+Falha recusaUtilizacao(const QString& descricao)
+{
+    return Falha{Origem::Utilizacao, descricao};
+}
+
 QString textoArgumentoInesperado(const QString& argumento)
 {
     return QStringLiteral("Argumento inesperado: %1.").arg(argumento);

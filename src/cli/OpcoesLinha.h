@@ -43,6 +43,9 @@ std::optional<int> terminarLeitura(const Resultado<Opcoes>& opcoes, const Chamad
     return std::nullopt;
 }
 
+// A command's options refused: the user's to mend, with the reason given.
+Falha recusaUtilizacao(const QString& descricao);
+
 // "Argumento inesperado: X.", for an argument no option takes.
 QString textoArgumentoInesperado(const QString& argumento);
 

@@ -1,6 +1,7 @@
 #include "cli/OpcoesLote.h"
 
 #include "cli/NomesBasesDados.h"
+#include "cli/OpcoesLinha.h"
 
 #include <QFileInfo>
 
@@ -12,7 +13,8 @@ struct Proprias {
     OpcaoComando pasta{QStringLiteral("pasta"), QStringLiteral("PASTA"),
                        QString::fromUtf8("Pasta das declarações; é criada se não existir (só ela, não as\n"
                                          "pastas acima), e deve aceitar ficheiros antes de se ler qualquer\n"
-                                         "base de dados. Só uma declaração que já lá esteja é substituída.")};
+                                         "base de dados. Só uma declaração que já lá esteja é substituída."),
+                       false, NaLinhaDeUso::Obrigatoria};
     OpcaoComando excluir{QStringLiteral("excluir"), QStringLiteral("NOME"),
                          QString::fromUtf8("Base de dados a deixar de fora, com o nome exatamente como o\n"
                                            "servidor o mostra; repita a opção para várias. Se for de uma\n"
@@ -34,42 +36,32 @@ const Proprias& proprias()
     return opcoes;
 }
 
-Falha recusa(const QString& descricao)
-{
-    return Falha{Origem::Utilizacao, descricao};
-}
-
 }  // namespace
 
 QList<OpcaoComando> opcoesLote()
 {
     const Proprias& o = proprias();
-    return {
-        opcaoComum(OpcaoComum::Ano)
-            .comAjuda(
-                QString::fromUtf8("Ano das declarações, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo)),
-        o.pasta,
-        opcaoComum(OpcaoComum::BaseDados)
-            .comAjuda(QString::fromUtf8("Base de dados a declarar; repita a opção para várias. Sem esta\n"
-                                        "opção: todas as bases de dados do servidor, pela ordem dele,\n"
-                                        "menos as do próprio SQL Server (master, tempdb, model, msdb).")),
-        o.excluir,
-        opcaoComum(OpcaoComum::Servidor),
-        opcaoComum(OpcaoComum::Utilizador),
-        opcaoComum(OpcaoComum::Autenticacao),
-        opcaoComum(OpcaoComum::TempoLimite),
-        o.ligacoes,
-        opcaoComum(OpcaoComum::Estrito)
-            .comAjuda(QString::fromUtf8("Um NIF da empresa ou de um funcionário que não passa a verificação\n"
-                                        "do algarismo de controlo (ou um código de Repartição de Finanças\n"
-                                        "que não tem 4 algarismos, ou um ano posterior ao da data de\n"
-                                        "gravação) faz falhar a empresa. Sem esta opção, são só avisos.")),
-        opcaoComum(OpcaoComum::Resumo)
-            .comAjuda(QString::fromUtf8("Grava também o resumo do lote, em PDF ou CSV (pela extensão: .pdf\n"
-                                        "ou .csv): uma linha por empresa e os totais das declaradas. Só um\n"
-                                        "resumo anterior deste programa, ou um ficheiro vazio, é\n"
-                                        "substituído.")),
-    };
+    ComandoComOpcoesComuns comando;
+    comando.ajudaAno =
+        QString::fromUtf8("Ano das declarações, de %1 a %2.").arg(Ano::Minimo).arg(Ano::Maximo);
+    comando.aposAno = {o.pasta};
+    comando.ajudaBases = QString::fromUtf8(
+        "Base de dados a declarar; repita a opção para várias. Sem esta\n"
+        "opção: todas as bases de dados do servidor, pela ordem dele,\n"
+        "menos as do próprio SQL Server (master, tempdb, model, msdb).");
+    comando.aposBases = {o.excluir};
+    comando.aposLigacao = {o.ligacoes};
+    comando.ajudaEstrito = QString::fromUtf8(
+        "Um NIF da empresa ou de um funcionário que não passa a verificação\n"
+        "do algarismo de controlo (ou um código de Repartição de Finanças\n"
+        "que não tem 4 algarismos, ou um ano posterior ao da data de\n"
+        "gravação) faz falhar a empresa. Sem esta opção, são só avisos.");
+    comando.ajudaResumo = QString::fromUtf8(
+        "Grava também o resumo do lote, em PDF ou CSV (pela extensão: .pdf\n"
+        "ou .csv): uma linha por empresa e os totais das declaradas. Só um\n"
+        "resumo anterior deste programa, ou um ficheiro vazio, é\n"
+        "substituído.");
+    return opcoesComComuns(comando);
 }
 
 Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString& vejaAjuda)
@@ -83,16 +75,17 @@ Resultado<OpcoesLote> lerOpcoesLote(const QStringList& argumentos, const QString
 
     const Proprias& o = proprias();
     if (!leitura.indicada(o.pasta))
-        return recusa(QStringLiteral("Indique com --pasta a pasta onde gravar as declarações."));
+        return recusaUtilizacao(QStringLiteral("Indique com --pasta a pasta onde gravar as declarações."));
     lidas.pasta = QFileInfo(leitura.valor(o.pasta)).absoluteFilePath();
     lidas.excluidas = leitura.valores(o.excluir);
     if (const QString excluidas = recusaExcluidas(lidas.excluidas, lidas.bases); !excluidas.isEmpty())
-        return recusa(excluidas);
+        return recusaUtilizacao(excluidas);
     if (leitura.indicada(o.ligacoes)) {
         const std::optional<int> ligacoes = numeroDaOpcao(leitura.valor(o.ligacoes));
         if (!ligacoes || *ligacoes < 1 || *ligacoes > LigacoesLoteMaximo) {
-            return recusa(QStringLiteral("O valor de --ligacoes não é válido: indique um número de 1 a %1.")
-                              .arg(LigacoesLoteMaximo));
+            return recusaUtilizacao(
+                QStringLiteral("O valor de --ligacoes não é válido: indique um número de 1 a %1.")
+                    .arg(LigacoesLoteMaximo));
         }
         lidas.ligacoes = *ligacoes;
     }

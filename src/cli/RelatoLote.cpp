@@ -22,8 +22,8 @@ QString linhaEmpresa(const EmpresaLote& empresa)
     }
     partes.append(textoQuantidade(empresa.funcionarios, "funcionário", "funcionários"));
     for (std::size_t c = 0; c < Colunas.size(); ++c) {
-        partes.append(QStringLiteral("%1 %2 €").arg(tituloColuna(Colunas[c]),
-                                                    textoMontante(empresa.totais[c], EstiloMontante::Texto)));
+        partes.append(tituloColuna(Colunas[c]) + u' ' +
+                      textoMontante(empresa.totais[c], EstiloMontante::Texto) + SufixoEuro);
     }
     partes.append(QDir::toNativeSeparators(empresa.ficheiro));
     // Written all the same: the line must not read as a clean one.

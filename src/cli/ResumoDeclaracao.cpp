@@ -21,7 +21,7 @@ QString resumoDeclaracao(const CamposDeclaracao& dados, const TotaisDeclaracao& 
     QString texto;
     for (const LinhaResumo& linha : linhas) {
         const QString escrito =
-            linha.montante ? valor(linha).rightJustified(largura) + QStringLiteral(" €") : valor(linha);
+            linha.montante ? valor(linha).rightJustified(largura) + SufixoEuro : valor(linha);
         texto += (linha.rotulo + u':').leftJustified(26) + escrito + u'\n';
     }
     return texto;

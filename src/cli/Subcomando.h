@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cli/AmbienteCli.h"
+#include "cli/OpcaoComando.h"
 #include "declaration/Resultado.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -22,10 +24,11 @@ struct ChamadaSubcomando {
 
 // One row of modelo10-cli's table of subcommands.
 struct Subcomando {
-    QStringView nome;       // the word after the program's name; empty for the declaration
-    QStringView uso;        // the arguments, as the line of use shows them after the name
-    QStringView descricao;  // one line, for the list in modelo10-cli --help
-    QString (*ajuda)();     // the help after its line of use
+    QStringView nome;                 // the word after the program's name; empty for the declaration
+    QStringView posicionais;          // its arguments without an option, as the line of use names them
+    QList<OpcaoComando> (*opcoes)();  // its options, whence the rest of its line of use
+    QStringView descricao;            // one line, for the list in modelo10-cli --help
+    QString (*ajuda)();               // the help after its line of use
     int (*executar)(const ChamadaSubcomando& chamada);  // returns the exit status
     // Reads and checks the arguments as `executar` does, and acts on nothing:
     // a mistake is the failure (origin Utilizacao) `executar` would show.

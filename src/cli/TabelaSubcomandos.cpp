@@ -14,26 +14,44 @@ namespace m10 {
 namespace {
 
 const Subcomando Tabela[] = {
-    {u"", u"--ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]",
-     u"Grava a declaração Modelo 10 de um ano.", ajudaDeclarar, comandoDeclarar,
+    {u"",
+     {},
+     opcoesDeclaracao,
+     u"Grava a declaração Modelo 10 de um ano.",
+     ajudaDeclarar,
+     comandoDeclarar,
      soLerOpcoes<lerOpcoesDeclaracao>},
-    {u"amostra", u"--pasta PASTA [--substituir]", u"Cria um servidor de exemplo para o motor embutido.",
-     ajudaAmostra, comandoAmostra, soLerOpcoes<lerOpcoesAmostra>},
-    {u"configurar", u"--servidor NOME [--utilizador NOME] [--autenticacao windows|sql]",
-     u"Grava o servidor e o utilizador no ficheiro de configuração.", ajudaConfigurar, comandoConfigurar,
+    {u"amostra",
+     {},
+     opcoesAmostra,
+     u"Cria um servidor de exemplo para o motor embutido.",
+     ajudaAmostra,
+     comandoAmostra,
+     soLerOpcoes<lerOpcoesAmostra>},
+    {u"configurar",
+     {},
+     opcoesConfigurar,
+     u"Grava o servidor e o utilizador no ficheiro de configuração.",
+     ajudaConfigurar,
+     comandoConfigurar,
      soLerOpcoes<lerOpcoesConfigurar>},
-    {u"lote", u"--ano AAAA --pasta PASTA [--base-dados NOME ...] [opções]",
-     u"Declara cada empresa do servidor num ficheiro seu, de uma só vez.", ajudaLote, comandoLote,
+    {u"lote",
+     {},
+     opcoesLote,
+     u"Declara cada empresa do servidor num ficheiro seu, de uma só vez.",
+     ajudaLote,
+     comandoLote,
      soLerOpcoes<lerOpcoesLote>},
-    {u"verificar", u"FICHEIRO [--estrito]", u"Verifica um ficheiro Modelo 10 e indica o que tem de errado.",
-     ajudaVerificar, comandoVerificar, soLerOpcoes<lerOpcoesVerificar>},
+    {u"verificar", FicheiroAVerificar, opcoesVerificar,
+     u"Verifica um ficheiro Modelo 10 e indica o que tem de errado.", ajudaVerificar, comandoVerificar,
+     soLerOpcoes<lerOpcoesVerificar>},
 };
 
 QString linhaUso(const Subcomando& comando)
 {
     QString linha = QStringLiteral("modelo10-cli");
     if (!comando.nome.isEmpty()) linha += u' ' + comando.nome.toString();
-    return linha + u' ' + comando.uso.toString();
+    return linha + u' ' + textoUso(comando.opcoes(), comando.posicionais.toString());
 }
 
 }  // namespace

@@ -28,4 +28,7 @@ enum class EstiloMontante {
 
 QString textoMontante(Moeda valor, EstiloMontante estilo);
 
+// What follows an amount written for people: " €".
+inline const QString SufixoEuro = QStringLiteral(" €");
+
 }  // namespace m10

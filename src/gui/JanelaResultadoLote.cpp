@@ -33,9 +33,11 @@ constexpr int PercentagemAltura = 90;
 // Past this a list of databases, a file name or a reason is cut in its cell;
 // the tooltip keeps it whole.
 constexpr int LarguraMaximaColuna = 220;
-// What a cut column keeps at least, in characters: its first word and the
-// mark, the rest in its tooltip and under the table.
-constexpr int CaracteresMinimos = 8;
+// What a cut column keeps at least, in characters: its first letters and
+// the mark, the rest in its tooltip and under the table. Little, so that the
+// tax numbers, the files' names and the amounts fit whole on the smallest
+// screens the offices have.
+constexpr int CaracteresMinimos = 4;
 const QColor CorAviso(0x9A, 0x52, 0x00);
 
 QLabel* etiquetaSelecionavel(const QString& texto, QWidget* pai)
@@ -242,14 +244,21 @@ void JanelaResultadoLote::ajustarAoEcra()
     totais->resizeColumnsToContents();
     std::vector<int> larguras(static_cast<std::size_t>(colunas));
     std::vector<int> minimas(larguras.size());
-    const int minima = tabela->fontMetrics().horizontalAdvance(QString(CaracteresMinimos, u'x')) +
-                       2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    // The margins a cell's text has, as the table lays it out.
+    const int margensCelula = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
+    const int minima =
+        tabela->fontMetrics().horizontalAdvance(QString(CaracteresMinimos, u'x')) + margensCelula;
     for (int c = 0; c < colunas; ++c) {
         int& largura = larguras[static_cast<std::size_t>(c)];
         largura = std::max(tabela->columnWidth(c), totais->columnWidth(c));
         const bool cortavel = tabela_.colunas[c].larguraMaximaMm > 0;
         if (cortavel) largura = std::min(largura, LarguraMaximaColuna);
-        minimas[static_cast<std::size_t>(c)] = cortavel ? std::min(largura, minima) : largura;
+        int& minimaColuna = minimas[static_cast<std::size_t>(c)];
+        minimaColuna = cortavel ? std::min(largura, minima) : largura;
+        if (tabela_.colunas[c].textoInteiro) {
+            minimaColuna = std::max(minimaColuna, larguraTextosSimples(c, margensCelula));
+            largura = std::max(largura, minimaColuna);
+        }
     }
     totais->setFixedHeight(totais->rowHeight(0) + 2 * totais->frameWidth());
 
@@ -299,6 +308,19 @@ void JanelaResultadoLote::ajustarAoEcra()
     }
     resize(std::min(std::max(largura, minimumSizeHint().width()), limite.width()),
            std::min(altura, limite.height()));
+}
+
+int JanelaResultadoLote::larguraTextosSimples(int coluna, int margens) const
+{
+    int largura = 0;
+    for (int linha = 0; linha < tabela_.linhas.size(); ++linha) {
+        const QList<CelulaRelatorio>& celulas = tabela_.linhas[linha];
+        if (coluna >= celulas.size() || celulas[coluna].marcada()) continue;
+        const QTableWidgetItem* item = tabela->item(linha, coluna);
+        if (!item) continue;
+        largura = std::max(largura, QFontMetrics(item->font()).horizontalAdvance(item->text()) + margens);
+    }
+    return largura;
 }
 
 QString JanelaResultadoLote::detalheEmpresa(int linha) const

@@ -44,6 +44,8 @@ private:
     void preencherTabela();
     // Sizes the window and its columns to the screen it opens on.
     void ajustarAoEcra();
+    // The width the column's unmarked texts take whole, with a cell's margins.
+    int larguraTextosSimples(int coluna, int margens) const;
     QString detalheEmpresa(int linha) const;
     void guardar();
 

@@ -13,8 +13,8 @@ QString mensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclarac
     texto += u'\n';
     for (const LinhaResumo& linha : linhasResumo(dados, totais, resultado)) {
         texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": "));
-        texto += linha.montante ? textoMontante(*linha.montante, EstiloMontante::Texto) + QStringLiteral(" €")
-                                : linha.valor;
+        texto +=
+            linha.montante ? textoMontante(*linha.montante, EstiloMontante::Texto) + SufixoEuro : linha.valor;
     }
     return texto;
 }

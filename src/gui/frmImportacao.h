@@ -1,12 +1,12 @@
 #pragma once
 
-#include "controls/BotaoPequeno.h"
 #include "controls/CampoEntrada.h"
 #include "declaration/execucao/ExecucaoDeclaracao.h"
 #include "declaration/execucao/Relogio.h"
 #include "declaration/execucao/ResumoConferencia.h"
 #include "declaration/ficheiro/CamposDeclaracao.h"
 #include "declaration/ficheiro/TotaisDeclaracao.h"
+#include "gui/ControlosImportacao.h"
 #include "platform/definicoes/DefinicoesLigacao.h"
 #include "platform/motores/EsperaBd.h"
 
@@ -34,7 +34,7 @@ inline const QString TextoComoEscolherOutroServidor =
 // configured server and the company's four fiscal identifiers, and the
 // button that writes the declaration; beside it, the one that declares each
 // company into a file of its own. Every message goes through Avisa.
-class frmImportacao : public QWidget {
+class frmImportacao : public QWidget, public ControlosImportacao {
     Q_OBJECT
 public:
     explicit frmImportacao(DefinicoesLigacao definicoes, const Relogio& relogio, QWidget* parent = nullptr);
@@ -76,21 +76,9 @@ public:
     // The figures of the last run (kept until the next one starts).
     const TotaisDeclaracao& totais() const { return totais_; }
 
-    // The controls, by their names on the window.
-    std::array<CampoEntrada*, 6> Campo{};
-    QListWidget* Lista = nullptr;
-    BotaoPequeno* btFx1 = nullptr;
-    QPushButton* btConf = nullptr;
-    QPushButton* btCancelar = nullptr;
-    QPushButton* btSair = nullptr;
-    QPushButton* btLote = nullptr;  // "Declarar cada empresa…"
-    QFrame* Frame4 = nullptr;
-    QLabel* Label3 = nullptr;
-    std::array<QLabel*, 7> Label1{};
-
 private:
-    void criarControlos();
-    void definirOrdemTabulacao();
+    // What each control does.
+    void ligarControlos();
 
     void Lista_SelecaoMudou(const QItemSelection& escolhidas, const QItemSelection& largadas);
     void escolhidaNaLista(int posicao);
@@ -107,16 +95,10 @@ private:
     std::optional<Ano> anoParaExecutar(const QString& semAno = {});
     // The names of the databases chosen in the list, in list order.
     QStringList basesEscolhidas() const;
-    // Asks for the folder of a batch's declarations; empty when cancelled.
-    QString escolherPastaLote();
     CamposDeclaracao camposDeclaracao(Ano ano) const;
     void mostrarFalhaAbertura(const QString& nome, const Falha& falha);
-    // The run's final message. After a written declaration it names the tax
-    // numbers that fail their check and offers "Guardar resumo…" until the
-    // clerk closes it with OK.
+    // The run's final message (DeclaracaoGravada after a written file).
     void mostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos);
-    // Asks where and saves the report there; the path saved, or empty.
-    QString guardarResumo(const ResumoConferencia& resumo);
 
     DefinicoesLigacao definicoes_;
     const Relogio& relogio_;

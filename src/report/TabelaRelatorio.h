@@ -49,6 +49,9 @@ struct ColunaRelatorio {
     // Only in the spreadsheet, which has room for a whole message; never on
     // a page or a screen.
     bool soFolha = false;
+    // On a screen its plain texts are never cut, however narrow the screen:
+    // a row's identity, a file's name. A marked one (a failure) may be.
+    bool textoInteiro = false;
 };
 
 // A report as its PDF and CSV are laid out: a title, a header of labelled

@@ -27,6 +27,11 @@ Resultado<TabelaRelatorio> tabelaResumoLote(const ResumoLote& resumo)
     tabela.colunas[tabela.colunas.size() - 3].quebrar = true;
     tabela.colunas[tabela.colunas.size() - 2].quebrar = true;
     tabela.colunas.last().soFolha = true;
+    // The company's tax number is the row's identity; its file, what the clerk
+    // looks for next: the amounts are never cut either, so the databases,
+    // the warnings and the reasons of failures give way.
+    tabela.colunas[0].textoInteiro = true;
+    tabela.colunas[tabela.colunas.size() - 3].textoInteiro = true;
 
     for (const EmpresaLote& empresa : resumo.resultado.empresas) {
         QList<X> celulas{X(nifEmpresaLote(empresa)), X(empresa.bases.join(QStringLiteral(", ")))};

@@ -25,7 +25,7 @@ const char* const Ajuda =
     "Utilização: modelo10 [--configurar | --listar-bases]\n"
     "\n"
     "Abre a janela do Modelo 10 no servidor guardado no ficheiro de configuração\n"
-    "Viduva10.zan, na pasta do programa. No primeiro arranque pergunta o servidor e o\n"
+    "%1, na pasta do programa. No primeiro arranque pergunta o servidor e o\n"
     "utilizador.\n"
     "\n"
     "Opções:\n"
@@ -90,7 +90,8 @@ int listarBasesSemJanela(m10::OpcoesArranque opcoes)
 int main(int argc, char** argv)
 {
     if (pedida(argc, argv, {"-h", "--help"})) {
-        QTextStream(stdout) << QString::fromUtf8(Ajuda) << QString::fromUtf8(ParaDeclararSemJanela);
+        QTextStream(stdout) << QString::fromUtf8(Ajuda).arg(m10::NomeFicheiroConfiguracao)
+                            << QString::fromUtf8(ParaDeclararSemJanela);
         return 0;
     }
     // The list shows nothing, so it must not need a screen either: without

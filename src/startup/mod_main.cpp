@@ -6,6 +6,7 @@
 #include "gui/frmSQL.h"
 #include "platform/definicoes/DefinicoesGuardadas.h"
 #include "platform/motores/EsperaBd.h"
+#include "startup/CorrecaoValoresAMao.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -48,6 +49,19 @@ void avisarPasswordInacessivel(const Falha& falha)
                             QMessageBox::Ok, QMessageBox::Ok});
 }
 
+// The server, login and how it is made as far as they read (a password that
+// does not open left empty), to propose them again.
+DefinicoesLigacao propostasLegiveis(const FicheiroConfiguracao& ficheiro)
+{
+    Resultado<DefinicoesLigacao> login = lerLoginGuardado(ficheiro);
+    if (!login && login.falha().causa == Causa::PasswordInacessivel)
+        login = lerLoginGuardado(ficheiro, QString());
+    DefinicoesLigacao propostas = login ? *login : DefinicoesLigacao{};
+    if (const Resultado<ModoAutenticacao> autenticacao = lerAutenticacaoGuardada(ficheiro); autenticacao)
+        propostas.autenticacao = *autenticacao;
+    return propostas;
+}
+
 }  // namespace
 
 Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& caminho,
@@ -76,10 +90,20 @@ Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& camin
     if (guardadas && !guardadas->servidor.isEmpty() && !configurar && !perguntarPassword)
         return std::optional<DefinicoesLigacao>(*guardadas);
 
-    const DefinicoesLigacao propostas = guardadas ? *guardadas : DefinicoesLigacao{};
+    // Asked again over a file that does not read whole: what reads is
+    // proposed, and what was written by hand and does not read is mended.
+    DefinicoesLigacao propostas = guardadas ? *guardadas : propostasLegiveis(ficheiro);
+    QList<std::pair<QString, QString>> correcoes;
+    if (!guardadas) {
+        std::optional<QList<std::pair<QString, QString>>> corrigidas =
+            corrigirValoresAMao(ficheiro, propostas);
+        if (!corrigidas) return std::optional<DefinicoesLigacao>();
+        correcoes = std::move(*corrigidas);
+    }
     std::optional<DefinicoesLigacao> resposta = perguntar(propostas);
     if (!resposta) return std::optional<DefinicoesLigacao>();
-    if (const Estado gravado = guardarDefinicoes(ficheiro, *resposta); !gravado) return gravado.falha();
+    if (const Estado gravado = guardarDefinicoes(ficheiro, *resposta, correcoes); !gravado)
+        return gravado.falha();
     // What the dialog does not ask for stays as the file says.
     resposta->tempoLimiteConsulta = propostas.tempoLimiteConsulta;
     resposta->encriptacao = propostas.encriptacao;

@@ -20,8 +20,9 @@ using PerguntaLigacao = std::function<std::optional<DefinicoesLigacao>(const Def
 // The server and login stored in the settings file at `caminho`. The user is
 // asked while no server name is stored, when the stored password cannot be
 // opened here (after saying why; the stored server and login proposed), or
-// always with `configurar` (the stored ones proposed; a file that cannot be
-// read is then asked over); what the user confirms is stored and used.
+// always with `configurar` (the stored ones proposed as far as they read; a
+// value written by hand that does not read is mended on the way, see
+// corrigirValoresAMao); what the user confirms is stored and used.
 // Nothing (and nothing stored) when the user left the question. A failure
 // carries the whole text to show.
 Resultado<std::optional<DefinicoesLigacao>> LerConfiguracao(const QString& caminho,

@@ -7,9 +7,13 @@
 #include "support/PasswordIlegivel.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace m10::teste {
 namespace {
@@ -212,21 +216,84 @@ TEST_F(ComandoDeclararTeste, NenhumaBaseValidaNaoGravaNada)
     EXPECT_FALSE(QFile::exists(declaracao()));
 }
 
-TEST_F(ComandoDeclararTeste, FalhaAMeioDeixaOFicheiroDaEmpresaAnterior)
+// A chosen database that fails, at any step of its reading and whichever
+// place it has in the choice, leaves the previous declaration as it was: a
+// file of the other database alone is never what was asked. The faults are
+// EMPA's own: a damaged file, a company record the file cannot carry, a
+// missing table, an amount that is no number, a lock held past the limit.
+TEST_F(ComandoDeclararTeste, BaseQueFalhaDeixaADeclaracaoAnterior)
 {
-    const QString soA = dir.filePath("so_a.txt");
-    ASSERT_EQ(executar(QStringList{"--base-dados", "EMPA"} + parametrosA, soA).estado, SaidaEscrito);
+    const auto sql = [](const QString& caminho, const QStringList& instrucoes) {
+        {
+            QSqlDatabase bd = QSqlDatabase::addDatabase("QSQLITE", "avaria");
+            bd.setDatabaseName(caminho);
+            ASSERT_TRUE(bd.open());
+            for (const QString& instrucao : instrucoes)
+                ASSERT_TRUE(QSqlQuery(bd).exec(instrucao)) << instrucao.toStdString();
+        }
+        QSqlDatabase::removeDatabase("avaria");
+    };
+    struct Caso {
+        const char* fase;
+        QStringList escolhidas;
+        bool comParametros;  // without them, the first database's company record is read
+        std::function<void(const QString&)> avariar;
+        QString causa;
+    };
+    const auto danificar = [](const QString& caminho) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    };
+    const auto semFuncionarios = [&](const QString& c) { sql(c, {"DROP TABLE FUNC1"}); };
+    const auto montanteIlegivel = [&](const QString& c) {
+        sql(c, {"UPDATE MOV SET VALBRUT = x'00ff' WHERE NFunc = '2'"});
+    };
+    const auto registoIlegivel = [&](const QString& c) { sql(c, {"UPDATE Empresa SET NumContr = x'00ff'"}); };
+    const Caso casos[] = {
+        {"verificação", {"EMPB", "EMPA"}, true, danificar, "danificad"},
+        {"verificação", {"EMPA", "EMPB"}, true, danificar, "danificad"},
+        {"registo da empresa", {"EMPA", "EMPB"}, false, registoIlegivel, "NumContr"},
+        {"lista de funcionários", {"EMPB", "EMPA"}, true, semFuncionarios, "FUNC1"},
+        {"lista de funcionários", {"EMPA", "EMPB"}, true, semFuncionarios, "FUNC1"},
+        {"movimentos", {"EMPB", "EMPA"}, true, montanteIlegivel, "VALBRUT"},
+        {"movimentos", {"EMPA", "EMPB"}, true, montanteIlegivel, "VALBRUT"},
+        {"bloqueada além do tempo limite", {"EMPB", "EMPA"}, true, {}, "usada por outro programa"},
+        {"bloqueada além do tempo limite", {"EMPA", "EMPB"}, false, {}, "usada por outro programa"},
+    };
+    const QString empa = dir.filePath("servidor/EMPA.db");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.fase) + ": " + caso.escolhidas.join(',').toStdString());
+        criar("EMPA", empresaAComFracao());
+        if (caso.avariar) caso.avariar(empa);
+        QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "outro");
+        if (!caso.avariar) {
+            outro.setDatabaseName(empa);
+            ASSERT_TRUE(outro.open());
+            ASSERT_TRUE(QSqlQuery(outro).exec("BEGIN EXCLUSIVE"));
+        }
+        {
+            QFile antigo(declaracao());
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            antigo.write(declaracaoAnterior());
+        }
+        QStringList argumentos{"--tempo-limite", "1"};
+        for (const QString& base : caso.escolhidas) argumentos << "--base-dados" << base;
+        if (caso.comParametros) argumentos += parametrosA;
 
-    const ExecucaoCli r =
-        executar(QStringList{"--base-dados", "EMPA", "--base-dados", "NAOEXISTE", "--base-dados", "EMPB"} +
-                 parametrosA);
-    EXPECT_EQ(r.estado, SaidaFalha);
-    EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados NAOEXISTE.\n"))
-        << r.erros.toStdString();
-    EXPECT_TRUE(r.erros.endsWith("\nO ficheiro gravado só contém a base de dados EMPA.\n"))
-        << r.erros.toStdString();
-    EXPECT_TRUE(r.saida.isEmpty());
-    EXPECT_EQ(lerFicheiro(declaracao()), lerFicheiro(soA));
+        const ExecucaoCli r = executar(argumentos);
+        outro.close();
+        outro = QSqlDatabase();
+        QSqlDatabase::removeDatabase("outro");
+
+        EXPECT_EQ(r.estado, SaidaFalha) << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados EMPA.\n"))
+            << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(caso.causa)) << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
+        EXPECT_TRUE(r.saida.isEmpty());
+        EXPECT_EQ(lerFicheiro(declaracao()), declaracaoAnterior());
+    }
 }
 
 TEST_F(ComandoDeclararTeste, FalhaNaPrimeiraBaseDeixaOFicheiroQueJaExistia)

@@ -36,7 +36,8 @@ TEST(ConfigurarTeste, GravaOQueALeituraDasDefinicoesDevolve)
     EXPECT_EQ(lidas->password, "s3gr#do");
     EXPECT_EQ(*configuracao.LerValor("SQL", "ProcurarNaRede"), "1");
 
-    // Without the environment variable the password is emptied, not kept.
+    // Another login, without the environment variable or a terminal: the
+    // old login's password is not carried over to it, and the clerk is told.
     ambiente.passwordAmbiente.reset();
     ASSERT_EQ(executarCli({"configurar", "--servidor", "SRV2"}, ambiente).estado, SaidaEscrito);
     const Resultado<DefinicoesLigacao> segunda = definicoesCli({}, {}, std::nullopt, dir.path());
@@ -44,6 +45,108 @@ TEST(ConfigurarTeste, GravaOQueALeituraDasDefinicoesDevolve)
     EXPECT_EQ(segunda->servidor, "SRV2");
     EXPECT_EQ(segunda->utilizador, "");
     EXPECT_EQ(segunda->password, "");
+}
+
+// A stored password is never erased unasked: not by changing the kind of
+// login or retyping the server, not at a terminal where Enter is pressed,
+// not from a script without the variable. Only --sem-palavra-passe (or an
+// empty variable, said outright) clears it, and another login's password is
+// not carried over.
+TEST(ConfigurarTeste, APalavraPasseGuardadaNuncaEApagadaSemPedido)
+{
+    struct Caso {
+        const char* nome;
+        QStringList argumentos;
+        std::optional<QString> variavel;
+        std::optional<std::optional<QString>> terminal;  // unset: no terminal; nullopt: input closed
+        QString password;
+        QString nota;      // a line of the output
+        QString pergunta;  // what the terminal was asked
+    };
+    const QString mantida = "A palavra-passe guardada foi mantida.";
+    const QString nenhuma =
+        "Não foi gravada nenhuma palavra-passe: para a gravar, defina a variável "
+        "MODELO10_PASSWORD ou corra este comando num terminal.";
+    const QStringList mesmoLogin{"--servidor", "srv\\salarios", "--utilizador", "GABINETE"};
+    const Caso casos[] = {
+        {"sem variável nem terminal", mesmoLogin, {}, {}, "antiga", mantida, {}},
+        {"outra autenticação",
+         mesmoLogin + QStringList{"--autenticacao", "sql"},
+         {},
+         {},
+         "antiga",
+         mantida,
+         {}},
+        {"outro servidor", {"--servidor", "SRV2", "--utilizador", "gabinete"}, {}, {}, "", nenhuma, {}},
+        {"terminal, Enter",
+         mesmoLogin,
+         {},
+         QString(),
+         "antiga",
+         mantida,
+         "Palavra-passe de GABINETE (Enter mantém a guardada): "},
+        {"terminal, outra",
+         mesmoLogin,
+         {},
+         QString("nova"),
+         "nova",
+         {},
+         "Palavra-passe de GABINETE (Enter mantém a guardada): "},
+        {"terminal fechado",
+         mesmoLogin,
+         {},
+         std::optional<QString>(),
+         "antiga",
+         mantida,
+         "Palavra-passe de GABINETE (Enter mantém a guardada): "},
+        {"terminal, outro utilizador",
+         {"--servidor", "SRV\\SALARIOS", "--utilizador", "rui"},
+         {},
+         QString(),
+         "",
+         {},
+         "Palavra-passe de rui: "},
+        {"variável", mesmoLogin, QString("dada"), QString("nunca"), "dada", {}, {}},
+        {"variável vazia", mesmoLogin, QString(), {}, "", {}, {}},
+        {"--sem-palavra-passe",
+         mesmoLogin + QStringList{"--sem-palavra-passe"},
+         {},
+         QString("nunca"),
+         "",
+         "A palavra-passe foi apagada.",
+         {}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir dir;
+        AmbienteCli ambiente;
+        ambiente.pastaPrograma = dir.path();
+        ambiente.passwordAmbiente = "antiga";
+        ASSERT_EQ(
+            executarCli({"configurar", "--servidor", "SRV\\SALARIOS", "--utilizador", "gabinete"}, ambiente)
+                .estado,
+            SaidaEscrito);
+        ambiente.passwordAmbiente = caso.variavel;
+        QStringList perguntas;
+        if (caso.terminal) {
+            ambiente.perguntarPassword = [&](const QString& pergunta) {
+                perguntas.append(pergunta);
+                return *caso.terminal;
+            };
+        }
+
+        const ExecucaoCli r = executarCli(QStringList{"configurar"} + caso.argumentos, ambiente);
+        ASSERT_EQ(r.estado, SaidaEscrito) << r.erros.toStdString();
+        const Resultado<DefinicoesLigacao> lidas = definicoesCli({}, {}, std::nullopt, dir.path());
+        ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
+        EXPECT_EQ(lidas->password, caso.password);
+        EXPECT_EQ(r.saida.split('\n', Qt::SkipEmptyParts).size(), caso.nota.isEmpty() ? 1 : 2)
+            << r.saida.toStdString();
+        if (!caso.nota.isEmpty()) {
+            EXPECT_TRUE(r.saida.endsWith(caso.nota + "\n")) << r.saida.toStdString();
+        }
+        EXPECT_EQ(perguntas, caso.pergunta.isEmpty() ? QStringList() : QStringList{caso.pergunta});
+    }
 }
 
 // The window may start in any folder: an embedded engine's relative folder

@@ -1,6 +1,7 @@
 #include "cli/ExecutarCli.h"
 #include "support/BasePagamentos.h"
 #include "support/DeclaracaoAnterior.h"
+#include "support/EmpresasTeste.h"
 #include "support/LerFicheiro.h"
 #include "support/ServidorTeste.h"
 
@@ -322,6 +323,71 @@ TEST(DeclaracaoTdsTeste, ServidorQueFalhaAMeioNaoDeixaDeclaracaoIncompleta)
             << execucao.erros.toStdString();
         EXPECT_TRUE(execucao.erros.contains("Nenhum ficheiro foi gravado")) << execucao.erros.toStdString();
         EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+    }
+}
+
+// A chosen database that fails at any step of its reading, first or last in
+// the choice: the run writes nothing and the previous declaration stays. Only
+// EMPA fails (the stand-in's faults are met in that database alone), so a
+// file of EMPB alone could have been written.
+TEST(DeclaracaoTdsTeste, BaseQueFalhaDeixaADeclaracaoAnterior)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("servidor");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPA.db", empresaA()).ok());
+    ASSERT_TRUE(criarBasePagamentos(pasta + "/EMPB.db", empresaB()).ok());
+    const QString ficheiro = dir.filePath("modelo10.txt");
+    const QStringList parametros{"--nif",     "501234567", "--rep-financas",  "0345",
+                                 "--nif-toc", "123456789", "--nif-rep-legal", "987654321"};
+    const QStringList ambasAsOrdens[] = {{"EMPB", "EMPA"}, {"EMPA", "EMPB"}};
+    struct Caso {
+        const char* fase;
+        QStringList avaria;
+        bool comParametros;  // without them, the first database's company record is read
+        QString explicacao;
+    };
+    const Caso casos[] = {
+        {"verificação", {"--falhar-em", "from ParamApl"}, true, "Não foi possível verificar"},
+        {"registo da empresa",
+         {"--falhar-em", "from Empresa"},
+         false,
+         "Não foi possível ler os dados da empresa"},
+        {"lista de funcionários", {"--falhar-em", "INNER Join FUNC1"}, true, "Erro simulado"},
+        {"movimentos", {"--fechar-em", "NFunc ='2'"}, true, "a ligação ao servidor perdeu-se."},
+        {"tempo limite", {"--silencio-em", "NFunc ='2'"}, true, "o servidor não respondeu em 1 segundo."},
+    };
+    for (const Caso& caso : casos) {
+        QString erro;
+        const auto servidorTds = ServidorTds::iniciar(pasta, "gabinete", "pw", &erro, "127.0.0.1",
+                                                      caso.avaria + QStringList{"--avariar-so-em", "EMPA"});
+        ASSERT_TRUE(servidorTds) << erro.toStdString();
+        for (const QStringList& ordem : ambasAsOrdens) {
+            // The company record is read from the first database only.
+            if (!caso.comParametros && ordem.first() != "EMPA") continue;
+            SCOPED_TRACE(std::string(caso.fase) + ": " + ordem.join(',').toStdString());
+            {
+                QFile antigo(ficheiro);
+                ASSERT_TRUE(antigo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                antigo.write(declaracaoAnterior());
+            }
+            QStringList argumentos{"--servidor",     servidorTds->nomeServidor(),
+                                   "--utilizador",   "gabinete",
+                                   "--tempo-limite", "1",
+                                   "--ano",          "2024",
+                                   "--ficheiro",     ficheiro};
+            for (const QString& base : ordem) argumentos << "--base-dados" << base;
+            if (caso.comParametros) argumentos += parametros;
+            RelogioFixo relogio;
+            const ExecucaoCli r = executarCli(argumentos, AmbienteCli{dir.path(), QString("pw"), &relogio});
+
+            EXPECT_EQ(r.estado, SaidaFalha) << r.erros.toStdString();
+            EXPECT_TRUE(r.erros.startsWith("A declaração parou na base de dados EMPA.\n"))
+                << r.erros.toStdString();
+            EXPECT_TRUE(r.erros.contains(caso.explicacao)) << r.erros.toStdString();
+            EXPECT_TRUE(r.erros.endsWith("\nNenhum ficheiro foi gravado.\n")) << r.erros.toStdString();
+            EXPECT_EQ(lerFicheiro(ficheiro), declaracaoAnterior());
+        }
     }
 }
 

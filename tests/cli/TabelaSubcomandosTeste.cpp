@@ -5,6 +5,7 @@
 #include "cli/TabelaSubcomandos.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,6 +16,15 @@ namespace {
 
 TEST(TabelaSubcomandos, CadaComandoComASuaAjudaEOSeuNomeNosErros)
 {
+    // Each line of use, as the options' rows make it.
+    const QMap<QString, QString> usos{
+        {"", "--ano AAAA --ficheiro FICHEIRO --base-dados NOME [--base-dados NOME ...] [opções]"},
+        {"amostra", "--pasta PASTA [--substituir]"},
+        {"configurar",
+         "--servidor NOME [--utilizador NOME] [--autenticacao windows|sql] [--sem-palavra-passe]"},
+        {"lote", "--ano AAAA --pasta PASTA [--base-dados NOME ...] [opções]"},
+        {"verificar", "FICHEIRO [--estrito]"},
+    };
     const QString geral = executarCli({"--help"}, AmbienteCli{}).saida;
     ASSERT_TRUE(
         geral.startsWith("Utilização:\n  modelo10-cli --ano AAAA --ficheiro FICHEIRO --base-dados NOME"))
@@ -22,10 +32,11 @@ TEST(TabelaSubcomandos, CadaComandoComASuaAjudaEOSeuNomeNosErros)
     for (const Subcomando& comando : subcomandos()) {
         const QString nome = comando.nome.toString();
         SCOPED_TRACE(nome.toStdString());
+        ASSERT_TRUE(usos.contains(nome));
         const QStringList palavra = nome.isEmpty() ? QStringList() : QStringList{nome};
         const QString chamado = nome.isEmpty() ? "modelo10-cli " : "modelo10-cli " + nome + ' ';
 
-        EXPECT_TRUE(geral.contains("\n  " + chamado + comando.uso.toString() + '\n'));
+        EXPECT_TRUE(geral.contains("\n  " + chamado + usos.value(nome) + '\n'));
         if (!nome.isEmpty()) {
             EXPECT_TRUE(geral.contains(QRegularExpression(
                 "\n  " + nome + " +" + QRegularExpression::escape(comando.descricao.toString()) + '\n')));
@@ -35,7 +46,7 @@ TEST(TabelaSubcomandos, CadaComandoComASuaAjudaEOSeuNomeNosErros)
         EXPECT_EQ(ajuda.estado, SaidaEscrito);
         EXPECT_TRUE(ajuda.erros.isEmpty());
         if (!nome.isEmpty()) {
-            EXPECT_TRUE(ajuda.saida.startsWith("Utilização: " + chamado + comando.uso.toString() + "\n\n"))
+            EXPECT_TRUE(ajuda.saida.startsWith("Utilização: " + chamado + usos.value(nome) + "\n\n"))
                 << ajuda.saida.toStdString();
             EXPECT_FALSE(ajuda.saida.contains("Comandos:"));
         }

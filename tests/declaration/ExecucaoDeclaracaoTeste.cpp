@@ -153,12 +153,10 @@ TEST_F(ExecucaoDeclaracaoTeste, DuasEmpresasNumFicheiroComOsTotaisDeAmbas)
     EXPECT_EQ(totais.TotContribuicoes(), euros("220"));
     EXPECT_EQ(totais.TotQuotizacoes(), euros("10"));
 
-    // Written after each company; the last file covers both.
-    ASSERT_EQ(gravador.gravacoes.size(), 2);
+    // Saved once, when both were read.
+    ASSERT_EQ(gravador.gravacoes.size(), 1);
     EXPECT_EQ(gravador.ficheiro, campos.ficheiro);
-    EXPECT_TRUE(gravador.gravacoes[0].contains("100000002"));
-    EXPECT_FALSE(gravador.gravacoes[0].contains("200000001"));
-    EXPECT_EQ(gravador.gravacoes[1], conteudoEsperado());
+    EXPECT_EQ(gravador.gravacoes[0], conteudoEsperado());
     EXPECT_EQ(ligador.fechadas, ligador.abertas);
 }
 
@@ -284,40 +282,58 @@ TEST_F(ExecucaoDeclaracaoTeste, NadaEscolhidoNaoLigaNemMexeNosTotais)
     EXPECT_EQ(gravador.gravacoes.size(), 1);
 }
 
-TEST_F(ExecucaoDeclaracaoTeste, FalhaAMeioParaNessaBaseEDizOQueOFicheiroContem)
+// A chosen database that fails stops the run there, whichever place it has in
+// the choice: nothing is saved, so the file on disk never covers only the
+// databases read before it.
+TEST_F(ExecucaoDeclaracaoTeste, FalhaEmQualquerBaseNaoGravaNada)
 {
     struct Caso {
         const char* nome;
-        QString segunda;
-        int falharNaGravacao;
+        QStringList escolhidas;
+        QString falhada;
         QString causa;  // part of the failure's description
     };
     const Caso casos[] = {
-        {"ligação", "NAOEXISTE", 0, "NAOEXISTE"},
-        {"leitura", "EMPD", 0, "299999992"},
-        {"gravação", "EMPB", 2, "Não há espaço no disco."},
+        {"ligação, a meio", {"EMPA", "NAOEXISTE", "EMPB"}, "NAOEXISTE", "NAOEXISTE"},
+        {"leitura, primeira", {"EMPD", "EMPA"}, "EMPD", "299999992"},
+        {"leitura, última", {"EMPA", "EMPB", "EMPD"}, "EMPD", "299999992"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         gravador = GravadorEmDisco();
-        gravador.falharNaTentativa = caso.falharNaGravacao;
+        ligador.pedidas.clear();
 
-        const ResultadoDeclaracao resultado = executar({"EMPA", caso.segunda, "EMPB"});
+        const ResultadoDeclaracao resultado = executar(caso.escolhidas);
 
         EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Falhou);
-        EXPECT_EQ(resultado.baseFalhada, caso.segunda);
-        EXPECT_EQ(resultado.declaradas, QStringList{"EMPA"});
+        EXPECT_EQ(resultado.baseFalhada, caso.falhada);
+        EXPECT_TRUE(resultado.declaradas.isEmpty());
         EXPECT_TRUE(contem(resultado.falha.descricao, caso.causa));
         EXPECT_EQ(resultado.mensagem(), QStringLiteral("A declaração parou na base de dados %1.\n%2\n"
-                                                       "O ficheiro gravado só contém a base de dados EMPA.")
-                                            .arg(caso.segunda, resultado.falha.descricao));
-        // The file on disk is the one written after EMPA; nothing after the failure is read.
-        ASSERT_EQ(gravador.gravacoes.size(), 1);
-        EXPECT_TRUE(gravador.gravacoes[0].contains("100000001"));
-        EXPECT_FALSE(gravador.gravacoes[0].contains("200000001"));
-        EXPECT_EQ(ligador.pedidas.last(), caso.segunda);
+                                                       "Nenhum ficheiro foi gravado.")
+                                            .arg(caso.falhada, resultado.falha.descricao));
+        EXPECT_TRUE(gravador.gravacoes.isEmpty());
+        EXPECT_FALSE(gravador.reservado) << "released when the run ends";
+        // Nothing after the failure is read.
+        EXPECT_EQ(ligador.pedidas.last(), caso.falhada);
         EXPECT_EQ(ligador.fechadas, ligador.abertas);
     }
+}
+
+// Every database read, only the saving fails (a full disk): the message is
+// the saver's, with no database to blame.
+TEST_F(ExecucaoDeclaracaoTeste, FalhaAoGravarDepoisDeLerTodas)
+{
+    gravador.falharNaTentativa = 1;
+    const ResultadoDeclaracao resultado = executar({"EMPA", "OUTRA", "EMPB"});
+    EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Falhou);
+    EXPECT_TRUE(resultado.baseFalhada.isEmpty());
+    EXPECT_TRUE(resultado.declaradas.isEmpty());
+    EXPECT_EQ(resultado.mensagem(),
+              "Não há espaço no disco.\nNenhum ficheiro foi gravado.\n"
+              "A base de dados OUTRA foi ignorada: não é uma base de dados de salários desta aplicação.");
+    EXPECT_EQ(ligador.pedidas, (QStringList{"EMPA", "OUTRA", "EMPB"}));
+    EXPECT_TRUE(gravador.gravacoes.isEmpty());
 }
 
 TEST_F(ExecucaoDeclaracaoTeste, FicheiroRecusadoAntesDeLerQualquerBase)
@@ -391,7 +407,8 @@ TEST_F(ExecucaoDeclaracaoTeste, UmaBaseQueNaoSePodeVerificarParaAExecucao)
         EXPECT_EQ(resultado.baseFalhada, "EMPB");
         EXPECT_TRUE(resultado.ignoradas.isEmpty());
         EXPECT_TRUE(contem(resultado.mensagem(), caso.causa));
-        EXPECT_TRUE(contem(resultado.mensagem(), "O ficheiro gravado só contém a base de dados EMPA."));
+        EXPECT_TRUE(contem(resultado.mensagem(), "Nenhum ficheiro foi gravado."));
+        EXPECT_TRUE(gravador.gravacoes.isEmpty()) << "nothing of EMPA alone";
         EXPECT_EQ(curto.fechadas, curto.abertas);
     }
 }

@@ -201,7 +201,8 @@ TEST(AvisosNif, AnoPosteriorAoDaDataDeGravacao)
     const AvisosNif so = verificarNifs(camposValidos(), TotaisDeclaracao(), QDate(2023, 12, 31));
     EXPECT_EQ(so.texto(), "Atenção: o ano declarado (2024) é posterior ao da data de gravação (31/12/2023).");
     EXPECT_EQ(so.breve(), TextoAnoPosterior);
-    EXPECT_TRUE(recusaEstrita(so).descricao.endsWith(
+    ASSERT_TRUE(recusaEstrita(so));
+    EXPECT_TRUE(recusaEstrita(so)->descricao.endsWith(
         "\nCom --estrito, um ano posterior ao da data de gravação é um erro: nenhum ficheiro foi gravado."));
 
     // With a number that fails as well, the numbers come first and name the refusal.

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -111,6 +112,19 @@ TEST_F(JanelaResultadoLoteTeste, CabeNoEcraComTodasAsColunasEOsTotais)
             EXPECT_EQ(janela.totais->item(0, 0)->text(), "Totais");
             EXPECT_TRUE(janela.totais->viewport()->rect().contains(
                 janela.totais->visualItemRect(janela.totais->item(0, 6))));
+        }
+
+        // The company's tax number and its file's name are never cut: the
+        // text and the margins a cell draws it within.
+        const int margens = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        for (int linha = 0; linha < t->rowCount(); ++linha) {
+            for (const int c : {0, 7}) {
+                const QTableWidgetItem* item = t->item(linha, c);
+                if (c == 7 && linha % 3 == 1) continue;  // a failure, which may be cut
+                EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()) + margens,
+                          t->columnWidth(c))
+                    << item->text().toStdString();
+            }
         }
 
         // What a column cuts, its tooltip has whole, the file's full path first.

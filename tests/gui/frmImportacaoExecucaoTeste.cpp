@@ -156,6 +156,32 @@ TEST_F(ExecucaoNaJanela, AFailedRunSaysWhereAndLeavesTheWindowAsItWas)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A database that fails after another was read: the file on disk is the old
+// one, not a declaration of the first company alone.
+TEST_F(ExecucaoNaJanela, ADatabaseThatFailsAfterAnotherWasReadLeavesTheOldFile)
+{
+    {
+        QFile antigo(destino);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write(declaracaoAnterior());
+    }
+    clicarEntrada(0);  // fills the parameters from EMPA
+    clicarEntrada(1);
+    {
+        QFile danificada(pasta.filePath("EMPB.db"));
+        ASSERT_TRUE(danificada.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        danificada.write(QByteArray(4096, 'x'));
+    }
+    declarar({}, destino);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().startsWith("A declaração parou na base de dados EMPB."))
+        << mensagens().first().toStdString();
+    EXPECT_TRUE(mensagens().first().endsWith("\nNenhum ficheiro foi gravado."))
+        << mensagens().first().toStdString();
+    EXPECT_EQ(lerFicheiro(destino), declaracaoAnterior());
+    esperarJanelaIntacta({"EMPA", "EMPB"}, destino);
+}
+
 // The chooser judges what is already at the chosen path as the run will:
 // the server's own database, a text or a report is refused there and then,
 // left as it was, and the field stays empty; an earlier declaration, an

@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -104,10 +107,89 @@ TEST_F(Configuracao, GravarMantemOsOutrosValoresEComentarios)
     EXPECT_EQ(ler(QStringLiteral("Fim"), QStringLiteral("A")), QStringLiteral("1"));
     EXPECT_EQ(ler(QStringLiteral("Nova"), QStringLiteral("B")), QStringLiteral("2"));
     const QByteArray texto = conteudo();
-    EXPECT_TRUE(texto.startsWith(
-        "; feito a mao\n[Outra]\nServidor=fica\n\n[sql]\n# nota\nusername=rui\nServidor=SRV\n\n[Fim]"))
+    // Its lines still end as Notepad ended them.
+    EXPECT_TRUE(
+        texto.startsWith("; feito a mao\r\n[Outra]\r\nServidor=fica\r\n\r\n[sql]\r\n# nota\r\n"
+                         "username=rui\r\nServidor=SRV\r\n\r\n[Fim]"))
         << texto.toStdString();
     EXPECT_EQ(texto.count("Servidor="), 2);
+}
+
+// The file as Notepad may save it: every line the program does not own
+// (comments, other sections, the keys added by hand) survives a write, in
+// the encoding and the line ends it was read in.
+TEST_F(Configuracao, LidoEGravadoNaCodificacaoDoBlocoDeNotas)
+{
+    const QString texto = QStringLiteral(
+        "; configuração do gabinete\r\n[SQL]\r\nServidor=ANTIGO\r\nEncriptacao=Obrigatoria\r\n"
+        "TempoLimiteConsulta=300\r\n\r\n[Outra]\r\nNota=São Brás\r\n");
+    const QString esperado = QString(texto).replace("ANTIGO", "NOVO");
+    const auto utf16 = [](const QString& t, QStringConverter::Encoding e) {
+        QStringEncoder codificador(e);
+        return QByteArray(codificador(t));
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray marca;
+        std::function<QByteArray(const QString&)> codificar;
+    };
+    const Caso casos[] = {
+        {"UTF-8", {}, [](const QString& t) { return t.toUtf8(); }},
+        {"UTF-8 com marca", "\xEF\xBB\xBF", [](const QString& t) { return t.toUtf8(); }},
+        {"Unicode", "\xFF\xFE", [&](const QString& t) { return utf16(t, QStringConverter::Utf16LE); }},
+        {"Unicode big endian", "\xFE\xFF",
+         [&](const QString& t) { return utf16(t, QStringConverter::Utf16BE); }},
+        {"ANSI", {}, [](const QString& t) { return t.toLatin1(); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        escreverAMao(caso.marca + caso.codificar(texto));
+        EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("ANTIGO"));
+        EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Encriptacao")), QStringLiteral("Obrigatoria"));
+        EXPECT_EQ(ler(QStringLiteral("Outra"), QStringLiteral("Nota")), QStringLiteral("São Brás"));
+        ASSERT_TRUE(
+            ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("NOVO"))
+                .ok());
+        EXPECT_EQ(conteudo(), caso.marca + caso.codificar(esperado));
+    }
+
+    // "ANSI" that must now hold a character it lacks turns to UTF-8 with its
+    // mark rather than lose it.
+    escreverAMao(texto.toLatin1());
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("UserName"), QStringLiteral("Ω")).ok());
+    EXPECT_TRUE(conteudo().startsWith("\xEF\xBB\xBF; configuração"));
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("UserName")), QStringLiteral("Ω"));
+    EXPECT_EQ(ler(QStringLiteral("Outra"), QStringLiteral("Nota")), QStringLiteral("São Brás"));
+
+    // A mark of UTF-16 over what is not: said, not read as an empty file.
+    escreverAMao(QByteArray("\xFF\xFE[\x00S\x00Q\x00L\x00]\x00\x00\xD8", 14));
+    const auto valor = ficheiro_.LerValor(QStringLiteral("SQL"), QStringLiteral("Servidor"));
+    ASSERT_FALSE(valor.ok());
+    EXPECT_TRUE(valor.falha().descricao.contains("UTF-16")) << valor.falha().descricao.toStdString();
+}
+
+// A key given twice with two values is refused, naming both lines: the
+// first is not quietly the one that counts. Written again, it is one line.
+TEST_F(Configuracao, ChaveRepetidaComOutroValorERecusada)
+{
+    escreverAMao(
+        "[SQL]\nEncriptacao=Opcional\nServidor=X\n[Outra]\nEncriptacao=Nada\n[sql]\n"
+        "encriptacao=Obrigatoria\n");
+    const auto valor = ficheiro_.LerValor(QStringLiteral("SQL"), QStringLiteral("Encriptacao"));
+    ASSERT_FALSE(valor.ok());
+    EXPECT_EQ(valor.falha().descricao,
+              QStringLiteral("O ficheiro de configuração %1 dá dois valores a \"Encriptacao\" na secção "
+                             "\"SQL\", nas linhas 2 e 7. Apague a linha que não vale.")
+                  .arg(QDir::toNativeSeparators(ficheiro_.ficheiro())));
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("X"));
+
+    escreverAMao("[SQL]\nServidor=X\nServidor= X\n");
+    EXPECT_EQ(ler(QStringLiteral("SQL"), QStringLiteral("Servidor")), QStringLiteral("X"));
+    escreverAMao("[SQL]\nServidor=X\nUserName=a\n[sql]\nServidor=Y\n");
+    ASSERT_TRUE(
+        ficheiro_.GravarValor(QStringLiteral("SQL"), QStringLiteral("Servidor"), QStringLiteral("Z")).ok());
+    EXPECT_EQ(conteudo(), QByteArray("[SQL]\nServidor=Z\nUserName=a\n[sql]\n"));
 }
 
 TEST_F(Configuracao, VariasChavesGravamSeTodasOuNenhuma)

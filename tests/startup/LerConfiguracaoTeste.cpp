@@ -265,6 +265,99 @@ TEST_F(TesteConfiguracao, AEncriptacaoEscritaAMaoFica)
     EXPECT_EQ(bruto(caminho, "Encriptacao"), "Obrigatoria");
 }
 
+// A value that does not read, written by hand (a kind of login or an
+// encryption the program does not know, a time limit that is no number, a
+// key given twice with two values): "--configurar" mends it, asking the
+// clerk for the encryption rather than weakening it, so that the next start
+// reads the file and asks nothing.
+TEST_F(TesteConfiguracao, ConfigurarCorrigeUmValorEscritoAMao)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray linhas;  // under the stored server and login
+        QList<QMessageBox::StandardButton> respostas;
+        const char* chave;
+        const char* corrigido;
+        ModoEncriptacao encriptacao;
+        int tempoLimite;
+    };
+    const Caso casos[] = {
+        {"autenticação", "Autenticacao=NTLM\n", {}, "Autenticacao", "SQL", ModoEncriptacao::Opcional, 120},
+        {"encriptação",
+         "Encriptacao=Sim\nTempoLimiteConsulta=300\n",
+         {QMessageBox::Yes},
+         "Encriptacao",
+         "Obrigatoria",
+         ModoEncriptacao::Obrigatoria,
+         300},
+        {"encriptação repetida",
+         "Encriptacao=Opcional\nEncriptacao=Obrigatoria\n",
+         {QMessageBox::No},
+         "Encriptacao",
+         "Opcional",
+         ModoEncriptacao::Opcional,
+         120},
+        {"tempo limite",
+         "TempoLimiteConsulta=muito\nEncriptacao=Obrigatoria\n",
+         {QMessageBox::Ok},
+         "TempoLimiteConsulta",
+         "",
+         ModoEncriptacao::Obrigatoria,
+         120},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QFile::remove(caminho);
+        gravar(caminho, "Servidor", "SRV01");
+        gravar(caminho, "UserName", "ana");
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write(caso.linhas);
+        }
+        ASSERT_FALSE(LerConfiguracao(caminho, pergunta()).ok()) << "the start says why and ends";
+
+        teste::RespostasTeste::ativar();
+        for (const QMessageBox::StandardButton botao : caso.respostas)
+            teste::RespostasTeste::definirProximaResposta(botao);
+        perguntas = 0;
+        resposta = DefinicoesLigacao{"SRV01", "ana", "nova"};
+        auto lido = LerConfiguracao(caminho, pergunta(), true);
+        EXPECT_EQ(teste::RespostasTeste::mostradas().size(), caso.respostas.size());
+        teste::RespostasTeste::desativar();
+        ASSERT_TRUE(lido.ok() && lido->has_value()) << (lido ? "" : lido.falha().descricao.toStdString());
+        EXPECT_EQ(perguntas, 1);
+        EXPECT_EQ(propostas.servidor, "SRV01") << "what reads is proposed";
+        EXPECT_EQ(propostas.encriptacao, caso.encriptacao) << "the dialog keeps what was chosen";
+        EXPECT_EQ((*lido)->encriptacao, caso.encriptacao);
+        EXPECT_EQ(bruto(caminho, caso.chave), caso.corrigido);
+
+        lido = LerConfiguracao(caminho, pergunta());
+        ASSERT_TRUE(lido.ok() && lido->has_value()) << (lido ? "" : lido.falha().descricao.toStdString());
+        EXPECT_EQ(perguntas, 1) << "nothing asked at the next start";
+        EXPECT_EQ((*lido)->encriptacao, caso.encriptacao);
+        EXPECT_EQ((*lido)->tempoLimiteConsulta, caso.tempoLimite);
+    }
+}
+
+// Leaving the question about the encryption leaves the file as it was.
+TEST_F(TesteConfiguracao, SairDaCorrecaoNaoGravaNada)
+{
+    gravar(caminho, "Servidor", "SRV01");
+    FicheiroConfiguracao ficheiro;
+    ficheiro.DefinirFicheiro(caminho);
+    ASSERT_TRUE(ficheiro.GravarValor("SQL", "Encriptacao", "Sim").ok());
+    const QByteArray antes = teste::lerFicheiro(caminho);
+    teste::RespostasTeste::ativar();
+    teste::RespostasTeste::definirProximaResposta(QMessageBox::Cancel);
+    const auto lido = LerConfiguracao(caminho, pergunta(), true);
+    teste::RespostasTeste::desativar();
+    ASSERT_TRUE(lido.ok());
+    EXPECT_FALSE(lido->has_value());
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(teste::lerFicheiro(caminho), antes);
+}
+
 TEST_F(TesteConfiguracao, NaoConseguirGravarEUmaFalhaClara)
 {
     const QString inexistente = caminhoConfiguracao(pasta.filePath("nao/existe"));

@@ -6,6 +6,7 @@
                     [--atraso-ms N] [--sem-contagem] [--processos]
                     [--silencio-em T] [--truncar-em T] [--fechar-em T] [--ilegivel-em T]
                     [--comprimento-invalido-em T] [--falhar-em T] [--abortar-em T]
+                    [--avariar-so-em BASE]
 
 Every DIR/NAME.db is the database NAME, besides master, tempdb, model and msdb,
 which are empty. When listening it prints "PORTA <n>" on standard output (or
@@ -64,7 +65,9 @@ client can read, --comprimento-invalido-em a packet whose header gives a
 length shorter than the header itself, --falhar-em sends that statement's rows and then an error and
 goes on with the batch (as an error met on a later row of a statement),
 --abortar-em answers it with an error alone and ends the batch (as a
-batch-aborting error).
+batch-aborting error). With --avariar-so-em the faults are met only while the
+session is in that database (compared ignoring case), so that one database of
+a run fails and the others are read whole.
 Anything else (other packet types, TDS 4.2/5.0 or 7.0 logins, MARS, TLS, a
 packet left unfinished for 5 s) gets error 4002 and the connection is closed.
 """
@@ -127,6 +130,7 @@ class Configuracao:
         self.comprimento_invalido_em = opcoes.comprimento_invalido_em
         self.falhar_em = opcoes.falhar_em
         self.abortar_em = opcoes.abortar_em
+        self.avariar_so_em = opcoes.avariar_so_em
         self.sem_contagem = opcoes.sem_contagem
         self.utilizador = utilizador
         self.password = password
@@ -337,11 +341,17 @@ class Ligacao(socketserver.BaseRequestHandler):
 
     # --- faults on request ---------------------------------------------------
 
+    def _avaria_nesta_base(self):
+        so_em = self.config.avariar_so_em
+        return not so_em or (self.sessao is not None and self.sessao.base.lower() == so_em.lower())
+
     def _avariar_se_pedido(self, texto, resposta):
         """Plays a faulty server when a statement or request carries the text given with an option
         (see the module's help). What `resposta` holds so far is sent first, as a server that
         streams its results would have sent it. True: the request ends here (its reply, if any,
         was sent); False: it goes on."""
+        if not self._avaria_nesta_base():
+            return False
         if self.config.fechar_em and self.config.fechar_em in texto:
             resposta.descarregar()
             self.request.shutdown(socket.SHUT_RDWR)
@@ -376,6 +386,8 @@ class Ligacao(socketserver.BaseRequestHandler):
     def _erro_pedido(self, texto):
         """The error a statement carrying a --falhar-em or --abortar-em text meets, and whether the
         batch goes on after it; None for any other statement."""
+        if not self._avaria_nesta_base():
+            return None
         if self.config.falhar_em and self.config.falhar_em in texto:
             self.registar("erro a pedido")
             return ErroSql(50000, 16, "Erro simulado pelo servidor de teste."), True
@@ -532,6 +544,7 @@ def main():
                             help="responde a um pedido com este texto com um pacote de comprimento impossível")
     argumentos.add_argument("--falhar-em", help="responde com um erro a uma instrução com este texto e segue o lote")
     argumentos.add_argument("--abortar-em", help="responde com um erro a uma instrução com este texto e acaba o lote")
+    argumentos.add_argument("--avariar-so-em", help="as avarias só acontecem nesta base de dados")
     argumentos.add_argument("--atraso-ms", type=float, default=0, help="espera antes de responder a cada pedido")
     argumentos.add_argument("--processos", action="store_true",
                             help="serve cada ligação num processo seu, várias ao mesmo tempo (para medir)")

@@ -12,10 +12,9 @@ namespace m10 {
 // judged whole: a strict declaration on the command line, each company of a
 // batch. Once written, a declaration with a failing number or a later year
 // is refused with `estrito` and nothing is written; otherwise the file goes
-// to disk now, or why it could not. After a failed run nothing was written,
-// and the result is made to say so. Nothing returned: the result says how
+// to disk now, or why it could not. Nothing returned: the result says how
 // the run ended.
-std::optional<Falha> concluirDiferida(ResultadoDeclaracao& resultado, GravadorDiferido& diferido,
+std::optional<Falha> concluirDiferida(const ResultadoDeclaracao& resultado, GravadorDiferido& diferido,
                                       bool estrito);
 
 }  // namespace m10

@@ -1,6 +1,7 @@
 #include "declaration/execucao/ExecucaoDeclaracao.h"
 
 #include "declaration/execucao/BaseVerificada.h"
+#include "declaration/execucao/GravadorDiferido.h"
 #include "declaration/execucao/LerMovimentos.h"
 #include "declaration/execucao/ParametrosDosCampos.h"
 #include "declaration/ficheiro/EscritorDeclaracao.h"
@@ -49,16 +50,12 @@ QString ResultadoDeclaracao::mensagem() const
         case Desfecho::NenhumaValida:
             return textoIgnoradas(ignoradas) + u'\n' + TextoNadaGravado;
         case Desfecho::Falhou: {
-            QString texto = QStringLiteral("A declaração parou na base de dados %1.\n%2")
-                                .arg(baseFalhada, falha.descricao);
-            if (declaradas.isEmpty()) {
-                texto += u'\n' + TextoNadaGravado;
-            } else {
-                texto += QStringLiteral("\nO ficheiro gravado só contém %1 %2.")
-                             .arg(declaradas.size() == 1 ? QStringLiteral("a base de dados")
-                                                         : QStringLiteral("as bases de dados"),
-                                  listaBases(declaradas));
-            }
+            // Every database was read when only the saving failed.
+            QString texto = baseFalhada.isEmpty()
+                                ? falha.descricao
+                                : QStringLiteral("A declaração parou na base de dados %1.\n%2")
+                                      .arg(baseFalhada, falha.descricao);
+            texto += u'\n' + TextoNadaGravado;
             if (!ignoradas.isEmpty()) texto += u'\n' + textoIgnoradas(ignoradas);
             return texto;
         }
@@ -88,9 +85,13 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
         return resultado;
     }
 
+    // The file is saved once, after every chosen database was read: a
+    // declaration short of one of them is never what the clerk asked for,
+    // and must not replace the complete one on disk, whichever failed.
+    GravadorDiferido diferido(gravador_);
     // Before any database is read: a path that cannot take a declaration
     // costs the user nothing, and no other run writes the file meanwhile.
-    const Resultado<std::unique_ptr<ReservaFicheiro>> reserva = gravador_.reservar(campos.ficheiro);
+    const Resultado<std::unique_ptr<ReservaFicheiro>> reserva = diferido.reservar(campos.ficheiro);
     if (!reserva) {
         resultado.desfecho = ResultadoDeclaracao::Desfecho::FicheiroRecusado;
         resultado.falha = reserva.falha();
@@ -100,6 +101,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
     bool proporParametros = proporParametros_ && !parametrosEmFalta(campos).isEmpty();
     totais.Reset();
     QStringList basesDosSlots;  // the database of each slot, slot 1 first
+    QStringList lidas;          // the databases the declaration kept back covers
     const int totalBases = static_cast<int>(nomes.size());
     for (int i = 0; i < totalBases; ++i) {
         const QString& nome = nomes[i];
@@ -148,19 +150,28 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
             });
         if (!lidos) return falhar(lidos.falha());
         for (int slot = antes + 1; slot <= totais.N(); ++slot) basesDosSlots.append(nome);
-        if (const Estado escrito = EscreveTxt(resultado.campos, totais, relogio_, gravador_); !escrito) {
+        // Laid out now, so that a value the file cannot carry is told
+        // against the database it came from; kept back, not yet saved.
+        if (const Estado escrito = EscreveTxt(resultado.campos, totais, relogio_, diferido); !escrito) {
             return falhar(escrito.falha());
         }
-        resultado.declaradas.append(nome);
+        lidas.append(nome);
     }
 
-    resultado.desfecho = resultado.declaradas.isEmpty() ? ResultadoDeclaracao::Desfecho::NenhumaValida
-                                                        : ResultadoDeclaracao::Desfecho::Escrito;
-    resultado.funcionarios = totais.N();
-    if (resultado.desfecho == ResultadoDeclaracao::Desfecho::Escrito) {
-        resultado.avisos = verificarNifs(resultado.campos, totais, relogio_.hoje());
-        resultado.avisos.repetidos = nifsRepetidos(totais, basesDosSlots);
+    if (lidas.isEmpty()) {
+        resultado.desfecho = ResultadoDeclaracao::Desfecho::NenhumaValida;
+        return resultado;
     }
+    if (const Estado gravado = diferido.concluir(); !gravado) {
+        resultado.desfecho = ResultadoDeclaracao::Desfecho::Falhou;
+        resultado.falha = gravado.falha();
+        return resultado;
+    }
+    resultado.declaradas = lidas;
+    resultado.desfecho = ResultadoDeclaracao::Desfecho::Escrito;
+    resultado.funcionarios = totais.N();
+    resultado.avisos = verificarNifs(resultado.campos, totais, relogio_.hoje());
+    resultado.avisos.repetidos = nifsRepetidos(totais, basesDosSlots);
     return resultado;
 }
 

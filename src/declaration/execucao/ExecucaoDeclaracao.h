@@ -33,17 +33,17 @@ struct ResultadoDeclaracao {
         NadaEscolhido,      // no database was chosen: nothing was done
         Escrito,            // the file was written
         NenhumaValida,      // no chosen database passed the check: no file written
-        Falhou,             // connecting, reading or writing failed
+        Falhou,             // connecting, reading or writing failed: no file written
         FicheiroRecusado,   // the file cannot take a declaration: nothing read, nothing written
         ParametrosEmFalta,  // company parameters neither given nor in the company record
     };
     Desfecho desfecho = Desfecho::NadaEscolhido;
     CamposDeclaracao campos;  // the values the file carries (given, or proposed)
     QString parametrosDe;     // the database whose company record filled empty parameters
-    QStringList declaradas;   // databases the file on disk covers
+    QStringList declaradas;   // with Escrito: the databases the file covers
     QStringList ignoradas;    // databases that are not payroll databases of this system
     int funcionarios = 0;     // with Escrito: employees the file declares
-    QString baseFalhada;      // with Falhou: where it stopped
+    QString baseFalhada;      // with Falhou: where it stopped (empty: in saving, after every one was read)
     Falha falha;              // with Falhou and FicheiroRecusado: what failed
     AvisosNif avisos;         // with Escrito: what the tax administration would reject or question
 
@@ -56,9 +56,10 @@ struct ResultadoDeclaracao {
 // The declaration run shared by the window and the command line: reserves
 // the file (refusing one that is not a declaration, or that another run is
 // writing), resets the totals once, then per chosen database connects,
-// checks, totals, writes and closes. Totals continue across databases; the
-// file is rewritten after each database that passes the check, so the last
-// file covers them all. The file stays reserved until the run ends.
+// checks, totals, lays the file out and closes. Totals continue across
+// databases. The file is saved once, when every chosen database was read:
+// when any fails (one that is not ours is skipped, not failed), nothing is
+// saved and the old file stays. The file stays reserved until the run ends.
 class ExecucaoDeclaracao {
 public:
     ExecucaoDeclaracao(LigadorBd& ligador, GravadorFicheiro& gravador, const Relogio& relogio);

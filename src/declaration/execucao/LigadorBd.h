@@ -22,7 +22,9 @@ public:
 };
 
 // Makes a LigadorBd for one thread of a batch; `cancelado` is what its waits
-// must heed. Each thread has its own: a connection never crosses threads.
+// must heed. Each thread has its own, and a connection is used by one thread
+// at a time: one that checked a database may be handed, once every check is
+// done, to the thread that declares its company (ExecucaoLote).
 using FabricaLigador = std::function<std::unique_ptr<LigadorBd>(const std::function<bool()>& cancelado)>;
 
 }  // namespace m10

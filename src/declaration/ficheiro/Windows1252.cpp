@@ -21,6 +21,11 @@ char byteDe(char16_t c)
     return '?';
 }
 
+bool temByte(char16_t c)
+{
+    return byteDe(c) != '?' || c == u'?';
+}
+
 bool parDeSubstituicao(QStringView texto, qsizetype i)
 {
     return texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
@@ -55,6 +60,27 @@ qsizetype bytesWindows1252(QStringView texto)
         if (parDeSubstituicao(texto, i)) ++i;
     }
     return bytes;
+}
+
+QString deWindows1252(QByteArrayView bytes)
+{
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar* c = texto.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        // An unassigned byte is read as the C1 control of its value, as Windows does.
+        *c++ = QChar(b >= 0x80 && b < 0xA0 && Bloco80[b - 0x80] != 0 ? Bloco80[b - 0x80] : char16_t(b));
+    }
+    return texto;
+}
+
+bool cabeEmWindows1252(QStringView texto)
+{
+    // (An unassigned byte read as its C1 control has no way back.)
+    for (const QChar c : texto) {
+        if (!temByte(c.unicode())) return false;
+    }
+    return true;
 }
 
 bool temCaracterControlo(QStringView texto)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 namespace m10 {
@@ -17,6 +19,13 @@ char* escreverWindows1252(char* destino, QStringView texto);
 
 // How many bytes the text gives: its characters, a surrogate pair counting once.
 qsizetype bytesWindows1252(QStringView texto);
+
+// The text of Windows-1252 bytes, each byte one character.
+QString deWindows1252(QByteArrayView bytes);
+
+// True when every character has a byte of its own in the code page, so that
+// deWindows1252(paraWindows1252(texto)) gives the text back.
+bool cabeEmWindows1252(QStringView texto);
 
 // True when the text holds a control character (C0, DEL or C1), which would
 // break a line of fixed-width records.

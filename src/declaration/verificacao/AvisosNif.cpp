@@ -72,8 +72,14 @@ QList<NifRepetido> nifsRepetidos(const TotaisDeclaracao& totais, const QStringLi
     return repetidos;
 }
 
-Falha recusaEstrita(const AvisosNif& avisos)
+std::optional<Falha> recusaEstritaDosValores(const CamposDeclaracao& campos, QDate gravacao)
 {
+    return recusaEstrita(verificarNifs(campos, TotaisDeclaracao(), gravacao));
+}
+
+std::optional<Falha> recusaEstrita(const AvisosNif& avisos)
+{
+    if (!avisos.recusaEstrito()) return std::nullopt;
     const QString razao = !avisos.nifs.isEmpty() || avisos.repFinancas
                               ? QStringLiteral("um número que não passa a verificação")
                               : QStringLiteral("um ano posterior ao da data de gravação");

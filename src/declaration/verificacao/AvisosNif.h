@@ -85,9 +85,14 @@ struct AvisosNif {
 // is named once.
 AvisosNif verificarNifs(const CamposDeclaracao& campos, const TotaisDeclaracao& totais, QDate gravacao);
 
-// A declaration refused for its warnings, when the user asked for numbers
-// that fail their check to be errors: nothing is written.
-Falha recusaEstrita(const AvisosNif& avisos);
+// Where --estrito is judged, for every run that takes it: a declaration
+// refused for its warnings (all but a tax number in two records), nothing
+// written; nothing when they let it through.
+std::optional<Falha> recusaEstrita(const AvisosNif& avisos);
+
+// The company's four values and the year alone, judged so before any
+// database is read (the year not judged when `gravacao` is invalid).
+std::optional<Falha> recusaEstritaDosValores(const CamposDeclaracao& campos, QDate gravacao);
 
 // Four ASCII digits, as every tax-office code is.
 bool repFinancasValida(QAnyStringView codigo);

@@ -103,7 +103,7 @@ QString registosJ02(qint64 n)
 
 QString euros(Moeda valor)
 {
-    return textoMontante(valor, EstiloMontante::Texto) + QStringLiteral(" €");
+    return textoMontante(valor, EstiloMontante::Texto) + SufixoEuro;
 }
 
 // Whose tax number a field holds, as messages name it.

@@ -66,12 +66,11 @@ Resultado<std::optional<T>> lerValorSimples(const FicheiroConfiguracao& ficheiro
 
 QString caminhoConfiguracao(const QString& pastaPrograma)
 {
-    return QDir(pastaPrograma).filePath(QStringLiteral("Viduva10.zan"));
+    return QDir(pastaPrograma).filePath(NomeFicheiroConfiguracao.toString());
 }
 
-Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro,
-                                                    std::optional<int> tempoLimite,
-                                                    const std::optional<QString>& password)
+Resultado<DefinicoesLigacao> lerLoginGuardado(const FicheiroConfiguracao& ficheiro,
+                                              const std::optional<QString>& password)
 {
     DefinicoesLigacao definicoes;
     for (const Chave& chave : Chaves) {
@@ -103,25 +102,48 @@ Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& 
         }
         definicoes.*chave.campo = *texto;
     }
-    if (tempoLimite) {
-        definicoes.tempoLimiteConsulta = *tempoLimite;
-    } else {
-        // Added by hand, in plain text, where the office's server is slow.
-        auto limite = lerValorSimples<int>(
-            ficheiro, QStringLiteral("TempoLimiteConsulta"), lerTempoLimiteConsulta,
-            QStringLiteral("indique um número de segundos, de 1 a %1").arg(TempoLimiteConsultaMaximo));
-        if (!limite) return limite.falha();
-        if (*limite) definicoes.tempoLimiteConsulta = **limite;
-    }
-    auto autenticacao = lerAutenticacaoGuardada(ficheiro);
-    if (!autenticacao) return autenticacao.falha();
-    definicoes.autenticacao = *autenticacao;
+    return definicoes;
+}
+
+Resultado<int> lerTempoLimiteGuardado(const FicheiroConfiguracao& ficheiro)
+{
+    // Added by hand, in plain text, where the office's server is slow.
+    auto limite = lerValorSimples<int>(
+        ficheiro, ChaveTempoLimiteConsulta.toString(), lerTempoLimiteConsulta,
+        QStringLiteral("indique um número de segundos, de 1 a %1").arg(TempoLimiteConsultaMaximo));
+    if (!limite) return limite.falha();
+    return limite->value_or(TempoLimiteConsultaOmissao);
+}
+
+Resultado<ModoEncriptacao> lerEncriptacaoGuardada(const FicheiroConfiguracao& ficheiro)
+{
     // Added by hand, where the office's server has a certificate from an authority.
     auto encriptacao = lerValorSimples<ModoEncriptacao>(
         ficheiro, ChaveEncriptacao.toString(), lerModoEncriptacao,
         QStringLiteral("indique %1 ou %2").arg(TextoEncriptacaoOpcional, TextoEncriptacaoObrigatoria));
     if (!encriptacao) return encriptacao.falha();
-    if (*encriptacao) definicoes.encriptacao = **encriptacao;
+    return encriptacao->value_or(ModoEncriptacao::Opcional);
+}
+
+Resultado<DefinicoesLigacao> lerDefinicoesGuardadas(const FicheiroConfiguracao& ficheiro,
+                                                    std::optional<int> tempoLimite,
+                                                    const std::optional<QString>& password)
+{
+    Resultado<DefinicoesLigacao> definicoes = lerLoginGuardado(ficheiro, password);
+    if (!definicoes) return definicoes;
+    const Resultado<ModoAutenticacao> autenticacao = lerAutenticacaoGuardada(ficheiro);
+    if (!autenticacao) return autenticacao.falha();
+    definicoes->autenticacao = *autenticacao;
+    if (tempoLimite) {
+        definicoes->tempoLimiteConsulta = *tempoLimite;
+    } else {
+        const Resultado<int> limite = lerTempoLimiteGuardado(ficheiro);
+        if (!limite) return limite.falha();
+        definicoes->tempoLimiteConsulta = *limite;
+    }
+    const Resultado<ModoEncriptacao> encriptacao = lerEncriptacaoGuardada(ficheiro);
+    if (!encriptacao) return encriptacao.falha();
+    definicoes->encriptacao = *encriptacao;
     return definicoes;
 }
 
@@ -135,7 +157,8 @@ Resultado<ModoAutenticacao> lerAutenticacaoGuardada(const FicheiroConfiguracao& 
     return autenticacao->value_or(ModoAutenticacao::SqlServer);
 }
 
-Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes)
+Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao& definicoes,
+                         const QList<std::pair<QString, QString>>& correcoes)
 {
     // One write: a failure never leaves a new server with the old login.
     QList<std::pair<QString, QString>> valores;
@@ -152,6 +175,7 @@ Estado guardarDefinicoes(FicheiroConfiguracao& ficheiro, const DefinicoesLigacao
     }
     // In plain text: it is no secret, and it may be changed by hand.
     valores.append({ChaveAutenticacao.toString(), textoModoAutenticacao(definicoes.autenticacao)});
+    valores.append(correcoes);
     return ficheiro.GravarValores(SeccaoDefinicoes.toString(), valores);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/definicoes/FicheiroConfiguracao.h"
 
+#include "platform/definicoes/CodificacaoConfiguracao.h"
 #include "platform/definicoes/DefinicoesGuardadas.h"
 #include "platform/ficheiros/FicheiroPrivado.h"
 #include "platform/sistema/ErroSistema.h"
@@ -10,10 +11,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace m10 {
 
-// The file is plain text in UTF-8:
+// The file is plain text, in UTF-8 when the program makes it (Notepad may
+// save it otherwise: it is written back as it was read):
 //
 //   [SQL]
 //   Servidor=...
@@ -21,7 +25,9 @@ namespace m10 {
 // Sections and keys are found without regard to case. A value is written
 // between double quotes when it has blanks at either end or starts with a
 // quote; backslash, line feed and carriage return are written as \\, \n, \r.
-// Lines the program does not know (comments, other sections) are kept.
+// Lines the program does not know (comments, other sections) are kept. A key
+// given twice in its section with two values is refused when read: the first
+// is not quietly taken over the other (a weaker encryption above a stronger).
 
 namespace {
 
@@ -89,6 +95,7 @@ bool nomeValido(const QString& nome)
 struct Conteudo {
     QStringList linhas;
     bool existe = false;
+    CodificacaoConfiguracao codificacao;
 };
 
 const QString RazaoLigacaoQuebrada =
@@ -121,12 +128,15 @@ Resultado<Conteudo> lerLinhas(const QString& caminho)
                                            "o ficheiro certo.")
                                 .arg(TamanhoMaximoConfiguracao / (1024 * 1024)));
     }
-    QString texto = QString::fromUtf8(bytes);
-    if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList linhas = texto.split(u'\n');
+    const std::optional<ConfiguracaoDescodificada> lida = descodificarConfiguracao(bytes);
+    if (!lida) {
+        return falhaLeitura(caminho,
+                            QStringLiteral("começa como texto Unicode (UTF-16), mas o resto não o é. "
+                                           "Abra-o no Bloco de Notas e grave-o de novo."));
+    }
+    QStringList linhas = lida->texto.split(u'\n');
     if (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
-    return Conteudo{linhas, true};
+    return Conteudo{linhas, true, lida->codificacao};
 }
 
 Falha recusaLigacao(const QString& caminho, const QString& razao)
@@ -167,16 +177,29 @@ Resultado<QString> FicheiroConfiguracao::LerValor(const QString& seccao, const Q
 {
     auto conteudo = lerLinhas(caminho_);
     if (!conteudo) return conteudo.falha();
+    std::optional<std::pair<qsizetype, QString>> primeiro;  // line number, value
     bool naSeccao = false;
-    for (const QString& linha : conteudo->linhas) {
+    for (qsizetype i = 0; i < conteudo->linhas.size(); ++i) {
+        const QString& linha = conteudo->linhas[i];
         const QString nome = nomeSeccao(linha);
         if (!nome.isEmpty()) {
             naSeccao = nome.compare(seccao, Qt::CaseInsensitive) == 0;
-        } else if (naSeccao && eLinhaDaChave(linha, chave)) {
-            return desescapar(QStringView(linha).mid(linha.indexOf(u'=') + 1));
+            continue;
+        }
+        if (!naSeccao || !eLinhaDaChave(linha, chave)) continue;
+        QString valor = desescapar(QStringView(linha).mid(linha.indexOf(u'=') + 1));
+        if (!primeiro) {
+            primeiro = {i + 1, std::move(valor)};
+        } else if (valor != primeiro->second) {
+            return Falha{Origem::Configuracao,
+                         QStringLiteral("O ficheiro de configuração %1 dá dois valores a \"%2\" na secção "
+                                        "\"%3\", nas linhas %4 e %5. Apague a linha que não vale.")
+                             .arg(QDir::toNativeSeparators(caminho_), chave, seccao)
+                             .arg(primeiro->first)
+                             .arg(i + 1)};
         }
     }
-    return QString();
+    return primeiro ? primeiro->second : QString();
 }
 
 Estado FicheiroConfiguracao::GravarValor(const QString& seccao, const QString& chave, const QString& valor)
@@ -186,26 +209,37 @@ Estado FicheiroConfiguracao::GravarValor(const QString& seccao, const QString& c
 
 namespace {
 
-// Replaces the key's line in the section, or adds it (and the section).
+// Gives the key its value on its first line in the section, removing any
+// later one (a key given twice is refused when read); or adds it (and the
+// section).
 void definirLinha(QStringList& linhas, const QString& seccao, const QString& chave, const QString& valor)
 {
     const QString nova = chave + u'=' + escapar(valor);
-    qsizetype inicio = -1;  // the line after the section's header
-    qsizetype fim = -1;     // after the section's last non-blank line
+    qsizetype fim = -1;  // after the first such section's last non-blank line
+    bool naSeccao = false;
+    bool primeiraSeccao = false;
+    bool definida = false;
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const QString nome = nomeSeccao(linhas[i]);
         if (!nome.isEmpty()) {
-            if (inicio >= 0) break;
-            if (nome.compare(seccao, Qt::CaseInsensitive) == 0) inicio = fim = i + 1;
-        } else if (inicio >= 0) {
-            if (eLinhaDaChave(linhas[i], chave)) {
-                linhas[i] = nova;
-                return;
-            }
-            if (!linhas[i].trimmed().isEmpty()) fim = i + 1;
+            naSeccao = nome.compare(seccao, Qt::CaseInsensitive) == 0;
+            primeiraSeccao = naSeccao && fim < 0;
+            if (primeiraSeccao) fim = i + 1;
+            continue;
         }
+        if (!naSeccao) continue;
+        if (eLinhaDaChave(linhas[i], chave)) {
+            if (definida) {
+                linhas.removeAt(i--);
+                continue;
+            }
+            linhas[i] = nova;
+            definida = true;
+        }
+        if (primeiraSeccao && !linhas[i].trimmed().isEmpty()) fim = i + 1;
     }
-    if (inicio >= 0) {
+    if (definida) return;
+    if (fim >= 0) {
         linhas.insert(fim, nova);
         return;
     }
@@ -238,7 +272,8 @@ Estado FicheiroConfiguracao::GravarValores(const QString& seccao,
 
     // It holds the login: only its owner may read it. Written whole and renamed
     // over the old one: a failure leaves the previous settings as they were.
-    const Estado gravado = gravarFicheiroPrivado(*destino, (linhas.join(u'\n') + u'\n').toUtf8());
+    const Estado gravado = gravarFicheiroPrivado(
+        *destino, codificarConfiguracao(linhas.join(u'\n') + u'\n', conteudo->codificacao));
     if (!gravado)
         return Falha{Origem::Configuracao,
                      QStringLiteral("Não foi possível gravar o ficheiro de configuração %1: %2")

@@ -112,4 +112,11 @@ Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
     return {};
 }
 
+QString recusaPastaDeclaracoes(const QString& pasta)
+{
+    const QString razao = razaoPastaSemEscrita(pasta);
+    return razao.isEmpty() ? QString()
+                           : QStringLiteral("As declarações não podem ser gravadas: %1").arg(razao);
+}
+
 }  // namespace m10

@@ -27,6 +27,10 @@ Estado verificarDestino(const QString& caminho, const TipoFicheiroGravado& tipo,
 // file cannot be made there; said with the folder's name); empty when it can.
 QString razaoPastaSemEscrita(const QString& pasta);
 
+// Why an existing folder cannot take a batch's declarations, in the words
+// the window and the command line both say it; empty when it can.
+QString recusaPastaDeclaracoes(const QString& pasta);
+
 // The file a path names, through symbolic links and with its folder's real
 // path, so that two names of one file are one file (also when it does not
 // exist yet).

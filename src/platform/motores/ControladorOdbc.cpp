@@ -71,7 +71,7 @@ QStringList controladoresOdbcInstalados()
 QString escolherControladorSqlServer(const QStringList& instalados)
 {
     for (const QString& preferido :
-         {QStringLiteral("ODBC Driver 18 for SQL Server"), QStringLiteral("ODBC Driver 17 for SQL Server")}) {
+         {ControladorSqlServerRecomendado.toString(), QStringLiteral("ODBC Driver 17 for SQL Server")}) {
         for (const QString& nome : instalados) {
             if (nome.compare(preferido, Qt::CaseInsensitive) == 0) return nome;
         }

@@ -2,8 +2,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace m10 {
+
+// The SQL Server driver the program prefers, and tells the clerk to install.
+inline constexpr QStringView ControladorSqlServerRecomendado = u"ODBC Driver 18 for SQL Server";
 
 // The ODBC driver this system asks for SQL Server: FreeTDS (registered by the
 // set-up) away from Windows; on Windows the one chosen among those installed.

@@ -64,9 +64,8 @@ QString textoCifra(const ContextoErro& contexto)
     // The old driver knows no TLS newer than its Windows does.
     if (familiaControlador(contexto.controlador) == FamiliaControlador::SqlServer &&
         versaoControlador(contexto.controlador) == 0)
-        texto += QStringLiteral(
-            ". Instale o \"ODBC Driver 18 for SQL Server\", que sabe cifrar como os "
-            "servidores atuais");
+        texto += QStringLiteral(". Instale o \"%1\", que sabe cifrar como os servidores atuais")
+                     .arg(ControladorSqlServerRecomendado);
     return texto;
 }
 

@@ -9,6 +9,8 @@
 
 namespace m10 {
 
+class FioLigacaoOdbc;
+
 // A SQL Server database through the ODBC API itself (the driver manager of
 // the system: unixODBC, or Windows' own). Every ODBC call of a connection runs
 // on a thread of its own, so that its caller can keep a window alive, cancel,
@@ -27,14 +29,12 @@ public:
     // The queries of a sequence go to the server several in a request.
     Estado consultarVarias(const QStringList& textos, const ReceptorRegistos& receber) override;
 
-    struct Partilhado;
-
 private:
-    MotorOdbc(std::shared_ptr<Partilhado> partilhado, QString introducaoConsulta,
+    MotorOdbc(std::shared_ptr<FioLigacaoOdbc> fio, QString introducaoConsulta,
               std::chrono::seconds limiteConsulta, LoteConsultas lote, EsperaBd espera);
 
-    std::shared_ptr<Partilhado> partilhado_;
-    QString introducaoConsulta_;  // which database of which server, for every failure
+    std::shared_ptr<FioLigacaoOdbc> fio_;  // shared with the connection's thread
+    QString introducaoConsulta_;           // which database of which server, for every failure
     std::chrono::seconds limiteConsulta_;
     LoteConsultas lote_;
     bool lotesFiaveis_ = true;  // false once a request's results could not be told apart

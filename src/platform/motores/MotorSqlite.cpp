@@ -14,7 +14,7 @@ namespace m10 {
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using Cronometro = std::chrono::steady_clock;
 
 constexpr auto IntervaloEventos = std::chrono::milliseconds(50);
 constexpr int InstrucoesEntreVerificacoes = 20000;
@@ -95,7 +95,7 @@ MotorSqlite::~MotorSqlite()
 // Whether the query under way must stop now, and why; lets the window breathe.
 bool MotorSqlite::interromper()
 {
-    const Relogio::time_point agora = Relogio::now();
+    const Cronometro::time_point agora = Cronometro::now();
     if (espera_.cancelado && espera_.cancelado()) {
         interrupcao_ = Causa::Cancelada;
         return true;
@@ -124,15 +124,15 @@ int MotorSqlite::aoEncontrarBloqueio(void* motor, int)
     auto* eu = static_cast<MotorSqlite*>(motor);
     if (eu->bloqueioEsperado_ >= eu->espera_.esperaBloqueio) return 0;
     if (eu->interromper()) return 0;
-    const Relogio::time_point antes = Relogio::now();
+    const Cronometro::time_point antes = Cronometro::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    eu->bloqueioEsperado_ += std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - antes);
+    eu->bloqueioEsperado_ += std::chrono::duration_cast<std::chrono::milliseconds>(Cronometro::now() - antes);
     return 1;
 }
 
 Resultado<Registos> MotorSqlite::consultar(const QString& sql)
 {
-    inicio_ = Relogio::now();
+    inicio_ = Cronometro::now();
     ultimosEventos_ = inicio_;
     interrupcao_ = Causa::Outra;
     const QString introducao = introducaoConsulta(nomeBase_);

@@ -2,22 +2,14 @@
 
 #include "platform/sistema/ErroSistema.h"
 
-#include <QtGlobal>
-
-#ifdef Q_OS_WIN
 #include <QDir>
 #include <QRandomGenerator>
 
 #include <windows.h>
 
 #include <vector>
-#else
-#include <QSaveFile>
-#endif
 
 namespace m10 {
-
-#ifdef Q_OS_WIN
 
 namespace {
 
@@ -109,26 +101,5 @@ Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
     }
     return {};
 }
-
-#else
-
-Estado gravarFicheiroPrivado(const QString& caminho, const QByteArray& conteudo)
-{
-    QSaveFile ficheiro(caminho);
-    limparErroSistema();
-    const auto falha = [&] {
-        const int codigo = ultimoErroSistema();
-        return codigo != 0 ? falhaSistema(codigo)
-                           : Falha{Origem::Ficheiro, QStringLiteral("a escrita no disco falhou.")};
-    };
-    if (!ficheiro.open(QIODevice::WriteOnly)) return falha();
-    // Set on the temporary file before anything is in it.
-    if (!ficheiro.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return falha();
-    if (ficheiro.write(conteudo) != conteudo.size()) return falha();
-    if (!ficheiro.commit()) return falha();
-    return {};
-}
-
-#endif
 
 }  // namespace m10

@@ -2,9 +2,6 @@
 
 #include "platform/sistema/ErroSistema.h"
 
-#include <QtGlobal>
-
-#ifdef Q_OS_WIN
 #include <QDir>
 #include <QFileDevice>
 
@@ -14,11 +11,8 @@
 #include <io.h>
 
 #include <array>
-#endif
 
 namespace m10 {
-
-#ifdef Q_OS_WIN
 
 ProtecaoFicheiro ProtecaoFicheiro::ler(const QString& caminho)
 {
@@ -73,19 +67,5 @@ Estado ProtecaoFicheiro::aplicarA(QFileDevice& ficheiro) const
     if (r != ERROR_SUCCESS) return falhaSistema(r);
     return {};
 }
-
-#else
-
-ProtecaoFicheiro ProtecaoFicheiro::ler(const QString&)
-{
-    return {};
-}
-
-Estado ProtecaoFicheiro::aplicarA(QFileDevice&) const
-{
-    return {};
-}
-
-#endif
 
 }  // namespace m10
