@@ -279,9 +279,12 @@ TEST_F(DeclaracaoMotorTsqlTeste, BaseSemAsTabelasParaSemGravar)
 // connection was lost, and the old file stays as it was.
 TEST_F(DeclaracaoMotorTsqlTeste, SessaoTerminadaAMeioDeixaOFicheiroAnterior)
 {
-    const QString empresa = criar("MORTA", muitosFuncionarios(2000));
+    const QString empresa = criar("MORTA", muitosFuncionarios(4000));
     const QString ficheiro = dir_.filePath("modelo10.txt");
     escreverAnterior(ficheiro);
+    // One session of the test's own watches and kills: a login for each look would be slow.
+    auto vigia = motor_->sessao();
+    ASSERT_TRUE(vigia.ok()) << vigia.falha().descricao.toStdString();
     QProcess processo;
     iniciarPrograma(
         processo, noMotor() + QStringList{"--ano", "2024", "--ficheiro", ficheiro, "--base-dados", empresa});
@@ -294,10 +297,10 @@ TEST_F(DeclaracaoMotorTsqlTeste, SessaoTerminadaAMeioDeixaOFicheiroAnterior)
                                 .arg(empresa);
     QDeadlineTimer prazo(120000);
     while (processo.state() == QProcess::Running && !prazo.hasExpired()) {
-        const Resultado<QList<QStringList>> lidas = motor_->consultar(sessoes);
+        const Resultado<QList<QStringList>> lidas = (*vigia)->consultar(sessoes);
         ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
         for (const QStringList& sessao : *lidas) {
-            if (motor_->executar({"KILL " + sessao.value(0)}).ok()) ++terminadas;
+            if ((*vigia)->executar("KILL " + sessao.value(0)).ok()) ++terminadas;
         }
         if (processo.waitForFinished(20)) break;
     }
