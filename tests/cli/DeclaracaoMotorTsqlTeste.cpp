@@ -418,11 +418,14 @@ TEST(DeclaracaoMotorTsqlProprio, ServidorParadoAMeioDoLote)
     const QString pasta = dir.filePath("servidor");
     const QString declaracoes = dir.filePath("declaracoes");
     ASSERT_TRUE(QDir().mkpath(pasta) && QDir().mkpath(declaracoes));
-    constexpr int Empresas = 10;
+    // One company at a time, each long enough that the batch is still at work
+    // when the server is stopped (through the launcher under Wine, which takes
+    // a second or two).
+    constexpr int Empresas = 12;
     QStringList nifs;
     QStringList criadas;
     for (int i = 0; i < Empresas; ++i) {
-        BasePagamentos base = muitosFuncionarios(300);
+        BasePagamentos base = muitosFuncionarios(600);
         const QString nif = QString::number(501100000 + i);
         base.empresa[0].numContr = nif;
         nifs << nif;
@@ -454,7 +457,7 @@ TEST(DeclaracaoMotorTsqlProprio, ServidorParadoAMeioDoLote)
     processo.setProcessEnvironment(ambiente);
     QStringList argumentos{"lote",  "--servidor", motor->servidor(), "--utilizador", motor->utilizador(),
                            "--ano", "2024",       "--pasta",         declaracoes,    "--ligacoes",
-                           "2"};
+                           "1"};
     for (const QString& criada : criadas) argumentos << "--base-dados" << criada;
     processo.start(caminhoPrograma("modelo10-cli"), argumentos);
     ASSERT_TRUE(processo.waitForStarted());
