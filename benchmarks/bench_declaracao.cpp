@@ -54,7 +54,7 @@ bool chao(const QString& caminho, long long& linhas)
     sqlite3_stmt* lista = nullptr;
     const std::string textoLista =
         "Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC where Ano=2024 "
-        "group by MOV.NFunc,Func1.NFiscal";
+        "group by MOV.NFunc,Func1.NFiscal order by MOV.NFunc,Func1.NFiscal";
     if (sqlite3_prepare_v2(bd, textoLista.c_str(), -1, &lista, nullptr) != SQLITE_OK) return false;
     std::vector<std::string> funcionarios;
     while (sqlite3_step(lista) == SQLITE_ROW) {

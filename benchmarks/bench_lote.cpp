@@ -1,6 +1,7 @@
 // Times the batch (modelo10-cli lote) against the same companies declared one
 // by one with the single-company command, each its own process, over the
-// stand-in SQL Server with a simulated round trip on every request; then an
+// stand-in SQL Server with a simulated round trip on every request, and over
+// the run's T-SQL engine (M10_BABELFISH) where there is one; then an
 // office of many small companies on the embedded engine: the time per
 // company and the peak memory, which must not grow with the number of
 // companies. Prints figures; passes or fails nothing.
@@ -13,8 +14,10 @@
 #include "platform/motores/LigadorServidor.h"
 #include "platform/servidor/OperacoesServidor.h"
 #include "support/BasePagamentos.h"
+#include "support/LerFicheiro.h"
 #include "support/MedidaProcesso.h"
 #include "support/MedidaTempos.h"
+#include "support/MotorTsql.h"
 #include "support/Programas.h"
 #include "support/ServidorTeste.h"
 
@@ -46,13 +49,18 @@ QString nomeBase(int i)
     return QStringLiteral("EMP%1").arg(i, 3, 10, QChar(u'0'));
 }
 
+qint64 nif(int i)
+{
+    return 500000000 + 11 * i;
+}
+
 // Distinct companies: each database its own tax number.
 bool criarEmpresas(const QString& pasta, int quantas, int funcionarios, int linhas)
 {
     for (int i = 0; i < quantas; ++i) {
         const Estado criada =
             teste::criarEmpresaGrande(pasta + u'/' + nomeBase(i) + QStringLiteral(".db"), funcionarios,
-                                      linhas, teste::FormaTabelas::Usuais, 500000000 + 11 * i);
+                                      linhas, teste::FormaTabelas::Usuais, nif(i));
         if (!criada) {
             std::fprintf(stderr, "%s\n", qPrintable(criada.falha().descricao));
             return false;
@@ -61,11 +69,11 @@ bool criarEmpresas(const QString& pasta, int quantas, int funcionarios, int linh
     return true;
 }
 
-bool correr(const QStringList& argumentos)
+bool correr(const QStringList& argumentos, const QString& password)
 {
     QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("MODELO10_PASSWORD"), Password);
+    ambiente.insert(QStringLiteral("MODELO10_PASSWORD"), password);
     processo.setProcessEnvironment(ambiente);
     processo.start(teste::caminhoPrograma("modelo10-cli"), argumentos);
     if (!processo.waitForFinished(-1) || processo.exitStatus() != QProcess::NormalExit) return false;
@@ -77,11 +85,61 @@ bool correr(const QStringList& argumentos)
     return true;
 }
 
-int contraServidor(int empresas, int repeticoes)
+// One by one against the batch over one server whose companies are `bases`
+// (the i-th of tax number 500000000 + 11 i); the batch's files land in
+// `saida`. `servidor` is --servidor and the login.
+bool medirLote(const char* descricao, const QStringList& servidor, const QString& password,
+               const QStringList& nomes, int repeticoes, const QString& saida)
+{
+    const int empresas = static_cast<int>(nomes.size());
+    const QStringList comum = servidor + QStringList{QStringLiteral("--ano"), QStringLiteral("2024")};
+    QStringList bases;
+    for (const QString& nome : nomes) bases << QStringLiteral("--base-dados") << nome;
+
+    const auto umaAUma = [&] {
+        for (int i = 0; i < empresas; ++i) {
+            if (!correr(comum + QStringList{QStringLiteral("--ficheiro"),
+                                            saida + QStringLiteral("/unica-%1.txt").arg(i),
+                                            QStringLiteral("--base-dados"), nomes[i]},
+                        password))
+                return false;
+        }
+        return true;
+    };
+    const auto lote = [&](int ligacoes) {
+        return [&, ligacoes] {
+            return correr(QStringList{QStringLiteral("lote")} + comum +
+                              QStringList{QStringLiteral("--pasta"), saida, QStringLiteral("--ligacoes"),
+                                          QString::number(ligacoes)} +
+                              bases,
+                          password);
+        };
+    };
+    const std::vector<Tempos> t = mede(repeticoes, {umaAUma, lote(1), lote(4)});
+    // Each company's file of the batch is its single run's.
+    bool iguais = true;
+    for (int i = 0; i < empresas; ++i) {
+        iguais =
+            iguais && teste::lerFicheiro(saida + QStringLiteral("/unica-%1.txt").arg(i)) ==
+                          teste::lerFicheiro(saida + QStringLiteral("/modelo10-2024-%1.txt").arg(nif(i)));
+    }
+    std::printf("%d empresas de %d funcionários × %d linhas, %s (melhor / mediana de %d):\n", empresas,
+                FuncionariosGabinete, LinhasGabinete, descricao, repeticoes);
+    std::printf("  uma a uma (%d processos)   %7.2f s  %7.2f s\n", empresas, t[0].melhor, t[0].mediana);
+    std::printf("  lote --ligacoes 1           %7.2f s  %7.2f s   %.2f do tempo de uma a uma\n", t[1].melhor,
+                t[1].mediana, t[1].mediana / t[0].mediana);
+    std::printf(
+        "  lote --ligacoes 4           %7.2f s  %7.2f s   %.2f do tempo de uma a uma (objetivo: até 0,25)\n",
+        t[2].melhor, t[2].mediana, t[2].mediana / t[0].mediana);
+    std::printf("  %s\n", iguais ? "os ficheiros do lote são os de cada empresa sozinha"
+                                 : "OS FICHEIROS DO LOTE DIFEREM DOS DE CADA EMPRESA SOZINHA");
+    return true;
+}
+
+int contraServidor(int empresas, int repeticoes, const QString& saida)
 {
     QTemporaryDir dir;
     const QString pasta = dir.filePath(QStringLiteral("servidor"));
-    const QString saida = dir.filePath(QStringLiteral("declaracoes"));
     if (!QDir().mkpath(pasta) || !QDir().mkpath(saida)) return 1;
     if (!criarEmpresas(pasta, empresas, FuncionariosGabinete, LinhasGabinete)) return 1;
     QString erro;
@@ -92,40 +150,54 @@ int contraServidor(int empresas, int repeticoes)
         std::fprintf(stderr, "%s\n", qPrintable(erro));
         return 1;
     }
-    const QStringList comum{QStringLiteral("--servidor"),   servidor->nomeServidor(),
-                            QStringLiteral("--utilizador"), Utilizador,
-                            QStringLiteral("--ano"),        QStringLiteral("2024")};
-    QStringList bases;
-    for (int i = 0; i < empresas; ++i) bases << QStringLiteral("--base-dados") << nomeBase(i);
+    QStringList nomes;
+    for (int i = 0; i < empresas; ++i) nomes << nomeBase(i);
+    const QByteArray descricao =
+        QStringLiteral("servidor SQL de teste com %1 ms por pedido").arg(AtrasoMs).toUtf8();
+    return medirLote(descricao.constData(),
+                     {QStringLiteral("--servidor"), servidor->nomeServidor(), QStringLiteral("--utilizador"),
+                      Utilizador},
+                     Password, nomes, repeticoes, saida)
+               ? 0
+               : 1;
+}
 
-    const auto umaAUma = [&] {
-        for (int i = 0; i < empresas; ++i) {
-            if (!correr(comum + QStringList{QStringLiteral("--ficheiro"),
-                                            saida + QStringLiteral("/unica-%1.txt").arg(i),
-                                            QStringLiteral("--base-dados"), nomeBase(i)}))
-                return false;
+// The same companies made through T-SQL on the run's engine, where there is
+// one; its files compared with the stand-in's (`doSubstituto`).
+int contraMotor(int empresas, int repeticoes, const QString& doSubstituto)
+{
+    QString razao;
+    const auto motor = teste::MotorTsql::daExecucao(&razao);
+    if (!motor) {
+        std::printf("(sem motor T-SQL: %s)\n", qPrintable(razao));
+        return 0;
+    }
+    QStringList nomes;
+    for (int i = 0; i < empresas; ++i) {
+        const Resultado<QString> criada =
+            motor->criarEmpresaGrande(nomeBase(i), FuncionariosGabinete, LinhasGabinete, nif(i));
+        if (!criada) {
+            std::fprintf(stderr, "%s\n", qPrintable(criada.falha().descricao));
+            return 1;
         }
-        return true;
-    };
-    const auto lote = [&](int ligacoes) {
-        return [&, ligacoes] {
-            return correr(QStringList{QStringLiteral("lote")} + comum +
-                          QStringList{QStringLiteral("--pasta"), saida, QStringLiteral("--ligacoes"),
-                                      QString::number(ligacoes)} +
-                          bases);
-        };
-    };
-    const std::vector<Tempos> t = mede(repeticoes, {umaAUma, lote(1), lote(4)});
-    std::printf(
-        "%d empresas de %d funcionários × %d linhas, servidor SQL de teste com %d ms por pedido "
-        "(melhor / mediana de %d):\n",
-        empresas, FuncionariosGabinete, LinhasGabinete, AtrasoMs, repeticoes);
-    std::printf("  uma a uma (%d processos)   %7.2f s  %7.2f s\n", empresas, t[0].melhor, t[0].mediana);
-    std::printf("  lote --ligacoes 1           %7.2f s  %7.2f s   %.2f do tempo de uma a uma\n", t[1].melhor,
-                t[1].mediana, t[1].mediana / t[0].mediana);
-    std::printf(
-        "  lote --ligacoes 4           %7.2f s  %7.2f s   %.2f do tempo de uma a uma (objetivo: até 0,25)\n",
-        t[2].melhor, t[2].mediana, t[2].mediana / t[0].mediana);
+        nomes << *criada;
+    }
+    QTemporaryDir dir;
+    const QString saida = dir.filePath(QStringLiteral("declaracoes"));
+    if (!QDir().mkpath(saida)) return 1;
+    if (!medirLote("motor T-SQL",
+                   {QStringLiteral("--servidor"), motor->servidor(), QStringLiteral("--utilizador"),
+                    motor->utilizador()},
+                   motor->password(), nomes, repeticoes, saida))
+        return 1;
+    bool iguais = true;
+    for (int i = 0; i < empresas; ++i) {
+        const QString ficheiro = QStringLiteral("/modelo10-2024-%1.txt").arg(nif(i));
+        iguais =
+            iguais && teste::lerFicheiro(saida + ficheiro) == teste::lerFicheiro(doSubstituto + ficheiro);
+    }
+    std::printf("  %s\n", iguais ? "os mesmos bytes que pelo servidor SQL de teste"
+                                 : "BYTES DIFERENTES DOS DO SERVIDOR SQL DE TESTE");
     return 0;
 }
 
@@ -199,6 +271,9 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) tamanhos.append(std::max(1, std::atoi(argv[i])));
     if (tamanhos.isEmpty()) tamanhos = {100, 300};
 
-    if (const int estado = contraServidor(empresas, repeticoes); estado != 0) return estado;
+    QTemporaryDir substituto;
+    if (const int estado = contraServidor(empresas, repeticoes, substituto.path()); estado != 0)
+        return estado;
+    if (const int estado = contraMotor(empresas, repeticoes, substituto.path()); estado != 0) return estado;
     return escritorios(tamanhos);
 }

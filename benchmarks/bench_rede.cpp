@@ -3,7 +3,9 @@
 // request, as a distant server would), its movement queries sent one per
 // request and several per request, and counts the requests each way sends;
 // checks that every file has the bytes the embedded engine writes from the
-// same database. Prints figures; passes or fails nothing.
+// same database. Then the same over the run's T-SQL engine (M10_BABELFISH),
+// where there is one, behind a slow link of the same waits. Prints figures;
+// passes or fails nothing.
 //
 //   bench_rede [EMPLOYEES] [ROWS_PER_EMPLOYEE] [REPETITIONS] [MS...]   (default 1000 24 3 0 1 10 30)
 
@@ -14,6 +16,7 @@
 #include "support/BasePagamentos.h"
 #include "support/LerFicheiro.h"
 #include "support/MedidaTempos.h"
+#include "support/MotorTsql.h"
 #include "support/RelogioFixo.h"
 #include "support/ServidorTeste.h"
 
@@ -52,8 +55,9 @@ qsizetype pedidosNoRegisto(const QString& caminho)
     return n;
 }
 
-// Declares EMPA of `servidor` into `ficheiro`.
-bool declarar(const DefinicoesLigacao& definicoes, const QString& ficheiro)
+// Declares the database `base` of `servidor` into `ficheiro`.
+bool declarar(const DefinicoesLigacao& definicoes, const QString& ficheiro,
+              const QString& base = QStringLiteral("EMPA"))
 {
     LigadorServidor ligador(definicoes);
     GravadorFicheiroAtomico gravador({});
@@ -62,12 +66,76 @@ bool declarar(const DefinicoesLigacao& definicoes, const QString& ficheiro)
     const CamposDeclaracao campos{
         *Ano::deTexto(u"2024"), ficheiro, "501234567", "0345", "123456789", "987654321"};
     TotaisDeclaracao totais;
-    const ResultadoDeclaracao resultado = execucao.executar(campos, {QStringLiteral("EMPA")}, totais);
+    const ResultadoDeclaracao resultado = execucao.executar(campos, {base}, totais);
     if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
         std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
         return false;
     }
     return true;
+}
+
+// The same company made through T-SQL on the run's T-SQL engine, where there
+// is one, reached through a slow link (support/retransmissor.py) that holds
+// its answers back as long as the stand-in waits, and counts the requests.
+int contraMotor(int funcionarios, int linhas, int repeticoes, const QList<int>& atrasos, const QString& pasta,
+                const QByteArray& esperado)
+{
+    QString erro;
+    const auto motor = teste::MotorTsql::daExecucao(&erro);
+    if (!motor) {
+        std::printf("(no T-SQL engine: %s)\n", qPrintable(erro));
+        return 0;
+    }
+    const Resultado<QString> base =
+        motor->criarEmpresaGrande(QStringLiteral("REDE"), funcionarios, linhas, 501234567);
+    if (!base) {
+        std::fprintf(stderr, "%s\n", qPrintable(base.falha().descricao));
+        return 1;
+    }
+    std::printf("the same company over the T-SQL engine, through a link that holds each answer back:\n");
+    const LoteConsultas formas[] = {{1, LoteConsultas().bytes}, LoteConsultas()};
+    const char* const nomes[] = {"one query per request", "several per request"};
+    double semAtraso[2] = {0, 0};
+    for (const int ms : atrasos) {
+        std::vector<std::unique_ptr<teste::Retransmissor>> ligacoes;
+        std::vector<std::function<bool()>> trabalhos;
+        QStringList contagens;
+        bool iguais[2] = {true, true};
+        for (int f = 0; f < 2; ++f) {
+            contagens.append(QStringLiteral("%1/pedidos-motor-%2-%3.txt").arg(pasta).arg(ms).arg(f));
+            ligacoes.push_back(
+                teste::Retransmissor::iniciar(motor->endereco(), motor->porta(), ms, contagens[f], &erro));
+            if (!ligacoes.back()) {
+                std::fprintf(stderr, "the slow link did not start: %s\n", qPrintable(erro));
+                return 1;
+            }
+            DefinicoesLigacao definicoes = motor->definicoes();
+            definicoes.servidor = ligacoes.back()->nomeServidor();
+            definicoes.lote = formas[f];
+            const QString ficheiro = QStringLiteral("%1/motor-%2-%3.txt").arg(pasta).arg(ms).arg(f);
+            trabalhos.push_back([&, definicoes, ficheiro, f] {
+                QFile::remove(ficheiro);
+                if (!declarar(definicoes, ficheiro, *base)) return false;
+                iguais[f] = iguais[f] && teste::lerFicheiro(ficheiro) == esperado;
+                return true;
+            });
+        }
+        const std::vector<Tempos> t = mede(repeticoes, trabalhos);
+        for (int f = 0; f < 2; ++f) {
+            QFile contagem(contagens[f]);
+            const double pedidos = contagem.open(QIODevice::ReadOnly)
+                                       ? contagem.readAll().trimmed().toDouble() / repeticoes
+                                       : -1;
+            if (ms == atrasos.first()) semAtraso[f] = t[f].mediana;
+            std::printf(
+                "  %3d ms per request, %-21s %8.3f s %8.3f s %6.1fx %6.0f requests per run  %s\n", ms,
+                nomes[f], t[f].melhor, t[f].mediana, semAtraso[f] > 0 ? t[f].mediana / semAtraso[f] : 0.0,
+                pedidos,
+                iguais[f] ? "same bytes as the embedded engine" : "BYTES DIFFER FROM THE EMBEDDED ENGINE");
+        }
+    }
+    std::printf("(requests counted as the client's turns to speak, the login's included)\n");
+    return 0;
 }
 
 }  // namespace
@@ -149,5 +217,5 @@ int main(int argc, char** argv)
     }
     std::printf(
         "(the ratio is to the same way with no wait; goal: several per request at 10 ms within 2x)\n");
-    return 0;
+    return contraMotor(funcionarios, linhas, repeticoes, atrasos, dir.path(), esperado);
 }

@@ -340,10 +340,11 @@ pacote() {
 # Then, as in an office, through a SQL Server: the stand-in serves the sample
 # companies, and the host's FreeTDS answers as "ODBC Driver 18 for SQL
 # Server", the driver the program prefers; the declaration and a batch of
-# every company have the Linux program's bytes.
+# every company have the Linux program's bytes; and the same against the
+# run's T-SQL engine.
 prova() {
   [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target modelo10-cli >/dev/null
+  cmake --build build --target modelo10-cli amostra_tsql >/dev/null
   local tmp
   tmp=$(mktemp -d /tmp/modelo10-prova.XXXXXX)
   (
@@ -395,7 +396,47 @@ prova() {
     diff -r -q "$tmp/lote-linux" "$c/lote" >/dev/null ||
       falhar "os ficheiros do lote pelo SQL Server diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote" | tr '\n' ' ')"
     echo "Lote pelo SQL Server: $(ls "$c/lote" | wc -l) ficheiros, os mesmos bytes que no Linux."
+    prova_motor_tsql
   )
+}
+
+# The same against the T-SQL engine of the run (scripts/babelfish.sh), which
+# nobody here wrote, where there is one: the sample's companies made there
+# through T-SQL, the declaration and a batch of them have the Linux bytes.
+# Its address alone names it, as the stand-in's does. (Called in the trial's
+# subshell: its exit and its files are the trial's.)
+prova_motor_tsql() {
+  if [ -z "${M10_BABELFISH:-}" ]; then
+    echo "Prova pelo motor T-SQL ignorada: esta execução não tem motor (M10_BABELFISH)."
+    return 0
+  fi
+  # Not local: the trial's EXIT trap drops the databases with them.
+  motor=${M10_BABELFISH%,*}
+  prefixo=prova$$
+  [ "${M10_BABELFISH##*,}" = 1433 ] || falhar "o motor T-SQL não está na porta 1433 ($M10_BABELFISH)."
+  motor_tsql() {
+    tsql -H "$motor" -p 1433 -U "$M10_BABELFISH_UTILIZADOR" -P "$M10_BABELFISH_PASSWORD" >"$tmp/tsql.txt" 2>&1 ||
+      true
+    ! grep -q 'Msg \|problem connecting' "$tmp/tsql.txt"
+  }
+  build/bin/amostra_tsql "$prefixo" | motor_tsql ||
+    falhar "a amostra não foi criada no motor T-SQL: $(grep -m 1 -A 1 'Msg \|problem' "$tmp/tsql.txt" | tr '\n' ' ')"
+  trap 'build/bin/amostra_tsql --apagar "$prefixo" | motor_tsql; terminar_servidor_tds; wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
+  local bases=(--base-dados "${prefixo}_EMPA" --base-dados "${prefixo}_EMPB") erros=$tmp/erros.txt
+  export MODELO10_PASSWORD=$M10_BABELFISH_PASSWORD
+  wine "$cli" --servidor "$motor" --utilizador "$M10_BABELFISH_UTILIZADOR" --ano 2025 \
+    --ficheiro 'C:\decl-motor.txt' "${bases[@]}" >/dev/null 2>"$erros" ||
+    falhar "a declaração pelo motor T-SQL falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
+  cmp -s "$tmp/linux.txt" "$c/decl-motor.txt" || falhar "a declaração pelo motor T-SQL difere da do Linux."
+  echo "Declaração pelo motor T-SQL ($motor): os mesmos bytes que no Linux."
+  wine "$cli" lote --servidor "$motor" --utilizador "$M10_BABELFISH_UTILIZADOR" --ano 2025 \
+    --pasta 'C:\lote-motor' "${bases[@]}" >"$tmp/lote-motor.txt" 2>"$erros" ||
+    falhar "o lote pelo motor T-SQL falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
+  ! grep -q "^Unhandled exception" "$erros" ||
+    falhar "o lote pelo motor T-SQL rebentou no Wine: $(grep -m 1 "^Unhandled exception" "$erros")"
+  diff -r -q "$tmp/lote-linux" "$c/lote-motor" >/dev/null ||
+    falhar "os ficheiros do lote pelo motor T-SQL diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote-motor" | tr '\n' ' ')"
+  echo "Lote pelo motor T-SQL: $(ls "$c/lote-motor" | wc -l) ficheiros, os mesmos bytes que no Linux."
 }
 
 # The Wine server the tests keep running, if the script stops half-way; and,

@@ -104,7 +104,8 @@ LoteCli declararLoteCli(const OpcoesLote& opcoes, const AmbienteCli& ambiente,
         }
         if (bases.isEmpty()) {
             for (const QString& listada : *listadas) {
-                if (!opcoes.excluidas.contains(listada)) bases.append(listada);
+                if (!opcoes.excluidas.contains(listada) && !baseDoSistema(definicoes, listada))
+                    bases.append(listada);
             }
         }
     }

@@ -47,7 +47,8 @@ QList<OpcaoComando> opcoesLote()
     comando.aposAno = {o.pasta};
     comando.ajudaBases = QString::fromUtf8(
         "Base de dados a declarar; repita a opção para várias. Sem esta\n"
-        "opção: todas as bases de dados do servidor, pela ordem dele.");
+        "opção: todas as bases de dados do servidor, pela ordem dele,\n"
+        "menos as do próprio SQL Server (master, tempdb, model, msdb).");
     comando.aposBases = {o.excluir};
     comando.aposLigacao = {o.ligacoes};
     comando.ajudaEstrito = QString::fromUtf8(

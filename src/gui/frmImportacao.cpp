@@ -404,7 +404,10 @@ void frmImportacao::btLote_Click()
     QStringList bases = basesEscolhidas();
     const bool escolhidas = !bases.isEmpty();
     if (!escolhidas) {
-        for (int i = 0; i < Lista->count(); ++i) bases.append(Lista->item(i)->text());
+        for (int i = 0; i < Lista->count(); ++i) {
+            const QString nome = Lista->item(i)->text();
+            if (!baseDoSistema(definicoes_, nome)) bases.append(nome);
+        }
     }
     if (bases.isEmpty()) {
         Avisa(QString(), QStringLiteral("O servidor não tem bases de dados para declarar."), 2);

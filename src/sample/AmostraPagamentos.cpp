@@ -239,6 +239,19 @@ Estado porNoLugar(const QString& nova, const QString& destino, bool substituir)
 
 }  // namespace
 
+QList<BaseAmostra> basesAmostra()
+{
+    const Empresa empresas[] = {
+        {QStringLiteral("Padaria Central do Norte, Lda"), QStringLiteral("508412366"), QStringLiteral("1821"),
+         20230101u, 38},
+        {QStringLiteral("Transportes Ribeirinhos, SA"), QStringLiteral("509876544"), QStringLiteral("3085"),
+         20230202u, 27},
+    };
+    return {{NomesAmostra[0], basePagamentos(empresas[0])},
+            {NomesAmostra[1], basePagamentos(empresas[1])},
+            {NomesAmostra[2], baseOutraAplicacao()}};
+}
+
 QStringList basesAmostraExistentes(const QString& pasta)
 {
     QStringList existentes;
@@ -273,14 +286,7 @@ Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
         }
     }
 
-    const Empresa empresas[] = {
-        {QStringLiteral("Padaria Central do Norte, Lda"), QStringLiteral("508412366"), QStringLiteral("1821"),
-         20230101u, 38},
-        {QStringLiteral("Transportes Ribeirinhos, SA"), QStringLiteral("509876544"), QStringLiteral("3085"),
-         20230202u, 27},
-    };
-    const QList<TabelaBase> conteudos[] = {basePagamentos(empresas[0]), basePagamentos(empresas[1]),
-                                           baseOutraAplicacao()};
+    const QList<BaseAmostra> conteudos = basesAmostra();
 
     // Whatever is left of the temporary files when this ends is removed.
     struct Novas {
@@ -295,7 +301,7 @@ Estado criarAmostraPagamentos(const QString& pasta, bool substituir)
         if (!tomada) return tomada.falha();
         const QString& nova = *tomada;
         novas.caminhos.append(nova);
-        if (Estado gravada = gravarBaseSqlite(nova, conteudos[i]); !gravada) {
+        if (Estado gravada = gravarBaseSqlite(nova, conteudos[i].tabelas); !gravada) {
             return Falha{gravada.falha().origem,
                          gravada.falha().descricao +
                              QStringLiteral("\nNenhuma base de dados da pasta foi substituída."),

@@ -196,7 +196,6 @@ public:
     virtual QString pasta() const = 0;
     virtual QStringList argumentos() const = 0;  // --servidor and the login
     virtual AmbienteCli ambiente() const = 0;
-    virtual QStringList basesDoSistema() const { return {}; }  // listed before the companies'
 };
 
 class ServidorSqlite final : public ServidorLote {
@@ -228,7 +227,6 @@ public:
         return {"--servidor", servidor_ ? servidor_->nomeServidor() : QString(), "--utilizador", "gabinete"};
     }
     AmbienteCli ambiente() const override { return AmbienteCli{pasta_, QString("pw"), &relogio_}; }
-    QStringList basesDoSistema() const override { return {"master", "tempdb", "model", "msdb"}; }
 
 private:
     QString pasta_;
@@ -328,9 +326,10 @@ protected:
             EXPECT_EQ(lerFicheiro(caminho), declaracaoUnica(servidor, esperada));
             escritos.append(QFileInfo(caminho).fileName());
         }
-        const QStringList ignoradas = caso.argumentos.contains("--base-dados")
-                                          ? caso.ignoradas
-                                          : servidor.basesDoSistema() + caso.ignoradas;
+        // The server's own databases (the stand-in lists them first, and
+        // refuses the login in model, as SQL Server does one that is not an
+        // administrator) are never asked.
+        const QStringList& ignoradas = caso.ignoradas;
         if (!ignoradas.isEmpty()) {
             EXPECT_TRUE(r.saida.contains("Bases de dados ignoradas: " + ignoradas.join(", ") +
                                          (ignoradas.size() == 1
@@ -576,7 +575,7 @@ TEST_F(ComandoLoteTeste, ServidorQueFalhaAMeioDeUmaEmpresaSoFazFalharEssa)
         EXPECT_TRUE(linhas[0].startsWith("501234560 | EMPA | ")) << linhas[0].toStdString();
         EXPECT_EQ(linhas[1], "509999999 | EMPB | FALHOU: " + QString::fromUtf8(razao));
         EXPECT_TRUE(linhas[2].startsWith("500000000 | EMPC | ")) << linhas[2].toStdString();
-        EXPECT_TRUE(linhas.last().startsWith("2 empresas declaradas, 1 falhou, 4 bases de dados ignoradas"))
+        EXPECT_TRUE(linhas.last().startsWith("2 empresas declaradas, 1 falhou, 0 bases de dados ignoradas"))
             << linhas.last().toStdString();
         EXPECT_EQ(lerFicheiro(ficheiro("509999999")), declaracaoAnterior());
         for (const Linha& boa : {Linha{"501234560", {"EMPA"}, {}}, Linha{"500000000", {"EMPC"}, {}}})

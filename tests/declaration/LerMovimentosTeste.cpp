@@ -138,7 +138,7 @@ TEST_F(LerMovimentosTeste, TextosDasConsultas)
     EXPECT_EQ(consultas,
               (QStringList{
                   "Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC "
-                  "where Ano=2010 group by MOV.NFunc,Func1.NFiscal",
+                  "where Ano=2010 group by MOV.NFunc,Func1.NFiscal order by MOV.NFunc,Func1.NFiscal",
                   "Select *  from MOV where Ano=2010  and NFunc ='17' ",
               }));
 }

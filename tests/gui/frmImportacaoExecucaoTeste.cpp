@@ -3,7 +3,9 @@
 #include "JanelaPrincipal.h"
 #include "support/DeclaracaoAnterior.h"
 #include "support/LerFicheiro.h"
+#include "support/MotorTsql.h"
 #include "support/RespostasTeste.h"
+#include "support/ServidorTeste.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -350,9 +352,9 @@ TEST_F(ExecucaoNaJanela, CancelarInTheProgressWindowStopsTheRunAndLeavesTheFileA
 TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancelarEndsTheWait)
 {
     QTcpServer mudo;  // accepts the connection and never says a word
-    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
-    janela = std::make_unique<frmImportacao>(
-        DefinicoesLigacao{QStringLiteral("127.0.0.1,%1").arg(mudo.serverPort()), "sa", "x"}, relogio);
+    const QString nome = teste::escutarComoSqlServer(mudo);
+    ASSERT_FALSE(nome.isEmpty());
+    janela = std::make_unique<frmImportacao>(DefinicoesLigacao{nome, "sa", "x"}, relogio);
     janela->Lista->addItem("EMPA");
     {
         // Chosen without the list's own handling, which would connect to read the parameters.
@@ -392,6 +394,48 @@ TEST_F(JanelaPrincipal, WhileTheServerIsReachedTheProgressWindowSaysSoAndCancela
     EXPECT_TRUE(mensagens().first().contains("cancelada pelo utilizador"))
         << mensagens().first().toStdString();
     EXPECT_FALSE(QFile::exists(pasta.filePath("m10.txt")));
+}
+
+// The same run against a T-SQL engine that nobody here wrote (see
+// support/MotorTsql.h): the two companies chosen in the server's list, as it
+// lists them, give the embedded engine's bytes and the same summary.
+TEST_F(ExecucaoNaJanela, OnATsqlEngineTheRunWritesTheEmbeddedEnginesBytes)
+{
+    QString razao;
+    const auto motor = MotorTsql::daExecucao(&razao);
+    if (!motor) GTEST_SKIP() << razao.toStdString();
+    const Resultado<QString> a = motor->criarBase("EMPA", empresaA());
+    ASSERT_TRUE(a.ok()) << a.falha().descricao.toStdString();
+    const Resultado<QString> b = motor->criarBase("EMPB", empresaB());
+    ASSERT_TRUE(b.ok()) << b.falha().descricao.toStdString();
+
+    declarar({0, 1}, destino);
+    ASSERT_EQ(mensagens().size(), 1);
+    const QString pelaBase = mensagens().first();
+    const QByteArray esperado = lerFicheiro(destino);
+
+    janela = std::make_unique<frmImportacao>(
+        DefinicoesLigacao{motor->servidor(), motor->utilizador(), motor->password()}, relogio);
+    ASSERT_TRUE(janela->carregar());
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    janela->Campo[0]->setFocus();
+    // This engine lists the names in lower case; the server's other databases are there too.
+    for (const QString& nome : {*a, *b}) {
+        const QList<QListWidgetItem*> encontrados =
+            janela->Lista->findItems(nome.toLower(), Qt::MatchExactly);
+        ASSERT_EQ(encontrados.size(), 1) << nome.toStdString();
+        janela->Lista->scrollToItem(encontrados.first());
+        clicarEntrada(janela->Lista->row(encontrados.first()));
+    }
+    const QString pelo = pasta.filePath("motor.txt");
+    declarar({}, pelo);
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_EQ(lerFicheiro(pelo), esperado);
+    QString resumo = mensagens().first();
+    resumo.replace(pelo, destino).replace(QDir::toNativeSeparators(pelo), QDir::toNativeSeparators(destino));
+    resumo.replace(a->toLower(), "EMPA").replace(b->toLower(), "EMPB");
+    EXPECT_EQ(resumo, pelaBase);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/motores/Ligacao.h"
 #include "platform/motores/TextoLigacaoOdbc.h"
 #include "platform/servidor/OperacoesServidor.h"
+#include "support/ServidorTeste.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -76,10 +77,11 @@ TEST(LigacaoRecusada, ServidorMudoFalhaNoTempoDeLigacao)
 {
     // Accepts the connection (the system does it for the listening socket) and never says a word.
     QTcpServer mudo;
-    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    const QString nome = teste::escutarComoSqlServer(mudo);
+    ASSERT_FALSE(nome.isEmpty());
     QElapsedTimer relogio;
     relogio.start();
-    const auto estado = Abrir(QStringLiteral("127.0.0.1,%1").arg(mudo.serverPort()), 2);
+    const auto estado = Abrir(nome, 2);
     const qint64 decorrido = relogio.elapsed();
     ASSERT_FALSE(estado.ok());
     EXPECT_GE(decorrido, 1500);
@@ -95,10 +97,10 @@ class OutroServico {
 public:
     explicit OutroServico(QByteArray resposta)
     {
-        std::promise<quint16> porta;
-        fio_ = std::thread([this, resposta, &porta] {
+        std::promise<QString> nome;
+        fio_ = std::thread([this, resposta, &nome] {
             QTcpServer servidor;
-            porta.set_value(servidor.listen(QHostAddress::LocalHost) ? servidor.serverPort() : 0);
+            nome.set_value(teste::escutarComoSqlServer(servidor));
             while (!parar_) {
                 if (!servidor.waitForNewConnection(100)) continue;
                 const std::unique_ptr<QTcpSocket> ligacao(servidor.nextPendingConnection());
@@ -110,19 +112,19 @@ public:
                 if (ligacao->state() != QAbstractSocket::UnconnectedState) ligacao->waitForDisconnected(5000);
             }
         });
-        porta_ = porta.get_future().get();
+        nome_ = nome.get_future().get();
     }
     ~OutroServico()
     {
         parar_ = true;
         fio_.join();
     }
-    QString servidor() const { return QStringLiteral("127.0.0.1,%1").arg(porta_); }
+    QString servidor() const { return nome_; }
 
 private:
     std::atomic<bool> parar_{false};
     std::thread fio_;
-    quint16 porta_ = 0;
+    QString nome_;
 };
 
 TEST(LigacaoRecusada, OutroServicoNaPortaDizQueAlgumaCoisaAtendeu)
@@ -218,6 +220,16 @@ TEST(LigacaoRecusada, ARespostaDoControladorDizOQueAconteceu)
                           "database \"EMPA\" under the current security context.")}},
          FaseOdbc::Ligacao,
          Causa::BaseInacessivel},
+        // A refusal whose number the program does not know (a server in single-user
+        // mode, 18401; an engine's own number for a database it will not open): the
+        // server answered, and its words say why.
+        {"servidor recusa por uma razão sua",
+         {semLigacao,
+          {QStringLiteral("37000"), 18401,
+           QStringLiteral("Login failed for user 'sa'. Reason: Server is in script upgrade mode.")},
+          {QStringLiteral("01000"), 20002, QStringLiteral("Adaptive Server connection failed")}},
+         FaseOdbc::Ligacao,
+         Causa::Outra},
         {"porta fechada",
          {{QStringLiteral("08S01"), 20009,
            QStringLiteral("Unable to connect: Adaptive Server is unavailable")},

@@ -185,6 +185,12 @@ TEST_F(ServidorSql, LoginsQueOServidorNaoAceita)
 
 TEST_F(ServidorSql, InstanciaResolvidaPeloServicoDoAnfitriao)
 {
+    if (teste::sobWine())
+        GTEST_SKIP()
+            << "Sob o Wine o FreeTDS do anfitrião, no lugar dos controladores do Windows, manda a instância "
+               "no "
+               "nome do servidor com um carácter nulo, que um servidor real recusa, e o substituto também; o "
+               "texto que o Windows recebe é verificado em TextoLigacao.";
     const QString endereco = teste::enderecoLoopbackAleatorio();
     iniciar(Utilizador, Password, endereco);
     ASSERT_TRUE(criarBase(pasta_.filePath(QStringLiteral("EMPA.db"))).ok());

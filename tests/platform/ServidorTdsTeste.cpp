@@ -2,7 +2,10 @@
 // FreeTDS): exact decimals, NULLs, accented text and the server's own list of databases.
 
 #include "platform/motores/LigadorServidor.h"
+#include "support/MotorTsql.h"
 #include "support/ServidorTeste.h"
+#include "support/SessaoTsql.h"
+#include "support/Wine.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -11,6 +14,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace m10::teste;
 
@@ -122,6 +127,12 @@ TEST_F(ServidorTdsTeste, ListaAsBasesComoOServidorEErraEmTabelaDesconhecida)
 
 TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
 {
+    if (sobWine())
+        GTEST_SKIP()
+            << "Sob o Wine o FreeTDS do anfitrião, no lugar dos controladores do Windows, manda a instância "
+               "no "
+               "nome do servidor com um carácter nulo, que um servidor real recusa, e o substituto também; o "
+               "texto que o Windows recebe é verificado em TextoLigacao.";
     QString erro;
     auto respondedor = RespondedorSsrp::iniciar(
         {{QStringLiteral("OUTRA"), 1}, {QStringLiteral("EMPRESAS"), servidor_->porta()}}, &erro, endereco_);
@@ -134,6 +145,42 @@ TEST_F(ServidorTdsTeste, ORespondedorLevaAInstanciaAoServidorNoMesmoEndereco)
     ASSERT_TRUE(nome.ok()) << nome.falha().descricao.toStdString();
     ASSERT_FALSE(nome->fim());
     EXPECT_EQ(nome->valor(u"Base")->emTexto(), QStringLiteral("EMPB"));
+}
+
+// FreeTDS 1.3.17 splits "HOST,PORT" and "HOST\\INSTANCE" by writing a NUL
+// into the server's name, and sends that name whole in the login. A real
+// server (the T-SQL engine, where the run has one) refuses a login text with
+// the NUL code point, and so does the stand-in, which once let it through.
+// Given the host and the port apart, FreeTDS logs in. (On Linux the program
+// gives FreeTDS them apart; the Windows program's own drivers take the
+// server's name as written.)
+TEST_F(ServidorTdsTeste, LoginComOCaracterNuloRecusadoComoNumServidorReal)
+{
+    struct Alvo {
+        const char* nome;
+        QString endereco;
+        quint16 porta;
+        QString utilizador, password;
+    };
+    QList<Alvo> alvos = {{"substituto", servidor_->endereco(), servidor_->porta(),
+                          QStringLiteral("utilizador"), QStringLiteral("Pa55-ção")}};
+    QString razao;
+    const auto motor = MotorTsql::daExecucao(&razao);
+    if (motor)
+        alvos.append(
+            {"motor T-SQL", motor->endereco(), motor->porta(), motor->utilizador(), motor->password()});
+    for (const Alvo& alvo : alvos) {
+        SCOPED_TRACE(alvo.nome);
+        const QString resto = QStringLiteral("UID={%1};PWD={%2};TDS_Version=7.4;ClientCharset=UTF-8;")
+                                  .arg(alvo.utilizador, alvo.password);
+        const auto aparte = SessaoTsql::abrir(
+            QStringLiteral("DRIVER={FreeTDS};Server=%1;Port=%2;").arg(alvo.endereco).arg(alvo.porta) + resto);
+        EXPECT_TRUE(aparte.ok()) << aparte.falha().descricao.toStdString();
+        const auto juntos = SessaoTsql::abrir(
+            QStringLiteral("DRIVER={FreeTDS};Server={%1,%2};").arg(alvo.endereco).arg(alvo.porta) + resto);
+        EXPECT_FALSE(juntos.ok());
+    }
+    if (!motor) std::cout << razao.toStdString() << "\n";
 }
 
 }  // namespace

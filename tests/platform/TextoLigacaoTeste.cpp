@@ -103,11 +103,12 @@ TEST(TextoLigacao, NomesDeServidorComoOsUtilizadoresOsEscrevem)
         QString esperado;  // Server and Port attributes
     };
     const Caso casos[] = {
-        {QStringLiteral("SRV01"), QStringLiteral("Server={SRV01};TDS_Version")},
+        // SQL Server's default port where none is given: FreeTDS would try none.
+        {QStringLiteral("SRV01"), QStringLiteral("Server={SRV01};Port=1433;TDS_Version")},
         {QStringLiteral("10.0.0.5,1533"), QStringLiteral("Server={10.0.0.5};Port=1533;TDS_Version")},
         {QStringLiteral("SRV01\\SQLEXPRESS,1533"), QStringLiteral("Server={SRV01};Port=1533;TDS_Version")},
         {QStringLiteral("tcp:SRV01, 1433"), QStringLiteral("Server={SRV01};Port=1433;TDS_Version")},
-        {QStringLiteral("(local)"), QStringLiteral("Server={127.0.0.1};TDS_Version")},
+        {QStringLiteral("(local)"), QStringLiteral("Server={127.0.0.1};Port=1433;TDS_Version")},
     };
     for (const Caso& caso : casos) {
         const auto texto = Texto(FreeTds, caso.servidor);
@@ -244,7 +245,7 @@ TEST(TextoLigacao, CadaControladorComCadaAutenticacaoEEncriptacao)
     const QString v17 = QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};Server={SRV01};");
     const QString antigo = QStringLiteral("DRIVER={SQL Server};Server={SRV01};");
     const QString freeTds =
-        QStringLiteral("DRIVER={FreeTDS};Server={SRV01};TDS_Version=7.4;ClientCharset=UTF-8;");
+        QStringLiteral("DRIVER={FreeTDS};Server={SRV01};Port=1433;TDS_Version=7.4;ClientCharset=UTF-8;");
     const QString sessao = QStringLiteral("Database={EMPA};Trusted_Connection=Yes;");
     const QString cifraAntigo = QStringLiteral(
         "Encriptacao=Obrigatoria, no ficheiro de configuração, pede que o certificado do "

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 namespace m10::teste {
@@ -50,7 +51,9 @@ int compararComoServidor(void*, int bytesA, const void* a, int bytesB, const voi
     return aparado(a, bytesA).compare(aparado(b, bytesB), Qt::CaseInsensitive);
 }
 
-QList<TabelaBase> tabelasDe(const BasePagamentos& base)
+}  // namespace
+
+QList<TabelaBase> tabelasBasePagamentos(const BasePagamentos& base)
 {
     QList<TabelaBase> tabelas = tabelasPagamentos();
     aplicarTipos(tabelas, base.tipos);
@@ -79,6 +82,8 @@ QList<TabelaBase> tabelasDe(const BasePagamentos& base)
     return tabelas;
 }
 
+namespace {
+
 // Keeps only the columns named, with the types given, and their values.
 void estreitar(TabelaBase& tabela, const QList<ColunaTabela>& colunas)
 {
@@ -101,7 +106,7 @@ void estreitar(TabelaBase& tabela, const QList<ColunaTabela>& colunas)
 
 Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base)
 {
-    return gravarBaseSqlite(caminho, tabelasDe(base));
+    return gravarBaseSqlite(caminho, tabelasBasePagamentos(base));
 }
 
 BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
@@ -113,15 +118,40 @@ BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
     return base;
 }
 
-Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, FormaTabelas forma,
-                          qint64 nif)
+BasePagamentos empresaGrandeSemMovimentos(int funcionarios, qint64 nif)
 {
-    const bool estreitas = forma == FormaTabelas::Estreitas;
     BasePagamentos base;
     base.empresa = {{nif, QStringLiteral("0345"), QStringLiteral("123456789"), QStringLiteral("987654321")}};
     for (int f = 1; f <= funcionarios; ++f)
         base.func1.append({QString::number(f), QString::number(100000000 + f)});
-    QList<TabelaBase> tabelas = tabelasDe(base);
+    return base;
+}
+
+bool gerarMovimentosGrandes(int funcionarios, int linhas,
+                            const std::function<bool(const MovimentoGrande&)>& receber)
+{
+    static const char* const codigos[] = {"001", "017", "018", "005", "006", "500", "053",
+                                          "054", "070", "071", "073", "010", "060", "090",
+                                          "002", "003", "020", "030", "040", "099"};
+    MovimentoGrande movimento;
+    for (int f = 1; f <= funcionarios; ++f) {
+        movimento.nfunc = QByteArray::number(f);
+        for (int l = 0; l < linhas; ++l) {
+            movimento.mes = l % 12 + 1;
+            movimento.codigo = codigos[l % 20];
+            movimento.valor = QByteArray::number(100 + (f * 7 + l * 13) % 3000) + '.' +
+                              QByteArray::number((f + l) % 100).rightJustified(2, '0');
+            if (!receber(movimento)) return false;
+        }
+    }
+    return true;
+}
+
+Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, FormaTabelas forma,
+                          qint64 nif)
+{
+    const bool estreitas = forma == FormaTabelas::Estreitas;
+    QList<TabelaBase> tabelas = tabelasBasePagamentos(empresaGrandeSemMovimentos(funcionarios, nif));
     if (estreitas) {
         const QString texto = QStringLiteral("TEXT");
         estreitar(*procurarTabela(tabelas, QStringLiteral("MOV")),
@@ -155,22 +185,16 @@ Estado criarEmpresaGrande(const QString& caminho, int funcionarios, int linhas, 
         return falhaEmpresaGrande(caminho, bd.get());
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> mov(preparada, sqlite3_finalize);
 
-    static const char* const codigos[] = {"001", "017", "018", "005", "006", "500", "053",
-                                          "054", "070", "071", "073", "010", "060", "090",
-                                          "002", "003", "020", "030", "040", "099"};
-    for (int f = 1; f <= funcionarios; ++f) {
-        const QByteArray nfunc = QByteArray::number(f);
-        for (int l = 0; l < linhas; ++l) {
-            const QByteArray valor = QByteArray::number(100 + (f * 7 + l * 13) % 3000) + '.' +
-                                     QByteArray::number((f + l) % 100).rightJustified(2, '0');
-            sqlite3_bind_int(mov.get(), 1, l % 12 + 1);
-            sqlite3_bind_text(mov.get(), 2, nfunc.constData(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(mov.get(), 3, codigos[l % 20], -1, SQLITE_STATIC);
-            sqlite3_bind_text(mov.get(), 4, valor.constData(), -1, SQLITE_STATIC);
-            if (sqlite3_step(mov.get()) != SQLITE_DONE) return falhaEmpresaGrande(caminho, bd.get());
-            sqlite3_reset(mov.get());
-        }
-    }
+    const bool inseridas = gerarMovimentosGrandes(funcionarios, linhas, [&](const MovimentoGrande& m) {
+        sqlite3_bind_int(mov.get(), 1, m.mes);
+        sqlite3_bind_text(mov.get(), 2, m.nfunc.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(mov.get(), 3, m.codigo, -1, SQLITE_STATIC);
+        sqlite3_bind_text(mov.get(), 4, m.valor.constData(), -1, SQLITE_STATIC);
+        const bool feita = sqlite3_step(mov.get()) == SQLITE_DONE;
+        sqlite3_reset(mov.get());
+        return feita;
+    });
+    if (!inseridas) return falhaEmpresaGrande(caminho, bd.get());
     if (!executar("COMMIT") || !executar("CREATE INDEX IX_MOV ON MOV (Ano, NFunc)"))
         return falhaEmpresaGrande(caminho, bd.get());
     const QByteArray colacao = QByteArray(" COLLATE ") + ColacaoServidor;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "declaration/Resultado.h"
+#include "sample/BaseSqlite.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 // Payroll databases for tests, described in a few lines:
@@ -61,6 +64,9 @@ struct BasePagamentos {
     QMap<QString, QString> tipos;
 };
 
+// The tables of `base`, with their rows, as a database holds them.
+QList<TabelaBase> tabelasBasePagamentos(const BasePagamentos& base);
+
 // Creates (or replaces) the database file at `caminho`.
 m10::Estado criarBasePagamentos(const QString& caminho, const BasePagamentos& base);
 
@@ -73,6 +79,22 @@ struct MovimentoSimples {
 };
 BasePagamentos umFuncionario(const QString& nfunc, const QVariant& nif,
                              const QList<MovimentoSimples>& movimentos);
+
+// A benchmark's large company without its movements: its company record,
+// the application code and `funcionarios` employees, numbered from 1.
+BasePagamentos empresaGrandeSemMovimentos(int funcionarios, qint64 nif);
+
+// Its movement rows in 2024, made one at a time and never all held: each
+// employee's `linhas` rows, in turn, with twenty codes and amounts of two
+// decimals. False when `receber` stops it.
+struct MovimentoGrande {
+    int mes = 1;
+    QByteArray nfunc;
+    const char* codigo = nullptr;
+    QByteArray valor;  // decimal text
+};
+bool gerarMovimentosGrandes(int funcionarios, int linhas,
+                            const std::function<bool(const MovimentoGrande&)>& receber);
 
 // The tables of a company made for a benchmark: the usual ones, or the
 // narrowest the declaration's queries allow (MOV holding only Ano, NFunc,

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
 
 #include <memory>
 
@@ -10,8 +11,12 @@ namespace m10::teste {
 
 class ScriptApoio;
 
-// Starts tests/support/servidor_tds.py on a free port of `endereco`; stops it (SIGTERM, wait) when
-// destroyed. Every NAME.db in `pasta` is the database NAME. The server logs every request it
+// SQL Server's own port, where a server's name without port or instance reaches it.
+inline constexpr quint16 PortaOmissaoSqlServer = 1433;
+
+// Starts tests/support/servidor_tds.py on a free port of `endereco` (on Windows, at port 1433 of
+// an address of its own where `endereco` is the default: see ServidorTeste.cpp); stops it (SIGTERM,
+// wait) when destroyed. Every NAME.db in `pasta` is the database NAME. The server logs every request it
 // receives in the file `registo`, or, without one, in the file the environment variable
 // M10_REGISTO_TDS names, if any.
 // `opcoes` are the script's other options: {"--dominio", "GABINETE"} makes the account a Windows one,
@@ -33,7 +38,7 @@ public:
 
     quint16 porta() const { return porta_; }
     QString endereco() const { return endereco_; }
-    QString nomeServidor() const;  // "ADDRESS,PORT" as a user would type it
+    QString nomeServidor() const;  // "ADDRESS,PORT" as a user would type it; ADDRESS alone at 1433
 
 private:
     ServidorTds() = default;
@@ -66,6 +71,33 @@ private:
     std::unique_ptr<ScriptApoio> script_;
     QString endereco_;
 };
+
+// A slow link in front of a server (support/retransmissor.py), on a free port
+// of 127.0.0.1: what the server sends reaches the client `atrasoMs` later, a
+// round trip per request; the client's requests are counted in the file
+// `contagem`, if one is named.
+class Retransmissor {
+public:
+    static std::unique_ptr<Retransmissor> iniciar(const QString& endereco, quint16 porta, int atrasoMs,
+                                                  const QString& contagem, QString* erro);
+    ~Retransmissor();
+    Retransmissor(const Retransmissor&) = delete;
+    Retransmissor& operator=(const Retransmissor&) = delete;
+
+    QString nomeServidor() const;  // "127.0.0.1,PORT"
+
+private:
+    Retransmissor() = default;
+
+    std::unique_ptr<ScriptApoio> script_;
+    quint16 porta_ = 0;
+};
+
+// Makes `escuta`, a test's own server that is no SQL Server (one that never
+// answers, another service), listen where the program reaches a server by
+// name, as the stand-in does (on Windows, port 1433 of an address of its
+// own); its name as a clerk would type it, or empty when it could not listen.
+QString escutarComoSqlServer(QTcpServer& escuta);
 
 // A random address in 127.0.0.0/8 other than 127.0.0.1, e.g. for a responder and its TDS server.
 QString enderecoLoopbackAleatorio();

@@ -9,14 +9,18 @@
                     [--avariar-so-em BASE]
 
 Every DIR/NAME.db is the database NAME, besides master, tempdb, model and msdb,
-which are empty. When listening it prints "PORTA <n>" on standard output; it
-serves until SIGTERM or until its standard input closes, so a test that dies
+which are empty. When listening it prints "PORTA <n>" on standard output (or
+ends with status 3 when that port of that address is taken); it serves until
+SIGTERM or until its standard input closes, so a test that dies
 never leaves it behind. It listens on loopback addresses only.
 
 What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
 - PRELOGIN: answers "encryption not supported" and no MARS.
 - LOGIN7: one SQL login (user name ignoring case, exact password); a wrong
-  login gets error 18456, an unknown database error 4060. With --dominio the
+  login gets error 18456, an unknown database error 4060, and so does model,
+  which lets in no login but a sysadmin (USE model: 916). A login whose texts
+  carry the NUL code point is refused as a real server refuses it: the
+  connection is closed, nothing answered. With --dominio the
   account is a Windows one, DOMAIN\\USER, and only Windows logins are taken
   (a SQL login gets 18456): the client's NTLM NEGOTIATE in LOGIN7's SSPI
   field is answered with a CHALLENGE in an SSPI token (0xED), and its
@@ -28,7 +32,9 @@ What it speaks (TDS 7.1 to 7.4, as an ODBC driver speaks it in clear text):
 - SQL batches: SET, BEGIN/COMMIT/ROLLBACK and USE are answered here, and
   EXEC sp_datatype_info (which ODBC drivers send on connecting); the database
   list (master.dbo.sysdatabases, sys.databases) lists master, tempdb, model,
-  msdb and then the files in name order; @@VERSION, @@SPID, DB_NAME(),
+  msdb and then the files in name order; a query that groups without ORDER
+  BY gets its groups in reverse (a server's plan decides their order, and
+  SQLite's sorted one would hide a reader that relies on it); @@VERSION, @@SPID, DB_NAME(),
   SERVERPROPERTY(...) and the like become constants; everything else runs on
   the current database's SQLite file, opened read-only, with EMPA.dbo.MOV
   reaching another file. SQLite errors come back as the server's errors (208
@@ -67,6 +73,7 @@ packet left unfinished for 5 s) gets error 4002 and the connection is closed.
 """
 
 import argparse
+import errno
 import itertools
 import os
 import socket
@@ -89,6 +96,7 @@ from tds_tipos import ErroSql, Leitor  # noqa: E402
 NOME_SERVIDOR = "M10TESTE"
 PROGRAMA = "Microsoft SQL Server"
 VERSAO_PROGRAMA = (15, 0, 0x07, 0xD0)  # 15.0.2000
+ENDERECO_OCUPADO = 3  # the exit status when the port of that address is taken
 
 
 class Registo:
@@ -246,6 +254,14 @@ class Ligacao(socketserver.BaseRequestHandler):
                       % (pedido.versao, pedido.tamanho_pacote, pedido.anfitriao, pedido.utilizador,
                          pedido.aplicacao, pedido.servidor, pedido.biblioteca, pedido.idioma,
                          pedido.base_dados, pedido.extensoes, pedido.seguranca_integrada))
+        # The server reads the login's texts as UTF-16 without the NUL code point; one that carries
+        # it (FreeTDS 1.3.17 leaves one in the server's name of "HOST,PORT" and "HOST\\INSTANCE")
+        # is refused, the connection closed with nothing answered, as a real engine does.
+        textos = (pedido.anfitriao, pedido.utilizador, pedido.password, pedido.aplicacao, pedido.servidor,
+                  pedido.biblioteca, pedido.idioma, pedido.base_dados)
+        if any("\x00" in texto for texto in textos):
+            self.registar("LOGIN7 com o carácter nulo num texto; a fechar")
+            return False
         if pedido.versao < p.VERSAO_MINIMA:
             self._erro_fatal(4002, "TDS version 0x%08X is not supported by this server; use 7.1 or later."
                              % pedido.versao)
@@ -543,7 +559,13 @@ def main():
         print("pasta inexistente: %s" % opcoes.pasta, file=sys.stderr)
         return 2
 
-    servidor = (ServidorProcessos if opcoes.processos else Servidor)((opcoes.endereco, opcoes.porta), Ligacao)
+    try:
+        servidor = (ServidorProcessos if opcoes.processos else Servidor)((opcoes.endereco, opcoes.porta), Ligacao)
+    except OSError as e:
+        if e.errno == errno.EADDRINUSE:
+            print("não foi possível usar %s:%d: %s" % (opcoes.endereco, opcoes.porta, e), file=sys.stderr)
+            return ENDERECO_OCUPADO
+        raise
     servidor.config = Configuracao(os.path.abspath(opcoes.pasta), opcoes.utilizador, opcoes.password,
                                    Registo(opcoes.registo), opcoes)
     paragem = Paragem()

@@ -97,9 +97,9 @@ def dividir(mascarado):
 # trailing blanks ('17' = '17 ', 'AB' = 'ab') in WHERE, ON and GROUP BY alike,
 # where SQLite compares byte for byte. Registered on every connection under
 # the name the server reports, and named after every comparison's right-hand
-# operand and every GROUP BY term of a query (a COLLATE on either side of a
-# comparison decides it). Not carried into IN lists, DISTINCT or ORDER BY,
-# which the program's queries do not use on text.
+# operand and every GROUP BY and ORDER BY term of a query (a COLLATE on
+# either side of a comparison decides it). Not carried into IN lists or
+# DISTINCT, which the program's queries do not use on text.
 COLACAO = "Latin1_General_CI_AS"
 
 
@@ -116,19 +116,24 @@ _COMPARACAO = re.compile(
     + r"(?:\s*\.\s*" + _NOME + r")*)(?![\w\]]|\s*[.(])", re.I)
 _AGRUPAR = re.compile(r"\bGROUP\s+BY\b", re.I)
 _FIM_AGRUPAR = re.compile(r"\b(?:HAVING|ORDER|LIMIT|UNION|EXCEPT|INTERSECT|WINDOW)\b", re.I)
+_ORDENAR = re.compile(r"\bORDER\s+BY\b", re.I)
+_FIM_ORDENAR = re.compile(r"\b(?:LIMIT|UNION|EXCEPT|INTERSECT|OFFSET|FOR)\b", re.I)
+_SENTIDO = re.compile(r"\s+(ASC|DESC)\s*$", re.I)
 
 
-def _agrupar_com_colacao(texto):
+def _com_colacao_nos_termos(texto, clausula, fim):
+    """Each term of every `clausula` (GROUP BY, ORDER BY) with the server's collation, before its
+    ASC or DESC."""
     partes = []
     inicio = 0
-    for m in _AGRUPAR.finditer(texto):
+    for m in clausula.finditer(texto):
         if m.start() < inicio:
             continue
         partes.append(texto[inicio:m.end()])
         termos, termo, nivel, i = [], "", 0, m.end()
         while i < len(texto):
             c = texto[i]
-            if nivel == 0 and (c in ");" or _FIM_AGRUPAR.match(texto, i)):
+            if nivel == 0 and (c in ");" or fim.match(texto, i)):
                 break
             if c == "(":
                 nivel += 1
@@ -141,17 +146,24 @@ def _agrupar_com_colacao(texto):
                 termo += c
             i += 1
         termos.append(termo)
-        partes.append(",".join(t if t.strip().isdigit() else t.rstrip() + " COLLATE " + COLACAO + " "
-                               for t in termos))
+        partes.append(",".join(t if t.strip().isdigit() else _termo_com_colacao(t) for t in termos))
         inicio = i
     partes.append(texto[inicio:])
     return "".join(partes)
 
 
+def _termo_com_colacao(termo):
+    sentido = _SENTIDO.search(termo)
+    if sentido:
+        return termo[:sentido.start()] + " COLLATE " + COLACAO + " " + sentido.group(1) + " "
+    return termo.rstrip() + " COLLATE " + COLACAO + " "
+
+
 def com_colacao(texto):
-    """The query with the server's collation on its text comparisons and groups."""
+    """The query with the server's collation on its text comparisons, groups and order."""
     texto = _COMPARACAO.sub(lambda m: m.group(1) + m.group(2) + m.group(3) + " COLLATE " + COLACAO, texto)
-    return _agrupar_com_colacao(texto)
+    texto = _com_colacao_nos_termos(texto, _AGRUPAR, _FIM_AGRUPAR)
+    return _com_colacao_nos_termos(texto, _ORDENAR, _FIM_ORDENAR)
 
 
 def nome_sem_delimitadores(nome):
@@ -211,6 +223,12 @@ class Sessao:
 
     def mudar_base(self, nome, erro_inexistente=911):
         base = self.procurar_base(nome)
+        if base == "model":
+            # No user of its login there: only a sysadmin enters it.
+            if erro_inexistente == 4060:
+                raise ErroSql(4060, 11, 'Cannot open database "model" requested by the login. The login failed.')
+            raise ErroSql(916, 14, 'The server principal "%s" is not able to access the database "model" under '
+                                   'the current security context.' % self.utilizador)
         if base is None:
             if erro_inexistente == 4060:
                 raise ErroSql(4060, 11, 'Cannot open database "%s" requested by the login. The login failed.' % nome)
@@ -418,6 +436,9 @@ class Sessao:
             lidas = cursor.fetchall()
         except sqlite3.Error as e:
             raise traduzir_erro(e, self.base)
+        # SQLite groups in sorted order; a server in whatever order its plan gives.
+        if _AGRUPAR.search(texto) and not _ORDENAR.search(texto):
+            lidas.reverse()
         colunas = []
         for i, nome in enumerate(nomes):
             coluna = None

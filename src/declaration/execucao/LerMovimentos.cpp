@@ -13,11 +13,15 @@
 namespace m10 {
 namespace {
 
+// Ordered as it is grouped: a server returns groups in whatever order its
+// plan gives (a hash once it has statistics), and the same data must give
+// the same file.
 QString textoListaFuncionarios(const QString& ano)
 {
     return QStringLiteral(
                "Select MOV.NFunc,FUNC1.NFISCAL from MOV INNER Join FUNC1 on FUNC1.NFUNC=MOV.NFUNC") +
-           QStringLiteral(" where Ano=") + ano + QStringLiteral(" group by MOV.NFunc,Func1.NFiscal");
+           QStringLiteral(" where Ano=") + ano +
+           QStringLiteral(" group by MOV.NFunc,Func1.NFiscal order by MOV.NFunc,Func1.NFiscal");
 }
 
 QString textoMovimentos(const QString& ano, const QString& nfunc)

@@ -67,6 +67,14 @@ bool entre(qint64 numero, const qint64 (&numeros)[N])
     return std::find(std::begin(numeros), std::end(numeros), numero) != std::end(numeros);
 }
 
+// A number the server gave, not the driver or the system: FreeTDS numbers
+// its own from 20000, Windows its sockets' from 10000 to 11999, and the
+// security provider's are negative.
+bool numeroDoServidor(qint64 numero)
+{
+    return numero > 0 && !(numero >= 10000 && numero < 12000) && !(numero >= 20000 && numero < 21000);
+}
+
 Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
 {
     const auto algum = [&registos](const std::function<bool(const RegistoDiagnostico&)>& diz) {
@@ -92,6 +100,10 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
         return Causa::CifraRecusada;
     if (algum([](const auto& r) { return r.estado == u"HYT00" || r.estado == u"HYT01"; }))
         return Causa::TempoEsgotado;
+    // A server that refused the connection for a reason of its own did
+    // answer, whatever the driver adds: its own words say why.
+    if (fase != FaseOdbc::Consulta && algum([](const auto& r) { return numeroDoServidor(r.numero); }))
+        return Causa::Outra;
     if (fase != FaseOdbc::Consulta &&
         algum([](const auto& r) { return entre(r.numero, NumerosServidorDesconhecido); }))
         return Causa::ServidorDesconhecido;

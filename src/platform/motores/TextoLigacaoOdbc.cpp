@@ -10,6 +10,8 @@ namespace m10 {
 namespace {
 
 constexpr qsizetype ComprimentoMaximoSqlServer = 128;
+// Where a default instance of SQL Server listens.
+constexpr int PortaOmissaoSqlServer = 1433;
 
 // Where the server name says which port or instance to reach.
 struct Destino {
@@ -98,8 +100,11 @@ Resultado<QString> atributosServidor(FamiliaControlador familia, const QString& 
         if (!resolvida) return resolvida.falha();
         porta = QString::number(*resolvida);
     }
-    QString texto = QStringLiteral("Server=") + *entreChavetas(familia, nome, destino.anfitriao) + u';';
-    if (!porta.isEmpty()) texto += QStringLiteral("Port=") + porta + u';';
+    // FreeTDS has no port of its own for a name given without one (it reads
+    // no freetds.conf for a Server=), and would try none.
+    if (porta.isEmpty()) porta = QString::number(PortaOmissaoSqlServer);
+    QString texto = QStringLiteral("Server=") + *entreChavetas(familia, nome, destino.anfitriao) + u';' +
+                    QStringLiteral("Port=") + porta + u';';
     return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
 }
 

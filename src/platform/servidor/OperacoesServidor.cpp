@@ -64,6 +64,14 @@ Resultado<QStringList> listarBasesDados(const DefinicoesLigacao& definicoes, con
     return nomes;
 }
 
+bool baseDoSistema(const DefinicoesLigacao& definicoes, const QString& nome)
+{
+    // The server lists them in these very letters, whatever its collation.
+    static const QStringList sistema = {QStringLiteral("master"), QStringLiteral("tempdb"),
+                                        QStringLiteral("model"), QStringLiteral("msdb")};
+    return !servidorEmbutido(definicoes.servidor) && sistema.contains(nome);
+}
+
 QStringList ficheirosBasesDados(const DefinicoesLigacao& definicoes)
 {
     QStringList caminhos;
