@@ -2,8 +2,6 @@
 
 #include "support/ScriptApoio.h"
 
-#include <QProcess>
-
 namespace m10::teste {
 namespace {
 
@@ -48,29 +46,21 @@ QProcessEnvironment DominioKerberos::ambiente(const QString& cache) const
 Estado DominioKerberos::obterBilhete(const QString& cache, const QString& principal,
                                      const QString& validade) const
 {
-    QProcess kinit;
-    kinit.setProcessEnvironment(ambiente(cache));
-    QStringList argumentos;
-    if (!validade.isEmpty()) argumentos << QStringLiteral("-l") << validade;
-    kinit.start(QStringLiteral("kinit"), argumentos << principal);
-    if (!kinit.waitForStarted()) return Falha{Origem::Configuracao, QStringLiteral("kinit não arrancou.")};
-    kinit.write((password_ + u'\n').toUtf8());
-    kinit.closeWriteChannel();
-    if (!kinit.waitForFinished(EsperaKinitMs) || kinit.exitStatus() != QProcess::NormalExit ||
-        kinit.exitCode() != 0)
-        return Falha{Origem::Configuracao,
-                     QStringLiteral("kinit %1 falhou: %2")
-                         .arg(principal, QString::fromLocal8Bit(kinit.readAllStandardError()))};
+    QStringList argumentos{QStringLiteral("obter"), caminhoParaScript(cache), principal};
+    if (!validade.isEmpty()) argumentos << validade;
+    QString erro;
+    const ArranqueScript kinit = iniciarScript("bilhete_kerberos.py", argumentos, &erro, EsperaKinitMs);
+    if (kinit.linha != u"BILHETE")
+        return Falha{Origem::Configuracao, QStringLiteral("kinit %1 falhou: %2").arg(principal, erro)};
     return {};
 }
 
 bool DominioKerberos::expirado(const QString& cache) const
 {
-    QProcess klist;
-    klist.setProcessEnvironment(ambiente(cache));
-    klist.start(QStringLiteral("klist"), {QStringLiteral("-s")});
-    return klist.waitForFinished(EsperaKinitMs) && klist.exitStatus() == QProcess::NormalExit &&
-           klist.exitCode() != 0;
+    const ArranqueScript klist =
+        iniciarScript("bilhete_kerberos.py", {QStringLiteral("expirado"), caminhoParaScript(cache)}, nullptr,
+                      EsperaKinitMs);
+    return klist.linha == u"EXPIRADO";
 }
 
 SessaoKerberosNoProcesso::SessaoKerberosNoProcesso(const QProcessEnvironment& ambiente)

@@ -2,10 +2,14 @@
 
 #include "declaration/Resultado.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace m10::teste {
 
@@ -27,7 +31,7 @@ public:
 
     // A ticket of `principal` (its password is the domain's one), obtained with
     // kinit into the cache `cache`, valid for `validade` in kinit's words
-    // ("2s"; the domain's usual when empty).
+    // ("2s"; the domain's usual when empty), by support/bilhete_kerberos.py.
     Estado obterBilhete(const QString& cache, const QString& principal, const QString& validade = {}) const;
     // Whether the tickets of `cache` are all expired (klist -s says none is valid).
     bool expirado(const QString& cache) const;
