@@ -11,11 +11,14 @@
 #include "support/LerFicheiro.h"
 #include "support/MotorTsql.h"
 #include "support/Programas.h"
+#include "support/ServidorTeste.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -214,13 +217,35 @@ TEST_F(BilheteKerberos, CadaRecusaDeUmDominioNasSuasPalavras)
     ASSERT_TRUE(alheio) << razao.toStdString();
     const QString faketime = bibliotecaFaketime();
     const QString porta = motor_->servidor().section(u',', 1);
+    // A SQL Server at a name the domain has no service for: the stand-in, at localhost.
+    const std::unique_ptr<ServidorTds> semServico =
+        ServidorTds::iniciar(servidorLocal(), QStringLiteral("sa"), QStringLiteral("x"), &razao);
+    ASSERT_TRUE(semServico) << razao.toStdString();
+    // The domain's configuration with its KDC at a port where nothing listens.
+    const QString semKdc = dir_.filePath("sem-kdc.conf");
+    {
+        QString configuracao =
+            QString::fromUtf8(lerFicheiro(dominio_->pasta() + QStringLiteral("/krb5.conf")));
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        const quint16 fechada = livre.serverPort();
+        livre.close();
+        const qsizetype kdc = configuracao.indexOf(QStringLiteral("kdc = 127.0.0.1:"));
+        ASSERT_GE(kdc, 0) << configuracao.toStdString();
+        const qsizetype fim = configuracao.indexOf(u'\n', kdc);
+        configuracao.replace(kdc, fim - kdc, QStringLiteral("kdc = 127.0.0.1:%1").arg(fechada));
+        QFile ficheiro(semKdc);
+        ASSERT_TRUE(ficheiro.open(QIODevice::WriteOnly));
+        ficheiro.write(configuracao.toUtf8());
+    }
 
     struct Caso {
         const char* nome;
         QString principal;
         QString servidor;
         bool relogioAdiantado;
-        QStringList mensagem;  // the Portuguese words, then the library's or the server's
+        QStringList mensagem;       // the Portuguese words, then the library's or the server's
+        QString configuracao = {};  // the session's Kerberos configuration, when not the domain's
     };
     const Caso casos[] = {
         {"a chave do servidor não é a do domínio",
@@ -254,6 +279,23 @@ TEST_F(BilheteKerberos, CadaRecusaDeUmDominioNasSuasPalavras)
          {"o servidor foi indicado pelo endereço IP 127.0.0.1, e o Kerberos só dá bilhetes para o nome do "
           "servidor: indique-o pelo nome",
           QStringLiteral("MSSQLSvc/127.0.0.1:%1@").arg(porta), "not found in Kerberos database"}},
+        {"um nome para que o domínio não tem SPN",
+         dominio_->conta(),
+         QStringLiteral("localhost,%1").arg(semServico->porta()),
+         false,
+         {"o domínio não conhece nenhum SQL Server com esse nome (o seu nome de serviço, SPN, não está "
+          "registado)",
+          QStringLiteral("MSSQLSvc/localhost:%1@").arg(semServico->porta()),
+          "not found in Kerberos database"}},
+        {"o controlador do domínio não responde",
+         dominio_->conta(),
+         motor_->servidor(),
+         false,
+         {"o Kerberos não deu um bilhete para o servidor: confirme que este computador chega ao controlador "
+          "do "
+          "domínio",
+          "Cannot contact any KDC"},
+         semKdc},
     };
     const QString ficheiro = dir_.filePath("anterior.txt");
     {
@@ -275,6 +317,7 @@ TEST_F(BilheteKerberos, CadaRecusaDeUmDominioNasSuasPalavras)
         const QString bilhetes = cache(QStringLiteral("recusa%1").arg(indice));
         ASSERT_TRUE(dominio_->obterBilhete(bilhetes, caso.principal).ok());
         QProcessEnvironment ambiente = dominio_->ambiente(bilhetes);
+        if (!caso.configuracao.isEmpty()) ambiente.insert(QStringLiteral("KRB5_CONFIG"), caso.configuracao);
         if (caso.relogioAdiantado) {
             ambiente.insert(QStringLiteral("LD_PRELOAD"), faketime);
             ambiente.insert(QStringLiteral("FAKETIME"), QStringLiteral("+15m"));
