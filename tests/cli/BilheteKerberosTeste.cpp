@@ -321,6 +321,11 @@ TEST_F(BilheteKerberos, CadaRecusaDeUmDominioNasSuasPalavras)
         if (caso.relogioAdiantado) {
             ambiente.insert(QStringLiteral("LD_PRELOAD"), faketime);
             ambiente.insert(QStringLiteral("FAKETIME"), QStringLiteral("+15m"));
+            // Built with AddressSanitizer, the program would refuse to start
+            // with a library loaded ahead of the sanitizer's.
+            const QString asan = ambiente.value(QStringLiteral("ASAN_OPTIONS"));
+            ambiente.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':') +
+                                                                QStringLiteral("verify_asan_link_order=0"));
         }
         const Execucao execucao =
             executar(comTicket(caso.servidor) +
