@@ -9,9 +9,11 @@
 #   semear_babelfish               unpacks the copy into $babelfish_casa when missing
 #                                  (checksum first: a copy that does not match fails);
 #                                  status 1 when there is neither, and says so
-#   iniciar_babelfish PASTA [--sem-cifra]
+#   iniciar_babelfish PASTA [--sem-cifra] [--local]
 #                                  a cluster of its own in PASTA (made anew), TDS on a
-#                                  loopback address of its own at port 1433, a sysadmin login with a
+#                                  loopback address of its own at port 1433 (--local:
+#                                  127.0.0.1, which the name localhost reaches, at a
+#                                  free port), a sysadmin login with a
 #                                  password; TLS with a self-signed certificate unless
 #                                  --sem-cifra; sets babelfish_servidor ("127.A.B.C,1433"),
 #                                  babelfish_utilizador, babelfish_password and
@@ -24,7 +26,7 @@
 #   parar_babelfish PASTA          stops the server (its own pg_ctl, then its PID) and
 #                                  removes PASTA
 #
-# Or run: bash scripts/babelfish.sh iniciar PASTA [--sem-cifra] prints
+# Or run: bash scripts/babelfish.sh iniciar PASTA [--sem-cifra] [--local] prints
 # "SERVIDOR 127.A.B.C,1433 UTILIZADOR PASSWORD"; bash scripts/babelfish.sh parar PASTA.
 #
 # PostgreSQL refuses to run as root: as root the server runs as
@@ -133,9 +135,15 @@ babelfish_certificado() {  # PASTA
   printf "ssl = on\nssl_cert_file = 'servidor.crt'\nssl_key_file = 'servidor.key'\n" >>"$pg/postgresql.conf"
 }
 
-iniciar_babelfish() {  # PASTA [--sem-cifra]
-  local pasta=$1 cifra=1 tentativa
-  [ "${2:-}" = --sem-cifra ] && cifra=0
+iniciar_babelfish() {  # PASTA [--sem-cifra] [--local]
+  local pasta=$1 cifra=1 local_=0 tentativa opcao
+  shift
+  for opcao in "$@"; do
+    case "$opcao" in
+      --sem-cifra) cifra=0 ;;
+      --local) local_=1 ;;
+    esac
+  done
   babelfish_instalado || { echo "Motor T-SQL: não está instalado em $babelfish_casa." >&2; return 1; }
   # A port drawn free may be taken before the server binds it: drawn again.
   for tentativa in 1 2 3; do
@@ -146,8 +154,15 @@ iniciar_babelfish() {  # PASTA [--sem-cifra]
     babelfish_como "$babelfish_casa/bin/initdb" -D "$pasta/pg" -E UTF8 --auth-local=trust --auth-host=md5 \
       --locale=C.UTF-8 >"$pasta/initdb.log" 2>&1 || { cat "$pasta/initdb.log" >&2; return 1; }
     local endereco porta_pg porta_tds=1433
-    endereco=$(babelfish_endereco_livre)
-    [ -n "$endereco" ] || { echo "Motor T-SQL: nenhum endereço de 127.0.0.0/8 tem a porta 1433 livre." >&2; return 1; }
+    if [ "$local_" = 1 ]; then
+      # A Kerberos ticket names the server by a name: this one resolves here
+      # without the machine's resolver being touched.
+      endereco=127.0.0.1
+      porta_tds=$(babelfish_porta_livre "$endereco")
+    else
+      endereco=$(babelfish_endereco_livre)
+      [ -n "$endereco" ] || { echo "Motor T-SQL: nenhum endereço de 127.0.0.0/8 tem a porta 1433 livre." >&2; return 1; }
+    fi
     porta_pg=$(babelfish_porta_livre "$endereco")
     # The TDS listener opens only where PostgreSQL listens on TCP; the TDS
     # login takes md5 passwords, not scram. fsync off: a test server.
@@ -251,12 +266,12 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   set -euo pipefail
   case "${1:-}" in
     iniciar)
-      iniciar_babelfish "$2" "${3:-}"
+      iniciar_babelfish "${@:2}"
       echo "SERVIDOR $babelfish_servidor $babelfish_utilizador $babelfish_password"
       ;;
     parar) parar_babelfish "$2" ;;
     *)
-      echo "Uso: bash scripts/babelfish.sh iniciar PASTA [--sem-cifra] | parar PASTA" >&2
+      echo "Uso: bash scripts/babelfish.sh iniciar PASTA [--sem-cifra] [--local] | parar PASTA" >&2
       exit 2
       ;;
   esac

@@ -12,6 +12,10 @@ packages=(
   python3 xvfb xauth imagemagick x11-utils clang-format-14
   poppler-utils  # pdftotext: the tests read the conference report they make
   clang-14 libclang-rt-14-dev  # libFuzzer, for scripts/fuzz.sh
+  libkrb5-dev  # GSSAPI: the session's Kerberos ticket, asked before a login that needs it
+  # The tests' own Kerberos domain (scripts/kerberos.sh), and a clock set
+  # ahead of the domain's for one program.
+  krb5-kdc krb5-admin-server krb5-user libfaketime
   # The T-SQL engine the tests also run against (scripts/babelfish.sh): its
   # libraries, and openssl for its certificate.
   libicu72 libxml2 libossp-uuid16 libldap-2.5-0 libgssapi-krb5-2 libssl3 libreadline8 openssl

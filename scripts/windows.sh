@@ -397,6 +397,7 @@ prova() {
       falhar "os ficheiros do lote pelo SQL Server diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote" | tr '\n' ' ')"
     echo "Lote pelo SQL Server: $(ls "$c/lote" | wc -l) ficheiros, os mesmos bytes que no Linux."
     prova_motor_tsql
+    prova_kerberos
   )
 }
 
@@ -437,6 +438,61 @@ prova_motor_tsql() {
   diff -r -q "$tmp/lote-linux" "$c/lote-motor" >/dev/null ||
     falhar "os ficheiros do lote pelo motor T-SQL diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote-motor" | tr '\n' ' ')"
   echo "Lote pelo motor T-SQL: $(ls "$c/lote-motor" | wc -l) ficheiros, os mesmos bytes que no Linux."
+}
+
+# The Windows program's own login of the signed-in user, "Autenticação do
+# Windows" (Trusted_Connection=Yes, no user or password), against the engine
+# of the run's Kerberos domain (scripts/kerberos.sh), where there is one: a
+# clerk's ticket from kinit, in a cache of the trial's own, reaches the host's
+# FreeTDS behind Wine's ODBC as SQL Server's driver would take the session's
+# on a domain PC. The engine is named "localhost", as the ticket names it, and
+# FreeTDS is told its port is the default one (TDSPORT), since the Windows
+# text names a server alone. The declaration and a batch of the sample have
+# the Linux bytes. (Called in the trial's subshell: its exit and its files are
+# the trial's.)
+prova_kerberos() {
+  if [ -z "${M10_KERBEROS:-}" ]; then
+    echo "Prova do bilhete Kerberos ignorada: esta execução não tem domínio Kerberos (M10_KERBEROS)."
+    return 0
+  fi
+  local porta=${M10_KERBEROS##*,} prefixo=kerberos$$ erros=$tmp/erros.txt
+  local bases=(--base-dados "${prefixo}_EMPA" --base-dados "${prefixo}_EMPB")
+  motor_kerberos() {
+    tsql -H 127.0.0.1 -p "$porta" -U "$M10_KERBEROS_SQL_UTILIZADOR" -P "$M10_KERBEROS_SQL_PASSWORD" \
+      >"$tmp/tsql.txt" 2>&1 || true
+    ! grep -q 'Msg \|problem connecting' "$tmp/tsql.txt"
+  }
+  build/bin/amostra_tsql "$prefixo" | motor_kerberos ||
+    falhar "a amostra não foi criada no motor do domínio Kerberos: $(grep -m 1 -A 1 'Msg \|problem' "$tmp/tsql.txt" | tr '\n' ' ')"
+  # In a subshell of its own: the clerk's session ends with it.
+  local estado=0
+  (
+    unset MODELO10_PASSWORD
+    export KRB5_CONFIG=$M10_KERBEROS_PASTA/krb5.conf KRB5CCNAME=FILE:$tmp/bilhete
+    kinit "$M10_KERBEROS_CONTA" <<<"$M10_KERBEROS_PASSWORD" >/dev/null ||
+      falhar "o kinit de $M10_KERBEROS_CONTA no domínio Kerberos falhou."
+    TDSPORT=$porta wine "$cli" --servidor localhost --autenticacao windows --ano 2025 \
+      --ficheiro 'C:\decl-kerberos.txt' "${bases[@]}" >/dev/null 2>"$erros" ||
+      falhar "a declaração com o bilhete Kerberos falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
+    cmp -s "$tmp/linux.txt" "$c/decl-kerberos.txt" || falhar "a declaração com o bilhete Kerberos difere da do Linux."
+    echo "Declaração com o bilhete Kerberos de $M10_KERBEROS_CONTA (Trusted_Connection=Yes): os mesmos bytes que no Linux."
+    TDSPORT=$porta wine "$cli" lote --servidor localhost --autenticacao windows --ano 2025 \
+      --pasta 'C:\lote-kerberos' "${bases[@]}" >"$tmp/lote-kerberos.txt" 2>"$erros" ||
+      falhar "o lote com o bilhete Kerberos falhou: $(tr -d '\r' <"$erros" | tr '\n' ' ')"
+    ! grep -q "^Unhandled exception" "$erros" ||
+      falhar "o lote com o bilhete Kerberos rebentou no Wine: $(grep -m 1 "^Unhandled exception" "$erros")"
+    diff -r -q "$tmp/lote-linux" "$c/lote-kerberos" >/dev/null ||
+      falhar "os ficheiros do lote com o bilhete Kerberos diferem dos do Linux: $(diff -r -q "$tmp/lote-linux" "$c/lote-kerberos" | tr '\n' ' ')"
+    echo "Lote com o bilhete Kerberos: $(ls "$c/lote-kerberos" | wc -l) ficheiros, os mesmos bytes que no Linux."
+    # Without the ticket the same text is refused: it was the ticket that logged in.
+    kdestroy >/dev/null 2>&1
+    ! TDSPORT=$porta wine "$cli" --servidor localhost --autenticacao windows --ano 2025 \
+      --ficheiro 'C:\sem-bilhete.txt' "${bases[@]}" >/dev/null 2>&1 ||
+      falhar "sem bilhete Kerberos, a declaração não devia ter entrado no servidor."
+  ) || estado=$?
+  build/bin/amostra_tsql --apagar "$prefixo" | motor_kerberos || true
+  # A failure above has said why (falhar), in its own subshell.
+  [ "$estado" -eq 0 ] || exit "$estado"
 }
 
 # The Wine server the tests keep running, if the script stops half-way; and,

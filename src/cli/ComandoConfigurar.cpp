@@ -86,8 +86,10 @@ QList<OpcaoComando> opcoesConfigurar()
                                   "ou sql (autenticação do SQL Server). Sem esta opção, fica a do ficheiro\n"
                                   "de configuração (sql, quando não diz nenhuma). No Windows, a\n"
                                   "autenticação do Windows é a do utilizador com sessão iniciada: não se\n"
-                                  "grava utilizador nem palavra-passe. No Linux, é uma conta do domínio,\n"
-                                  "--utilizador DOMINIO\\utilizador, com a sua palavra-passe.")),
+                                  "grava utilizador nem palavra-passe. No Linux, sem --utilizador, é o\n"
+                                  "bilhete Kerberos da sessão (obtido com kinit), e também não se grava\n"
+                                  "palavra-passe; com --utilizador DOMINIO\\utilizador, essa conta do\n"
+                                  "domínio, com a sua palavra-passe.")),
         opcaoSemPalavraPasse(),
     };
 }
@@ -151,10 +153,10 @@ int comandoConfigurar(const ChamadaSubcomando& chamada)
         }
         definicoes.autenticacao = *guardada;
     }
-    // The signed-in Windows user's login: no name or password to keep.
+    // The session's own login: no name or password to keep.
     QString nota;
     if (loginDaSessao(definicoes)) {
-        definicoes.utilizador = QString();
+        definicoes = semContaDigitada(definicoes);
     } else {
         const PasswordAGuardar password = escolherPassword(*opcoes, definicoes, ficheiro, chamada.ambiente);
         definicoes.password = password.password;

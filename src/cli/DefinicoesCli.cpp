@@ -7,20 +7,6 @@
 
 namespace m10 {
 
-namespace {
-
-// The signed-in Windows user logs in as such: a name or password given would not be used.
-DefinicoesLigacao semContaDigitada(DefinicoesLigacao definicoes)
-{
-    if (loginDaSessao(definicoes)) {
-        definicoes.utilizador.clear();
-        definicoes.password.clear();
-    }
-    return definicoes;
-}
-
-}  // namespace
-
 Resultado<DefinicoesLigacao> definicoesCli(const QString& servidor, const QString& utilizador,
                                            const std::optional<QString>& passwordAmbiente,
                                            const QString& pastaPrograma, std::optional<int> tempoLimite,

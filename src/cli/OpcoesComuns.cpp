@@ -57,9 +57,10 @@ OpcaoComando opcaoComum(OpcaoComum opcao)
                                       "Windows) ou sql (autenticação do SQL Server). Sem esta opção, a do\n"
                                       "ficheiro de configuração; com --servidor, sql. No Windows, a\n"
                                       "autenticação do Windows é a do utilizador com sessão iniciada:\n"
-                                      "--utilizador e MODELO10_PASSWORD não são usados. No Linux, é uma\n"
-                                      "conta do domínio, --utilizador DOMINIO\\utilizador, com a sua\n"
-                                      "palavra-passe.")};
+                                      "--utilizador e MODELO10_PASSWORD não são usados. No Linux, sem\n"
+                                      "--utilizador, é o bilhete Kerberos da sessão (obtido com kinit);\n"
+                                      "com --utilizador DOMINIO\\utilizador, essa conta do domínio, com\n"
+                                      "a sua palavra-passe.")};
         case OpcaoComum::TempoLimite:
             return {QStringLiteral("tempo-limite"), QStringLiteral("SEGUNDOS"),
                     QString::fromUtf8("Tempo máximo de cada consulta, de 1 a %1 segundos. Sem esta\n"

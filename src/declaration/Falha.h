@@ -36,6 +36,13 @@ enum class Causa {
     PasswordInacessivel,   // the stored password is under a key this user, here, does not have
     OutroServico,          // something answered at the server's address, but not as a SQL Server does
     CifraRecusada,         // the encrypted connection (TLS) failed, or the server's certificate was refused
+    // A login with the session's Kerberos ticket (a Windows login away from Windows):
+    SemBilhete,           // the session holds no ticket, or only expired ones
+    RelogioDesacertado,   // this computer's clock is further from the domain's than Kerberos allows
+    ServidorPorEndereco,  // the server named by its IP address, for which the domain has no service
+    ServicoDesconhecido,  // the domain has no service principal (SPN) for the server's name
+    BilheteRecusado,      // the ticket was had, and the server could not read it: its key is another
+    BilheteIndisponivel,  // Kerberos gave no ticket for the server, for another reason
 };
 
 // A failure as it reaches the user: where it comes from, a description in

@@ -37,6 +37,18 @@ QString razaoBreve(const Falha& falha)
             return QStringLiteral("não respondeu como um SQL Server");
         case Causa::CifraRecusada:
             return QStringLiteral("ligação cifrada impossível");
+        case Causa::SemBilhete:
+            return QStringLiteral("sem bilhete Kerberos");
+        case Causa::RelogioDesacertado:
+            return QStringLiteral("relógio desacertado");
+        case Causa::ServidorPorEndereco:
+            return QStringLiteral("servidor indicado pelo endereço IP");
+        case Causa::ServicoDesconhecido:
+            return QStringLiteral("SPN do servidor desconhecido");
+        case Causa::BilheteRecusado:
+            return QStringLiteral("bilhete Kerberos recusado");
+        case Causa::BilheteIndisponivel:
+            return QStringLiteral("bilhete Kerberos impossível");
         case Causa::Outra:
             break;
     }

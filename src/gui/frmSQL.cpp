@@ -135,7 +135,7 @@ DefinicoesLigacao frmSQL::definicoes() const
     // The fields show who logs in, which is not to be stored.
     definicoes.utilizador = camposDaSessao_ ? QString() : Campo[0]->valor();
     definicoes.password = camposDaSessao_ ? QString() : Campo[1]->valor();
-    return definicoes;
+    return semContaDigitada(definicoes);
 }
 
 void frmSQL::escolherAutenticacao(ModoAutenticacao modo)
@@ -146,9 +146,10 @@ void frmSQL::escolherAutenticacao(ModoAutenticacao modo)
 
 void frmSQL::cbAutenticacao_Change()
 {
-    DefinicoesLigacao escolhidas;
-    escolhidas.autenticacao = autenticacao();
-    const bool daSessao = loginDaSessao(escolhidas);
+    const bool windows = autenticacao() == ModoAutenticacao::Windows;
+    // Only Windows' own drivers present the signed-in user; elsewhere the
+    // fields stay, empty for the session's Kerberos ticket.
+    const bool daSessao = windows && loginWindowsDaSessao();
     if (daSessao && !camposDaSessao_) {
         utilizadorEscrito_ = Campo[0]->valor();
         passwordEscrita_ = Campo[1]->valor();
@@ -160,10 +161,16 @@ void frmSQL::cbAutenticacao_Change()
     }
     camposDaSessao_ = daSessao;
     for (CampoEntrada* campo : Campo) campo->setEnabled(!daSessao);
-    // Away from Windows a Windows login is a domain account, typed with its domain.
-    Campo[0]->editor()->setPlaceholderText(escolhidas.autenticacao == ModoAutenticacao::Windows && !daSessao
-                                               ? QStringLiteral("DOMINIO\\utilizador")
-                                               : QString());
+    // Away from Windows a Windows login is a domain account, typed with its
+    // domain, or none at all: the session's Kerberos ticket.
+    const bool conta = windows && !daSessao;
+    Campo[0]->editor()->setPlaceholderText(conta ? QStringLiteral("DOMINIO\\utilizador") : QString());
+    const QString ajuda =
+        conta ? QStringLiteral(
+                    "Vazios: o bilhete Kerberos da sessão (obtido com kinit). Com DOMINIO\\utilizador "
+                    "e a sua palavra-passe: essa conta do domínio.")
+              : QString();
+    for (CampoEntrada* campo : Campo) campo->setToolTip(ajuda);
 }
 
 void frmSQL::Mostra(const DefinicoesLigacao& propostas)

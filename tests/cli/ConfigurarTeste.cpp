@@ -183,8 +183,8 @@ TEST(ConfigurarTeste, SemServidorOuSemPoderGravar)
 
 }  // namespace
 // --autenticacao is stored in plain text and read back; without it the
-// file's choice stays. The signed-in Windows user's login stores neither name
-// nor password.
+// file's choice stays. The session's own login (the signed-in Windows user, or
+// elsewhere the session's Kerberos ticket) stores neither name nor password.
 TEST(ConfigurarTeste, AutenticacaoGuardadaOuMantida)
 {
     QTemporaryDir dir;
@@ -221,6 +221,18 @@ TEST(ConfigurarTeste, AutenticacaoGuardadaOuMantida)
     lidas = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_TRUE(lidas.ok());
     EXPECT_EQ(lidas->servidor, "SRV3");
+    // Without a user, a Windows login is the session's own on every system
+    // (elsewhere its Kerberos ticket): the password in the environment is not stored.
+    execucao = executarCli({"configurar", "--servidor", "SRV5", "--autenticacao", "windows"}, ambiente);
+    ASSERT_EQ(execucao.estado, SaidaEscrito) << execucao.erros.toStdString();
+    const Resultado<DefinicoesLigacao> guardado = lerLoginGuardado(configuracao);
+    ASSERT_TRUE(guardado.ok()) << guardado.falha().descricao.toStdString();
+    EXPECT_EQ(guardado->password, "");
+    lidas = definicoesCli({}, {}, std::nullopt, dir.path());
+    ASSERT_TRUE(lidas.ok()) << lidas.falha().descricao.toStdString();
+    EXPECT_EQ(lidas->servidor, "SRV5");
+    EXPECT_EQ(lidas->utilizador, "");
+    EXPECT_EQ(lidas->password, "");
 }
 
 }  // namespace m10::teste

@@ -102,7 +102,8 @@ TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)
 // How the login is made: the file's choice unless the line says otherwise,
 // and with a server on the line a SQL Server login unless it says otherwise.
 // The signed-in Windows user (Windows) takes no name or password, nor asks
-// for one; a domain account elsewhere keeps both.
+// for one; a domain account elsewhere keeps both, and a Windows login without
+// a user is the session's Kerberos ticket there.
 TEST(DefinicoesCliTeste, AutenticacaoDoFicheiroOuDaLinha)
 {
     QTemporaryDir dir;
@@ -144,6 +145,17 @@ TEST(DefinicoesCliTeste, AutenticacaoDoFicheiroOuDaLinha)
         definicoesCli({}, {}, QStringLiteral("doambiente"), dir.path());
     ASSERT_TRUE(comAmbiente.ok());
     EXPECT_EQ(comAmbiente->password, loginWindowsDaSessao() ? QString() : QStringLiteral("doambiente"));
+    // Without a user a Windows login is the session's own everywhere (on
+    // Windows the signed-in user, elsewhere the session's Kerberos ticket):
+    // a password given is not used, and none is missing.
+    const Resultado<DefinicoesLigacao> semUtilizador = definicoesCli(
+        QStringLiteral("SRV2"), {}, QStringLiteral("doambiente"), dir.path(), std::nullopt, windows);
+    ASSERT_TRUE(semUtilizador.ok());
+    EXPECT_TRUE(loginDaSessao(*semUtilizador));
+    EXPECT_EQ(semUtilizador->utilizador, QString());
+    EXPECT_EQ(semUtilizador->password, QString());
+    EXPECT_EQ(origemPasswordEmFalta(QStringLiteral("SRV2"), std::nullopt, *semUtilizador, dir.path()),
+              QString());
 }
 
 }  // namespace m10::teste

@@ -2,6 +2,7 @@
 
 #include "JanelaPrincipal.h"
 #include "support/DeclaracaoAnterior.h"
+#include "support/DominioKerberos.h"
 #include "support/LerFicheiro.h"
 #include "support/MotorTsql.h"
 #include "support/RespostasTeste.h"
@@ -436,6 +437,48 @@ TEST_F(ExecucaoNaJanela, OnATsqlEngineTheRunWritesTheEmbeddedEnginesBytes)
     resumo.replace(pelo, destino).replace(QDir::toNativeSeparators(pelo), QDir::toNativeSeparators(destino));
     resumo.replace(a->toLower(), "EMPA").replace(b->toLower(), "EMPB");
     EXPECT_EQ(resumo, pelaBase);
+}
+
+// The same run with a Windows login and neither user nor password: the
+// session's Kerberos ticket (support/DominioKerberos.h) reaches an engine that
+// checks it, and the file has the embedded engine's bytes.
+TEST_F(ExecucaoNaJanela, WithTheSessionsKerberosTicketTheRunWritesTheEmbeddedEnginesBytes)
+{
+    QString razao;
+    const auto dominio = DominioKerberos::daExecucao(&razao);
+    if (!dominio) GTEST_SKIP() << razao.toStdString();
+    const auto motor = MotorTsql::doDominio(&razao);
+    if (!motor) GTEST_SKIP() << razao.toStdString();
+    const Resultado<QString> a = motor->criarBase("EMPA", empresaA());
+    ASSERT_TRUE(a.ok()) << a.falha().descricao.toStdString();
+    const Resultado<QString> b = motor->criarBase("EMPB", empresaB());
+    ASSERT_TRUE(b.ok()) << b.falha().descricao.toStdString();
+    const QString bilhetes = pasta.filePath("bilhetes");
+    ASSERT_TRUE(dominio->obterBilhete(bilhetes, dominio->conta()).ok());
+    const SessaoKerberosNoProcesso sessao(dominio->ambiente(bilhetes));
+
+    declarar({0, 1}, destino);
+    ASSERT_EQ(mensagens().size(), 1);
+    const QByteArray esperado = lerFicheiro(destino);
+
+    DefinicoesLigacao definicoes{motor->servidor(), {}, {}};
+    definicoes.autenticacao = ModoAutenticacao::Windows;
+    janela = std::make_unique<frmImportacao>(definicoes, relogio);
+    ASSERT_TRUE(janela->carregar());
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    janela->Campo[0]->setFocus();
+    for (const QString& nome : {*a, *b}) {
+        const QList<QListWidgetItem*> encontrados =
+            janela->Lista->findItems(nome.toLower(), Qt::MatchExactly);
+        ASSERT_EQ(encontrados.size(), 1) << nome.toStdString();
+        janela->Lista->scrollToItem(encontrados.first());
+        clicarEntrada(janela->Lista->row(encontrados.first()));
+    }
+    const QString pelo = pasta.filePath("kerberos.txt");
+    declarar({}, pelo);
+    ASSERT_EQ(mensagens().size(), 1) << mensagens().join(u'\n').toStdString();
+    EXPECT_EQ(lerFicheiro(pelo), esperado);
 }
 
 }  // namespace

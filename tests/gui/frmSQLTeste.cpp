@@ -2,6 +2,8 @@
 #include "controls/Validacao.h"
 #include "gui/frmSQL.h"
 #include "platform/motores/LoginDaSessao.h"
+#include "support/DominioKerberos.h"
+#include "support/MotorTsql.h"
 #include "support/RespostasTeste.h"
 #include "support/ServidorTeste.h"
 
@@ -253,6 +255,58 @@ TEST_F(TesteFrmSQL, ConfirmarVerificaOLoginNoServidor)
     EXPECT_EQ(dialogo.Saida, 1);
     EXPECT_EQ(dialogo.definicoes().password, "C0ntas!");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the busy pointer is gone again
+}
+
+// Away from Windows, "Autenticação do Windows" with the fields left empty is
+// the session's Kerberos ticket (support/DominioKerberos.h): without one, the
+// dialog stays and says how to get one; with one, the login is checked on a
+// server that checks the ticket, and nothing of it is kept.
+TEST_F(TesteFrmSQL, AutenticacaoDoWindowsComOBilheteDaSessao)
+{
+    QString razao;
+    const auto dominio = teste::DominioKerberos::daExecucao(&razao);
+    if (!dominio) GTEST_SKIP() << razao.toStdString();
+    const auto motor = teste::MotorTsql::doDominio(&razao);
+    if (!motor) GTEST_SKIP() << razao.toStdString();
+    QTemporaryDir pasta;
+    const QString bilhetes = pasta.filePath("bilhetes");
+
+    frmSQL dialogo;
+    dialogo.definirProcura([](const OpcoesDescoberta&) -> Resultado<QStringList> { return QStringList{}; });
+    bool abertoSemBilhete = false;
+    QList<CaixaMensagem::Mensagem> semBilhete;
+    bool bilheteObtido = false;
+    frmSQL::aoMostrar([&](frmSQL& d) {
+        QTest::keyClicks(d.cbServidores->lineEdit(), motor->servidor());
+        d.cbAutenticacao->setCurrentIndex(0);
+        {
+            const teste::SessaoKerberosNoProcesso sessao(dominio->ambiente(bilhetes));
+            d.btConf->click();
+        }
+        abertoSemBilhete = d.isVisible();
+        semBilhete = teste::RespostasTeste::mostradas();
+        teste::RespostasTeste::limparMostradas();
+
+        bilheteObtido = dominio->obterBilhete(bilhetes, dominio->conta()).ok();
+        const teste::SessaoKerberosNoProcesso sessao(dominio->ambiente(bilhetes));
+        d.btConf->click();
+    });
+    dialogo.Mostra();
+
+    EXPECT_TRUE(abertoSemBilhete);
+    ASSERT_EQ(semBilhete.size(), 1);
+    // No number: the server was never asked.
+    EXPECT_TRUE(semBilhete[0].texto.startsWith("Não foi possível ligar ao servidor " + motor->servidor()))
+        << semBilhete[0].texto.toStdString();
+    EXPECT_TRUE(semBilhete[0].texto.contains("não há bilhete Kerberos da sessão do Windows"))
+        << semBilhete[0].texto.toStdString();
+    ASSERT_TRUE(bilheteObtido);
+    EXPECT_TRUE(teste::RespostasTeste::mostradas().isEmpty());
+    EXPECT_EQ(dialogo.Saida, 1);
+    const DefinicoesLigacao escolhidas = dialogo.definicoes();
+    EXPECT_EQ(escolhidas.autenticacao, ModoAutenticacao::Windows);
+    EXPECT_EQ(escolhidas.utilizador, "");
+    EXPECT_EQ(escolhidas.password, "");
 }
 
 // A failure with no number of its own (here a server name left empty) shows

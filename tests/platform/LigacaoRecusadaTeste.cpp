@@ -361,6 +361,9 @@ TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
     ContextoErro windows;
     windows.utilizador = QStringLiteral("GABINETE\\ana");
     windows.loginWindows = true;
+    ContextoErro daSessao = windows;
+    daSessao.utilizador = QStringLiteral("clerk@M10.TEST");
+    daSessao.daSessao = true;
     const Caso casos[] = {
         {"login do SQL Server recusado",
          {{QStringLiteral("28000"), 18456,
@@ -374,6 +377,15 @@ TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
          windows,
          QStringLiteral("o servidor recusou o início de sessão do Windows do utilizador \"GABINETE\\ana\". "
                         "Login failed for user 'GABINETE\\ana'.")},
+        // The session's own account, which the domain vouched for: its login is what is missing.
+        {"login da sessão que o servidor não tem",
+         {{QStringLiteral("28000"), 18456, QStringLiteral("Login failed for user 'M10\\clerk'.")}},
+         daSessao,
+         QStringLiteral(
+             "o servidor recusou o início de sessão do Windows do utilizador \"clerk@M10.TEST\": o "
+             "SQL Server não tem login para essa conta do domínio, ou não lhe dá acesso. O "
+             "administrador do servidor cria-o com CREATE LOGIN [DOMINIO\\utilizador] FROM "
+             "WINDOWS. Login failed for user 'M10\\clerk'.")},
         {"login do Windows de um domínio em que o servidor não confia",
          {{QStringLiteral("28000"), 18452,
            QStringLiteral("[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Login failed. The login is "
@@ -443,8 +455,8 @@ TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
             << falha.descricao.toStdString();
     }
 
-    // On Linux a Windows login without its domain, where FreeTDS would need a
-    // Kerberos ticket, is refused before any driver is asked, saying the form.
+    // On Linux a Windows login of a user without its domain is refused before
+    // any driver is asked, saying the forms it may take.
     DescricaoLigacao semDominio;
     semDominio.servidor = QStringLiteral("SRV01");
     semDominio.controlador = QStringLiteral("FreeTDS");
@@ -454,10 +466,10 @@ TEST(LigacaoRecusada, CadaRecusaTemASuaMensagem)
     ASSERT_FALSE(texto.ok());
     EXPECT_EQ(
         texto.falha().descricao,
-        QStringLiteral("No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o "
-                       "utilizador na forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua "
-                       "palavra-passe. \"ana\" não diz o domínio, e o programa não usa bilhetes Kerberos, "
-                       "que o dispensariam."));
+        QStringLiteral("No Linux, o início de sessão do Windows faz-se com o bilhete Kerberos da sessão (sem "
+                       "utilizador nem palavra-passe) ou com uma conta do domínio: indique o utilizador na "
+                       "forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua palavra-passe. "
+                       "\"ana\" não diz o domínio."));
 }
 
 }  // namespace

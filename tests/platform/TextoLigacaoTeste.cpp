@@ -233,8 +233,8 @@ TEST(TextoLigacao, OWindowsRecebeQualquerCaracterPelaRegraDoOdbc)
 // server asks, its certificate not checked); Obrigatoria asks for a checked
 // certificate, which the old driver cannot check and FreeTDS is given no
 // authority for. A Windows login is the signed-in user's with SQL Server's
-// drivers (no name or password goes), and a domain account's, name and
-// password, with FreeTDS.
+// drivers (no name or password goes); with FreeTDS, the session's Kerberos
+// ticket where no user is named, else a domain account's, name and password.
 TEST(TextoLigacao, CadaControladorComCadaAutenticacaoEEncriptacao)
 {
     const auto windows = ModoAutenticacao::Windows;
@@ -251,8 +251,9 @@ TEST(TextoLigacao, CadaControladorComCadaAutenticacaoEEncriptacao)
         "Encriptacao=Obrigatoria, no ficheiro de configuração, pede que o certificado do "
         "servidor seja verificado, e o controlador ODBC \"SQL Server\" não o sabe verificar.");
     const QString semDominio = QStringLiteral(
-        "No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o utilizador na "
-        "forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua palavra-passe.");
+        "No Linux, o início de sessão do Windows faz-se com o bilhete Kerberos da sessão (sem utilizador nem "
+        "palavra-passe) ou com uma conta do domínio: indique o utilizador na forma DOMINIO\\utilizador (por "
+        "exemplo GABINETE\\ana) e a sua palavra-passe.");
     struct Caso {
         QString controlador;
         ModoAutenticacao autenticacao;
@@ -290,7 +291,9 @@ TEST(TextoLigacao, CadaControladorComCadaAutenticacaoEEncriptacao)
         {FreeTds, windows, obrigatoria, "GABINETE\\ana", "x",
          freeTds + "Encryption=require;UseNTLMv2=Yes;Database={EMPA};UID={GABINETE\\ana};PWD={x};"},
         {FreeTds, windows, opcional, "ana", "x", semDominio + " \"ana\" não diz o domínio"},
-        {FreeTds, windows, opcional, {}, {}, semDominio + " Não foi indicado nenhum utilizador"},
+        // No user: the session's Kerberos ticket, a password given or not.
+        {FreeTds, windows, opcional, {}, {}, freeTds + sessao},
+        {FreeTds, windows, obrigatoria, {}, "x", freeTds + "Encryption=require;" + sessao},
         {FreeTds, windows, opcional, "GABINETE\\", "x", semDominio},
         {FreeTds, windows, opcional, "\\ana", "x", semDominio},
         // Values that need quoting, by each family's rule.

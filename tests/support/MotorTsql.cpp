@@ -77,8 +77,38 @@ std::unique_ptr<MotorTsql> MotorTsql::proprio(QString* razao, bool cifra)
 {
     // Only where the run has one: the installation it found is this one's too.
     if (!daExecucao(razao)) return nullptr;
-    ArranqueScript arranque = iniciarScript(
-        "motor_tsql.py", cifra ? QStringList{} : QStringList{"--sem-cifra"}, razao, EsperaArranqueMotorMs);
+    return doScript(cifra ? QStringList{} : QStringList{"--sem-cifra"}, razao);
+}
+
+std::unique_ptr<MotorTsql> MotorTsql::doDominio(QString* razao)
+{
+    const QString servidor = qEnvironmentVariable("M10_KERBEROS");
+    if (servidor.isEmpty()) {
+        definirErro(razao,
+                    QStringLiteral("Sem domínio Kerberos nesta execução (M10_KERBEROS não está definida: "
+                                   "scripts/test.sh inicia-o onde há o KDC e o motor T-SQL)."));
+        return nullptr;
+    }
+    std::unique_ptr<MotorTsql> motor(new MotorTsql);
+    if (!lerServidor(servidor, motor->endereco_, motor->porta_)) {
+        definirErro(razao, QStringLiteral("M10_KERBEROS não é NOME,PORTA: %1").arg(servidor));
+        return nullptr;
+    }
+    motor->utilizador_ = qEnvironmentVariable("M10_KERBEROS_SQL_UTILIZADOR");
+    motor->password_ = qEnvironmentVariable("M10_KERBEROS_SQL_PASSWORD");
+    return motor;
+}
+
+std::unique_ptr<MotorTsql> MotorTsql::comChaveAlheia(QString* razao)
+{
+    if (!doDominio(razao)) return nullptr;
+    return doScript({QStringLiteral("--chave-kerberos-alheia"), qEnvironmentVariable("M10_KERBEROS_PASTA")},
+                    razao);
+}
+
+std::unique_ptr<MotorTsql> MotorTsql::doScript(const QStringList& argumentos, QString* razao)
+{
+    ArranqueScript arranque = iniciarScript("motor_tsql.py", argumentos, razao, EsperaArranqueMotorMs);
     if (!arranque.script) return nullptr;
     const QStringList partes = arranque.linha.split(u' ');
     std::unique_ptr<MotorTsql> motor(new MotorTsql);

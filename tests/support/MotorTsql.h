@@ -32,6 +32,14 @@ public:
     static std::unique_ptr<MotorTsql> daExecucao(QString* razao);
     // A server of the test's own; null, with the reason, where it cannot start.
     static std::unique_ptr<MotorTsql> proprio(QString* razao, bool cifra = true);
+    // The run's engine that takes the tickets of its Kerberos domain
+    // (scripts/kerberos.sh: M10_KERBEROS "localhost,PORT", and its sysadmin SQL
+    // login, for what a test makes there); null, with the reason, where the run has none.
+    static std::unique_ptr<MotorTsql> doDominio(QString* razao);
+    // A server of the test's own in that domain, at localhost, whose key is
+    // not the one the domain has for its service name: as a server whose SPN
+    // is registered for another service account.
+    static std::unique_ptr<MotorTsql> comChaveAlheia(QString* razao);
     ~MotorTsql();
     MotorTsql(const MotorTsql&) = delete;
     MotorTsql& operator=(const MotorTsql&) = delete;
@@ -74,6 +82,7 @@ public:
 
 private:
     MotorTsql() = default;
+    static std::unique_ptr<MotorTsql> doScript(const QStringList& argumentos, QString* razao);
     QString textoLigacao(const QString& base, const QString& utilizador, const QString& password) const;
 
     QString endereco_;

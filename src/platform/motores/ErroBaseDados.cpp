@@ -40,6 +40,11 @@ QString textoLogin(const ContextoErro& contexto)
     if (!contexto.utilizador.isEmpty())
         texto += QStringLiteral(" do utilizador \"%1\"").arg(contexto.utilizador);
     if (contexto.semPassword) texto += QStringLiteral(", que foi tentado sem palavra-passe");
+    // The account is who it says (the domain vouched for it): the server does not let it in.
+    if (contexto.daSessao)
+        texto += QStringLiteral(
+            ": o SQL Server não tem login para essa conta do domínio, ou não lhe dá acesso. O administrador "
+            "do servidor cria-o com CREATE LOGIN [DOMINIO\\utilizador] FROM WINDOWS");
     return texto;
 }
 
@@ -119,6 +124,40 @@ QString textoCausa(Causa causa, const ContextoErro& contexto)
                 "funcionar");
         case Causa::CifraRecusada:
             return textoCifra(contexto);
+        case Causa::SemBilhete:
+            return QStringLiteral(
+                "não há bilhete Kerberos da sessão do Windows neste computador, ou já expirou, e é com ele "
+                "que "
+                "o início de sessão do Windows se faz sem utilizador nem palavra-passe: obtenha-o com kinit "
+                "utilizador@DOMINIO (o domínio em maiúsculas, por exemplo kinit ana@GABINETE.PT) e tente de "
+                "novo, ou indique uma conta do domínio, DOMINIO\\utilizador, com a sua palavra-passe");
+        case Causa::RelogioDesacertado:
+            return QStringLiteral(
+                "o domínio não deu o bilhete Kerberos para o servidor porque a hora deste computador difere "
+                "da do domínio mais do que o Kerberos tolera (em regra 5 minutos): acerte o relógio deste "
+                "computador, e o seu fuso horário, pelos do domínio");
+        case Causa::ServidorPorEndereco:
+            return QStringLiteral(
+                       "o servidor foi indicado pelo endereço IP %1, e o Kerberos só dá bilhetes para o nome "
+                       "do servidor: indique-o pelo nome, como está registado no domínio (por exemplo "
+                       "SERVIDOR.GABINETE.PT), em vez do endereço")
+                .arg(contexto.anfitriao);
+        case Causa::ServicoDesconhecido:
+            return QStringLiteral(
+                "o domínio não conhece nenhum SQL Server com esse nome (o seu nome de serviço, SPN, não está "
+                "registado), e sem ele não há bilhete Kerberos: confirme o nome do servidor, ou peça ao "
+                "administrador do domínio que registe o SPN do SQL Server");
+        case Causa::BilheteRecusado:
+            return QStringLiteral(
+                "o servidor não aceitou o bilhete Kerberos que o domínio deu para ele: a chave com que o lê "
+                "não é a que o domínio tem para o seu nome de serviço (SPN), o que acontece quando o SPN "
+                "está registado noutra conta de serviço ou a palavra-passe da conta do serviço mudou, ou a "
+                "hora do servidor difere da do domínio. Peça ao administrador do domínio que o confirme, ou "
+                "use uma conta do domínio com a sua palavra-passe");
+        case Causa::BilheteIndisponivel:
+            return QStringLiteral(
+                "o Kerberos não deu um bilhete para o servidor: confirme que este computador chega ao "
+                "controlador do domínio");
         case Causa::ObjetoInexistente:
         case Causa::PasswordInacessivel:
         case Causa::Outra:

@@ -19,9 +19,9 @@ struct ErroMotor {
 };
 
 // What the explanation of a cause may name: the time limit a TempoEsgotado
-// refers to, the login a LoginRecusado tried (a Windows one, or a SQL
-// Server one), and the encryption and the ODBC driver a CifraRecusada was
-// asked for.
+// refers to, the login a LoginRecusado tried (a Windows one, the session's
+// own or not, or a SQL Server one), the encryption and the ODBC driver a
+// CifraRecusada was asked for, and the host a ServidorPorEndereco names.
 struct ContextoErro {
     std::chrono::seconds limite{};
     QString utilizador;
@@ -29,6 +29,8 @@ struct ContextoErro {
     ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
     QString controlador{};
     bool loginWindows = false;
+    bool daSessao = false;  // the session's own login: the signed-in user, or its Kerberos ticket
+    QString anfitriao{};    // the server's host, as the connection named it
 };
 
 // The leads of a failure to open a database and to query it, naming the

@@ -1,5 +1,8 @@
 #include "platform/motores/LoginDaSessao.h"
 
+#include "platform/motores/BilheteKerberos.h"
+#include "platform/motores/ControladorOdbc.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 // Only after windows.h, whose types it takes.
@@ -22,7 +25,24 @@ bool loginWindowsDaSessao()
 
 bool loginDaSessao(const DefinicoesLigacao& definicoes)
 {
-    return definicoes.autenticacao == ModoAutenticacao::Windows && loginWindowsDaSessao();
+    return definicoes.autenticacao == ModoAutenticacao::Windows &&
+           (loginWindowsDaSessao() || definicoes.utilizador.isEmpty());
+}
+
+DefinicoesLigacao semContaDigitada(DefinicoesLigacao definicoes)
+{
+    if (loginDaSessao(definicoes)) {
+        definicoes.utilizador.clear();
+        definicoes.password.clear();
+    }
+    return definicoes;
+}
+
+bool ligacaoDaSessao(const DescricaoLigacao& descricao)
+{
+    return descricao.autenticacao == ModoAutenticacao::Windows &&
+           (familiaControlador(descricao.controlador) == FamiliaControlador::SqlServer ||
+            descricao.utilizador.isEmpty());
 }
 
 QString utilizadorSessaoWindows()
@@ -38,7 +58,7 @@ QString utilizadorSessaoWindows()
     if (utilizador.isEmpty()) return {};
     return dominio.isEmpty() ? utilizador : dominio + u'\\' + utilizador;
 #else
-    return {};
+    return principalBilheteSessao();
 #endif
 }
 

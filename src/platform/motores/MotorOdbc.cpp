@@ -1,5 +1,6 @@
 #include "platform/motores/MotorOdbc.h"
 
+#include "platform/motores/BilheteKerberos.h"
 #include "platform/motores/ChamadasOdbc.h"
 #include "platform/motores/ControladorOdbc.h"
 #include "platform/motores/ErroBaseDados.h"
@@ -37,8 +38,13 @@ const QString ControladorEmFalta =
 
 Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& descricao, EsperaBd espera)
 {
-    auto texto = textoLigacaoOdbc(descricao);
+    AlvoLigacao alvo;
+    auto texto = textoLigacaoOdbc(descricao, &alvo);
     if (!texto) return texto.falha();
+    // FreeTDS with the session's Kerberos ticket says no more than that the
+    // login failed: the ticket is asked about here, first and after.
+    const bool comBilhete = ligacaoDaSessao(descricao) &&
+                            familiaControlador(descricao.controlador) == FamiliaControlador::FreeTds;
     const QString textoLigacao = std::move(*texto);
     const std::chrono::seconds tempoLigacao = descricao.tempoLigacao;
     const FaseOdbc faseLigacao =
@@ -51,7 +57,13 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     auto erro = std::make_shared<std::optional<ErroMotor>>();
     auto estado = std::make_shared<QString>();
     const FioLigacaoOdbc::Fim fim = p->executar(
-        [p, erro, estado, textoLigacao, tempoLigacao, faseLigacao] {
+        [p, erro, estado, textoLigacao, tempoLigacao, faseLigacao, comBilhete, alvo] {
+            if (comBilhete) {
+                if (std::optional<ErroMotor> falta = faltaBilheteSessao()) {
+                    *erro = std::move(falta);
+                    return;
+                }
+            }
             if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &p->ambiente))) {
                 *erro = ErroMotor{
                     Causa::Outra, {}, QStringLiteral("O gestor de controladores ODBC não respondeu.")};
@@ -71,6 +83,15 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
                                   nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             if (!SQL_SUCCEEDED(r)) {
                 *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, faseLigacao, estado.get());
+                // Reached, and no word from the server: the ticket, or the
+                // server's reading of it, is what failed.
+                if (comBilhete && (*erro)->causa == Causa::OutroServico) {
+                    if (std::optional<ErroMotor> causa = causaBilheteRecusado(alvo.anfitriao, alvo.porta)) {
+                        (*erro)->causa = causa->causa;
+                        if (!causa->texto.isEmpty())
+                            (*erro)->texto = causa->texto + QStringLiteral(". ") + (*erro)->texto;
+                    }
+                }
                 return;
             }
             p->ligada = true;
@@ -81,16 +102,17 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     // Which driver was asked for: a Windows machine may have several, or none.
     if (!descricao.controlador.isEmpty())
         introducao += QStringLiteral(" com o controlador ODBC \"%1\"").arg(descricao.controlador);
-    // A Windows login of the signed-in user: that user, and no password left out.
+    // A login of the session's own: that user, and no password left out.
     const bool loginWindows = descricao.autenticacao == ModoAutenticacao::Windows;
-    const bool daSessao =
-        loginWindows && familiaControlador(descricao.controlador) == FamiliaControlador::SqlServer;
+    const bool daSessao = ligacaoDaSessao(descricao);
     const ContextoErro contexto{tempoLigacao,
                                 daSessao ? utilizadorSessaoWindows() : descricao.utilizador,
                                 !daSessao && descricao.password.isEmpty(),
                                 descricao.encriptacao,
                                 descricao.controlador,
-                                loginWindows};
+                                loginWindows,
+                                daSessao,
+                                alvo.anfitriao};
     if (fim == FioLigacaoOdbc::Fim::Cancelada) return falhaBaseDados({Causa::Cancelada, {}, {}}, introducao);
     if (fim == FioLigacaoOdbc::Fim::TempoEsgotado)
         return falhaBaseDados({Causa::TempoEsgotado, {}, {}}, introducao, contexto);

@@ -1,6 +1,7 @@
 #include "platform/motores/TextoLigacaoOdbc.h"
 
 #include "platform/motores/ControladorOdbc.h"
+#include "platform/motores/LoginDaSessao.h"
 #include "platform/servidor/ResolucaoInstancias.h"
 
 #include <QStringList>
@@ -81,7 +82,7 @@ Resultado<QString> entreChavetas(FamiliaControlador familia, const QString& nome
 }
 
 Resultado<QString> atributosServidor(FamiliaControlador familia, const QString& nome, const Destino& destino,
-                                     std::chrono::seconds tempoLigacao)
+                                     std::chrono::seconds tempoLigacao, AlvoLigacao* alvo)
 {
     if (familia == FamiliaControlador::SqlServer) {
         // The name goes as the user wrote it: the driver finds an instance's port, and a local server,
@@ -103,6 +104,7 @@ Resultado<QString> atributosServidor(FamiliaControlador familia, const QString& 
     // FreeTDS has no port of its own for a name given without one (it reads
     // no freetds.conf for a Server=), and would try none.
     if (porta.isEmpty()) porta = QString::number(PortaOmissaoSqlServer);
+    if (alvo) *alvo = AlvoLigacao{destino.anfitriao, porta.toInt()};
     QString texto = QStringLiteral("Server=") + *entreChavetas(familia, nome, destino.anfitriao) + u';' +
                     QStringLiteral("Port=") + porta + u';';
     return texto + QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
@@ -136,32 +138,31 @@ Resultado<QString> atributosEncriptacao(FamiliaControlador familia, const QStrin
             .arg(linhaEncriptacaoObrigatoria(), controlador)};
 }
 
-// FreeTDS makes a Windows login with NTLM from an account's domain, name and
-// password; it has no signed-in user to borrow, and the program gives it no
-// Kerberos ticket to use instead.
+// FreeTDS makes a Windows login either with the session's Kerberos ticket (no
+// user name) or with NTLM from an account's domain, name and password.
 Estado verificarContaDominio(const QString& utilizador)
 {
     const qsizetype barra = utilizador.indexOf(u'\\');
     if (barra > 0 && barra < utilizador.size() - 1) return {};
-    QString texto = QStringLiteral(
-        "No Linux, o início de sessão do Windows faz-se com uma conta do domínio: indique o utilizador na "
-        "forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) e a sua palavra-passe. ");
-    texto += utilizador.isEmpty() ? QStringLiteral("Não foi indicado nenhum utilizador")
-                                  : QStringLiteral("\"%1\" não diz o domínio").arg(utilizador);
-    return Falha{Origem::Configuracao,
-                 texto + QStringLiteral(", e o programa não usa bilhetes Kerberos, que o dispensariam.")};
+    return Falha{
+        Origem::Configuracao,
+        QStringLiteral("No Linux, o início de sessão do Windows faz-se com o bilhete Kerberos da "
+                       "sessão (sem utilizador nem palavra-passe) ou com uma conta do domínio: "
+                       "indique o utilizador na forma DOMINIO\\utilizador (por exemplo GABINETE\\ana) "
+                       "e a sua palavra-passe. \"%1\" não diz o domínio.")
+            .arg(utilizador)};
 }
 
 }  // namespace
 
-Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
+Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao, AlvoLigacao* alvo)
 {
     const FamiliaControlador familia = familiaControlador(descricao.controlador);
     auto destino = lerServidor(descricao.servidor, familia);
     if (!destino) return destino.falha();
     const bool windows = descricao.autenticacao == ModoAutenticacao::Windows;
-    // SQL Server's own drivers log the signed-in Windows user in themselves.
-    const bool daSessao = windows && familia == FamiliaControlador::SqlServer;
+    // The session's own credentials, which the driver finds itself.
+    const bool daSessao = ligacaoDaSessao(descricao);
     if (windows && !daSessao) {
         if (const Estado conta = verificarContaDominio(descricao.utilizador); !conta) return conta.falha();
     }
@@ -203,7 +204,7 @@ Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao)
         chavetas.append(*chaveta);
     }
 
-    auto servidor = atributosServidor(familia, nomeServidor, *destino, descricao.tempoLigacao);
+    auto servidor = atributosServidor(familia, nomeServidor, *destino, descricao.tempoLigacao, alvo);
     if (!servidor) return servidor.falha();
     auto encriptacao = atributosEncriptacao(familia, descricao.controlador, descricao.encriptacao);
     if (!encriptacao) return encriptacao.falha();

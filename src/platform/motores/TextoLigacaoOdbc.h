@@ -13,6 +13,12 @@ namespace m10 {
 // in front of it) cannot carry intact, or an encryption it cannot give, is a
 // failure, never truncated or passed on. Where the driver would find a named
 // instance's port slowly, the port is asked here, within the login timeout.
-Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao);
+// Where the text names the host and port itself (FreeTDS), they are given in
+// `alvo` too, for what must be asked of the same server apart from the driver.
+struct AlvoLigacao {
+    QString anfitriao;
+    int porta = 0;
+};
+Resultado<QString> textoLigacaoOdbc(const DescricaoLigacao& descricao, AlvoLigacao* alvo = nullptr);
 
 }  // namespace m10
