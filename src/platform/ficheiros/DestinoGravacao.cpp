@@ -7,7 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <QRandomGenerator>
+
+#include <windows.h>
+#else
 #include <QTemporaryFile>
+#endif
 
 namespace m10 {
 namespace {
@@ -69,6 +76,33 @@ QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, co
     return razaoPastaSemEscrita(info.absolutePath());
 }
 
+// Makes a file in `pasta` and removes it: 0 when it could, else the system's
+// code. On Windows the file is made by the system's own call, whose code is
+// read at once: after a failed open Qt makes more calls, which leave another
+// code (a folder that refuses files would read as one that does not exist).
+int sondarPasta(const QString& pasta)
+{
+#ifdef Q_OS_WIN
+    const QString prefixo = QDir::toNativeSeparators(QDir(pasta).filePath(QStringLiteral(".modelo10-")));
+    for (int tentativa = 0; tentativa < 16; ++tentativa) {
+        const QString nome = prefixo + QString::number(QRandomGenerator::global()->generate(), 36);
+        const HANDLE sonda = CreateFileW(
+            reinterpret_cast<const wchar_t*>(nome.utf16()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (sonda != INVALID_HANDLE_VALUE) {
+            CloseHandle(sonda);
+            return 0;
+        }
+        if (const DWORD codigo = GetLastError(); codigo != ERROR_FILE_EXISTS) return static_cast<int>(codigo);
+    }
+    return ERROR_FILE_EXISTS;
+#else
+    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
+    limparErroSistema();
+    return sonda.open() ? 0 : ultimoErroSistema();
+#endif
+}
+
 }  // namespace
 
 // A new file goes to a temporary file in the same folder first: the folder
@@ -81,11 +115,10 @@ QString razaoPastaSemEscrita(const QString& pasta)
     if (!QFileInfo(pasta).permissions().testFlag(QFileDevice::WriteOwner))
         return QStringLiteral("a pasta \"%1\" é só de leitura.").arg(QDir::toNativeSeparators(pasta));
 #endif
-    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
-    limparErroSistema();
-    if (sonda.open()) return {};
+    const int codigo = sondarPasta(pasta);
+    if (codigo == 0) return {};
     return QStringLiteral("não é possível escrever na pasta \"%1\": %2")
-        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(ultimoErroSistema()));
+        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(codigo));
 }
 
 Falha falhaGravar(const QString& caminho, const QString& razao, const QString& objeto)
