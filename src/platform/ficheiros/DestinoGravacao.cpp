@@ -43,6 +43,31 @@ QString razaoConteudo(const QString& real, const TipoFicheiroGravado& tipo)
     return QStringLiteral("o ficheiro existente é %1, não %2.").arg(descreverConteudo(inicio), tipo.nome);
 }
 
+// A program that shows a file may keep it open and not let it be replaced
+// (a spreadsheet does): on Windows the new file would then fail to take its
+// place, after every database had been read, for want of a permission the
+// user has. Known only by asking for what the replacing takes.
+bool abertoNoutroPrograma(const QString& real)
+{
+#ifdef Q_OS_WIN
+    const QString nativo = QDir::toNativeSeparators(real);
+    const HANDLE aberto = CreateFileW(reinterpret_cast<const wchar_t*>(nativo.utf16()), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (aberto != INVALID_HANDLE_VALUE) {
+        CloseHandle(aberto);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+#else
+    Q_UNUSED(real);
+    return false;
+#endif
+}
+
+const QString FicheiroAbertoNoutroPrograma = QStringLiteral(
+    "o ficheiro está aberto noutro programa, que não deixa substituí-lo. Feche-o e tente de novo.");
+
 // Why a file of kind `tipo` may not go to `caminho`; empty when it may.
 QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, const QStringList& basesDados)
 {
@@ -70,6 +95,7 @@ QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, co
                     .arg(QFileInfo(base).completeBaseName(), tipo.nome);
             }
         }
+        if (abertoNoutroPrograma(info.filePath())) return FicheiroAbertoNoutroPrograma;
         if (QString razao = razaoConteudo(info.filePath(), tipo); !razao.isEmpty()) return razao;
         if (apenasLeitura(info)) return QStringLiteral("o ficheiro existente é só de leitura.");
     }
