@@ -279,6 +279,27 @@ void recusadoAntesDeLer(const QString& alvo, const QStringList& argumentos, cons
                            .arg(QDir::toNativeSeparators(alvo), razao));
 }
 
+// A name Windows gives a device (any case, any extension) is no file to
+// write: said so, rather than a system error number or "não existe".
+TEST_F(DestinoGravacaoTeste, NomeReservadoPeloWindows)
+{
+    const struct {
+        const char* nome;
+        const char* dispositivo;
+    } casos[] = {{"nul.txt", "NUL"}, {"NUL", "NUL"},       {"Con.Txt", "CON"},  {"prn.txt", "PRN"},
+                 {"aux", "AUX"},     {"com1.txt", "COM1"}, {"LPT9.txt", "LPT9"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString alvo = saida(QString::fromLatin1(caso.nome));
+        recusadoAntesDeLer(alvo, argumentos(alvo), ambiente,
+                           QStringLiteral("o Windows reserva o nome \"%1\" para o dispositivo %2. Escolha "
+                                          "outro nome.")
+                               .arg(QString::fromLatin1(caso.nome), QString::fromLatin1(caso.dispositivo)));
+        EXPECT_EQ(QDir(saida("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{});
+    }
+}
+
 // A declaration another program keeps open, not letting it be replaced (as
 // a spreadsheet does with the file it shows, whatever it lets others do
 // with it), is refused for that reason before any database is read, rather

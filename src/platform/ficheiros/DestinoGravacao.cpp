@@ -1,6 +1,7 @@
 #include "platform/ficheiros/DestinoGravacao.h"
 
 #include "platform/ficheiros/DescricaoConteudo.h"
+#include "platform/ficheiros/DispositivoReservado.h"
 #include "platform/ficheiros/NaturezaCaminho.h"
 #include "platform/sistema/ErroSistema.h"
 
@@ -71,6 +72,15 @@ const QString FicheiroAbertoNoutroPrograma = QStringLiteral(
 // Why a file of kind `tipo` may not go to `caminho`; empty when it may.
 QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, const QStringList& basesDados)
 {
+#ifdef Q_OS_WIN
+    // Not a file at all: Windows opens the device of that name, in any
+    // folder. Elsewhere such a name is an ordinary file, and is written.
+    if (const QString dispositivo = dispositivoReservado(QFileInfo(caminho).fileName());
+        !dispositivo.isEmpty()) {
+        return QStringLiteral("o Windows reserva o nome \"%1\" para o dispositivo %2. Escolha outro nome.")
+            .arg(QFileInfo(caminho).fileName(), dispositivo);
+    }
+#endif
     const QFileInfo indicado(caminho);
     // exists() follows the link: false when it leads nowhere, or round in a loop.
     if (indicado.isSymbolicLink() && !indicado.exists()) {
