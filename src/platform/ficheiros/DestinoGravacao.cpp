@@ -10,7 +10,9 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <windows.h>
 #else
@@ -47,19 +49,29 @@ QString razaoConteudo(const QString& real, const TipoFicheiroGravado& tipo)
 // A program that shows a file may keep it open and not let it be replaced
 // (a spreadsheet does): on Windows the new file would then fail to take its
 // place, after every database had been read, for want of a permission the
-// user has. Known only by asking for what the replacing takes.
+// user has. Known only by asking for what the replacing takes. A file held
+// for a moment (another run reading it to check it, a virus scanner) is not
+// held: only a refusal that lasts counts.
 bool abertoNoutroPrograma(const QString& real)
 {
 #ifdef Q_OS_WIN
+    constexpr int EsperaMs = 1000;
+    constexpr int PausaMs = 25;
     const QString nativo = QDir::toNativeSeparators(real);
-    const HANDLE aberto = CreateFileW(reinterpret_cast<const wchar_t*>(nativo.utf16()), DELETE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (aberto != INVALID_HANDLE_VALUE) {
-        CloseHandle(aberto);
-        return false;
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        const HANDLE aberto = CreateFileW(reinterpret_cast<const wchar_t*>(nativo.utf16()), DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (aberto != INVALID_HANDLE_VALUE) {
+            CloseHandle(aberto);
+            return false;
+        }
+        if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
+        if (espera.hasExpired(EsperaMs)) return true;
+        QThread::msleep(PausaMs);
     }
-    return GetLastError() == ERROR_SHARING_VIOLATION;
 #else
     Q_UNUSED(real);
     return false;
