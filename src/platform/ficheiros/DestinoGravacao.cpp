@@ -3,21 +3,12 @@
 #include "platform/ficheiros/DescricaoConteudo.h"
 #include "platform/ficheiros/DispositivoReservado.h"
 #include "platform/ficheiros/NaturezaCaminho.h"
+#include "platform/ficheiros/SondaFicheiro.h"
 #include "platform/sistema/ErroSistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#ifdef Q_OS_WIN
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QThread>
-
-#include <windows.h>
-#else
-#include <QTemporaryFile>
-#endif
 
 namespace m10 {
 namespace {
@@ -35,47 +26,14 @@ bool apenasLeitura(const QFileInfo& info)
 // empty file, where that kind allows it) is replaced.
 QString razaoConteudo(const QString& real, const TipoFicheiroGravado& tipo)
 {
-    QFile ficheiro(real);
-    limparErroSistema();
-    if (!ficheiro.open(QIODevice::ReadOnly)) {
+    const Resultado<QByteArray> lido = lerInicio(real, BytesDescricaoConteudo);
+    if (!lido) {
         return QStringLiteral("não foi possível ler o ficheiro existente para confirmar que é %1: %2")
-            .arg(tipo.nome, razaoErroSistema(ultimoErroSistema()));
+            .arg(tipo.nome, lido.falha().descricao);
     }
-    const QByteArray inicio = ficheiro.read(BytesDescricaoConteudo);
+    const QByteArray& inicio = *lido;
     if (inicio.isEmpty() ? tipo.vazioSubstituivel : tipo.reconhece(inicio)) return {};
     return QStringLiteral("o ficheiro existente é %1, não %2.").arg(descreverConteudo(inicio), tipo.nome);
-}
-
-// A program that shows a file may keep it open and not let it be replaced
-// (a spreadsheet does): on Windows the new file would then fail to take its
-// place, after every database had been read, for want of a permission the
-// user has. Known only by asking for what the replacing takes. A file held
-// for a moment (another run reading it to check it, a virus scanner) is not
-// held: only a refusal that lasts counts.
-bool abertoNoutroPrograma(const QString& real)
-{
-#ifdef Q_OS_WIN
-    constexpr int EsperaMs = 1000;
-    constexpr int PausaMs = 25;
-    const QString nativo = QDir::toNativeSeparators(real);
-    QElapsedTimer espera;
-    espera.start();
-    for (;;) {
-        const HANDLE aberto = CreateFileW(reinterpret_cast<const wchar_t*>(nativo.utf16()), DELETE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (aberto != INVALID_HANDLE_VALUE) {
-            CloseHandle(aberto);
-            return false;
-        }
-        if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
-        if (espera.hasExpired(EsperaMs)) return true;
-        QThread::msleep(PausaMs);
-    }
-#else
-    Q_UNUSED(real);
-    return false;
-#endif
 }
 
 const QString FicheiroAbertoNoutroPrograma = QStringLiteral(
@@ -122,33 +80,6 @@ QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, co
         if (apenasLeitura(info)) return QStringLiteral("o ficheiro existente é só de leitura.");
     }
     return razaoPastaSemEscrita(info.absolutePath());
-}
-
-// Makes a file in `pasta` and removes it: 0 when it could, else the system's
-// code. On Windows the file is made by the system's own call, whose code is
-// read at once: after a failed open Qt makes more calls, which leave another
-// code (a folder that refuses files would read as one that does not exist).
-int sondarPasta(const QString& pasta)
-{
-#ifdef Q_OS_WIN
-    const QString prefixo = QDir::toNativeSeparators(QDir(pasta).filePath(QStringLiteral(".modelo10-")));
-    for (int tentativa = 0; tentativa < 16; ++tentativa) {
-        const QString nome = prefixo + QString::number(QRandomGenerator::global()->generate(), 36);
-        const HANDLE sonda = CreateFileW(
-            reinterpret_cast<const wchar_t*>(nome.utf16()), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (sonda != INVALID_HANDLE_VALUE) {
-            CloseHandle(sonda);
-            return 0;
-        }
-        if (const DWORD codigo = GetLastError(); codigo != ERROR_FILE_EXISTS) return static_cast<int>(codigo);
-    }
-    return ERROR_FILE_EXISTS;
-#else
-    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
-    limparErroSistema();
-    return sonda.open() ? 0 : ultimoErroSistema();
-#endif
 }
 
 }  // namespace
