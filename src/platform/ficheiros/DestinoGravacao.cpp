@@ -45,10 +45,10 @@ QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, co
 #ifdef Q_OS_WIN
     // Not a file at all: Windows opens the device of that name, in any
     // folder. Elsewhere such a name is an ordinary file, and is written.
-    if (const QString dispositivo = dispositivoReservado(QFileInfo(caminho).fileName());
-        !dispositivo.isEmpty()) {
+    const QString nome = QFileInfo(caminho).fileName();
+    if (const QString dispositivo = dispositivoReservado(nome); !dispositivo.isEmpty()) {
         return QStringLiteral("o Windows reserva o nome \"%1\" para o dispositivo %2. Escolha outro nome.")
-            .arg(QFileInfo(caminho).fileName(), dispositivo);
+            .arg(nome, dispositivo);
     }
 #endif
     const QFileInfo indicado(caminho);
