@@ -4,6 +4,7 @@
 ;   VERSAO_FICHEIRO  the same in four numbers, for the version resource
 ;   FICHEIROS  a list of File commands made from that folder
 ;   REMOVER    the same files as Delete commands
+;   EM_USO     the same files as FicheiroEmUso checks
 ;   PASTAS     its folders as RMDir commands, the deepest first
 ;   SAIDA      the installer to write
 ; The uninstaller removes what that list names and nothing else: the
@@ -43,6 +44,43 @@ BrandingText "${NOME} ${VERSAO}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Portuguese"
 
+; A program running from the installation, or a library one has loaded,
+; cannot be opened for writing (nor removed or replaced). Every file is tried
+; before anything is changed: a program left open must not leave an
+; installation half removed, or half replaced by a new one.
+!macro FicheiroEmUso CAMINHO
+  IfFileExists "${CAMINHO}" 0 +5
+    ClearErrors
+    FileOpen $R9 "${CAMINHO}" a
+    IfErrors emUso
+    FileClose $R9
+!macroend
+
+; $R0 is "1" when a file of the installation is in use, else empty.
+!macro FuncaoEmUso un
+Function ${un}InstalacaoEmUso
+  StrCpy $R0 ""
+  !include "${EM_USO}"
+  Return
+  emUso:
+    StrCpy $R0 "1"
+FunctionEnd
+!macroend
+!insertmacro FuncaoEmUso ""
+!insertmacro FuncaoEmUso "un."
+
+; Goes on only once every program of the installation is closed: the clerk
+; closes it and retries; silently (/S), it ends at once with nothing changed
+; (status 2).
+!macro EsperarFechado un NADA_FEITO
+  verificarEmUso:
+    Call ${un}InstalacaoEmUso
+    StrCmp $R0 "" livre
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "O ${NOME} está aberto em $INSTDIR: feche o ${NOME} (a janela e a linha de comandos) e carregue em Repetir. ${NADA_FEITO}" /SD IDCANCEL IDRETRY verificarEmUso
+    Abort "O ${NOME} está aberto. ${NADA_FEITO}"
+  livre:
+!macroend
+
 VIProductVersion "${VERSAO_FICHEIRO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESE} "ProductName" "${NOME}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESE} "FileDescription" "Instalação do ${NOME}"
@@ -51,6 +89,8 @@ VIAddVersionKey /LANG=${LANG_PORTUGUESE} "ProductVersion" "${VERSAO}"
 VIAddVersionKey /LANG=${LANG_PORTUGUESE} "LegalCopyright" ""
 
 Section "${NOME}"
+  !insertmacro EsperarFechado "" "Nada foi instalado."
+
   ; An earlier version in this folder is removed first by its own
   ; uninstaller, run in place (_?=) so that it is waited for: files it had
   ; and this one has not are not left behind. The settings file stays.
@@ -81,6 +121,8 @@ Section "${NOME}"
 SectionEnd
 
 Section "Uninstall"
+  !insertmacro EsperarFechado "un." "Nada foi removido."
+
   ClearErrors
   !include "${REMOVER}"
   ; A program still open keeps its files: the entry in the list of programs

@@ -10,8 +10,9 @@
 #       shortcut and the entry in the list of programs are there, the installed
 #       command line declares the sample server with the Linux program's bytes
 #       and protects the password under the user's key; installed again over
-#       it, the settings file stays; uninstalled silently, nothing of it is left
-#       but the settings file.
+#       it, the settings file stays; with the window program open, installing
+#       and uninstalling change nothing and end non-zero; uninstalled
+#       silently, nothing of it is left but the settings file.
 #
 # A failure says in one line which step failed and why.
 set -euo pipefail
@@ -64,13 +65,17 @@ fazer() {
   while read -r ficheiro; do
     echo "Delete \"$(caminho_instalado "$ficheiro")\""
   done <"$obra/ficheiros.txt" >"$obra/remover.nsh"
+  while read -r ficheiro; do
+    echo "!insertmacro FicheiroEmUso \"$(caminho_instalado "$ficheiro")\""
+  done <"$obra/ficheiros.txt" >"$obra/em-uso.nsh"
   # The deepest first; the installation folder itself is the script's.
   grep -v '^$' "$obra/pastas.txt" | awk -F/ '{print NF "\t" $0}' | sort -rn | cut -f2- |
     while read -r relativo; do echo "RMDir \"$(caminho_instalado "$relativo")\""; done >"$obra/pastas.nsh"
 
   mkdir -p "$(dirname "$instalador")"
   makensis -V2 -DVERSAO="$versao" -DVERSAO_FICHEIRO="$versao4" -DSAIDA="$instalador" \
-    -DFICHEIROS="$obra/ficheiros.nsh" -DREMOVER="$obra/remover.nsh" -DPASTAS="$obra/pastas.nsh" \
+    -DFICHEIROS="$obra/ficheiros.nsh" -DREMOVER="$obra/remover.nsh" -DEM_USO="$obra/em-uso.nsh" \
+    -DPASTAS="$obra/pastas.nsh" \
     packaging/modelo10.nsi >"$obra/makensis.log" 2>&1 ||
     falhar "o makensis falhou: $(grep -m1 -i 'error' "$obra/makensis.log" || tail -n 1 "$obra/makensis.log") (registo em $obra/makensis.log)"
   cp "$obra/ficheiros.txt" "$obra/esperados.txt"
@@ -93,6 +98,46 @@ esperar_wine() { timeout "$limite" wineserver -w || falhar "os processos do Wine
 valor_registo() {  # NAME: the value's text as reg prints it
   correr reg query "$chave" /v "$1" 2>/dev/null | tr -d '\r' |
     sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+
+# Everything of the installation as it is: each file's bytes, the shortcut
+# and the entry in the list of programs.
+retrato_instalacao() {
+  (cd "$pasta" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+  md5sum "$atalho" 2>&1
+  correr reg query "$chave" 2>&1 | tr -d '\r'
+}
+
+# With the window program open, installing again and uninstalling (silently)
+# change nothing and end with a non-zero status; the command line still
+# starts. The uninstaller runs in place (_?=), as the installer runs an
+# earlier one: started otherwise it goes on from a copy and its status says
+# nothing.
+provar_programa_aberto() {
+  wine "$pasta_windows\\modelo10.exe" </dev/null >/dev/null 2>&1 &
+  local janela=$!
+  # Open once it has loaded Qt's platform (Wine maps it into the process):
+  # long after its own files are in use.
+  local espera=$SECONDS
+  until grep -Eq "/platforms/q[a-z0-9]+\.dll" "/proc/$janela/maps" 2>/dev/null; do
+    kill -0 "$janela" 2>/dev/null || falhar "o modelo10.exe instalado terminou logo ao abrir."
+    [ $((SECONDS - espera)) -lt "$limite" ] || falhar "o modelo10.exe instalado não abriu em ${limite} s."
+    sleep 1
+  done
+  local antes instalar=0 desinstalar=0
+  antes=$(retrato_instalacao)
+  correr "$instalador" /S || instalar=$?
+  [ "$instalar" -ne 0 ] || falhar "instalar com o modelo10.exe aberto terminou com o estado 0."
+  [ "$(retrato_instalacao)" = "$antes" ] || falhar "instalar com o modelo10.exe aberto mudou a instalação."
+  correr "$pasta_windows\\desinstalar.exe" /S "_?=$pasta_windows" || desinstalar=$?
+  [ "$desinstalar" -ne 0 ] || falhar "desinstalar com o modelo10.exe aberto terminou com o estado 0."
+  [ "$(retrato_instalacao)" = "$antes" ] || falhar "desinstalar com o modelo10.exe aberto mudou a instalação."
+  correr "$pasta_windows\\modelo10-cli.exe" --help >/dev/null ||
+    falhar "com o modelo10.exe aberto, o modelo10-cli instalado já não arranca: $(porque)"
+  kill "$janela"
+  wait "$janela" 2>/dev/null || true
+  esperar_wine "fechar o modelo10.exe"
+  echo "Com o modelo10.exe aberto, instalar (estado $instalar) e desinstalar (estado $desinstalar) não mudaram nada."
 }
 
 provar() {
@@ -173,6 +218,8 @@ EOF_VALORES
   cmp -s "$zan" "$tmp/zan-antes" || falhar "instalar por cima mudou ou apagou o Viduva10.zan."
   [ -f "$pasta/modelo10-cli.exe" ] && [ -f "$atalho" ] || falhar "instalar por cima deixou a instalação incompleta."
   echo "Instalado de novo por cima: o Viduva10.zan ficou como estava."
+
+  provar_programa_aberto
 
   correr "$pasta_windows\\desinstalar.exe" /S || falhar "a desinstalação silenciosa terminou com o estado $?."
   esperar_wine "desinstalar"

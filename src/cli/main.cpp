@@ -2,8 +2,8 @@
 #include "cli/LinhaComandos.h"
 #include "declaration/execucao/ResumoConferencia.h"
 #include "platform/sistema/AvisoSemSessao.h"
-#include "platform/sistema/ConsolaUtf8.h"
 #include "platform/sistema/FalhaInterna.h"
+#include "platform/sistema/SaidaConsola.h"
 #include "platform/sistema/TraducaoQt.h"
 
 #include <QByteArrayView>
@@ -50,9 +50,10 @@ int main(int argc, char** argv)
     }
     // Qt's own texts (network and file errors) reach the messages too.
     m10::carregarTraducaoQt(*app, QCoreApplication::applicationDirPath());
-    const m10::ConsolaUtf8 consola;
-    QTextStream saida(stdout);
-    QTextStream erros(stderr);
+    m10::SaidaConsola saidaPadrao(stdout);
+    m10::SaidaConsola errosPadrao(stderr);
+    QTextStream saida(&saidaPadrao);
+    QTextStream erros(&errosPadrao);
     const int estado = m10::executarLinhaComandos(app->arguments(), saida, erros, m10::ambienteDoProcesso());
     saida.flush();
     erros.flush();

@@ -24,6 +24,10 @@
 #include <array>
 #include <functional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -259,6 +263,75 @@ TEST_F(DestinoGravacaoTeste, SoUmaDeclaracaoESubstituida)
         EXPECT_EQ(retrato(saida("")), antesSaida);
         EXPECT_EQ(retrato(servidor()), antesServidor);
     }
+}
+#endif
+
+#ifdef Q_OS_WIN
+// What Windows refuses is said as it is, before any database is read, and
+// nothing is written beside the target (not even the lock).
+void recusadoAntesDeLer(const QString& alvo, const QStringList& argumentos, const AmbienteCli& ambiente,
+                        const QString& razao)
+{
+    const ExecucaoCli r = executarCli(argumentos, ambiente);
+    EXPECT_EQ(r.estado, SaidaFalha);
+    EXPECT_EQ(r.erros, QStringLiteral("Não foi possível gravar o ficheiro \"%1\": %2\nNenhum ficheiro foi "
+                                      "gravado.\n")
+                           .arg(QDir::toNativeSeparators(alvo), razao));
+}
+
+// A name Windows gives a device (any case, any extension) is no file to
+// write: said so, rather than a system error number or "não existe".
+TEST_F(DestinoGravacaoTeste, NomeReservadoPeloWindows)
+{
+    const struct {
+        const char* nome;
+        const char* dispositivo;
+    } casos[] = {{"nul.txt", "NUL"}, {"NUL", "NUL"},       {"Con.Txt", "CON"},  {"prn.txt", "PRN"},
+                 {"aux", "AUX"},     {"com1.txt", "COM1"}, {"LPT9.txt", "LPT9"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString alvo = saida(QString::fromLatin1(caso.nome));
+        recusadoAntesDeLer(alvo, argumentos(alvo), ambiente,
+                           QStringLiteral("o Windows reserva o nome \"%1\" para o dispositivo %2. Escolha "
+                                          "outro nome.")
+                               .arg(QString::fromLatin1(caso.nome), QString::fromLatin1(caso.dispositivo)));
+        EXPECT_EQ(QDir(saida("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{});
+    }
+}
+
+// A declaration another program keeps open, not letting it be replaced (as
+// a spreadsheet does with the file it shows, whatever it lets others do
+// with it), is refused for that reason before any database is read, rather
+// than for a permission after every one was; once closed, it is replaced.
+TEST_F(DestinoGravacaoTeste, DeclaracaoAbertaNoutroPrograma)
+{
+    const QString alvo = saida("m10.txt");
+    cria(alvo, declaracaoAnterior());
+    const QString nativo = QDir::toNativeSeparators(alvo);
+    const struct {
+        const char* nome;
+        DWORD partilha;
+    } casos[] = {{"sem partilha", 0},
+                 {"partilhado para ler", FILE_SHARE_READ},
+                 {"partilhado para ler e escrever", FILE_SHARE_READ | FILE_SHARE_WRITE}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const HANDLE aberto =
+            CreateFileW(reinterpret_cast<const wchar_t*>(nativo.utf16()), GENERIC_READ | GENERIC_WRITE,
+                        caso.partilha, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(aberto, INVALID_HANDLE_VALUE) << GetLastError();
+        recusadoAntesDeLer(alvo, argumentos(alvo), ambiente,
+                           "o ficheiro está aberto noutro programa, que não deixa substituí-lo. Feche-o e "
+                           "tente de novo.");
+        CloseHandle(aberto);
+        EXPECT_EQ(lerFicheiro(alvo), declaracaoAnterior());
+        EXPECT_EQ(QDir(saida("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"m10.txt"});
+    }
+    const ExecucaoCli fechado = executarCli(argumentos(alvo), ambiente);
+    EXPECT_EQ(fechado.estado, SaidaEscrito) << fechado.erros.toStdString();
+    EXPECT_NE(lerFicheiro(alvo), declaracaoAnterior());
 }
 #endif
 

@@ -143,10 +143,12 @@ TEST(LoteInterrompidoTeste, CtrlCAMeioDeixaFicheirosInteirosESemBloqueios)
                         "2024", "--pasta", pasta, "--ligacoes", "2"});
         ASSERT_TRUE(processo.waitForStarted());
 
-        // Interrupted as soon as the first company is written.
+        // Interrupted as soon as the first company is written. A file is
+        // new once it is the whole new declaration: one that cannot be read
+        // for a moment (the run checking or replacing it) is not.
         const auto novos = [&] {
             int n = 0;
-            for (const QString& nif : nifs) n += lerFicheiro(ficheiro(nif)) != declaracaoAnterior() ? 1 : 0;
+            for (int i = 0; i < Empresas; ++i) n += lerFicheiro(ficheiro(nifs[i])) == unicas[i] ? 1 : 0;
             return n;
         };
         QDeadlineTimer prazo(60000);

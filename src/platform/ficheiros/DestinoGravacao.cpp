@@ -1,13 +1,14 @@
 #include "platform/ficheiros/DestinoGravacao.h"
 
 #include "platform/ficheiros/DescricaoConteudo.h"
+#include "platform/ficheiros/DispositivoReservado.h"
 #include "platform/ficheiros/NaturezaCaminho.h"
+#include "platform/ficheiros/SondaFicheiro.h"
 #include "platform/sistema/ErroSistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace m10 {
 namespace {
@@ -25,20 +26,31 @@ bool apenasLeitura(const QFileInfo& info)
 // empty file, where that kind allows it) is replaced.
 QString razaoConteudo(const QString& real, const TipoFicheiroGravado& tipo)
 {
-    QFile ficheiro(real);
-    limparErroSistema();
-    if (!ficheiro.open(QIODevice::ReadOnly)) {
+    const Resultado<QByteArray> lido = lerInicio(real, BytesDescricaoConteudo);
+    if (!lido) {
         return QStringLiteral("não foi possível ler o ficheiro existente para confirmar que é %1: %2")
-            .arg(tipo.nome, razaoErroSistema(ultimoErroSistema()));
+            .arg(tipo.nome, lido.falha().descricao);
     }
-    const QByteArray inicio = ficheiro.read(BytesDescricaoConteudo);
+    const QByteArray& inicio = *lido;
     if (inicio.isEmpty() ? tipo.vazioSubstituivel : tipo.reconhece(inicio)) return {};
     return QStringLiteral("o ficheiro existente é %1, não %2.").arg(descreverConteudo(inicio), tipo.nome);
 }
 
+const QString FicheiroAbertoNoutroPrograma = QStringLiteral(
+    "o ficheiro está aberto noutro programa, que não deixa substituí-lo. Feche-o e tente de novo.");
+
 // Why a file of kind `tipo` may not go to `caminho`; empty when it may.
 QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, const QStringList& basesDados)
 {
+#ifdef Q_OS_WIN
+    // Not a file at all: Windows opens the device of that name, in any
+    // folder. Elsewhere such a name is an ordinary file, and is written.
+    const QString nome = QFileInfo(caminho).fileName();
+    if (const QString dispositivo = dispositivoReservado(nome); !dispositivo.isEmpty()) {
+        return QStringLiteral("o Windows reserva o nome \"%1\" para o dispositivo %2. Escolha outro nome.")
+            .arg(nome, dispositivo);
+    }
+#endif
     const QFileInfo indicado(caminho);
     // exists() follows the link: false when it leads nowhere, or round in a loop.
     if (indicado.isSymbolicLink() && !indicado.exists()) {
@@ -63,6 +75,7 @@ QString razaoDestino(const QString& caminho, const TipoFicheiroGravado& tipo, co
                     .arg(QFileInfo(base).completeBaseName(), tipo.nome);
             }
         }
+        if (abertoNoutroPrograma(info.filePath())) return FicheiroAbertoNoutroPrograma;
         if (QString razao = razaoConteudo(info.filePath(), tipo); !razao.isEmpty()) return razao;
         if (apenasLeitura(info)) return QStringLiteral("o ficheiro existente é só de leitura.");
     }
@@ -81,11 +94,10 @@ QString razaoPastaSemEscrita(const QString& pasta)
     if (!QFileInfo(pasta).permissions().testFlag(QFileDevice::WriteOwner))
         return QStringLiteral("a pasta \"%1\" é só de leitura.").arg(QDir::toNativeSeparators(pasta));
 #endif
-    QTemporaryFile sonda(QDir(pasta).filePath(QStringLiteral(".modelo10-XXXXXX")));
-    limparErroSistema();
-    if (sonda.open()) return {};
+    const int codigo = sondarPasta(pasta);
+    if (codigo == 0) return {};
     return QStringLiteral("não é possível escrever na pasta \"%1\": %2")
-        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(ultimoErroSistema()));
+        .arg(QDir::toNativeSeparators(pasta), razaoErroSistema(codigo));
 }
 
 Falha falhaGravar(const QString& caminho, const QString& razao, const QString& objeto)
