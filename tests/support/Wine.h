@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
@@ -18,6 +19,20 @@ inline bool sobWine()
 #else
     return false;
 #endif
+}
+
+// Under Wine a test program runs with Wine's error messages on
+// (teste_wine.sh); the programs it starts get the caller's WINEDEBUG back,
+// so that what they print, which the tests read, is theirs alone.
+inline void devolverWinedebugAosProgramas()
+{
+    if (!qEnvironmentVariableIsSet("M10_WINEDEBUG")) return;
+    if (const QByteArray doChamador = qgetenv("M10_WINEDEBUG"); doChamador.isEmpty()) {
+        qunsetenv("WINEDEBUG");
+    } else {
+        qputenv("WINEDEBUG", doChamador);
+    }
+    qunsetenv("M10_WINEDEBUG");
 }
 
 }  // namespace m10::teste

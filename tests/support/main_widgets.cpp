@@ -1,9 +1,12 @@
+#include "support/Wine.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    m10::teste::devolverWinedebugAosProgramas();
     // Test discovery runs this program without the test's environment.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Under Wine the offscreen platform has no fonts of its own, and Wine
