@@ -139,7 +139,7 @@ bool corre(teste::FormaTabelas forma, int funcionarios, int linhas, int repetico
                         [&] {
                             TotaisDeclaracao totais;
                             const ResultadoDeclaracao resultado = execucao.executar(campos, {"EMPA"}, totais);
-                            if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
+                            if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Concluida) {
                                 std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
                                 return false;
                             }

@@ -139,14 +139,14 @@ bool medir(const char* servidor, const DefinicoesLigacao& definicoes, const QStr
     bool iguais = true;
     // The run as it is, and with one movement query per request as it sent them before.
     DefinicoesLigacao umaAUma = definicoes;
-    umaAUma.lote.instrucoes = 1;
+    umaAUma.limites.instrucoes = 1;
     const auto declarar = [&](const DefinicoesLigacao& comLote) {
         return [&, comLote] {
             LigadorServidor ligador(comLote);
             ExecucaoDeclaracao execucao(ligador, gravador, relogio);
             TotaisDeclaracao totais;
             const ResultadoDeclaracao resultado = execucao.executar(campos, {base}, totais);
-            if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
+            if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Concluida) {
                 std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
                 return false;
             }
@@ -222,7 +222,7 @@ int main(int argc, char** argv)
                                       "123456789",
                                       "987654321"};
         if (execucao.executar(campos, {QStringLiteral("EMPA")}, totais).desfecho !=
-            ResultadoDeclaracao::Desfecho::Escrito)
+            ResultadoDeclaracao::Desfecho::Concluida)
             return 1;
     }
     const QByteArray esperado = teste::lerFicheiro(embutido + QStringLiteral("/modelo10.txt"));

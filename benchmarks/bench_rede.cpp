@@ -12,7 +12,7 @@
 #include "declaration/execucao/ExecucaoDeclaracao.h"
 #include "platform/ficheiros/GravadorFicheiroAtomico.h"
 #include "platform/motores/LigadorServidor.h"
-#include "platform/motores/LoteConsultas.h"
+#include "platform/motores/LimitesPedido.h"
 #include "support/BasePagamentos.h"
 #include "support/LerFicheiro.h"
 #include "support/MedidaTempos.h"
@@ -67,7 +67,7 @@ bool declarar(const DefinicoesLigacao& definicoes, const QString& ficheiro,
         *Ano::deTexto(u"2024"), ficheiro, "501234567", "0345", "123456789", "987654321"};
     TotaisDeclaracao totais;
     const ResultadoDeclaracao resultado = execucao.executar(campos, {base}, totais);
-    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
+    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Concluida) {
         std::fprintf(stderr, "run failed: %s\n", qPrintable(resultado.mensagem()));
         return false;
     }
@@ -93,7 +93,7 @@ int contraMotor(int funcionarios, int linhas, int repeticoes, const QList<int>& 
         return 1;
     }
     std::printf("the same company over the T-SQL engine, through a link that holds each answer back:\n");
-    const LoteConsultas formas[] = {{1, LoteConsultas().bytes}, LoteConsultas()};
+    const LimitesPedido formas[] = {{1, LimitesPedido().bytes}, LimitesPedido()};
     const char* const nomes[] = {"one query per request", "several per request"};
     double semAtraso[2] = {0, 0};
     for (const int ms : atrasos) {
@@ -111,7 +111,7 @@ int contraMotor(int funcionarios, int linhas, int repeticoes, const QList<int>& 
             }
             DefinicoesLigacao definicoes = motor->definicoes();
             definicoes.servidor = ligacoes.back()->nomeServidor();
-            definicoes.lote = formas[f];
+            definicoes.limites = formas[f];
             const QString ficheiro = QStringLiteral("%1/motor-%2-%3.txt").arg(pasta).arg(ms).arg(f);
             trabalhos.push_back([&, definicoes, ficheiro, f] {
                 QFile::remove(ficheiro);
@@ -167,15 +167,15 @@ int main(int argc, char** argv)
     // side: two servers, so that each log counts one way's requests.
     struct Forma {
         const char* nome;
-        LoteConsultas lote;
+        LimitesPedido limites;
     };
-    const Forma formas[] = {{"one query per request", {1, LoteConsultas().bytes}},
-                            {"several per request", LoteConsultas()}};
+    const Forma formas[] = {{"one query per request", {1, LimitesPedido().bytes}},
+                            {"several per request", LimitesPedido()}};
     std::printf(
         "company: %d employees x %d rows over the stand-in SQL Server (best / median of %d; "
         "several = up to %d queries or %lld bytes)\n",
-        funcionarios, linhas, repeticoes, LoteConsultas().instrucoes,
-        static_cast<long long>(LoteConsultas().bytes));
+        funcionarios, linhas, repeticoes, LimitesPedido().instrucoes,
+        static_cast<long long>(LimitesPedido().bytes));
     double semAtraso[2] = {0, 0};
     for (const int ms : atrasos) {
         std::vector<std::unique_ptr<teste::ServidorTds>> servidores;
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
             }
             DefinicoesLigacao definicoes{servidores.back()->nomeServidor(), QStringLiteral("bench"),
                                          QStringLiteral("bench")};
-            definicoes.lote = formas[f].lote;
+            definicoes.limites = formas[f].limites;
             const QString ficheiro = dir.filePath(QStringLiteral("tds-%1-%2.txt").arg(ms).arg(f));
             trabalhos.push_back([&, definicoes, ficheiro, f] {
                 QFile::remove(ficheiro);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         argumentos.append(QString::fromUtf8(argumento));
     }
     const Estado lido = lerLinhaComandos(argumentos);
-    if (!lido && (estadoSaida(lido.falha()) != SaidaUtilizacao || lido.falha().descricao.trimmed().isEmpty()))
+    if (!lido && (codigoSaida(lido.falha()) != SaidaUtilizacao || lido.falha().descricao.trimmed().isEmpty()))
         std::abort();
     return 0;
 }

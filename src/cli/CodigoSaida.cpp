@@ -12,7 +12,7 @@ QString ajudaEstadosSaida(const QList<std::pair<CodigoSaida, QString>>& estados)
     return texto;
 }
 
-int estadoSaida(const Falha& falha)
+int codigoSaida(const Falha& falha)
 {
     return falha.origem == Origem::Utilizacao ? SaidaUtilizacao : SaidaFalha;
 }

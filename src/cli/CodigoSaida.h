@@ -27,6 +27,6 @@ QString ajudaEstadosSaida(const QList<std::pair<CodigoSaida, QString>>& estados)
 
 // The exit status a failure ends the command with: a usage mistake is the
 // user's to mend (2); anything else failed on the way (3).
-int estadoSaida(const Falha& falha);
+int codigoSaida(const Falha& falha);
 
 }  // namespace m10

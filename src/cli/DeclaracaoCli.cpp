@@ -55,7 +55,8 @@ DeclaracaoCli declararCli(const OpcoesDeclaracao& opcoes, const AmbienteCli& amb
         if (declaracao.paragem) return declaracao;
     }
 
-    if (declaracao.resultado.desfecho == ResultadoDeclaracao::Desfecho::Escrito && !opcoes.resumo.isEmpty()) {
+    if (declaracao.resultado.desfecho == ResultadoDeclaracao::Desfecho::Concluida &&
+        !opcoes.resumo.isEmpty()) {
         const ResultadoDeclaracao& r = declaracao.resultado;
         declaracao.resumoGravado = gravarResumoConferencia(
             ResumoConferencia::de(r.campos, declaracao.totais, r.declaradas, relogio.hoje()), opcoes.resumo);

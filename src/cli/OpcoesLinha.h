@@ -34,7 +34,7 @@ std::optional<int> terminarLeitura(const Resultado<Opcoes>& opcoes, const Chamad
 {
     if (!opcoes) {
         chamada.erros << opcoes.falha().descricao << "\n";
-        return estadoSaida(opcoes.falha());
+        return codigoSaida(opcoes.falha());
     }
     if (opcoes->ajuda) {
         chamada.saida << chamada.ajuda;

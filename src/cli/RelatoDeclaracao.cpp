@@ -1,7 +1,7 @@
 #include "cli/RelatoDeclaracao.h"
 
 #include "cli/CodigoSaida.h"
-#include "cli/ResumoDeclaracao.h"
+#include "cli/SumarioDeclaracao.h"
 
 #include <QDir>
 
@@ -27,12 +27,12 @@ int relatarDeclaracao(const DeclaracaoCli& declaracao, QTextStream& saida, QText
 {
     if (declaracao.paragem) {
         erros << declaracao.paragem->descricao << "\n";
-        return estadoSaida(*declaracao.paragem);
+        return codigoSaida(*declaracao.paragem);
     }
     const ResultadoDeclaracao& resultado = declaracao.resultado;
     erros << resultado.mensagem() << "\n";
     switch (resultado.desfecho) {
-        case ResultadoDeclaracao::Desfecho::Escrito:
+        case ResultadoDeclaracao::Desfecho::Concluida:
             if (!resultado.avisos.vazio()) erros << resultado.avisos.texto() << "\n";
             saida << resumoDeclaracao(declaracao.dados, declaracao.totais, resultado);
             return relatarResumo(declaracao, saida, erros);

@@ -46,7 +46,7 @@ int relatarLote(const LoteCli& lote, QTextStream& saida, QTextStream& erros)
 {
     if (lote.paragem) {
         erros << lote.paragem->descricao << "\n";
-        return estadoSaida(*lote.paragem);
+        return codigoSaida(*lote.paragem);
     }
     const ResultadoLote& resultado = lote.resultado;
     // Without the pasta and date it needs for the report: the counts are the same.

@@ -150,14 +150,14 @@ void JanelaResultadoLote::criarCabecalho(QVBoxLayout* layout)
 
 void JanelaResultadoLote::preencherTabela()
 {
-    const Resultado<TabelaRelatorio> relatorio = tabelaResumoLote(resumo_);
-    if (!relatorio) {
+    const Resultado<TabelaResumo> lida = tabelaResumoLote(resumo_);
+    if (!lida) {
         // Only the totals can fail: the rows are still the command line's.
-        detalhe->setPlainText(relatorio.falha().descricao);
+        detalhe->setPlainText(lida.falha().descricao);
         return;
     }
-    tabela_ = tabelaSemColunasFolha(*relatorio);
-    const TabelaRelatorio& t = tabela_;
+    tabela_ = tabelaSemColunasFolha(*lida);
+    const TabelaResumo& t = tabela_;
     const int colunas = static_cast<int>(t.colunas.size());
     tabela->setColumnCount(colunas);
     totais->setColumnCount(colunas);
@@ -167,7 +167,7 @@ void JanelaResultadoLote::preencherTabela()
         tabela->setHorizontalHeaderItem(c, titulo);
     }
 
-    const auto item = [&](const CelulaRelatorio& celula, int coluna) {
+    const auto item = [&](const CelulaResumo& celula, int coluna) {
         auto* novo = new QTableWidgetItem(
             celula.montante ? textoMontante(*celula.montante, EstiloMontante::Texto) : celula.texto);
         if (t.colunas[coluna].direita) novo->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -189,7 +189,7 @@ void JanelaResultadoLote::preencherTabela()
     const int empresas = static_cast<int>(t.linhas.size());
     tabela->setRowCount(empresas);
     for (int linha = 0; linha < empresas; ++linha) {
-        const QList<CelulaRelatorio>& celulas = t.linhas[linha];
+        const QList<CelulaResumo>& celulas = t.linhas[linha];
         const QString mensagem = detalheEmpresa(linha);
         for (int coluna = 0; coluna < celulas.size() && coluna < colunas; ++coluna) {
             QTableWidgetItem* novo = item(celulas[coluna], coluna);
@@ -321,7 +321,7 @@ int JanelaResultadoLote::larguraTextosSimples(int coluna, int margens) const
 {
     int largura = 0;
     for (int linha = 0; linha < tabela_.linhas.size(); ++linha) {
-        const QList<CelulaRelatorio>& celulas = tabela_.linhas[linha];
+        const QList<CelulaResumo>& celulas = tabela_.linhas[linha];
         if (coluna >= celulas.size() || celulas[coluna].marcada()) continue;
         const QTableWidgetItem* item = tabela->item(linha, coluna);
         if (!item) continue;

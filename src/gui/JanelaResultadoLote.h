@@ -1,7 +1,7 @@
 #pragma once
 
 #include "declaration/lote/ResumoLote.h"
-#include "report/TabelaRelatorio.h"
+#include "report/TabelaResumo.h"
 
 #include <QDialog>
 
@@ -50,7 +50,7 @@ private:
     void guardar();
 
     ResumoLote resumo_;
-    TabelaRelatorio tabela_;  // as the screen shows it
+    TabelaResumo tabela_;  // as the screen shows it
 };
 
 }  // namespace m10

@@ -1,7 +1,7 @@
 #include "gui/MensagemFinal.h"
 
 #include "declaration/TextoMontante.h"
-#include "declaration/execucao/LinhasResumo.h"
+#include "declaration/execucao/LinhasSumario.h"
 
 namespace m10 {
 
@@ -9,9 +9,9 @@ QString mensagemFinal(const ResultadoDeclaracao& resultado, const CamposDeclarac
                       const TotaisDeclaracao& totais)
 {
     QString texto = resultado.mensagem();
-    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return texto;
+    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Concluida) return texto;
     texto += u'\n';
-    for (const LinhaResumo& linha : linhasResumo(dados, totais, resultado)) {
+    for (const LinhaSumario& linha : linhasSumario(dados, totais, resultado)) {
         texto += u'\n' + linha.rotulo + (linha.caminho ? QStringLiteral(":\n") : QStringLiteral(": "));
         texto +=
             linha.montante ? textoMontante(*linha.montante, EstiloMontante::Texto) + SufixoEuro : linha.valor;

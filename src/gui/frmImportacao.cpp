@@ -8,7 +8,7 @@
 #include "controls/FonteControlos.h"
 #include "declaration/execucao/FonteAberta.h"
 #include "declaration/execucao/LerParametros.h"
-#include "declaration/execucao/Registos.h"
+#include "declaration/execucao/LinhasConsulta.h"
 #include "declaration/lote/ResumoLote.h"
 #include "gui/CamposJanela.h"
 #include "gui/ControlosImportacao.h"
@@ -374,7 +374,7 @@ void frmImportacao::btConf_Click()
     // Only a written file clears the window for the next declaration. After
     // a failure, or when nothing could be declared, the clerk keeps what was
     // typed and chosen, to mend it and confirm again.
-    if (resultado.desfecho == ResultadoDeclaracao::Desfecho::Escrito) {
+    if (resultado.desfecho == ResultadoDeclaracao::Desfecho::Concluida) {
         LimparForm();
         Campo[0]->setFocus();
     }
@@ -382,7 +382,7 @@ void frmImportacao::btConf_Click()
 
 void frmImportacao::mostrarConclusao(const ResultadoDeclaracao& resultado, const CamposDeclaracao& campos)
 {
-    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) {
+    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Concluida) {
         Avisa(QString(), resultado.mensagem(), 2);
         return;
     }

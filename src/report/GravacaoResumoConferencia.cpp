@@ -1,6 +1,6 @@
 #include "report/GravacaoResumoConferencia.h"
 
-#include "report/GravacaoRelatorio.h"
+#include "report/GravacaoResumo.h"
 #include "report/ResumoConferenciaCsv.h"
 #include "report/ResumoConferenciaPdf.h"
 #include "report/TabelaResumoConferencia.h"
@@ -17,7 +17,7 @@ TipoFicheiroGravado tipoResumoConferencia()
 
 Estado gravarResumoConferencia(const ResumoConferencia& resumo, const QString& caminho)
 {
-    return gravarRelatorio(tabelaResumoConferencia(resumo), resumo.ano, tipoResumoConferencia(), caminho);
+    return gravarResumo(tabelaResumoConferencia(resumo), resumo.ano, tipoResumoConferencia(), caminho);
 }
 
 }  // namespace m10

@@ -1,18 +1,18 @@
 #include "report/ResumoConferenciaCsv.h"
 
-#include "report/RelatorioCsv.h"
+#include "report/ResumoCsv.h"
 #include "report/TabelaResumoConferencia.h"
 
 namespace m10 {
 
 QByteArray resumoConferenciaCsv(const ResumoConferencia& resumo)
 {
-    return relatorioCsv(tabelaResumoConferencia(resumo));
+    return resumoCsv(tabelaResumoConferencia(resumo));
 }
 
 bool eResumoConferenciaCsv(QByteArrayView inicio)
 {
-    return eRelatorioCsv(inicio, tituloResumoConferencia());
+    return eResumoCsv(inicio, tituloResumoConferencia());
 }
 
 }  // namespace m10

@@ -1,13 +1,13 @@
 #include "report/ResumoConferenciaPdf.h"
 
 #include "declaration/execucao/ResumoConferencia.h"
-#include "report/RelatorioPdf.h"
+#include "report/ResumoPdf.h"
 
 namespace m10 {
 
 bool eResumoConferenciaPdf(QByteArrayView inicio)
 {
-    return eRelatorioPdf(inicio, tituloResumoConferencia());
+    return eResumoPdf(inicio, tituloResumoConferencia());
 }
 
 }  // namespace m10

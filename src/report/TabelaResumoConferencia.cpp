@@ -11,13 +11,13 @@ constexpr qreal LarguraNumeros = 30;
 
 }  // namespace
 
-TabelaRelatorio tabelaResumoConferencia(const ResumoConferencia& resumo)
+TabelaResumo tabelaResumoConferencia(const ResumoConferencia& resumo)
 {
-    TabelaRelatorio tabela;
+    TabelaResumo tabela;
     tabela.titulo = tituloResumoConferencia();
     tabela.cabecalho = resumo.cabecalho();
-    using C = ColunaRelatorio;
-    using X = CelulaRelatorio;
+    using C = ColunaResumo;
+    using X = CelulaResumo;
     tabela.colunas = {C(QStringLiteral("Registo J02"), true, 0, QStringLiteral("Registo")),
                       C(TituloNumeroFuncionario, false, LarguraNumeros),
                       C(TituloNifFuncionario, false, LarguraNumeros)};

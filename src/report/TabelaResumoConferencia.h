@@ -1,11 +1,11 @@
 #pragma once
 
 #include "declaration/execucao/ResumoConferencia.h"
-#include "report/TabelaRelatorio.h"
+#include "report/TabelaResumo.h"
 
 namespace m10 {
 
 // The conference report laid out as its PDF and CSV show it.
-TabelaRelatorio tabelaResumoConferencia(const ResumoConferencia& resumo);
+TabelaResumo tabelaResumoConferencia(const ResumoConferencia& resumo);
 
 }  // namespace m10

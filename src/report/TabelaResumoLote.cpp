@@ -6,15 +6,15 @@
 
 namespace m10 {
 
-Resultado<TabelaRelatorio> tabelaResumoLote(const ResumoLote& resumo)
+Resultado<TabelaResumo> tabelaResumoLote(const ResumoLote& resumo)
 {
     const Resultado<std::array<Moeda, 4>> totais = resumo.totais();
     if (!totais) return totais.falha();
-    TabelaRelatorio tabela;
+    TabelaResumo tabela;
     tabela.titulo = tituloResumoLote();
     tabela.cabecalho = resumo.cabecalho();
-    using C = ColunaRelatorio;
-    using X = CelulaRelatorio;
+    using C = ColunaResumo;
+    using X = CelulaResumo;
     tabela.colunas = {C(QStringLiteral("NIF"), false, 30), C(QStringLiteral("Bases de dados"), false, 50),
                       C(QStringLiteral("Funcionários"), true)};
     for (Coluna c : Colunas) tabela.colunas.append(C(tituloColuna(c), true));

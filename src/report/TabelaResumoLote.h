@@ -1,12 +1,12 @@
 #pragma once
 
 #include "declaration/lote/ResumoLote.h"
-#include "report/TabelaRelatorio.h"
+#include "report/TabelaResumo.h"
 
 namespace m10 {
 
 // The batch report laid out as its PDF and CSV show it: one line per
 // company. A failure when the totals cannot be summed.
-Resultado<TabelaRelatorio> tabelaResumoLote(const ResumoLote& resumo);
+Resultado<TabelaResumo> tabelaResumoLote(const ResumoLote& resumo);
 
 }  // namespace m10

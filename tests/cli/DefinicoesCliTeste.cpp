@@ -86,7 +86,7 @@ TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)
     QTemporaryDir dir;
     Resultado<DefinicoesLigacao> d = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_FALSE(d.ok());
-    EXPECT_EQ(estadoSaida(d.falha()), SaidaUtilizacao);
+    EXPECT_EQ(codigoSaida(d.falha()), SaidaUtilizacao);
 
     FicheiroConfiguracao configuracao;
     configuracao.DefinirFicheiro(caminhoConfiguracao(dir.path()));
@@ -94,7 +94,7 @@ TEST(DefinicoesCliTeste, FicheiroSemServidorOuIlegivel)
     ASSERT_TRUE(configuracao.GravarValor("SQL", "PassWord", "escrita à mão").ok());
     d = definicoesCli({}, {}, std::nullopt, dir.path());
     ASSERT_FALSE(d.ok());
-    EXPECT_EQ(estadoSaida(d.falha()), SaidaFalha);
+    EXPECT_EQ(codigoSaida(d.falha()), SaidaFalha);
     EXPECT_TRUE(d.falha().descricao.contains("PassWord")) << d.falha().descricao.toStdString();
 }
 

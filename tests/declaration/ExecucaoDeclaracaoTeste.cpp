@@ -88,7 +88,7 @@ private:
         Contada(std::unique_ptr<FonteDados> real, int& fechadas) : real_(std::move(real)), fechadas_(fechadas)
         {
         }
-        Resultado<Registos> Consultar(const QString& sql) override { return real_->Consultar(sql); }
+        Resultado<LinhasConsulta> Consultar(const QString& sql) override { return real_->Consultar(sql); }
         void Fechar() override
         {
             ++fechadas_;
@@ -141,7 +141,7 @@ TEST_F(ExecucaoDeclaracaoTeste, DuasEmpresasNumFicheiroComOsTotaisDeAmbas)
 {
     const ResultadoDeclaracao resultado = executar({"EMPA", "EMPB"});
 
-    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito)
+    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Concluida)
         << resultado.mensagem().toStdString();
     EXPECT_EQ(resultado.mensagem(), "Operação concluída!");
     EXPECT_EQ(resultado.declaradas, (QStringList{"EMPA", "EMPB"}));
@@ -189,7 +189,7 @@ TEST_F(ExecucaoDeclaracaoTeste, UmNifEmMaisDeUmRegistoEAvisado)
     for (const auto& [escolhidas, texto] : casos) {
         SCOPED_TRACE(escolhidas.join(u',').toStdString());
         const ResultadoDeclaracao resultado = executar(escolhidas);
-        ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+        ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Concluida);
         AvisosNif repetidos;
         repetidos.repetidos = resultado.avisos.repetidos;
         EXPECT_EQ(repetidos.texto(), texto);
@@ -204,7 +204,7 @@ TEST_F(ExecucaoDeclaracaoTeste, ProgressoPorEmpresaEPorFuncionario)
     const ResultadoDeclaracao resultado = executar({"EMPA", "EMPB"}, [&](const Progresso& p) {
         avisos.append({p.base, p.totalBases, p.nomeBase, p.funcionario, p.totalFuncionarios, p.ligada});
     });
-    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Concluida);
     const QList<std::tuple<int, int, QString, int, int, bool>> esperados{
         {1, 2, "EMPA", 0, 0, false}, {1, 2, "EMPA", 0, 0, true}, {1, 2, "EMPA", 0, 2, true},
         {1, 2, "EMPA", 1, 2, true},  {1, 2, "EMPA", 2, 2, true}, {2, 2, "EMPB", 0, 0, false},
@@ -216,8 +216,8 @@ TEST_F(ExecucaoDeclaracaoTeste, ProgressoPorEmpresaEPorFuncionario)
 
 TEST_F(ExecucaoDeclaracaoTeste, SegundaExecucaoComecaDoZero)
 {
-    ASSERT_EQ(executar({"EMPA", "EMPB"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
-    ASSERT_EQ(executar({"EMPB"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    ASSERT_EQ(executar({"EMPA", "EMPB"}).desfecho, ResultadoDeclaracao::Desfecho::Concluida);
+    ASSERT_EQ(executar({"EMPB"}).desfecho, ResultadoDeclaracao::Desfecho::Concluida);
 
     EXPECT_EQ(totais.Nifs(), (QVector<QString>{"", "200000001", "200000002", "200000003"}));
     EXPECT_EQ(totais.TotRendimentos(), euros("800"));
@@ -246,13 +246,13 @@ TEST_F(ExecucaoDeclaracaoTeste, DesfechosSemFalhas)
          "aplicação.\n"
          "Nenhum ficheiro foi gravado."},
         {{"EMPA", "OUTRA"},
-         D::Escrito,
+         D::Concluida,
          {"EMPA"},
          {"OUTRA"},
          "Operação concluída!\n"
          "A base de dados OUTRA foi ignorada: não é uma base de dados de salários desta aplicação."},
         {{"EMPX", "EMPB"},
-         D::Escrito,
+         D::Concluida,
          {"EMPB"},
          {"EMPX"},
          "Operação concluída!\n"
@@ -273,7 +273,7 @@ TEST_F(ExecucaoDeclaracaoTeste, DesfechosSemFalhas)
 
 TEST_F(ExecucaoDeclaracaoTeste, NadaEscolhidoNaoLigaNemMexeNosTotais)
 {
-    ASSERT_EQ(executar({"EMPA"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    ASSERT_EQ(executar({"EMPA"}).desfecho, ResultadoDeclaracao::Desfecho::Concluida);
     ligador.pedidas.clear();
 
     EXPECT_EQ(executar({}).desfecho, ResultadoDeclaracao::Desfecho::NadaEscolhido);
@@ -338,7 +338,7 @@ TEST_F(ExecucaoDeclaracaoTeste, FalhaAoGravarDepoisDeLerTodas)
 
 TEST_F(ExecucaoDeclaracaoTeste, FicheiroRecusadoAntesDeLerQualquerBase)
 {
-    ASSERT_EQ(executar({"EMPA"}).desfecho, ResultadoDeclaracao::Desfecho::Escrito);
+    ASSERT_EQ(executar({"EMPA"}).desfecho, ResultadoDeclaracao::Desfecho::Concluida);
     EXPECT_FALSE(gravador.reservado) << "released when the run ends";
     ligador.pedidas.clear();
     gravador.recusar = true;

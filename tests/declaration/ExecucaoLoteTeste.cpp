@@ -79,7 +79,7 @@ private:
             : real_(std::move(real)), em_(std::move(em)), fechadas_(fechadas)
         {
         }
-        Resultado<Registos> Consultar(const QString& sql) override
+        Resultado<LinhasConsulta> Consultar(const QString& sql) override
         {
             if (!em_.isEmpty() && sql.contains(em_)) {
                 return Falha{Origem::BaseDados,
@@ -172,7 +172,7 @@ protected:
         TotaisDeclaracao totais;
         const ResultadoDeclaracao r =
             ExecucaoDeclaracao(ligador, gravador, relogio).executar(campos, bases, totais);
-        EXPECT_EQ(r.desfecho, ResultadoDeclaracao::Desfecho::Escrito) << r.mensagem().toStdString();
+        EXPECT_EQ(r.desfecho, ResultadoDeclaracao::Desfecho::Concluida) << r.mensagem().toStdString();
         return lerFicheiro(campos.ficheiro);
     }
 
@@ -492,7 +492,7 @@ TEST_F(ExecucaoLoteTeste, BaseQueDeixaDeSerNossaAMeioFalhaAEmpresa)
 
 // Records that cannot make one declaration: the company fails saying why,
 // and nothing of its databases reaches a path.
-TEST_F(ExecucaoLoteTeste, RegistosDaEmpresaQueNaoFazemUmaDeclaracao)
+TEST_F(ExecucaoLoteTeste, LinhasConsultaDaEmpresaQueNaoFazemUmaDeclaracao)
 {
     BasePagamentos tocDiferente = empresa(501234560, "300000006");
     tocDiferente.empresa[0].nifToc = "111111111";

@@ -31,7 +31,7 @@ void PrintTo(const Valores& v, std::ostream* os)
 class FonteRegistada final : public FonteDados {
 public:
     explicit FonteRegistada(std::unique_ptr<FonteDados> real) : real_(std::move(real)) {}
-    Resultado<Registos> Consultar(const QString& sql) override
+    Resultado<LinhasConsulta> Consultar(const QString& sql) override
     {
         consultas.append(sql);
         return real_->Consultar(sql);

@@ -444,7 +444,7 @@ QByteArray declaracaoUnica(const QString& servidor, const QString& base, const Q
     campos.nifRepLegal = "987654322";
     TotaisDeclaracao totais;
     const ResultadoDeclaracao r = execucao.executar(campos, {base}, totais);
-    EXPECT_EQ(r.desfecho, ResultadoDeclaracao::Desfecho::Escrito) << r.mensagem().toStdString();
+    EXPECT_EQ(r.desfecho, ResultadoDeclaracao::Desfecho::Concluida) << r.mensagem().toStdString();
     return lerFicheiro(caminho);
 }
 

@@ -182,7 +182,7 @@ TEST_F(LigacaoMotorTsqlTeste, RecusasDoServidor)
 // query without rows among them, and the file has the embedded engine's
 // bytes. (Where SQL Server counts no rows FreeTDS drops a result without
 // rows, and the program falls back to one query a request: the stand-in
-// shows that, in LoteConsultasTeste. Under this engine's NOCOUNT FreeTDS
+// shows that, in LimitesPedidoTeste. Under this engine's NOCOUNT FreeTDS
 // still sees the empty result, and the requests stay several.)
 TEST_F(LigacaoMotorTsqlTeste, PedidosDeVariasConsultasESemContagem)
 {
@@ -210,7 +210,7 @@ TEST_F(LigacaoMotorTsqlTeste, PedidosDeVariasConsultasESemContagem)
         ExecucaoDeclaracao execucao(ligador, gravador, relogio);
         TotaisDeclaracao totais;
         const ResultadoDeclaracao resultado = execucao.executar(campos, {nome}, totais);
-        EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito)
+        EXPECT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Concluida)
             << resultado.mensagem().toStdString();
         EXPECT_EQ(resultado.funcionarios, 40);
         return lerFicheiro(campos.ficheiro);
@@ -221,7 +221,7 @@ TEST_F(LigacaoMotorTsqlTeste, PedidosDeVariasConsultasESemContagem)
 
     struct Caso {
         const char* nome;
-        LoteConsultas lote;
+        LimitesPedido limites;
         bool semContagem;
     };
     const Caso casos[] = {
@@ -232,7 +232,7 @@ TEST_F(LigacaoMotorTsqlTeste, PedidosDeVariasConsultasESemContagem)
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         DefinicoesLigacao definicoes = motor_->definicoes();
-        definicoes.lote = caso.lote;
+        definicoes.limites = caso.limites;
         if (caso.semContagem) {
             if (motor_->utilizadorSemContagem().isEmpty()) continue;
             definicoes.utilizador = motor_->utilizadorSemContagem();
@@ -253,7 +253,7 @@ TEST_F(LigacaoMotorTsqlTeste, PedidosDeVariasConsultasESemContagem)
         for (int vez = 0; vez < 2; ++vez) {
             const Estado lidas = ligada->ConsultarVarias(
                 {movimentos("1"), movimentos("ninguém"), movimentos("3"), movimentos("O''8")},
-                [&linhas](qsizetype, Registos& registos) {
+                [&linhas](qsizetype, LinhasConsulta& registos) {
                     linhas.append(registos.contagemRegistos());
                     return true;
                 });

@@ -226,7 +226,7 @@ TEST_P(Motor, DoisResultadosVivosNaMesmaLigacao)
 TEST_P(Motor, VariasConsultasChegamPorOrdemCadaUmaComOsSeusRegistos)
 {
     DefinicoesLigacao porPedido = definicoes();
-    porPedido.lote = {2, 64 * 1024};
+    porPedido.limites = {2, 64 * 1024};
     auto ligada = LigadorServidor(porPedido).LIgarBd(QStringLiteral("EMPA"));
     ASSERT_TRUE(ligada.ok()) << ligada.falha().descricao.toStdString();
     FonteDados& bd = **ligada;
@@ -237,7 +237,7 @@ TEST_P(Motor, VariasConsultasChegamPorOrdemCadaUmaComOsSeusRegistos)
                                 consulta("Nome <> 'a''b;c' AND Id = 4"), consulta("Id = 5")};
 
     QList<std::pair<qsizetype, QList<qint64>>> recebidos;
-    const auto receber = [&recebidos](qsizetype indice, Registos& registos) {
+    const auto receber = [&recebidos](qsizetype indice, LinhasConsulta& registos) {
         QList<qint64> ids;
         for (; !registos.fim(); registos.seguinte()) ids.append(registos.valor(u"Id")->valorInteiro());
         recebidos.append({indice, ids});
@@ -251,7 +251,7 @@ TEST_P(Motor, VariasConsultasChegamPorOrdemCadaUmaComOsSeusRegistos)
 
     // Stopped by the receiver after the third.
     recebidos.clear();
-    const Estado paradas = bd.ConsultarVarias(textos, [&](qsizetype indice, Registos& registos) {
+    const Estado paradas = bd.ConsultarVarias(textos, [&](qsizetype indice, LinhasConsulta& registos) {
         receber(indice, registos);
         return indice < 2;
     });

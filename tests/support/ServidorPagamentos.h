@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/execucao/Registos.h"
+#include "declaration/execucao/LinhasConsulta.h"
 #include "platform/motores/LigadorServidor.h"
 #include "support/BasePagamentos.h"
 

@@ -6,7 +6,7 @@ std::optional<Falha> concluirDiferida(const ResultadoDeclaracao& resultado, Grav
                                       bool estrito)
 {
     // A run that failed or declared nothing kept nothing back.
-    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Escrito) return std::nullopt;
+    if (resultado.desfecho != ResultadoDeclaracao::Desfecho::Concluida) return std::nullopt;
     if (estrito) {
         if (std::optional<Falha> recusa = recusaEstrita(resultado.avisos)) return recusa;
     }

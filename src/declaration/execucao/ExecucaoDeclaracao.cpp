@@ -34,7 +34,7 @@ QString ResultadoDeclaracao::mensagem() const
     switch (desfecho) {
         case Desfecho::NadaEscolhido:
             return QStringLiteral("Deve selecionar pelo menos uma empresa!");
-        case Desfecho::Escrito: {
+        case Desfecho::Concluida: {
             QString texto = QStringLiteral("Operação concluída!");
             // A file with no one in it is written as the layout allows, but
             // it is seldom what the clerk meant.
@@ -168,7 +168,7 @@ ResultadoDeclaracao ExecucaoDeclaracao::executar(const CamposDeclaracao& campos,
         return resultado;
     }
     resultado.declaradas = lidas;
-    resultado.desfecho = ResultadoDeclaracao::Desfecho::Escrito;
+    resultado.desfecho = ResultadoDeclaracao::Desfecho::Concluida;
     resultado.funcionarios = totais.N();
     resultado.avisos = verificarNifs(resultado.campos, totais, relogio_.hoje());
     resultado.avisos.repetidos = nifsRepetidos(totais, basesDosSlots);

@@ -30,22 +30,22 @@ using ReceptorProgresso = std::function<void(const Progresso&)>;
 
 struct ResultadoDeclaracao {
     enum class Desfecho {
-        NadaEscolhido,      // no database was chosen: nothing was done
-        Escrito,            // the file was written
-        NenhumaValida,      // no chosen database passed the check: no file written
-        Falhou,             // connecting, reading or writing failed: no file written
+        NadaEscolhido,  // no database was chosen: nothing was done
+        Concluida,      // the declaration was made: saved, or kept back by a saver that judges the run whole
+        NenhumaValida,  // no chosen database passed the check: no file written
+        Falhou,         // connecting, reading or writing failed: no file written
         FicheiroRecusado,   // the file cannot take a declaration: nothing read, nothing written
         ParametrosEmFalta,  // company parameters neither given nor in the company record
     };
     Desfecho desfecho = Desfecho::NadaEscolhido;
     CamposDeclaracao campos;  // the values the file carries (given, or proposed)
     QString parametrosDe;     // the database whose company record filled empty parameters
-    QStringList declaradas;   // with Escrito: the databases the file covers
+    QStringList declaradas;   // with Concluida: the databases the file covers
     QStringList ignoradas;    // databases that are not payroll databases of this system
-    int funcionarios = 0;     // with Escrito: employees the file declares
+    int funcionarios = 0;     // with Concluida: employees the file declares
     QString baseFalhada;      // with Falhou: where it stopped (empty: in saving, after every one was read)
     Falha falha;              // with Falhou and FicheiroRecusado: what failed
-    AvisosNif avisos;         // with Escrito: what the tax administration would reject or question
+    AvisosNif avisos;         // with Concluida: what the tax administration would reject or question
 
     // The message for the user, in Portuguese.
     QString mensagem() const;

@@ -2,16 +2,16 @@
 
 namespace m10 {
 
-Estado FonteDados::ConsultarVarias(const QStringList& textos, const ReceptorRegistos& receber)
+Estado FonteDados::ConsultarVarias(const QStringList& textos, const ReceptorLinhas& receber)
 {
     return consultarUmaAUma(textos, receber, [this](const QString& sql) { return Consultar(sql); });
 }
 
-Estado consultarUmaAUma(const QStringList& textos, const ReceptorRegistos& receber,
-                        const std::function<Resultado<Registos>(const QString&)>& consultar)
+Estado consultarUmaAUma(const QStringList& textos, const ReceptorLinhas& receber,
+                        const std::function<Resultado<LinhasConsulta>(const QString&)>& consultar)
 {
     for (qsizetype i = 0; i < textos.size(); ++i) {
-        Resultado<Registos> registos = consultar(textos[i]);
+        Resultado<LinhasConsulta> registos = consultar(textos[i]);
         if (!registos) return registos.falha();
         if (!receber(i, *registos)) break;
     }

@@ -140,7 +140,7 @@ QString chaveFuncionario(const QString& numero)
 // number, so it stops the reading before anything is added. Numbers are
 // compared as the server compares them, on every engine: the list may spell
 // one employee two ways, one per tax number.
-Resultado<QList<Funcionario>> lerListaFuncionarios(Registos& lista)
+Resultado<QList<Funcionario>> lerListaFuncionarios(LinhasConsulta& lista)
 {
     const int colunaNfunc = lista.indiceColuna(u"NFunc");
     const int colunaNif = lista.indiceColuna(u"NFISCAL");
@@ -196,7 +196,7 @@ Falha comFuncionario(const Falha& falha, const QString& nfunc, const QString& an
 }
 
 // Folds one employee's movement rows into its slot.
-Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
+Estado somarMovimentos(LinhasConsulta& movimentos, int slot, TotaisDeclaracao& totais)
 {
     const int colunaCdalt = movimentos.indiceColuna(u"CDALT");
     const int colunaValbrut = movimentos.indiceColuna(u"VALBRUT");
@@ -251,7 +251,7 @@ Estado somarMovimentos(Registos& movimentos, int slot, TotaisDeclaracao& totais)
 }
 
 // One employee's movement rows: a slot of its own when there is any row.
-Estado somarFuncionario(const Funcionario& funcionario, Registos& movimentos, TotaisDeclaracao& totais)
+Estado somarFuncionario(const Funcionario& funcionario, LinhasConsulta& movimentos, TotaisDeclaracao& totais)
 {
     if (movimentos.contagemRegistos() <= 0) return {};
     // Its J02 record takes the tax number as it is: any other length would
@@ -272,7 +272,7 @@ Estado LerMovimentos(FonteDados& bd, Ano anoDeclarado, TotaisDeclaracao& totais,
                      const std::function<void(int, int)>& progresso)
 {
     const QString ano = anoDeclarado.texto();
-    Resultado<Registos> lista = bd.Consultar(textoListaFuncionarios(ano));
+    Resultado<LinhasConsulta> lista = bd.Consultar(textoListaFuncionarios(ano));
     if (!lista) {
         return Falha{lista.falha().origem,
                      QStringLiteral("Não foi possível ler a lista de funcionários do ano %1 (tabelas MOV e "
@@ -294,7 +294,7 @@ Estado LerMovimentos(FonteDados& bd, Ano anoDeclarado, TotaisDeclaracao& totais,
     if (progresso) progresso(0, total);
     int lidos = 0;  // employees handed over, in list order
     std::optional<Falha> falhaFuncionario;
-    const Estado consultados = bd.ConsultarVarias(textos, [&](qsizetype indice, Registos& movimentos) {
+    const Estado consultados = bd.ConsultarVarias(textos, [&](qsizetype indice, LinhasConsulta& movimentos) {
         Q_ASSERT(indice == lidos);
         const Funcionario& funcionario = funcionarios->at(indice);
         if (Estado somado = somarFuncionario(funcionario, movimentos, totais); !somado) {

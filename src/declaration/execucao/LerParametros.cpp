@@ -4,7 +4,8 @@ namespace m10 {
 
 Estado LerParametros(FonteDados& bd, CamposParametros& campos, ColunaNula nula)
 {
-    const Resultado<Registos> empresa = bd.Consultar(QStringLiteral("Select * from Empresa where numreg=1"));
+    const Resultado<LinhasConsulta> empresa =
+        bd.Consultar(QStringLiteral("Select * from Empresa where numreg=1"));
     if (!empresa) {
         return Falha{empresa.falha().origem,
                      QStringLiteral("Não foi possível ler os dados da empresa (tabela Empresa). ") +

@@ -8,7 +8,7 @@ namespace m10 {
 // One value of a result as the engine handed it, not yet converted: a whole
 // number, a binary double (or single), the exact decimal text of a DECIMAL,
 // NUMERIC or MONEY column, a text, or a value of another kind that no reading
-// of this system accepts. A view: texts point into the Registos they came
+// of this system accepts. A view: texts point into the LinhasConsulta they came
 // from and live as long as it does.
 class ValorBd {
 public:

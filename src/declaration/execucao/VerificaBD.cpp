@@ -5,7 +5,7 @@ namespace m10 {
 Estado VerificaBD(FonteDados& bd, bool& ok)
 {
     ok = false;
-    const Resultado<Registos> parametros =
+    const Resultado<LinhasConsulta> parametros =
         bd.Consultar(QStringLiteral("Select * from ParamApl where numreg=1"));
     if (!parametros) {
         if (parametros.falha().causa == Causa::ObjetoInexistente) return {};

@@ -124,7 +124,7 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
     }
     // A database that stopped being ours since it was checked would leave
     // the file short of it.
-    if ((resultado.desfecho == Desfecho::Escrito || resultado.desfecho == Desfecho::NenhumaValida) &&
+    if ((resultado.desfecho == Desfecho::Concluida || resultado.desfecho == Desfecho::NenhumaValida) &&
         resultado.declaradas != empresa.bases) {
         return falhar(Falha{Origem::Dados, ResultadoDeclaracao::textoIgnoradas(resultado.ignoradas) + u'\n' +
                                                TextoNadaGravado},
@@ -135,7 +135,7 @@ void declararEmpresa(EmpresaLote& empresa, const CamposDeclaracao& campos, bool 
         const bool recusadaPorEstrito = estrito && recusaEstrita(empresa.avisos);
         return falhar(*paragem, recusadaPorEstrito ? empresa.avisos.breve() : razaoBreve(*paragem));
     }
-    if (resultado.desfecho != Desfecho::Escrito) {
+    if (resultado.desfecho != Desfecho::Concluida) {
         return falhar(Falha{resultado.falha.origem, resultado.mensagem(), resultado.falha.numero,
                             resultado.falha.causa},
                       razaoBreve(resultado.falha));

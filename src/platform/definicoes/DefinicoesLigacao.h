@@ -2,7 +2,7 @@
 
 #include "platform/definicoes/ModoAutenticacao.h"
 #include "platform/definicoes/ModoEncriptacao.h"
-#include "platform/motores/LoteConsultas.h"
+#include "platform/motores/LimitesPedido.h"
 
 #include <QString>
 #include <QStringView>
@@ -30,7 +30,7 @@ struct DefinicoesLigacao {
     int tempoLimiteConsulta = TempoLimiteConsultaOmissao;  // seconds
     ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
     ModoAutenticacao autenticacao = ModoAutenticacao::SqlServer;
-    LoteConsultas lote = {};
+    LimitesPedido limites = {};
 };
 
 }  // namespace m10

@@ -2,7 +2,7 @@
 
 #include "platform/ficheiros/DescricaoConteudo.h"
 #include "platform/ficheiros/DestinoGravacao.h"
-#include "platform/ficheiros/FicheiroTrinco.h"
+#include "platform/ficheiros/FicheiroBloqueado.h"
 #include "platform/ficheiros/NaturezaCaminho.h"
 #include "platform/sistema/ErroSistema.h"
 
@@ -54,8 +54,8 @@ Dono donoDe(QByteArrayView conteudo)
     return Dono::Alheio;
 }
 
-using Bloqueio = FicheiroTrinco::Bloqueio;
-using Criacao = FicheiroTrinco::Criacao;
+using Bloqueio = FicheiroBloqueado::Bloqueio;
+using Criacao = FicheiroBloqueado::Criacao;
 
 // One look at the name, and what came of it.
 struct Tentativa {
@@ -63,10 +63,10 @@ struct Tentativa {
     Desfecho desfecho = Desfecho::Falhou;
     bool repetir = false;  // a passing state: look again, and say `desfecho` only once time is up
     QString razao = {};    // Alheio: what the name is; Falhou: the system's reason
-    std::unique_ptr<FicheiroTrinco> aberto = {};
+    std::unique_ptr<FicheiroBloqueado> aberto = {};
 };
 
-Tentativa tomado(std::unique_ptr<FicheiroTrinco> aberto)
+Tentativa tomado(std::unique_ptr<FicheiroBloqueado> aberto)
 {
     return {Tentativa::Desfecho::Tomado, false, {}, std::move(aberto)};
 }
@@ -91,7 +91,7 @@ Tentativa falhou(int codigo, bool repetir = false)
 // leads to an empty or half-written lock file, whenever the run dies.
 struct Preparado {
     QString caminho;
-    std::unique_ptr<FicheiroTrinco> aberto;
+    std::unique_ptr<FicheiroBloqueado> aberto;
 };
 
 // "NAME.lock.xxxxxx.tmp": what tells a temporary of this program's lock of
@@ -132,7 +132,7 @@ Resultado<Preparado> preparar(const QString& caminhoTrinco)
     for (int tentativa = 0; tentativa < 20 && !novo.aberto; ++tentativa) {
         novo.caminho = nomeTemporario(caminhoTrinco);
         Criacao criacao = Criacao::Falhou;
-        novo.aberto = FicheiroTrinco::criar(novo.caminho, criacao, codigo);
+        novo.aberto = FicheiroBloqueado::criar(novo.caminho, criacao, codigo);
         if (criacao == Criacao::Falhou) return falhaSistema(codigo);
     }
     if (!novo.aberto) return falhaSistema(codigo);
@@ -156,7 +156,7 @@ Resultado<Preparado> preparar(const QString& caminhoTrinco)
 // Temporaries of this lock that runs left behind, killed between making and
 // placing theirs: only what is surely one (its name, a regular file, our
 // first line, its lock free, or the very file now held) is removed.
-void limparTemporarios(const QString& caminhoTrinco, FicheiroTrinco& seguro)
+void limparTemporarios(const QString& caminhoTrinco, FicheiroBloqueado& seguro)
 {
     const QFileInfo trinco(caminhoTrinco);
     const QString prefixo = prefixoTemporario(caminhoTrinco);
@@ -171,7 +171,7 @@ void limparTemporarios(const QString& caminhoTrinco, FicheiroTrinco& seguro)
             continue;
         }
         int codigo = 0;
-        const std::unique_ptr<FicheiroTrinco> deixado = FicheiroTrinco::abrir(caminho, codigo);
+        const std::unique_ptr<FicheiroBloqueado> deixado = FicheiroBloqueado::abrir(caminho, codigo);
         if (!deixado || deixado->bloquear(codigo) != Bloqueio::Tomado) continue;
         const std::optional<QByteArray> conteudo = deixado->ler();
         if (conteudo && donoDe(*conteudo) == Dono::Nosso) deixado->remover(caminho);
@@ -184,38 +184,38 @@ Tentativa tentar(const QString& caminho, Preparado& novo)
 {
     int codigo = 0;
     switch (novo.aberto->colocar(novo.caminho, caminho, codigo)) {
-        case FicheiroTrinco::Colocacao::Colocado:
+        case FicheiroBloqueado::Colocacao::Colocado:
             return tomado(std::move(novo.aberto));
-        case FicheiroTrinco::Colocacao::Falhou:
-            return falhou(codigo, FicheiroTrinco::transitorio(codigo));
-        case FicheiroTrinco::Colocacao::JaExiste:
+        case FicheiroBloqueado::Colocacao::Falhou:
+            return falhou(codigo, FicheiroBloqueado::transitorio(codigo));
+        case FicheiroBloqueado::Colocacao::JaExiste:
             break;
     }
 
     const NaturezaCaminho natureza = naturezaCaminho(caminho);
     switch (natureza.tipo) {
         case NaturezaCaminho::Tipo::Inexistente:
-            return falhou(FicheiroTrinco::desaparecido(), true);  // removed since: look again
+            return falhou(FicheiroBloqueado::desaparecido(), true);  // removed since: look again
         case NaturezaCaminho::Tipo::Ficheiro:
             break;
         default:
             return alheio(natureza.descricao);
     }
-    const std::optional<QByteArray> visto = FicheiroTrinco::lerCaminho(caminho, codigo);
+    const std::optional<QByteArray> visto = FicheiroBloqueado::lerCaminho(caminho, codigo);
     if (!visto) {
         QString razao = razaoFalhaLeitura(caminho, codigo);
         if (razao.endsWith(u'.')) razao.chop(1);
         return alheio(QStringLiteral("um ficheiro que não se consegue ler: %1").arg(razao),
-                      FicheiroTrinco::transitorio(codigo));
+                      FicheiroBloqueado::transitorio(codigo));
     }
     if (donoDe(*visto) == Dono::Alheio) return alheio(descreverConteudo(*visto));
 
-    auto existente = FicheiroTrinco::abrir(caminho, codigo);
+    auto existente = FicheiroBloqueado::abrir(caminho, codigo);
     if (!existente) {
         // Another user's lock file, which this one may read but not write.
         int sondado = 0;
-        if (FicheiroTrinco::sondar(caminho, sondado) == Bloqueio::Ocupado) return ocupado();
-        return falhou(codigo, FicheiroTrinco::transitorio(codigo));
+        if (FicheiroBloqueado::sondar(caminho, sondado) == Bloqueio::Ocupado) return ocupado();
+        return falhou(codigo, FicheiroBloqueado::transitorio(codigo));
     }
     switch (existente->bloquear(codigo)) {
         case Bloqueio::Ocupado:
@@ -225,7 +225,7 @@ Tentativa tentar(const QString& caminho, Preparado& novo)
         case Bloqueio::Tomado:
             break;
     }
-    if (!existente->noLugar(caminho)) return falhou(FicheiroTrinco::desaparecido(), true);
+    if (!existente->noLugar(caminho)) return falhou(FicheiroBloqueado::desaparecido(), true);
     const std::optional<QByteArray> agora = existente->ler();
     if (!agora) return falhou(codigo);
     switch (donoDe(*agora)) {
@@ -246,7 +246,7 @@ Tentativa tentar(const QString& caminho, Preparado& novo)
 
 }  // namespace
 
-TrincoFicheiro::TrincoFicheiro(QString caminho, std::unique_ptr<FicheiroTrinco> aberto)
+TrincoFicheiro::TrincoFicheiro(QString caminho, std::unique_ptr<FicheiroBloqueado> aberto)
     : caminho_(std::move(caminho)), aberto_(std::move(aberto))
 {
 }

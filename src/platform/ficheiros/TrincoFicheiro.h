@@ -8,7 +8,7 @@
 
 namespace m10 {
 
-class FicheiroTrinco;
+class FicheiroBloqueado;
 
 // A run's lock on the file it will write: a lock file beside it, held with
 // the operating system's own lock on the open file, which the system lets go
@@ -34,10 +34,10 @@ public:
     TrincoFicheiro& operator=(const TrincoFicheiro&) = delete;
 
 private:
-    TrincoFicheiro(QString caminho, std::unique_ptr<FicheiroTrinco> aberto);
+    TrincoFicheiro(QString caminho, std::unique_ptr<FicheiroBloqueado> aberto);
 
     QString caminho_;
-    std::unique_ptr<FicheiroTrinco> aberto_;
+    std::unique_ptr<FicheiroBloqueado> aberto_;
 };
 
 }  // namespace m10

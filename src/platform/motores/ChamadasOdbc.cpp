@@ -24,14 +24,14 @@ QList<RegistoDiagnostico> registosDiagnostico(SQLSMALLINT tipo, SQLHANDLE alca)
 {
     QList<RegistoDiagnostico> registos;
     for (SQLSMALLINT registo = 1;; ++registo) {
-        std::array<SQLWCHAR, 6> estado{};
+        std::array<SQLWCHAR, 6> sqlstate{};
         SQLINTEGER numero = 0;
         std::array<SQLWCHAR, 1024> mensagem{};
         SQLSMALLINT comprimento = 0;
-        const SQLRETURN r = SQLGetDiagRecW(tipo, alca, registo, estado.data(), &numero, mensagem.data(),
+        const SQLRETURN r = SQLGetDiagRecW(tipo, alca, registo, sqlstate.data(), &numero, mensagem.data(),
                                            static_cast<SQLSMALLINT>(mensagem.size()), &comprimento);
         if (!SQL_SUCCEEDED(r)) break;
-        registos.append({deLargo(estado.data(), 5), numero,
+        registos.append({deLargo(sqlstate.data(), 5), numero,
                          deLargo(mensagem.data(), std::min<qsizetype>(comprimento, mensagem.size() - 1))});
     }
     return registos;
@@ -39,10 +39,10 @@ QList<RegistoDiagnostico> registosDiagnostico(SQLSMALLINT tipo, SQLHANDLE alca)
 
 }  // namespace
 
-ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* primeiroEstado)
+ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* primeiroSqlstate)
 {
     const QList<RegistoDiagnostico> registos = registosDiagnostico(tipo, alca);
-    if (primeiroEstado && !registos.isEmpty()) *primeiroEstado = registos.first().estado;
+    if (primeiroSqlstate && !registos.isEmpty()) *primeiroSqlstate = registos.first().sqlstate;
     return erroOdbc(registos, fase);
 }
 

@@ -30,8 +30,8 @@ SQLWCHAR* textoSql(const QString& sql);
 SQLINTEGER comprimentoSql(const QString& sql);
 
 // Every diagnostic record of a handle, read as what they say together.
-// `primeiroEstado` gets the first record's SQLSTATE.
-ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* primeiroEstado = nullptr);
+// `primeiroSqlstate` gets the first record's SQLSTATE.
+ErroMotor diagnostico(SQLSMALLINT tipo, SQLHANDLE alca, FaseOdbc fase, QString* primeiroSqlstate = nullptr);
 
 // What a statement's call that did not end in SQL_NO_DATA says: nothing when
 // it succeeded or only warned, its error otherwise. A driver may pass on a

@@ -20,7 +20,7 @@ public:
     // Seconds every query may take.
     void TempoLimiteConsulta(int segundos) { descricao_.limiteConsulta = std::chrono::seconds(segundos); }
     // Queries per request, where the engine sends several together.
-    void Lote(const LoteConsultas& lote) { descricao_.lote = lote; }
+    void Limites(const LimitesPedido& limites) { descricao_.limites = limites; }
     void Encriptacao(ModoEncriptacao modo) { descricao_.encriptacao = modo; }
     void Autenticacao(ModoAutenticacao modo) { descricao_.autenticacao = modo; }
 

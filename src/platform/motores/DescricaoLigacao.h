@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/definicoes/DefinicoesLigacao.h"
-#include "platform/motores/LoteConsultas.h"
+#include "platform/motores/LimitesPedido.h"
 
 #include <QString>
 
@@ -25,7 +25,7 @@ struct DescricaoLigacao {
     QString password;
     std::chrono::seconds tempoLigacao{TempoLigacaoOmissao};
     std::chrono::seconds limiteConsulta{TempoLimiteConsultaOmissao};
-    LoteConsultas lote = {};  // queries per request where the engine sends several
+    LimitesPedido limites = {};  // queries per request where the engine sends several
     ModoEncriptacao encriptacao = ModoEncriptacao::Opcional;
     ModoAutenticacao autenticacao = ModoAutenticacao::SqlServer;
     QString ficheiro;     // the embedded engine's database file, an absolute path

@@ -82,23 +82,23 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
     };
     // Most telling first: every failed login also carries the generic
     // "unable to connect" record, and a lost connection a timeout's.
-    if (algum([](const auto& r) { return r.estado == u"HY008"; })) return Causa::Cancelada;
+    if (algum([](const auto& r) { return r.sqlstate == u"HY008"; })) return Causa::Cancelada;
     if (algum([](const auto& r) { return r.numero == NumeroDominioNaoConfiavel; }))
         return Causa::DominioNaoConfiavel;
     if (algum([](const auto& r) { return r.texto.contains(TextoContextoSeguranca); }))
         return Causa::ContextoSeguranca;
-    if (algum([](const auto& r) { return r.estado == u"28000" || entre(r.numero, NumerosLoginRecusado); }))
+    if (algum([](const auto& r) { return r.sqlstate == u"28000" || entre(r.numero, NumerosLoginRecusado); }))
         return Causa::LoginRecusado;
     if (algum([](const auto& r) { return entre(r.numero, NumerosBaseInacessivel); }))
         return Causa::BaseInacessivel;
-    if (algum([](const auto& r) { return r.estado.startsWith(u"08") && entre(r.numero, NumerosCifra); }))
+    if (algum([](const auto& r) { return r.sqlstate.startsWith(u"08") && entre(r.numero, NumerosCifra); }))
         return Causa::CifraRecusada;
     if (fase == FaseOdbc::LigacaoCifrada &&
         std::all_of(registos.begin(), registos.end(),
                     [](const auto& r) { return r.numero == 0 || r.numero == NumeroLigacaoFalhou; }) &&
         algum([](const auto& r) { return r.numero == NumeroLigacaoFalhou; }))
         return Causa::CifraRecusada;
-    if (algum([](const auto& r) { return r.estado == u"HYT00" || r.estado == u"HYT01"; }))
+    if (algum([](const auto& r) { return r.sqlstate == u"HYT00" || r.sqlstate == u"HYT01"; }))
         return Causa::TempoEsgotado;
     // A server that refused the connection for a reason of its own did
     // answer, whatever the driver adds: its own words say why.
@@ -118,12 +118,12 @@ Causa causaDe(const QList<RegistoDiagnostico>& registos, FaseOdbc fase)
         return Causa::OutroServico;
     // Class 08 is the connection itself: one being opened was never there to lose.
     if (algum([](const auto& r) {
-            return r.estado.startsWith(u"08") || entre(r.numero, NumerosLigacaoCortada);
+            return r.sqlstate.startsWith(u"08") || entre(r.numero, NumerosLigacaoCortada);
         }))
         return fase != FaseOdbc::Consulta ? Causa::ServidorInacessivel : Causa::LigacaoPerdida;
     // SQL Server: invalid object name, invalid column name.
     if (algum([](const auto& r) {
-            return r.estado == u"42S02" || r.estado == u"42S22" || r.numero == 208 || r.numero == 207;
+            return r.sqlstate == u"42S02" || r.sqlstate == u"42S22" || r.numero == 208 || r.numero == 207;
         }))
         return Causa::ObjetoInexistente;
     return Causa::Outra;
@@ -139,7 +139,7 @@ bool soAvisos(const QList<RegistoDiagnostico>& registos)
     // FreeTDS tells a connection lost between the results of a request as a
     // warning, and then a result that is not there.
     return std::all_of(registos.begin(), registos.end(), [](const RegistoDiagnostico& r) {
-        return r.estado.startsWith(u"01") && !AvisosQueSaoErros.contains(r.estado) &&
+        return r.sqlstate.startsWith(u"01") && !AvisosQueSaoErros.contains(r.sqlstate) &&
                !entre(r.numero, NumerosLigacaoCortada) && r.numero != NumeroRespostaIlegivel;
     });
 }

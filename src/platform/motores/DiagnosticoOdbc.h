@@ -11,7 +11,7 @@ namespace m10 {
 // the native number (the server's, or the driver's own where the server said
 // nothing) and the text.
 struct RegistoDiagnostico {
-    QString estado;
+    QString sqlstate;
     qint64 numero = 0;
     QString texto;
 };

@@ -28,13 +28,13 @@ Falha naoAberta()
 
 }  // namespace
 
-Resultado<Registos> Ligacao::Consultar(const QString& sql)
+Resultado<LinhasConsulta> Ligacao::Consultar(const QString& sql)
 {
     if (!motor_) return naoAberta();
     return motor_->consultar(sql);
 }
 
-Estado Ligacao::ConsultarVarias(const QStringList& textos, const ReceptorRegistos& receber)
+Estado Ligacao::ConsultarVarias(const QStringList& textos, const ReceptorLinhas& receber)
 {
     if (!motor_) return naoAberta();
     return motor_->consultarVarias(textos, receber);

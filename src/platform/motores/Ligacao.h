@@ -24,8 +24,8 @@ public:
     // Opens the database a ConstrutorLigacao described, with the engine it
     // names; `espera` says what the caller does while it waits.
     Estado Abrir(const DescricaoLigacao& descricao, const EsperaBd& espera = {});
-    Resultado<Registos> Consultar(const QString& sql) override;
-    Estado ConsultarVarias(const QStringList& textos, const ReceptorRegistos& receber) override;
+    Resultado<LinhasConsulta> Consultar(const QString& sql) override;
+    Estado ConsultarVarias(const QStringList& textos, const ReceptorLinhas& receber) override;
     void Fechar() override;
 
 private:

@@ -19,7 +19,7 @@ Resultado<std::unique_ptr<FonteDados>> LigadorServidor::LIgarBd(const QString& e
     construtor.Utilizador(definicoes_.utilizador);
     construtor.Password(definicoes_.password);
     construtor.TempoLimiteConsulta(definicoes_.tempoLimiteConsulta);
-    construtor.Lote(definicoes_.lote);
+    construtor.Limites(definicoes_.limites);
     construtor.Encriptacao(definicoes_.encriptacao);
     construtor.Autenticacao(definicoes_.autenticacao);
     auto descricao = construtor.Descricao();

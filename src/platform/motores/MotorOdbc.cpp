@@ -55,9 +55,9 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     p->fio = std::thread([fio] { fio->trabalhar(); });
 
     auto erro = std::make_shared<std::optional<ErroMotor>>();
-    auto estado = std::make_shared<QString>();
+    auto sqlstate = std::make_shared<QString>();
     const FioLigacaoOdbc::Fim fim = p->executar(
-        [p, erro, estado, textoLigacao, tempoLigacao, faseLigacao, comBilhete, alvo] {
+        [p, erro, sqlstate, textoLigacao, tempoLigacao, faseLigacao, comBilhete, alvo] {
             if (comBilhete) {
                 if (std::optional<ErroMotor> falta = faltaBilheteSessao()) {
                     *erro = std::move(falta);
@@ -82,7 +82,7 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
                 SQLDriverConnectW(p->ligacao, nullptr, const_cast<SQLWCHAR*>(largo(textoLigacao)), SQL_NTS,
                                   nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             if (!SQL_SUCCEEDED(r)) {
-                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, faseLigacao, estado.get());
+                *erro = diagnostico(SQL_HANDLE_DBC, p->ligacao, faseLigacao, sqlstate.get());
                 // Reached, and no word from the server: the ticket, or the
                 // server's reading of it, is what failed.
                 if (comBilhete && (*erro)->causa == Causa::OutroServico) {
@@ -119,20 +119,20 @@ Resultado<std::unique_ptr<MotorBd>> MotorOdbc::Abrir(const DescricaoLigacao& des
     if (*erro) {
         fio->terminar();
         // IM002: the driver manager does not know the driver at all.
-        if (*estado == u"IM002") (*erro)->texto = ControladorEmFalta + (*erro)->texto;
+        if (*sqlstate == u"IM002") (*erro)->texto = ControladorEmFalta + (*erro)->texto;
         return falhaBaseDados(**erro, introducao, contexto);
     }
     return std::unique_ptr<MotorBd>(
         new MotorOdbc(std::move(fio), introducaoConsulta(descricao.baseDados, descricao.servidor),
-                      descricao.limiteConsulta, descricao.lote, std::move(espera)));
+                      descricao.limiteConsulta, descricao.limites, std::move(espera)));
 }
 
 MotorOdbc::MotorOdbc(std::shared_ptr<FioLigacaoOdbc> fio, QString introducaoConsulta,
-                     std::chrono::seconds limiteConsulta, LoteConsultas lote, EsperaBd espera)
+                     std::chrono::seconds limiteConsulta, LimitesPedido limites, EsperaBd espera)
     : fio_(std::move(fio)),
       introducaoConsulta_(std::move(introducaoConsulta)),
       limiteConsulta_(limiteConsulta),
-      lote_(lote),
+      limites_(limites),
       espera_(std::move(espera))
 {
 }
@@ -142,9 +142,9 @@ MotorOdbc::~MotorOdbc()
     fio_->terminar();
 }
 
-Resultado<Registos> MotorOdbc::consultar(const QString& sql)
+Resultado<LinhasConsulta> MotorOdbc::consultar(const QString& sql)
 {
-    auto registos = std::make_shared<Registos>();
+    auto registos = std::make_shared<LinhasConsulta>();
     const DesfechoConsulta desfecho =
         consultarNoFio(*fio_, introducaoConsulta_, limiteConsulta_, espera_,
                        [sql, registos](SQLHSTMT instrucao) -> std::optional<ErroMotor> {
@@ -160,30 +160,30 @@ Resultado<Registos> MotorOdbc::consultar(const QString& sql)
     return std::move(*registos);
 }
 
-Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorRegistos& receber)
+Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorLinhas& receber)
 {
     // A slow server must not meet in one request more than the time limit
     // allowed it for each query: requests start small, grow while they are
     // quick and shrink when one is not.
-    int instrucoes = std::min(lotesFiaveis_ ? lote_.instrucoes : 1, InstrucoesPrimeiroPedido);
+    int instrucoes = std::min(pedidosFiaveis_ ? limites_.instrucoes : 1, InstrucoesPrimeiroPedido);
     const auto ajustar = [&](Cronometro::time_point comeco) {
         const Cronometro::duration duracao = Cronometro::now() - comeco;
         if (duracao * 4 > limiteConsulta_)
             instrucoes = std::max(1, instrucoes / 2);
-        else if (duracao * 16 < limiteConsulta_ && lotesFiaveis_)
-            instrucoes = std::min(lote_.instrucoes, instrucoes * 2);
+        else if (duracao * 16 < limiteConsulta_ && pedidosFiaveis_)
+            instrucoes = std::min(limites_.instrucoes, instrucoes * 2);
     };
     for (qsizetype inicio = 0; inicio < textos.size();) {
-        const qsizetype fim = fimDoPedido(textos, inicio, instrucoes, lote_);
+        const qsizetype fim = fimDoPedido(textos, inicio, instrucoes, limites_);
         const Cronometro::time_point comeco = Cronometro::now();
         if (fim - inicio == 1) {
-            Resultado<Registos> registos = consultar(textos[inicio]);
+            Resultado<LinhasConsulta> registos = consultar(textos[inicio]);
             if (!registos) return registos.falha();
             ajustar(comeco);
             if (!receber(inicio, *registos)) return {};
         } else {
             const QString pedido = textos.mid(inicio, fim - inicio).join(SeparadorConsultas);
-            auto resultados = std::make_shared<std::vector<Registos>>();
+            auto resultados = std::make_shared<std::vector<LinhasConsulta>>();
             auto emparelhados = std::make_shared<bool>(true);
             const DesfechoConsulta desfecho = consultarNoFio(
                 *fio_, introducaoConsulta_, limiteConsulta_, espera_,
@@ -194,7 +194,7 @@ Estado MotorOdbc::consultarVarias(const QStringList& textos, const ReceptorRegis
             if (desfecho.feita && !*emparelhados) {
                 // Results that cannot be told apart: these queries, and every
                 // later one of this connection, one per request.
-                lotesFiaveis_ = false;
+                pedidosFiaveis_ = false;
                 instrucoes = 1;
                 continue;
             }

@@ -2,7 +2,7 @@
 
 #include "platform/motores/DescricaoLigacao.h"
 #include "platform/motores/EsperaBd.h"
-#include "platform/motores/LoteConsultas.h"
+#include "platform/motores/LimitesPedido.h"
 #include "platform/motores/MotorBd.h"
 
 #include <memory>
@@ -25,19 +25,19 @@ public:
     MotorOdbc(const MotorOdbc&) = delete;
     MotorOdbc& operator=(const MotorOdbc&) = delete;
 
-    Resultado<Registos> consultar(const QString& sql) override;
+    Resultado<LinhasConsulta> consultar(const QString& sql) override;
     // The queries of a sequence go to the server several in a request.
-    Estado consultarVarias(const QStringList& textos, const ReceptorRegistos& receber) override;
+    Estado consultarVarias(const QStringList& textos, const ReceptorLinhas& receber) override;
 
 private:
     MotorOdbc(std::shared_ptr<FioLigacaoOdbc> fio, QString introducaoConsulta,
-              std::chrono::seconds limiteConsulta, LoteConsultas lote, EsperaBd espera);
+              std::chrono::seconds limiteConsulta, LimitesPedido limites, EsperaBd espera);
 
     std::shared_ptr<FioLigacaoOdbc> fio_;  // shared with the connection's thread
     QString introducaoConsulta_;           // which database of which server, for every failure
     std::chrono::seconds limiteConsulta_;
-    LoteConsultas lote_;
-    bool lotesFiaveis_ = true;  // false once a request's results could not be told apart
+    LimitesPedido limites_;
+    bool pedidosFiaveis_ = true;  // false once a request's results could not be told apart
     EsperaBd espera_;
 };
 

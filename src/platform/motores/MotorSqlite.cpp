@@ -130,7 +130,7 @@ int MotorSqlite::aoEncontrarBloqueio(void* motor, int)
     return 1;
 }
 
-Resultado<Registos> MotorSqlite::consultar(const QString& sql)
+Resultado<LinhasConsulta> MotorSqlite::consultar(const QString& sql)
 {
     inicio_ = Cronometro::now();
     ultimosEventos_ = inicio_;
@@ -153,13 +153,13 @@ Resultado<Registos> MotorSqlite::consultar(const QString& sql)
     const int preparada =
         sqlite3_prepare16_v2(bd_, sql.utf16(), static_cast<int>(sql.size() * 2), &consulta, nullptr);
     if (preparada != SQLITE_OK) return falhar(preparada, consulta);
-    if (!consulta) return Registos();  // only blanks or a comment
+    if (!consulta) return LinhasConsulta();  // only blanks or a comment
 
     const int colunas = sqlite3_column_count(consulta);
     QStringList nomes;
     nomes.reserve(colunas);
     for (int c = 0; c < colunas; ++c) nomes.append(QString::fromUtf8(sqlite3_column_name(consulta, c)));
-    Registos registos(std::move(nomes));
+    LinhasConsulta registos(std::move(nomes));
 
     int passo = SQLITE_ROW;
     while ((passo = sqlite3_step(consulta)) == SQLITE_ROW) {

@@ -21,7 +21,7 @@ public:
     MotorSqlite(const MotorSqlite&) = delete;
     MotorSqlite& operator=(const MotorSqlite&) = delete;
 
-    Resultado<Registos> consultar(const QString& sql) override;
+    Resultado<LinhasConsulta> consultar(const QString& sql) override;
 
 private:
     MotorSqlite(sqlite3* bd, QString nomeBase, std::chrono::seconds limiteConsulta, EsperaBd espera);

@@ -4,21 +4,22 @@
 
 namespace m10 {
 
-qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoes, const LoteConsultas& lote)
+qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoes,
+                      const LimitesPedido& limites)
 {
     constexpr auto bytesUnidade = static_cast<qsizetype>(sizeof(SQLWCHAR));
     qsizetype fim = inicio + 1;
     qsizetype bytes = textos[inicio].size() * bytesUnidade;
     while (fim < textos.size() && fim - inicio < instrucoes) {
         bytes += (SeparadorConsultas.size() + textos[fim].size()) * bytesUnidade;
-        if (bytes > lote.bytes) break;
+        if (bytes > limites.bytes) break;
         ++fim;
     }
     return fim;
 }
 
 std::optional<ErroMotor> lerPedido(SQLHSTMT instrucao, const QString& pedido, qsizetype esperados,
-                                   std::vector<Registos>& resultados, bool& emparelhados)
+                                   std::vector<LinhasConsulta>& resultados, bool& emparelhados)
 {
     emparelhados = true;
     SQLRETURN r = SQLExecDirectW(instrucao, textoSql(pedido), comprimentoSql(pedido));
@@ -33,7 +34,7 @@ std::optional<ErroMotor> lerPedido(SQLHSTMT instrucao, const QString& pedido, qs
             return erro;
         if (colunas == 0) continue;
         if (static_cast<qsizetype>(resultados.size()) == esperados) break;
-        Registos registos;
+        LinhasConsulta registos;
         if (std::optional<ErroMotor> erro = lerResultado(instrucao, colunas, registos)) return erro;
         resultados.push_back(std::move(registos));
     }

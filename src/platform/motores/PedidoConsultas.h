@@ -1,8 +1,8 @@
 #pragma once
 
-#include "declaration/execucao/Registos.h"
+#include "declaration/execucao/LinhasConsulta.h"
 #include "platform/motores/ChamadasOdbc.h"
-#include "platform/motores/LoteConsultas.h"
+#include "platform/motores/LimitesPedido.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +23,8 @@ inline const QString SeparadorConsultas = QStringLiteral(";\n");
 
 // Where the request that begins with the query at `inicio` ends: up to
 // `instrucoes` queries within the byte limit, and at least that one.
-qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoes, const LoteConsultas& lote);
+qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoes,
+                      const LimitesPedido& limites);
 
 // The rows of each of the `esperados` queries of `pedido`, in order, into
 // `resultados`. An error in any of them is the request's failure, whether
@@ -34,6 +35,6 @@ qsizetype fimDoPedido(const QStringList& textos, qsizetype inicio, int instrucoe
 // is then unknown (FreeTDS drops a query's result without rows when the
 // server does not count them, as under SET NOCOUNT ON).
 std::optional<ErroMotor> lerPedido(SQLHSTMT instrucao, const QString& pedido, qsizetype esperados,
-                                   std::vector<Registos>& resultados, bool& emparelhados);
+                                   std::vector<LinhasConsulta>& resultados, bool& emparelhados);
 
 }  // namespace m10

@@ -61,7 +61,7 @@ ColunaOdbc colunaDoTipo(SQLSMALLINT tipo)
 
 // Reads one column of the current row into the result. A value the driver
 // cannot hand over whole is a failure, never a shorter or empty one.
-bool lerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const ColunaOdbc& coluna, Registos& registos)
+bool lerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const ColunaOdbc& coluna, LinhasConsulta& registos)
 {
     SQLLEN indicador = 0;
     switch (coluna.leitura) {
@@ -149,7 +149,7 @@ bool lerCelula(SQLHSTMT instrucao, SQLUSMALLINT indice, const ColunaOdbc& coluna
 
 }  // namespace
 
-std::optional<ErroMotor> lerResultado(SQLHSTMT instrucao, SQLSMALLINT numeroColunas, Registos& registos)
+std::optional<ErroMotor> lerResultado(SQLHSTMT instrucao, SQLSMALLINT numeroColunas, LinhasConsulta& registos)
 {
     QStringList nomes;
     std::vector<ColunaOdbc> colunas;
@@ -163,7 +163,7 @@ std::optional<ErroMotor> lerResultado(SQLHSTMT instrucao, SQLSMALLINT numeroColu
         nomes << deLargo(nome.data(), std::min<qsizetype>(comprimento, nome.size() - 1));
         colunas.push_back(colunaDoTipo(tipo));
     }
-    Registos lidos(nomes);
+    LinhasConsulta lidos(nomes);
     SQLRETURN r = SQL_SUCCESS;
     while ((r = SQLFetch(instrucao)) != SQL_NO_DATA) {
         if (std::optional<ErroMotor> erro = erroDaChamada(r, instrucao)) return erro;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "declaration/execucao/Registos.h"
+#include "declaration/execucao/LinhasConsulta.h"
 #include "platform/motores/ChamadasOdbc.h"
 
 #include <optional>
@@ -11,6 +11,7 @@ namespace m10 {
 // into `registos`: each value as its column's type carries it exactly (text
 // in pieces however long, decimals as their text), or a failure naming the
 // column, never a shorter or empty value.
-std::optional<ErroMotor> lerResultado(SQLHSTMT instrucao, SQLSMALLINT numeroColunas, Registos& registos);
+std::optional<ErroMotor> lerResultado(SQLHSTMT instrucao, SQLSMALLINT numeroColunas,
+                                      LinhasConsulta& registos);
 
 }  // namespace m10

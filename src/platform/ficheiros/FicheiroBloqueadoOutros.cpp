@@ -1,6 +1,6 @@
 // The lock file on Linux and the other POSIX systems.
 
-#include "platform/ficheiros/FicheiroTrinco.h"
+#include "platform/ficheiros/FicheiroBloqueado.h"
 
 #include "platform/ficheiros/DescricaoConteudo.h"
 
@@ -36,17 +36,17 @@ struct flock byteTrinco()
     struct flock trinco {};
     trinco.l_type = F_WRLCK;
     trinco.l_whence = SEEK_SET;
-    trinco.l_start = ByteTrinco;
+    trinco.l_start = ByteBloqueado;
     trinco.l_len = 1;
     return trinco;
 }
 
-class FicheiroTrincoPosix final : public FicheiroTrinco {
+class FicheiroBloqueadoPosix final : public FicheiroBloqueado {
 public:
-    explicit FicheiroTrincoPosix(int descritor) : descritor_(descritor) {}
-    ~FicheiroTrincoPosix() override { ::close(descritor_); }  // lets the lock go
-    FicheiroTrincoPosix(const FicheiroTrincoPosix&) = delete;
-    FicheiroTrincoPosix& operator=(const FicheiroTrincoPosix&) = delete;
+    explicit FicheiroBloqueadoPosix(int descritor) : descritor_(descritor) {}
+    ~FicheiroBloqueadoPosix() override { ::close(descritor_); }  // lets the lock go
+    FicheiroBloqueadoPosix(const FicheiroBloqueadoPosix&) = delete;
+    FicheiroBloqueadoPosix& operator=(const FicheiroBloqueadoPosix&) = delete;
 
     // fcntl's locks, not flock's: they are the ones NFS and SMB clients pass
     // on to the server (flock on an NFS share is emulated through them, and
@@ -137,19 +137,20 @@ constexpr int AberturaLeitura = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
 }  // namespace
 
-std::unique_ptr<FicheiroTrinco> FicheiroTrinco::criar(const QString& caminho, Criacao& criacao, int& codigo)
+std::unique_ptr<FicheiroBloqueado> FicheiroBloqueado::criar(const QString& caminho, Criacao& criacao,
+                                                            int& codigo)
 {
     const int descritor = ::open(QFile::encodeName(caminho).constData(), Abertura | O_CREAT | O_EXCL, 0644);
     if (descritor >= 0) {
         criacao = Criacao::Criado;
-        return std::make_unique<FicheiroTrincoPosix>(descritor);
+        return std::make_unique<FicheiroBloqueadoPosix>(descritor);
     }
     codigo = errno;
     criacao = codigo == EEXIST ? Criacao::JaExiste : Criacao::Falhou;
     return nullptr;
 }
 
-std::unique_ptr<FicheiroTrinco> FicheiroTrinco::abrir(const QString& caminho, int& codigo)
+std::unique_ptr<FicheiroBloqueado> FicheiroBloqueado::abrir(const QString& caminho, int& codigo)
 {
     const int descritor = ::open(QFile::encodeName(caminho).constData(), Abertura);
     if (descritor < 0) {
@@ -163,10 +164,10 @@ std::unique_ptr<FicheiroTrinco> FicheiroTrinco::abrir(const QString& caminho, in
         codigo = desaparecido();
         return nullptr;
     }
-    return std::make_unique<FicheiroTrincoPosix>(descritor);
+    return std::make_unique<FicheiroBloqueadoPosix>(descritor);
 }
 
-std::optional<QByteArray> FicheiroTrinco::lerCaminho(const QString& caminho, int& codigo)
+std::optional<QByteArray> FicheiroBloqueado::lerCaminho(const QString& caminho, int& codigo)
 {
     const int descritor = ::open(QFile::encodeName(caminho).constData(), AberturaLeitura);
     if (descritor < 0) {
@@ -179,7 +180,7 @@ std::optional<QByteArray> FicheiroTrinco::lerCaminho(const QString& caminho, int
     return conteudo;
 }
 
-FicheiroTrinco::Bloqueio FicheiroTrinco::sondar(const QString& caminho, int& codigo)
+FicheiroBloqueado::Bloqueio FicheiroBloqueado::sondar(const QString& caminho, int& codigo)
 {
     const int descritor = ::open(QFile::encodeName(caminho).constData(), AberturaLeitura);
     if (descritor < 0) {
@@ -200,12 +201,12 @@ FicheiroTrinco::Bloqueio FicheiroTrinco::sondar(const QString& caminho, int& cod
 }
 
 // A run removing its lock file between two looks at the name.
-bool FicheiroTrinco::transitorio(int codigo)
+bool FicheiroBloqueado::transitorio(int codigo)
 {
     return codigo == ENOENT;
 }
 
-int FicheiroTrinco::desaparecido()
+int FicheiroBloqueado::desaparecido()
 {
     return ENOENT;
 }

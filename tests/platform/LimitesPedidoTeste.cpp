@@ -73,7 +73,7 @@ int pedidosMovimentos(const QString& registo)
     return n;
 }
 
-class LoteConsultasTeste : public testing::Test {
+class LimitesPedidoTeste : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -99,16 +99,17 @@ protected:
 // Any split of the employees into requests gives the embedded engine's bytes:
 // one a request, two, three (neighbours in different requests), all in one,
 // and a byte limit that sends the long number alone.
-TEST_F(LoteConsultasTeste, MesmosBytesAQualquerTamanhoDoLote)
+TEST_F(LimitesPedidoTeste, MesmosBytesAQualquerTamanhoDoLote)
 {
     const QString embutido = dir_.filePath(QStringLiteral("embutido.txt"));
     const ResultadoDeclaracao pelaBase = declarar({QStringLiteral("sqlite:") + pasta(), {}, {}}, embutido);
-    ASSERT_EQ(pelaBase.desfecho, ResultadoDeclaracao::Desfecho::Escrito) << pelaBase.mensagem().toStdString();
+    ASSERT_EQ(pelaBase.desfecho, ResultadoDeclaracao::Desfecho::Concluida)
+        << pelaBase.mensagem().toStdString();
     ASSERT_EQ(pelaBase.funcionarios, Listados);
     const QByteArray esperado = teste::lerFicheiro(embutido);
 
     struct Caso {
-        LoteConsultas lote;
+        LimitesPedido limites;
         int pedidos;  // of movement queries
     };
     const Caso casos[] = {
@@ -117,17 +118,17 @@ TEST_F(LoteConsultasTeste, MesmosBytesAQualquerTamanhoDoLote)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message()
-                     << caso.lote.instrucoes << " consultas, " << caso.lote.bytes << " bytes");
-        const QString registo =
-            dir_.filePath(QStringLiteral("registo-%1-%2.txt").arg(caso.lote.instrucoes).arg(caso.lote.bytes));
+                     << caso.limites.instrucoes << " consultas, " << caso.limites.bytes << " bytes");
+        const QString registo = dir_.filePath(
+            QStringLiteral("registo-%1-%2.txt").arg(caso.limites.instrucoes).arg(caso.limites.bytes));
         const auto servidor = iniciar({}, registo);
         ASSERT_TRUE(servidor);
         DefinicoesLigacao definicoes{servidor->nomeServidor(), Utilizador, Password};
-        definicoes.lote = caso.lote;
+        definicoes.limites = caso.limites;
         const QString ficheiro = dir_.filePath(QStringLiteral("tds.txt"));
         QFile::remove(ficheiro);
         const ResultadoDeclaracao resultado = declarar(definicoes, ficheiro);
-        ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito)
+        ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Concluida)
             << resultado.mensagem().toStdString();
         EXPECT_EQ(teste::lerFicheiro(ficheiro), esperado);
         EXPECT_EQ(pedidosMovimentos(registo), caso.pedidos);
@@ -137,7 +138,7 @@ TEST_F(LoteConsultasTeste, MesmosBytesAQualquerTamanhoDoLote)
 // A server slow to answer gets smaller requests, down to one query each, so
 // that a request holds no more than the time limit allows: 300 ms a request
 // against a limit of 1 s halves each one after the first eight.
-TEST_F(LoteConsultasTeste, ServidorLentoRecebePedidosMenores)
+TEST_F(LimitesPedidoTeste, ServidorLentoRecebePedidosMenores)
 {
     const QString registo = dir_.filePath(QStringLiteral("registo.txt"));
     const auto servidor = iniciar({QStringLiteral("--atraso-ms"), QStringLiteral("300")}, registo);
@@ -151,7 +152,7 @@ TEST_F(LoteConsultasTeste, ServidorLentoRecebePedidosMenores)
     const DefinicoesLigacao definicoes{servidor->nomeServidor(), Utilizador, Password, 1};
     const QString ficheiro = dir_.filePath(QStringLiteral("lento.txt"));
     const ResultadoDeclaracao resultado = declarar(definicoes, ficheiro);
-    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Escrito)
+    ASSERT_EQ(resultado.desfecho, ResultadoDeclaracao::Desfecho::Concluida)
         << resultado.mensagem().toStdString();
     EXPECT_EQ(resultado.funcionarios, Listados + 12);
     EXPECT_EQ(pedidosMovimentos(registo), 9);  // 8, 4, 2 and one by one
@@ -161,7 +162,7 @@ TEST_F(LoteConsultasTeste, ServidorLentoRecebePedidosMenores)
 // the result of a query without rows from a request, and the results left
 // cannot be told apart. The queries are asked again one per request, and so
 // is every later one on that connection; each employee still gets its own.
-TEST_F(LoteConsultasTeste, ServidorQueNaoContaLinhasRecebeUmaConsultaPorPedido)
+TEST_F(LimitesPedidoTeste, ServidorQueNaoContaLinhasRecebeUmaConsultaPorPedido)
 {
     const QString registo = dir_.filePath(QStringLiteral("registo.txt"));
     const auto servidor = iniciar({QStringLiteral("--sem-contagem")}, registo);
@@ -177,7 +178,7 @@ TEST_F(LoteConsultasTeste, ServidorQueNaoContaLinhasRecebeUmaConsultaPorPedido)
     for (int vez = 0; vez < 2; ++vez) {
         const Estado lidas = (*ligada)->ConsultarVarias(
             {movimentos("1"), movimentos("ninguém"), movimentos("3"), movimentos("2")},
-            [&linhas](qsizetype, Registos& registos) {
+            [&linhas](qsizetype, LinhasConsulta& registos) {
                 linhas.append(registos.contagemRegistos());
                 return true;
             });
@@ -192,7 +193,7 @@ TEST_F(LoteConsultasTeste, ServidorQueNaoContaLinhasRecebeUmaConsultaPorPedido)
 // the connection dropped, an unreadable reply, no answer within the time
 // limit. The run stops at that database, names the employee where it can,
 // and the declaration on disk is untouched.
-TEST_F(LoteConsultasTeste, FalhaNaTerceiraConsultaDoPedidoFazFalharABase)
+TEST_F(LimitesPedidoTeste, FalhaNaTerceiraConsultaDoPedidoFazFalharABase)
 {
     struct Caso {
         const char* avaria;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/TabelaRelatorio.h"
+#include "report/TabelaResumo.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,10 +11,10 @@ namespace m10 {
 // mark, ";" between fields, CR LF between lines, amounts with a decimal comma
 // and no thousands separator. The title, the header's values one per line, an
 // empty line, the column titles, the table's lines and the totals.
-QByteArray relatorioCsv(const TabelaRelatorio& tabela);
+QByteArray resumoCsv(const TabelaResumo& tabela);
 
-// Whether a file's first bytes are those of a report `relatorioCsv` wrote
+// Whether a file's first bytes are those of a report `resumoCsv` wrote
 // with this title: the byte-order mark, then the title alone on the first line.
-bool eRelatorioCsv(QByteArrayView inicio, const QString& titulo);
+bool eResumoCsv(QByteArrayView inicio, const QString& titulo);
 
 }  // namespace m10

@@ -1,45 +1,45 @@
-#include "declaration/execucao/Registos.h"
+#include "declaration/execucao/LinhasConsulta.h"
 
 #include <bit>
 #include <cstring>
 
 namespace m10 {
 
-Registos::Registos(QStringList colunas) : colunas_(std::move(colunas))
+LinhasConsulta::LinhasConsulta(QStringList colunas) : colunas_(std::move(colunas))
 {
 }
 
-qsizetype Registos::numeroLinhas() const
+qsizetype LinhasConsulta::numeroLinhas() const
 {
     return colunas_.isEmpty() ? 0 : static_cast<qsizetype>(celulas_.size()) / colunas_.size();
 }
 
-void Registos::acrescentar(Forma forma, quint32 tamanho, qint64 dado)
+void LinhasConsulta::acrescentar(Forma forma, quint32 tamanho, qint64 dado)
 {
     celulas_.push_back({forma, tamanho, dado});
 }
 
-void Registos::acrescentarNulo()
+void LinhasConsulta::acrescentarNulo()
 {
     acrescentar(Forma::Nulo, 0, 0);
 }
 
-void Registos::acrescentarInteiro(qint64 valor)
+void LinhasConsulta::acrescentarInteiro(qint64 valor)
 {
     acrescentar(Forma::Inteiro, 0, valor);
 }
 
-void Registos::acrescentarReal(double valor)
+void LinhasConsulta::acrescentarReal(double valor)
 {
     acrescentar(Forma::Real, 0, std::bit_cast<qint64>(valor));
 }
 
-void Registos::acrescentarRealSimples(float valor)
+void LinhasConsulta::acrescentarRealSimples(float valor)
 {
     acrescentar(Forma::RealSimples, 0, std::bit_cast<qint64>(static_cast<double>(valor)));
 }
 
-void Registos::acrescentarBytes(Forma forma, QByteArrayView bytes)
+void LinhasConsulta::acrescentarBytes(Forma forma, QByteArrayView bytes)
 {
     Celula celula{forma, static_cast<quint32>(bytes.size()), 0};
     if (cabeNaCelula(celula.tamanho)) {
@@ -51,34 +51,34 @@ void Registos::acrescentarBytes(Forma forma, QByteArrayView bytes)
     celulas_.push_back(celula);
 }
 
-const char* Registos::bytesDe(const Celula& celula) const
+const char* LinhasConsulta::bytesDe(const Celula& celula) const
 {
     return cabeNaCelula(celula.tamanho) ? reinterpret_cast<const char*>(&celula.dado)
                                         : bytes_.constData() + celula.dado;
 }
 
-void Registos::acrescentarDecimal(QByteArrayView latin1)
+void LinhasConsulta::acrescentarDecimal(QByteArrayView latin1)
 {
     acrescentarBytes(Forma::Decimal, latin1);
 }
 
-void Registos::acrescentarTexto(QByteArrayView utf8)
+void LinhasConsulta::acrescentarTexto(QByteArrayView utf8)
 {
     acrescentarBytes(Forma::Texto8, utf8);
 }
 
-void Registos::acrescentarTexto(QStringView utf16)
+void LinhasConsulta::acrescentarTexto(QStringView utf16)
 {
     acrescentar(Forma::Texto16, static_cast<quint32>(utf16.size()), texto16_.size());
     texto16_.append(utf16);
 }
 
-void Registos::acrescentarOutro(const char* descricao)
+void LinhasConsulta::acrescentarOutro(const char* descricao)
 {
     acrescentar(Forma::Outro, 0, static_cast<qint64>(reinterpret_cast<quintptr>(descricao)));
 }
 
-int Registos::indiceColuna(QStringView nome) const
+int LinhasConsulta::indiceColuna(QStringView nome) const
 {
     for (qsizetype i = 0; i < colunas_.size(); ++i) {
         if (QStringView(colunas_[i]).compare(nome, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
@@ -86,7 +86,7 @@ int Registos::indiceColuna(QStringView nome) const
     return -1;
 }
 
-Resultado<ValorBd> Registos::valor(QStringView nome) const
+Resultado<ValorBd> LinhasConsulta::valor(QStringView nome) const
 {
     const int indice = indiceColuna(nome);
     if (indice < 0)
@@ -96,7 +96,7 @@ Resultado<ValorBd> Registos::valor(QStringView nome) const
     return valorEm(indice);
 }
 
-ValorBd Registos::valorEm(int indice) const
+ValorBd LinhasConsulta::valorEm(int indice) const
 {
     const Celula& c = celulas_[static_cast<size_t>(atual_ * colunas_.size() + indice)];
     switch (c.forma) {

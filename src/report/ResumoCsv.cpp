@@ -1,4 +1,4 @@
-#include "report/RelatorioCsv.h"
+#include "report/ResumoCsv.h"
 
 #include "declaration/TextoMontante.h"
 
@@ -24,11 +24,11 @@ QString linha(const QStringList& campos)
     return citados.join(u';') + QStringLiteral("\r\n");
 }
 
-QString linha(const QList<CelulaRelatorio>& celulas)
+QString linha(const QList<CelulaResumo>& celulas)
 {
     QStringList campos;
     campos.reserve(celulas.size());
-    for (const CelulaRelatorio& c : celulas)
+    for (const CelulaResumo& c : celulas)
         campos.append(c.montante ? textoMontante(*c.montante, EstiloMontante::Folha) : c.texto);
     return linha(campos);
 }
@@ -37,7 +37,7 @@ constexpr QByteArrayView MarcaOrdemBytes = "\xEF\xBB\xBF";
 
 }  // namespace
 
-QByteArray relatorioCsv(const TabelaRelatorio& tabela)
+QByteArray resumoCsv(const TabelaResumo& tabela)
 {
     QString texto = linha(QStringList{tabela.titulo});
     for (const ValorCabecalhoResumo& valor : tabela.cabecalho) {
@@ -48,15 +48,15 @@ QByteArray relatorioCsv(const TabelaRelatorio& tabela)
     texto += QStringLiteral("\r\n");
 
     QStringList titulos;
-    for (const ColunaRelatorio& coluna : tabela.colunas) titulos.append(coluna.titulo);
+    for (const ColunaResumo& coluna : tabela.colunas) titulos.append(coluna.titulo);
     texto += linha(titulos);
-    for (const QList<CelulaRelatorio>& l : tabela.linhas) texto += linha(l);
+    for (const QList<CelulaResumo>& l : tabela.linhas) texto += linha(l);
     texto += linha(tabela.totais);
 
     return MarcaOrdemBytes.toByteArray() + texto.toUtf8();
 }
 
-bool eRelatorioCsv(QByteArrayView inicio, const QString& titulo)
+bool eResumoCsv(QByteArrayView inicio, const QString& titulo)
 {
     return inicio.startsWith(MarcaOrdemBytes.toByteArray() + linha(QStringList{titulo}).toUtf8());
 }

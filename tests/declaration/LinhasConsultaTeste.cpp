@@ -1,4 +1,4 @@
-#include "declaration/execucao/Registos.h"
+#include "declaration/execucao/LinhasConsulta.h"
 
 #include "support/ImpressaoQt.h"
 
@@ -12,7 +12,7 @@ namespace {
 // Short texts are kept in the row's own cells and long ones beside them: each
 // value must read back as it went in, whichever way it was kept, on every
 // row, after every later row has been added.
-TEST(RegistosTeste, CadaValorSeLeComoEntrouEmQualquerLinha)
+TEST(LinhasConsultaTeste, CadaValorSeLeComoEntrouEmQualquerLinha)
 {
     const QString longo = QString(300, u'x') + QStringLiteral("çã€");
     struct Linha {
@@ -30,8 +30,8 @@ TEST(RegistosTeste, CadaValorSeLeComoEntrouEmQualquerLinha)
         {"çã€", "1", QStringLiteral("€"), 7},  // multi-byte UTF-8 within a cell
     };
 
-    Registos registos({QStringLiteral("T8"), QStringLiteral("Dec"), QStringLiteral("T16"),
-                       QStringLiteral("Int"), QStringLiteral("Real"), QStringLiteral("Nada")});
+    LinhasConsulta registos({QStringLiteral("T8"), QStringLiteral("Dec"), QStringLiteral("T16"),
+                             QStringLiteral("Int"), QStringLiteral("Real"), QStringLiteral("Nada")});
     for (const Linha& l : linhas) {
         registos.acrescentarTexto(QByteArrayView(l.texto8));
         registos.acrescentarDecimal(QByteArrayView(l.decimal));

@@ -18,12 +18,10 @@ enum class MarcaCelula {
 };
 
 // One cell of a report's table.
-struct CelulaRelatorio {
-    CelulaRelatorio() = default;
-    explicit CelulaRelatorio(QString t, MarcaCelula m = MarcaCelula::Nenhuma) : texto(std::move(t)), marca(m)
-    {
-    }
-    explicit CelulaRelatorio(Moeda valor) : montante(valor) {}
+struct CelulaResumo {
+    CelulaResumo() = default;
+    explicit CelulaResumo(QString t, MarcaCelula m = MarcaCelula::Nenhuma) : texto(std::move(t)), marca(m) {}
+    explicit CelulaResumo(Moeda valor) : montante(valor) {}
 
     QString texto;
     std::optional<Moeda> montante;             // an amount, which each format writes its own way
@@ -32,8 +30,8 @@ struct CelulaRelatorio {
     bool marcada() const { return marca != MarcaCelula::Nenhuma; }
 };
 
-struct ColunaRelatorio {
-    explicit ColunaRelatorio(QString t, bool d = false, qreal maxima = 0, QString pagina = {})
+struct ColunaResumo {
+    explicit ColunaResumo(QString t, bool d = false, qreal maxima = 0, QString pagina = {})
         : titulo(std::move(t)), tituloPagina(std::move(pagina)), direita(d), larguraMaximaMm(maxima)
     {
     }
@@ -56,14 +54,14 @@ struct ColunaRelatorio {
 
 // A report as its PDF and CSV are laid out: a title, a header of labelled
 // values, a table and a last line of totals.
-struct TabelaRelatorio {
+struct TabelaResumo {
     QString titulo;
     QList<ValorCabecalhoResumo> cabecalho;
-    QList<ColunaRelatorio> colunas;
-    QList<QList<CelulaRelatorio>> linhas;
+    QList<ColunaResumo> colunas;
+    QList<QList<CelulaResumo>> linhas;
     // One cell per column, its label in the first. On the page the label is
     // `rotuloTotaisPagina` over the first `colunasRotuloTotais` columns.
-    QList<CelulaRelatorio> totais;
+    QList<CelulaResumo> totais;
     int colunasRotuloTotais = 1;
     QString rotuloTotaisPagina;
     QString rodape;         // at the foot of each page, on the left
@@ -71,6 +69,6 @@ struct TabelaRelatorio {
 };
 
 // The table as a page or a screen shows it: without the spreadsheet's own columns.
-TabelaRelatorio tabelaSemColunasFolha(const TabelaRelatorio& tabela);
+TabelaResumo tabelaSemColunasFolha(const TabelaResumo& tabela);
 
 }  // namespace m10

@@ -11,7 +11,7 @@ namespace m10 {
 // goes alone. With 100, a company of a thousand employees is read in 17
 // requests instead of 1,004, as fast at 10 ms a request as beside the server
 // (bench_rede); more would save a few round trips and hold more in memory.
-struct LoteConsultas {
+struct LimitesPedido {
     int instrucoes = 100;
     qsizetype bytes = 64 * 1024;
 };

@@ -1,6 +1,6 @@
 // The lock file on Windows.
 
-#include "platform/ficheiros/FicheiroTrinco.h"
+#include "platform/ficheiros/FicheiroBloqueado.h"
 
 #include "platform/ficheiros/DescricaoConteudo.h"
 
@@ -70,26 +70,26 @@ std::optional<QByteArray> lerAlca(HANDLE alca)
     return conteudo;
 }
 
-class FicheiroTrincoWindows final : public FicheiroTrinco {
+class FicheiroBloqueadoWindows final : public FicheiroBloqueado {
 public:
     // The file's identity is read now, while its name is the one it was
     // opened by: Wine reads a volume's serial number through a handle's
     // name, which a rename leaves behind.
-    explicit FicheiroTrincoWindows(HANDLE alca) : alca_(alca), identidade_(alca) {}
-    ~FicheiroTrincoWindows() override
+    explicit FicheiroBloqueadoWindows(HANDLE alca) : alca_(alca), identidade_(alca) {}
+    ~FicheiroBloqueadoWindows() override
     {
         if (bloqueado_) {
-            OVERLAPPED byte = naPosicao(ByteTrinco);
+            OVERLAPPED byte = naPosicao(ByteBloqueado);
             UnlockFileEx(alca_, 0, 1, 0, &byte);
         }
         CloseHandle(alca_);
     }
-    FicheiroTrincoWindows(const FicheiroTrincoWindows&) = delete;
-    FicheiroTrincoWindows& operator=(const FicheiroTrincoWindows&) = delete;
+    FicheiroBloqueadoWindows(const FicheiroBloqueadoWindows&) = delete;
+    FicheiroBloqueadoWindows& operator=(const FicheiroBloqueadoWindows&) = delete;
 
     Bloqueio bloquear(int& codigo) override
     {
-        OVERLAPPED byte = naPosicao(ByteTrinco);
+        OVERLAPPED byte = naPosicao(ByteBloqueado);
         if (LockFileEx(alca_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &byte)) {
             bloqueado_ = true;
             return Bloqueio::Tomado;
@@ -174,12 +174,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FicheiroTrinco> FicheiroTrinco::criar(const QString& caminho, Criacao& criacao, int& codigo)
+std::unique_ptr<FicheiroBloqueado> FicheiroBloqueado::criar(const QString& caminho, Criacao& criacao,
+                                                            int& codigo)
 {
     const HANDLE alca = abrirWindows(caminho, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
     if (alca != INVALID_HANDLE_VALUE) {
         criacao = Criacao::Criado;
-        return std::make_unique<FicheiroTrincoWindows>(alca);
+        return std::make_unique<FicheiroBloqueadoWindows>(alca);
     }
     codigo = static_cast<int>(GetLastError());
     criacao =
@@ -187,15 +188,15 @@ std::unique_ptr<FicheiroTrinco> FicheiroTrinco::criar(const QString& caminho, Cr
     return nullptr;
 }
 
-std::unique_ptr<FicheiroTrinco> FicheiroTrinco::abrir(const QString& caminho, int& codigo)
+std::unique_ptr<FicheiroBloqueado> FicheiroBloqueado::abrir(const QString& caminho, int& codigo)
 {
     const HANDLE alca = abrirWindows(caminho, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-    if (alca != INVALID_HANDLE_VALUE) return std::make_unique<FicheiroTrincoWindows>(alca);
+    if (alca != INVALID_HANDLE_VALUE) return std::make_unique<FicheiroBloqueadoWindows>(alca);
     codigo = static_cast<int>(GetLastError());
     return nullptr;
 }
 
-std::optional<QByteArray> FicheiroTrinco::lerCaminho(const QString& caminho, int& codigo)
+std::optional<QByteArray> FicheiroBloqueado::lerCaminho(const QString& caminho, int& codigo)
 {
     const HANDLE alca = abrirWindows(caminho, GENERIC_READ, OPEN_EXISTING);
     if (alca == INVALID_HANDLE_VALUE) {
@@ -208,14 +209,14 @@ std::optional<QByteArray> FicheiroTrinco::lerCaminho(const QString& caminho, int
     return conteudo;
 }
 
-FicheiroTrinco::Bloqueio FicheiroTrinco::sondar(const QString& caminho, int& codigo)
+FicheiroBloqueado::Bloqueio FicheiroBloqueado::sondar(const QString& caminho, int& codigo)
 {
     const HANDLE alca = abrirWindows(caminho, GENERIC_READ, OPEN_EXISTING);
     if (alca == INVALID_HANDLE_VALUE) {
         codigo = static_cast<int>(GetLastError());
         return Bloqueio::Falhou;
     }
-    OVERLAPPED byte = naPosicao(ByteTrinco);
+    OVERLAPPED byte = naPosicao(ByteBloqueado);
     Bloqueio bloqueio = Bloqueio::Tomado;
     if (LockFileEx(alca, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &byte)) {
         UnlockFileEx(alca, 0, 1, 0, &byte);
@@ -229,12 +230,12 @@ FicheiroTrinco::Bloqueio FicheiroTrinco::sondar(const QString& caminho, int& cod
 
 // What a run removing its lock file causes for a moment: Windows refuses to
 // open or create a name whose file is pending deletion.
-bool FicheiroTrinco::transitorio(int codigo)
+bool FicheiroBloqueado::transitorio(int codigo)
 {
     return codigo == ERROR_ACCESS_DENIED || codigo == ERROR_DELETE_PENDING || codigo == ERROR_FILE_NOT_FOUND;
 }
 
-int FicheiroTrinco::desaparecido()
+int FicheiroBloqueado::desaparecido()
 {
     return ERROR_FILE_NOT_FOUND;
 }

@@ -1,16 +1,16 @@
-#include "report/GravacaoRelatorio.h"
+#include "report/GravacaoResumo.h"
 
 #include "declaration/execucao/ResumoConferencia.h"
 #include "platform/ficheiros/GravadorFicheiroAtomico.h"
-#include "report/RelatorioCsv.h"
-#include "report/RelatorioPdf.h"
+#include "report/ResumoCsv.h"
+#include "report/ResumoPdf.h"
 
 #include <QDir>
 
 namespace m10 {
 
-Estado gravarRelatorio(const TabelaRelatorio& tabela, const Ano& ano, const TipoFicheiroGravado& tipo,
-                       const QString& caminho)
+Estado gravarResumo(const TabelaResumo& tabela, const Ano& ano, const TipoFicheiroGravado& tipo,
+                    const QString& caminho)
 {
     const std::optional<FormatoResumo> formato = formatoResumoDe(caminho);
     if (!formato) {
@@ -21,8 +21,8 @@ Estado gravarRelatorio(const TabelaRelatorio& tabela, const Ano& ano, const Tipo
     }
     Resultado<QByteArray> conteudo =
         *formato == FormatoResumo::Pdf
-            ? relatorioPdf(tabela, QStringLiteral("%1 %2").arg(tabela.titulo, ano.texto()))
-            : relatorioCsv(tabela);
+            ? resumoPdf(tabela, QStringLiteral("%1 %2").arg(tabela.titulo, ano.texto()))
+            : resumoCsv(tabela);
     if (!conteudo) return conteudo.falha();
     GravadorFicheiroAtomico gravador({}, tipo);
     return gravador.gravar(caminho, *conteudo);

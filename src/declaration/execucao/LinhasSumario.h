@@ -12,7 +12,7 @@
 
 namespace m10 {
 
-struct LinhaResumo {
+struct LinhaSumario {
     QString rotulo;
     QString valor;                       // but for an amount
     std::optional<Moeda> montante = {};  // written in each place's style, "€" after it
@@ -24,7 +24,7 @@ struct LinhaResumo {
 // the database they were read from), the databases, the number of employees
 // and the four totals. The same lines end the window's message and make the
 // command line's summary.
-QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
-                                const ResultadoDeclaracao& resultado);
+QList<LinhaSumario> linhasSumario(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+                                  const ResultadoDeclaracao& resultado);
 
 }  // namespace m10

@@ -14,10 +14,10 @@ namespace m10 {
 // A query's rows, held in memory: the count is known at once, it starts on the
 // first row, and it stays readable whatever else runs on the connection.
 // Values are kept as the engine handed them and converted only when read.
-class Registos {
+class LinhasConsulta {
 public:
-    Registos() = default;
-    explicit Registos(QStringList colunas);
+    LinhasConsulta() = default;
+    explicit LinhasConsulta(QStringList colunas);
 
     // Filling, row after row, one call per column in column order.
     void acrescentarNulo();

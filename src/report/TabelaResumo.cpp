@@ -1,14 +1,14 @@
-#include "report/TabelaRelatorio.h"
+#include "report/TabelaResumo.h"
 
 namespace m10 {
 
-TabelaRelatorio tabelaSemColunasFolha(const TabelaRelatorio& tabela)
+TabelaResumo tabelaSemColunasFolha(const TabelaResumo& tabela)
 {
-    TabelaRelatorio semFolha = tabela;
+    TabelaResumo semFolha = tabela;
     for (qsizetype c = tabela.colunas.size() - 1; c >= 0; --c) {
         if (!tabela.colunas[c].soFolha) continue;
         semFolha.colunas.removeAt(c);
-        for (QList<CelulaRelatorio>& linha : semFolha.linhas) {
+        for (QList<CelulaResumo>& linha : semFolha.linhas) {
             if (c < linha.size()) linha.removeAt(c);
         }
         if (c < semFolha.totais.size()) semFolha.totais.removeAt(c);

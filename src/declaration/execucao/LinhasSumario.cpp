@@ -1,14 +1,14 @@
-#include "declaration/execucao/LinhasResumo.h"
+#include "declaration/execucao/LinhasSumario.h"
 
 #include <QDir>
 
 namespace m10 {
 
-QList<LinhaResumo> linhasResumo(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
-                                const ResultadoDeclaracao& resultado)
+QList<LinhaSumario> linhasSumario(const CamposDeclaracao& dados, const TotaisDeclaracao& totais,
+                                  const ResultadoDeclaracao& resultado)
 {
     const CamposDeclaracao& campos = resultado.campos;
-    QList<LinhaResumo> linhas;
+    QList<LinhaSumario> linhas;
     const auto rotulo = [](CampoDeclaracao campo) { return definicaoCampo(campo).rotulo.toString(); };
     linhas.append(
         {rotulo(CampoDeclaracao::Ficheiro), QDir::toNativeSeparators(campos.ficheiro), std::nullopt, true});

@@ -11,21 +11,21 @@ namespace m10 {
 // The one byte locked lies far past the content: Windows and SMB servers
 // enforce byte-range locks on reads, and whoever finds the lock taken must
 // still read who holds it.
-inline constexpr qint64 ByteTrinco = Q_INT64_C(0x40000000);
+inline constexpr qint64 ByteBloqueado = Q_INT64_C(0x40000000);
 
 // A lock file as the operating system knows it: an open file and the
 // system's own lock on it, which the system lets go when the process ends,
 // however it ends. The policy of whose file may be taken is TrincoFicheiro's;
 // this is the system's side, one implementation per system
-// (FicheiroTrincoWindows.cpp, FicheiroTrincoOutros.cpp), chosen by the build.
+// (FicheiroBloqueadoWindows.cpp, FicheiroBloqueadoOutros.cpp), chosen by the build.
 // A failing call gives the system's code in `codigo`.
-class FicheiroTrinco {
+class FicheiroBloqueado {
 public:
     enum class Bloqueio { Tomado, Ocupado, Falhou };
     enum class Criacao { Criado, JaExiste, Falhou };
     enum class Colocacao { Colocado, JaExiste, Falhou };
 
-    virtual ~FicheiroTrinco() = default;
+    virtual ~FicheiroBloqueado() = default;
 
     // Takes the lock without waiting.
     virtual Bloqueio bloquear(int& codigo) = 0;
@@ -47,9 +47,9 @@ public:
     virtual void remover(const QString& caminho) = 0;
 
     // A new file at `caminho`, never through a link; nothing when the name is taken.
-    static std::unique_ptr<FicheiroTrinco> criar(const QString& caminho, Criacao& criacao, int& codigo);
+    static std::unique_ptr<FicheiroBloqueado> criar(const QString& caminho, Criacao& criacao, int& codigo);
     // The regular file at `caminho`, never through a link, to read and write.
-    static std::unique_ptr<FicheiroTrinco> abrir(const QString& caminho, int& codigo);
+    static std::unique_ptr<FicheiroBloqueado> abrir(const QString& caminho, int& codigo);
     // The first bytes of the file at `caminho`, opened only to read.
     static std::optional<QByteArray> lerCaminho(const QString& caminho, int& codigo);
     // Whether the lock of the file at `caminho` is held, asked through a

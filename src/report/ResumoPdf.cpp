@@ -1,4 +1,4 @@
-#include "report/RelatorioPdf.h"
+#include "report/ResumoPdf.h"
 
 #include "declaration/TextoMontante.h"
 
@@ -41,7 +41,7 @@ qreal mm(qreal milimetros)
 }
 
 // Thousands kept together on one line, as Portuguese print groups them.
-QString textoCelula(const CelulaRelatorio& celula)
+QString textoCelula(const CelulaResumo& celula)
 {
     return celula.montante ? textoMontante(*celula.montante, EstiloMontante::Impresso) : celula.texto;
 }
@@ -84,7 +84,7 @@ int linhasTexto(const QString& texto, const QFont& fonte, QPaintDevice& disposit
 // on which page.
 class Paginacao {
 public:
-    Paginacao(const TabelaRelatorio& tabela, QPaintDevice& dispositivo, QSizeF area)
+    Paginacao(const TabelaResumo& tabela, QPaintDevice& dispositivo, QSizeF area)
         : tabela_(tabela), area_(area)
     {
         normal_.setFamily(QStringLiteral("Sans Serif"));
@@ -150,7 +150,7 @@ private:
         const QFontMetricsF fm(normal_, &dispositivo);
         const QFontMetricsF fmNegrito(negrito_, &dispositivo);
         std::vector<ColunaPagina> colunas;
-        for (const ColunaRelatorio& c : tabela_.colunas) {
+        for (const ColunaResumo& c : tabela_.colunas) {
             colunas.push_back({c.tituloPagina.isEmpty() ? c.titulo : c.tituloPagina,
                                c.direita ? Qt::AlignRight : Qt::AlignLeft});
         }
@@ -161,7 +161,7 @@ private:
                 coluna.largura = std::max(coluna.largura, fmNegrito.horizontalAdvance(palavra));
             }
         }
-        const auto alarga = [&](const QList<CelulaRelatorio>& celulas, const QFontMetricsF& metricas,
+        const auto alarga = [&](const QList<CelulaResumo>& celulas, const QFontMetricsF& metricas,
                                 qsizetype primeira) {
             for (qsizetype c = primeira; c < celulas.size() && c < static_cast<qsizetype>(colunas.size());
                  ++c) {
@@ -170,7 +170,7 @@ private:
                     std::max(coluna.largura, metricas.horizontalAdvance(textoCelula(celulas[c])));
             }
         };
-        for (const QList<CelulaRelatorio>& l : tabela_.linhas) alarga(l, fm, 0);
+        for (const QList<CelulaResumo>& l : tabela_.linhas) alarga(l, fm, 0);
         alarga(tabela_.totais, fmNegrito, tabela_.colunasRotuloTotais);
         // A value read from the payroll may be of any length: past a limit
         // it is cut on the page.
@@ -222,7 +222,7 @@ private:
     void medirAlturas(QPaintDevice& dispositivo)
     {
         alturas_.clear();
-        for (const QList<CelulaRelatorio>& celulas : tabela_.linhas) {
+        for (const QList<CelulaResumo>& celulas : tabela_.linhas) {
             int linhas = 1;
             for (std::size_t c = 0; c < colunas_.size() && static_cast<qsizetype>(c) < celulas.size(); ++c) {
                 if (!colunas_[c].quebrar) continue;
@@ -257,7 +257,7 @@ private:
         inicios_.push_back(n);
     }
 
-    const TabelaRelatorio& tabela_;
+    const TabelaResumo& tabela_;
     QSizeF area_;
     QFont normal_, negrito_, titulo_, pequena_;
     qreal linha_ = 0, entreLinhas_ = 0, cabecalhoTabela_ = 0, primeiroTopo_ = 0, outrosTopo_ = 0, rodape_ = 0,
@@ -269,7 +269,7 @@ private:
 
 class Pintor {
 public:
-    Pintor(QPainter& p, const TabelaRelatorio& tabela, const Paginacao& pag, QSizeF area)
+    Pintor(QPainter& p, const TabelaResumo& tabela, const Paginacao& pag, QSizeF area)
         : p_(p), tabela_(tabela), pag_(pag), area_(area)
     {
     }
@@ -349,7 +349,7 @@ private:
         return y;
     }
 
-    qreal linhaTabela(qreal y, const QList<CelulaRelatorio>& celulas, qreal altura)
+    qreal linhaTabela(qreal y, const QList<CelulaResumo>& celulas, qreal altura)
     {
         p_.setFont(pag_.normal());
         const std::vector<ColunaPagina>& colunas = pag_.colunas();
@@ -412,16 +412,16 @@ private:
     }
 
     QPainter& p_;
-    const TabelaRelatorio& tabela_;
+    const TabelaResumo& tabela_;
     const Paginacao& pag_;
     QSizeF area_;
 };
 
 }  // namespace
 
-Resultado<QByteArray> relatorioPdf(const TabelaRelatorio& completa, const QString& documento)
+Resultado<QByteArray> resumoPdf(const TabelaResumo& completa, const QString& documento)
 {
-    const TabelaRelatorio tabela = tabelaSemColunasFolha(completa);
+    const TabelaResumo tabela = tabelaSemColunasFolha(completa);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return Falha{Origem::Ficheiro,
                      QStringLiteral("O resumo em PDF precisa do ambiente gráfico do programa, que não foi "
@@ -455,7 +455,7 @@ Resultado<QByteArray> relatorioPdf(const TabelaRelatorio& completa, const QStrin
     return bytes;
 }
 
-bool eRelatorioPdf(QByteArrayView inicio, const QString& titulo)
+bool eResumoPdf(QByteArrayView inicio, const QString& titulo)
 {
     return inicio.startsWith("%PDF-") &&
            inicio.indexOf(QByteArray("/Creator (") + textoInformacaoPdf(criadorPdf()) + ')') >= 0 &&
