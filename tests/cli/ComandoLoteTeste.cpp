@@ -701,8 +701,9 @@ TEST_F(ComandoLoteTeste, ProgressoSoNumTerminal)
             EXPECT_TRUE(r.erros.isEmpty()) << r.erros.toStdString();
             continue;
         }
-        for (const char* parte : {"\r[1/2] a verificar EMPA…", "[2/2] a verificar EMPB…", "[1/2] a declarar ",
-                                  "[2/2] a declarar "})
+        // The databases are read at once: either may be counted first.
+        for (const char* parte : {"\r[1/2] a verificar ", "[2/2] a verificar ", "a verificar EMPA…",
+                                  "a verificar EMPB…", "[1/2] a declarar ", "[2/2] a declarar "})
             EXPECT_TRUE(contem(r.erros, QString::fromUtf8(parte)));
         // The line is cleared before the summary.
         EXPECT_TRUE(r.erros.endsWith(u'\r'));
