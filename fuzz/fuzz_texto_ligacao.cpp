@@ -115,18 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t tamanho)
     for (const auto& [chave, valor] : *atributos) chaves.append(chave.toUpper());
     const bool windows = descricao.autenticacao == ModoAutenticacao::Windows;
     const bool obrigatoria = descricao.encriptacao == ModoEncriptacao::Obrigatoria;
+    // SQL Server's drivers log the signed-in Windows user in, and FreeTDS the
+    // session's Kerberos ticket when no user is named: no name or password goes.
+    const bool daSessao = windows && (!freeTds || descricao.utilizador.isEmpty());
     QStringList esperadas{QStringLiteral("DRIVER"), QStringLiteral("SERVER")};
     if (freeTds) {
         if (chaves.contains(QStringLiteral("PORT"))) esperadas.append(QStringLiteral("PORT"));
         esperadas += QStringList{QStringLiteral("TDS_VERSION"), QStringLiteral("CLIENTCHARSET")};
         if (obrigatoria) esperadas.append(QStringLiteral("ENCRYPTION"));
-        if (windows) esperadas.append(QStringLiteral("USENTLMV2"));
+        if (windows && !daSessao) esperadas.append(QStringLiteral("USENTLMV2"));
     } else if (escolhido == 1 || obrigatoria) {
         esperadas += QStringList{QStringLiteral("ENCRYPT"), QStringLiteral("TRUSTSERVERCERTIFICATE")};
     }
     esperadas.append(QStringLiteral("DATABASE"));
-    // SQL Server's drivers log the signed-in Windows user in: no name or password goes.
-    const bool daSessao = windows && !freeTds;
     esperadas += daSessao ? QStringList{QStringLiteral("TRUSTED_CONNECTION")}
                           : QStringList{QStringLiteral("UID"), QStringLiteral("PWD")};
     if (chaves != esperadas) std::abort();
