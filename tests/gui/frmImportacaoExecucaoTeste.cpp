@@ -45,6 +45,17 @@ protected:
         clicar(janela->btConf);
     }
 
+    // Chooses databases by name, in a list that also holds others of the server's.
+    void escolherPeloNome(const QStringList& nomes)
+    {
+        for (const QString& nome : nomes) {
+            const QList<QListWidgetItem*> encontrados = janela->Lista->findItems(nome, Qt::MatchExactly);
+            ASSERT_EQ(encontrados.size(), 1) << nome.toStdString();
+            janela->Lista->scrollToItem(encontrados.first());
+            clicarEntrada(janela->Lista->row(encontrados.first()));
+        }
+    }
+
     void esperarJanelaIntacta(const QStringList& esperadas, const QString& ficheiro)
     {
         EXPECT_EQ(escolhidas(), esperadas);
@@ -422,13 +433,7 @@ TEST_F(ExecucaoNaJanela, OnATsqlEngineTheRunWritesTheEmbeddedEnginesBytes)
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     janela->Campo[0]->setFocus();
     // This engine lists the names in lower case; the server's other databases are there too.
-    for (const QString& nome : {*a, *b}) {
-        const QList<QListWidgetItem*> encontrados =
-            janela->Lista->findItems(nome.toLower(), Qt::MatchExactly);
-        ASSERT_EQ(encontrados.size(), 1) << nome.toStdString();
-        janela->Lista->scrollToItem(encontrados.first());
-        clicarEntrada(janela->Lista->row(encontrados.first()));
-    }
+    ASSERT_NO_FATAL_FAILURE(escolherPeloNome({a->toLower(), b->toLower()}));
     const QString pelo = pasta.filePath("motor.txt");
     declarar({}, pelo);
     ASSERT_EQ(mensagens().size(), 1);
@@ -468,13 +473,7 @@ TEST_F(ExecucaoNaJanela, WithTheSessionsKerberosTicketTheRunWritesTheEmbeddedEng
     janela->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     janela->Campo[0]->setFocus();
-    for (const QString& nome : {*a, *b}) {
-        const QList<QListWidgetItem*> encontrados =
-            janela->Lista->findItems(nome.toLower(), Qt::MatchExactly);
-        ASSERT_EQ(encontrados.size(), 1) << nome.toStdString();
-        janela->Lista->scrollToItem(encontrados.first());
-        clicarEntrada(janela->Lista->row(encontrados.first()));
-    }
+    ASSERT_NO_FATAL_FAILURE(escolherPeloNome({a->toLower(), b->toLower()}));
     const QString pelo = pasta.filePath("kerberos.txt");
     declarar({}, pelo);
     ASSERT_EQ(mensagens().size(), 1) << mensagens().join(u'\n').toStdString();

@@ -145,6 +145,14 @@ protected:
                            const ReceptorProgressoLote& progresso = {},
                            int guardadas = LigacoesGuardadasOmissao)
     {
+        return executarPedido(
+            {bases, *Ano::deTexto(u"2024"), pasta(), false, ligacoes, "deixe %1 de fora", guardadas},
+            cancelado, progresso);
+    }
+
+    ResultadoLote executarPedido(const PedidoLote& pedido, const std::function<bool()>& cancelado = {},
+                                 const ReceptorProgressoLote& progresso = {})
+    {
         GravadorFicheiroAtomico gravador(ficheirosBasesDados(servidor.definicoes()));
         ExecucaoLote lote(
             [&](const std::function<bool()>& cancela) -> std::unique_ptr<LigadorBd> {
@@ -155,9 +163,7 @@ protected:
             },
             gravador, relogio);
         lote.aoProgredir(progresso);
-        return lote.executar(
-            {bases, *Ano::deTexto(u"2024"), pasta(), false, ligacoes, "deixe %1 de fora", guardadas},
-            cancelado);
+        return lote.executar(pedido, cancelado);
     }
 
     // What the single run writes from those databases with that company's values.
@@ -541,14 +547,8 @@ TEST_F(ExecucaoLoteTeste, EstritoRecusaAEmpresaComUmNifQueNaoPassa)
         SCOPED_TRACE(estrito);
         QDir(pasta()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(pasta()));
-        GravadorFicheiroAtomico gravador({});
-        ExecucaoLote lote(
-            [&](const std::function<bool()>&) {
-                return std::make_unique<LigadorServidor>(servidor.definicoes());
-            },
-            gravador, relogio);
         const ResultadoLote r =
-            lote.executar({{"EMPA", "EMPB"}, *Ano::deTexto(u"2024"), pasta(), estrito, 2, {}});
+            executarPedido({{"EMPA", "EMPB"}, *Ano::deTexto(u"2024"), pasta(), estrito, 2, {}});
         ASSERT_EQ(r.empresas.size(), 2);
         EXPECT_EQ(r.empresas[0].desfecho, Desfecho::Declarada);
         const EmpresaLote& b = r.empresas[1];
@@ -563,13 +563,7 @@ TEST_F(ExecucaoLoteTeste, EstritoRecusaAEmpresaComUmNifQueNaoPassa)
         SCOPED_TRACE(estrito);
         QDir(pasta()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(pasta()));
-        GravadorFicheiroAtomico gravador({});
-        ExecucaoLote lote(
-            [&](const std::function<bool()>&) {
-                return std::make_unique<LigadorServidor>(servidor.definicoes());
-            },
-            gravador, relogio);
-        const ResultadoLote r = lote.executar({{"EMPA"}, *Ano::deTexto(u"2024"), pasta(), estrito, 1, {}});
+        const ResultadoLote r = executarPedido({{"EMPA"}, *Ano::deTexto(u"2024"), pasta(), estrito, 1, {}});
         ASSERT_EQ(r.empresas.size(), 1);
         const EmpresaLote& a = r.empresas[0];
         EXPECT_TRUE(contem(estrito ? a.falha.descricao : a.avisos.texto(),
